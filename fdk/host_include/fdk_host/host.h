@@ -1,0 +1,124 @@
+// The host model's own interface, for bramble-host and for tests: configure a
+// run (version, environment, clock, folders), drive the loaded client (start-up,
+// commands, notifications, client calls), play the user's answers, and read the
+// transcript. Plug-in code never includes this header.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <deque>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fdk/fdk_types.h>
+
+namespace fdk::host {
+
+// ---- The transcript: one line per event, "category: detail", in order.
+class Transcript {
+ public:
+  void record(std::string_view category, std::string_view detail);
+  const std::vector<std::string> &lines() const { return lines_; }
+  // Lines whose category equals `category`, details only.
+  std::vector<std::string> details(std::string_view category) const;
+  void clear() { lines_.clear(); }
+  // Also write each line to `out` as it is recorded (nullptr: stop).
+  void echoTo(std::ostream *out) { echo_ = out; }
+
+ private:
+  std::vector<std::string> lines_;
+  std::ostream *echo_ = nullptr;
+};
+
+// Escape a text for one transcript line: newline, tab, CR and backslash become
+// \n, \t, \r and \\; other control bytes \xNN.
+std::string escape(std::string_view text);
+
+Transcript &transcript();
+
+// ---- The run. Reset starts a fresh session: objects, menus, notifications,
+// answers and clients are dropped; FrameMaker's own menus are created again.
+// Handles handed out before stay stale. The transcript is kept.
+void reset();
+
+void setHostVersion(int major, int minor);
+int hostVersionMajor();
+int hostVersionMinor();
+void setClientDir(std::string windowsPath);
+void setClientName(std::string name);
+std::string clientDir();
+std::string clientName();
+// Environment variables of the run (names compare without regard to case).
+void setEnv(std::string name, std::string value);
+void unsetEnv(std::string_view name);
+std::optional<std::string> env(std::string_view name);
+// The clock: a frozen time, or the machine's clock when not set.
+void setClock(std::optional<std::time_t> frozen);
+std::time_t now();
+// The folder on disk that holds the drive letters of the run's file system.
+void setFileRoot(std::string folder);
+std::string fileRoot();
+// Whether the plug-in asked for Unicode (UTF-8) at start-up.
+bool unicodeEnabled();
+
+// ---- The client.
+bool hasClient();
+int clientRelease();
+// Run the client's start-up callback.
+void initialize(int code);
+// Run a command by number. Returns false when no command of the client has it.
+bool runCommand(int number);
+// Run a command by tag (the latest definition of that tag wins).
+bool runCommandByTag(std::string_view tag);
+// Deliver a notification. Returns nullopt when the client did not ask for it,
+// else the callback's answer (F_ApiReturnValue, 0 when it set none).
+std::optional<int> notify(int notification, F_ObjHandleT doc, std::string_view sparm, int iparm);
+// Another client sends the plug-in a message (FA_Note_ClientCall).
+std::optional<int> clientCallToPlugin(std::string_view message);
+// Deliver a dialog event to the client; returns the callback's answer.
+int dialogEvent(int dlgNum, int itemNum, int modifiers);
+bool notificationRequested(int notification);
+// FrameMaker's name of a notification number ("" when it has none).
+std::string notificationName(int notification);
+
+// ---- The scripted user.
+// Answer the next alert: 0 (OK/Yes) or -1 (No/Cancel). Unanswered alerts take
+// their default button.
+void answerAlert(int answer);
+// Answer the next prompt with a text, or cancel it (nullopt).
+void answerPrompt(std::optional<std::string> answer);
+// Press Esc: the next F_ApiUserCancel reports it.
+void pressEsc();
+// Faults of the run that the script must hear about (a prompt with no answer, a
+// client that misbehaved); taking them clears them.
+std::vector<std::string> takeErrors();
+// Answers queued but not used.
+size_t pendingAnswers();
+
+// ---- Stand-in clients that the plug-in calls with F_ApiCallClient.
+void addStandInClient(std::string name, int defaultAnswer);
+// Queue an answer for the next message to that client.
+void queueClientAnswer(std::string_view name, int answer);
+std::vector<std::string> clientMessages(std::string_view name);
+
+// ---- Menus and commands.
+// The command and menu tree, one item per line, indented by depth, starting
+// from FrameMaker's menus and then the client's menus in no menu.
+std::string menuTree();
+// The handle of a command, menu or separator by name, or 0.
+F_ObjHandleT namedObject(int kind, std::string_view name);
+// The items of a menu in order.
+std::vector<F_ObjHandleT> menuItems(F_ObjHandleT menu);
+
+// ---- The console (F_Printf with no channel).
+std::string console();
+
+// ---- Memory of the kit: live allocations, and a way to make allocation fail.
+long liveAllocations();
+// Let `n` more allocations succeed, then fail every one; a negative n never fails.
+void failAllocationsAfter(long n);
+
+}  // namespace fdk::host

@@ -1,0 +1,12 @@
+/*
+ * The FDK API as a plug-in includes it: types, numbers, the kit and the host calls.
+ */
+#ifndef FDK_H
+#define FDK_H
+
+#include "fdk_api.h"
+#include "fdk_consts.h"
+#include "fdk_kit.h"
+#include "fdk_types.h"
+
+#endif /* FDK_H */

@@ -1,0 +1,137 @@
+/*
+ * Numbers of the FDK API: object kinds, value types, error codes, notification
+ * numbers, alert types and the property numbers the host model knows. The numbers
+ * are the host's own; the names are this project's. Areas add their properties
+ * here as the host model learns them.
+ */
+#ifndef FDK_CONSTS_H
+#define FDK_CONSTS_H
+
+/* ---- Object kinds (top byte of a handle; also the object types of named objects) */
+enum {
+  FO_Session = 0,        /* the session: handle 0 */
+  FO_Book = 2,           /* a book */
+  FO_Doc = 4,            /* a document */
+  FO_BodyPage = 5,       /* a body page */
+  FO_MasterPage = 6,     /* a master page */
+  FO_RefPage = 7,        /* a reference page */
+  FO_HiddenPage = 8,     /* the hidden page */
+  FO_TextFrame = 19,     /* a text frame */
+  FO_Inset = 20,         /* an imported graphic */
+  FO_AFrame = 23,        /* an anchored frame */
+  FO_Flow = 30,          /* a flow */
+  FO_Pgf = 31,           /* a paragraph */
+  FO_Tbl = 36,           /* a table */
+  FO_Row = 38,           /* a table row */
+  FO_Cell = 39,          /* a table cell */
+  FO_ElementDef = 41,    /* an element definition */
+  FO_Element = 42,       /* an element */
+  FO_DialogResource = 43,/* a dialog resource */
+  FO_Menu = 55,          /* a menu */
+  FO_Command = 56,       /* a command */
+  FO_MenuItemSeparator = 57 /* a menu separator */
+};
+
+/* ---- Value types of a property (F_TypedValT.valType) */
+enum {
+  FT_Integer = 1,     /* IntT */
+  FT_Metric = 2,      /* MetricT */
+  FT_String = 3,      /* StringT */
+  FT_Id = 4,          /* F_ObjHandleT */
+  FT_Strings = 5,     /* F_StringsT */
+  FT_Ints = 6,        /* F_IntsT */
+  FT_Metrics = 7,     /* F_MetricsT */
+  FT_UInts = 8,       /* F_UIntsT */
+  FT_TextRange = 9,   /* F_TextRangeT */
+  FT_ElementRange = 10, /* F_ElementRangeT */
+  FT_TextLoc = 11     /* F_TextLocT */
+};
+
+/* ---- Kinds of text item (F_TextItemT.dataType); bit flags */
+enum {
+  FTI_String = 0x1 /* a run of text in u.sdata */
+};
+
+/* ---- Error codes (FA_errno). 0 is success; failing calls store a negative code
+ * and succeeding calls leave FA_errno alone. */
+enum {
+  FE_Success = 0,
+  FE_Transport = -1,       /* the host could not be reached */
+  FE_BadDocId = -2,        /* not a valid document or book */
+  FE_BadObjId = -3,        /* stale handle, or a handle of the wrong kind */
+  FE_BadPropNum = -4,      /* the object has no such property */
+  FE_BadPropType = -5,     /* the property holds another type of value */
+  FE_ReadOnly = -6,        /* the property cannot be set */
+  FE_OutOfRange = -7,      /* a value outside the property's range */
+  FE_BadParameter = -8,    /* a parameter the call cannot use */
+  FE_NotFound = -9,        /* no object of that name, no file at that path */
+  FE_Canceled = -10,       /* the user cancelled */
+  FE_BadName = -11,        /* a name that is empty or already taken */
+  FE_NoMemory = -12,       /* allocation failed */
+  FE_SystemError = -13,    /* the operating system refused */
+  FE_BadFileType = -14,    /* a file the host cannot read as asked */
+  FE_NotCommand = -15,     /* not a command, menu or separator */
+  FE_NotMenu = -16,        /* a menu was expected */
+  FE_ClientNotFound = -17  /* no client of that name is running */
+};
+
+/* The answer of F_ApiCallClient when the client cannot be reached. */
+#define FDK_CLIENT_CALL_FAILED (-1)
+
+/* ---- Return values a callback hands back through F_ApiReturnValue */
+#define FR_DialogStayUp (-10000)   /* keep a dialog open after an item event */
+#define FR_CancelOperation (-10001) /* skip the operation a pre-notification announced */
+
+/* ---- Alert types of F_ApiAlert; the answer is 0 for OK or Yes, -1 otherwise */
+enum {
+  FF_ALERT_CONTINUE_NOTE = 3,   /* a notice with one button (OK) */
+  FF_ALERT_YES_DEFAULT = 4,     /* Yes and No, Yes the default */
+  FF_ALERT_NO_DEFAULT = 5       /* Yes and No, No the default */
+};
+
+/* ---- Codes passed to F_ApiInitialize */
+enum {
+  FA_Init_First = 1,      /* first start of the client */
+  FA_Init_Subsequent = 2  /* a later start in the same session */
+};
+
+/* ---- Notifications (F_ApiNotification / F_ApiNotify) */
+enum {
+  FA_Note_PreOpenDoc = 1,
+  FA_Note_PostOpenDoc = 2,
+  FA_Note_PreSaveDoc = 5,
+  FA_Note_PreQuitDoc = 11,
+  FA_Note_ClientCall = 13,
+  FA_Note_PreQuitSession = 26,
+  FA_Note_PostQuitDoc = 40,
+  FA_Note_PreFunction = 42,
+  FA_Note_PostFunction = 43,
+  FA_Note_PostMouseCommand = 45,
+  FA_Note_PreInsertElement = 52,
+  FA_Note_PostInsertElement = 53,
+  FA_Note_PostChangeElement = 55,
+  FA_Note_PreWrapElement = 56,
+  FA_Note_PostWrapElement = 57,
+  FA_Note_PostDragElement = 59,
+  FA_Note_PreSetAttrValue = 62,
+  FA_Note_PostSetAttrValue = 63,
+  FA_Note_PostOpenXML = 96,
+  FA_Note_PreSaveXML = 97,
+  FA_Note_Dialog_Create = 127,
+  FA_Note_Num = 128 /* notification numbers are below this */
+};
+
+/* ---- Properties. Numbers are shared between kinds where the meaning is. */
+enum {
+  FP_Name = 20,              /* name of a named object; path of a document or book */
+  FP_Label = 30,             /* label of a menu item; title of a window; session: main window title */
+  FP_ScreenWidth = 35,       /* session: width of the screen in pixels */
+  FP_VersionMajor = 43,      /* session: the host's major version */
+  FP_VersionMinor = 44,      /* session: the host's minor version */
+  FP_FirstMenuItemInSession = 97, /* session: first menu item known to the host */
+  FP_PrevMenuItemInMenu = 1924,   /* menu item: the item it follows in a menu (0 = first) */
+  FP_NextMenuItemInSession = 1925,/* menu item: next menu item known to the host */
+  FP_EnabledWhen = 1935      /* menu item: the host's enabling condition */
+};
+
+#endif /* FDK_CONSTS_H */

@@ -1,0 +1,195 @@
+// Property access by (object, number): the F_ApiGet.../F_ApiSet... calls, object
+// validity, named objects and deletion. Ints, ids and metrics are all integers and
+// read through any of the integer getters; strings and lists only through theirs.
+#include <cstring>
+
+#include <fdk/fdk_api.h>
+#include <fdk/fdk_kit.h>
+
+#include "state.h"
+
+using fdk::model::fail;
+using fdk::model::Object;
+using fdk::model::PropDesc;
+using fdk::model::state;
+using fdk::model::Value;
+
+IntT FA_errno = 0;
+
+namespace {
+
+bool isIntegerType(int type) { return type == FT_Integer || type == FT_Id || type == FT_Metric; }
+
+// Find the descriptor of a property of a live object; sets FA_errno when either
+// is missing.
+const PropDesc *lookup(F_ObjHandleT objId, IntT propNum, Object **out) {
+  Object *obj = fdk::model::resolve(objId);
+  if (!obj) return fail<const PropDesc *>(FE_BadObjId, nullptr);
+  const PropDesc *d = state().props.find(obj->kind(), propNum);
+  if (!d) return fail<const PropDesc *>(FE_BadPropNum, nullptr);
+  *out = obj;
+  return d;
+}
+
+// Read a property whose type passes `accept`; nullopt (FA_errno set) otherwise.
+template <class Accept>
+std::optional<Value> read(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, Accept accept) {
+  Object *obj = nullptr;
+  const PropDesc *d = lookup(objId, propNum, &obj);
+  if (!d) return std::nullopt;
+  if (!accept(d->type)) return fail<std::optional<Value>>(FE_BadPropType, std::nullopt);
+  if (d->get) return d->get(*obj, docId);
+  const Value *v = obj->slot(d->slot);
+  return v ? *v : d->initial;
+}
+
+template <class Accept>
+void write(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, Accept accept, Value value) {
+  Object *obj = nullptr;
+  const PropDesc *d = lookup(objId, propNum, &obj);
+  if (!d) return;
+  if (!accept(d->type)) return fdk::model::setErrno(FE_BadPropType);
+  if (d->readOnly) return fdk::model::setErrno(FE_ReadOnly);
+  if (d->set) {
+    int rc = d->set(*obj, docId, value);
+    if (rc) FA_errno = rc;
+    return;
+  }
+  obj->setSlot(d->slot, std::move(value));
+}
+
+IntT readInt(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
+  auto v = read(docId, objId, propNum, isIntegerType);
+  return v ? std::get<int32_t>(*v) : 0;
+}
+
+void writeInt(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, int32_t value) {
+  write(docId, objId, propNum, isIntegerType, Value{value});
+}
+
+}  // namespace
+
+extern "C" {
+
+IntT F_ApiGetInt(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
+  return readInt(docId, objId, propNum);
+}
+void F_ApiSetInt(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, IntT value) {
+  writeInt(docId, objId, propNum, value);
+}
+F_ObjHandleT F_ApiGetId(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
+  return static_cast<F_ObjHandleT>(readInt(docId, objId, propNum));
+}
+void F_ApiSetId(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, F_ObjHandleT value) {
+  writeInt(docId, objId, propNum, static_cast<int32_t>(value));
+}
+MetricT F_ApiGetMetric(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
+  return readInt(docId, objId, propNum);
+}
+void F_ApiSetMetric(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, MetricT value) {
+  writeInt(docId, objId, propNum, value);
+}
+
+StringT F_ApiGetString(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
+  auto v = read(docId, objId, propNum, [](int t) { return t == FT_String; });
+  return F_StrCopyString(v ? std::get<std::string>(*v).c_str() : "");
+}
+void F_ApiSetString(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, ConStringT value) {
+  write(docId, objId, propNum, [](int t) { return t == FT_String; },
+        Value{std::string(value ? value : "")});
+}
+
+F_StringsT F_ApiGetStrings(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
+  auto v = read(docId, objId, propNum, [](int t) { return t == FT_Strings; });
+  F_StringsT out{0, nullptr};
+  if (!v) return out;
+  const auto &items = std::get<std::vector<std::string>>(*v);
+  if (items.empty()) return out;
+  out.val = static_cast<StringT *>(F_Alloc(sizeof(StringT) * items.size(), 0));
+  if (!out.val) return fail(FE_NoMemory, out);
+  for (const auto &item : items) {
+    out.val[out.len] = F_StrCopyString(item.c_str());
+    if (!out.val[out.len]) {
+      F_ApiDeallocateStrings(&out);
+      return fail(FE_NoMemory, out);
+    }
+    ++out.len;
+  }
+  return out;
+}
+void F_ApiSetStrings(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const F_StringsT *value) {
+  std::vector<std::string> items;
+  for (UIntT i = 0; value && value->val && i < value->len; ++i)
+    items.emplace_back(value->val[i] ? value->val[i] : "");
+  write(docId, objId, propNum, [](int t) { return t == FT_Strings; }, Value{std::move(items)});
+}
+
+F_IntsT F_ApiGetInts(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
+  auto v = read(docId, objId, propNum, [](int t) { return t == FT_Ints; });
+  F_IntsT out{0, nullptr};
+  if (!v) return out;
+  const auto &items = std::get<std::vector<int32_t>>(*v);
+  if (items.empty()) return out;
+  out.val = static_cast<IntT *>(F_Alloc(sizeof(IntT) * items.size(), 0));
+  if (!out.val) return fail(FE_NoMemory, out);
+  std::memcpy(out.val, items.data(), sizeof(IntT) * items.size());
+  out.len = static_cast<UIntT>(items.size());
+  return out;
+}
+void F_ApiSetInts(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const F_IntsT *value) {
+  std::vector<int32_t> items;
+  if (value && value->val) items.assign(value->val, value->val + value->len);
+  write(docId, objId, propNum, [](int t) { return t == FT_Ints; }, Value{std::move(items)});
+}
+
+BoolT F_ApiObjectValid(F_ObjHandleT /*docId*/, F_ObjHandleT objId) {
+  return objId != 0 && state().store.find(objId) != nullptr;
+}
+
+F_ObjHandleT F_ApiGetNamedObject(F_ObjHandleT docId, IntT objType, ConStringT name) {
+  if (docId != 0) return fail<F_ObjHandleT>(FE_BadDocId, 0);
+  auto &named = state().named;
+  auto it = named.find({objType, name ? name : ""});
+  if (it == named.end() || !state().store.find(it->second)) return fail<F_ObjHandleT>(FE_NotFound, 0);
+  return it->second;
+}
+
+F_ObjHandleT F_ApiNewNamedObject(F_ObjHandleT docId, IntT objType, ConStringT name) {
+  if (docId != 0) return fail<F_ObjHandleT>(FE_BadDocId, 0);
+  if (!name || !*name) return fail<F_ObjHandleT>(FE_BadName, 0);
+  if (F_ObjHandleT existing = fdk::host::namedObject(objType, name)) return existing;
+  if (objType != FO_MenuItemSeparator && objType != FO_Menu)
+    return fail<F_ObjHandleT>(FE_BadParameter, 0);
+  auto &s = state();
+  fdk::model::MenuItem *item;
+  if (objType == FO_Menu) {
+    item = &s.store.create<fdk::model::Menu>(FO_Menu);
+  } else {
+    item = &s.store.create<fdk::model::MenuItem>(FO_MenuItemSeparator);
+  }
+  item->name = name;
+  s.named[{objType, name}] = item->handle();
+  s.menuItemOrder.push_back(item->handle());
+  return item->handle();
+}
+
+IntT F_ApiDelete(F_ObjHandleT /*docId*/, F_ObjHandleT objId) {
+  auto &s = state();
+  Object *obj = s.store.find(objId);
+  if (!obj) return fail<IntT>(FE_BadObjId, FE_BadObjId);
+  if (obj->kind() == FO_Menu && static_cast<fdk::model::Menu *>(obj)->builtIn)
+    return fail<IntT>(FE_BadObjId, FE_BadObjId);
+  for (auto it = s.named.begin(); it != s.named.end();) {
+    it = it->second == objId ? s.named.erase(it) : std::next(it);
+  }
+  if (obj->kind() == FO_Menu || obj->kind() == FO_Command || obj->kind() == FO_MenuItemSeparator) {
+    for (F_ObjHandleT h : s.menuItemOrder) {
+      if (auto *menu = s.store.findAs<fdk::model::Menu>(h, FO_Menu)) std::erase(menu->items, objId);
+    }
+    std::erase(s.menuItemOrder, objId);
+  }
+  s.store.destroy(objId);
+  return FE_Success;
+}
+
+}  // extern "C"

@@ -1,0 +1,118 @@
+// The state of one host run: the object store and property table, the session,
+// the loaded client, the scripted user, stand-in clients and the console. There is
+// one run per process; every FDK call works on it.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fdk/fdk_api.h>
+#include <fdk/fdk_client.h>
+#include <fdk_host/host.h>
+
+#include "store.h"
+
+namespace fdk::model {
+
+// A command, menu or separator: the session's menu items.
+class MenuItem : public Object {
+ public:
+  using Object::Object;
+  std::string label;
+  int enabledWhen = 0;
+};
+
+class Command : public MenuItem {
+ public:
+  using MenuItem::MenuItem;
+  int number = 0;
+  std::string shortcut;
+  std::vector<std::string> views;
+};
+
+class Menu : public MenuItem {
+ public:
+  using MenuItem::MenuItem;
+  std::vector<F_ObjHandleT> items;
+  bool builtIn = false;  // one of FrameMaker's own menus
+};
+
+struct StandInClient {
+  int defaultAnswer = 0;
+  std::deque<int> answers;
+  std::vector<std::string> messages;
+};
+
+struct State {
+  State();
+
+  Store store;
+  PropTable props;
+  Object session{0, FO_Session};
+
+  // Session
+  int versionMajor = 17;
+  int versionMinor = 0;
+  std::string title = "Adobe FrameMaker";
+  int screenWidth = 1920;
+  bool unicode = false;
+  std::string fontEncoding;
+  std::string clientDir = "C:\\Program Files\\Adobe\\FrameMaker\\fminit\\Plugins";
+  std::string clientName = "HB_BrambleKit";
+  std::map<std::string, std::string> env;  // keys upper-cased
+  std::optional<std::time_t> clock;
+  std::string fileRoot;
+
+  // The client and the answers of the callbacks that are running (innermost last).
+  std::optional<FdkClientCallbacksT> client;
+  std::vector<int> returnValues;
+
+  std::array<bool, FA_Note_Num> requested{};
+
+  // Session-level named objects, by kind then name; the menu items in the order
+  // the host got to know them.
+  std::map<std::pair<int, std::string>, F_ObjHandleT> named;
+  std::vector<F_ObjHandleT> menuItemOrder;
+
+  // The scripted user.
+  std::deque<int> alertAnswers;
+  std::deque<std::optional<std::string>> promptAnswers;
+  int escPending = 0;
+  std::vector<std::string> errors;
+
+  std::map<std::string, StandInClient> clients;
+  std::string console;
+};
+
+State &state();
+// Throw away the run and start a fresh one (handles keep counting).
+void resetState();
+
+// Store FE code in FA_errno and return `result`.
+template <class T>
+T fail(int code, T result) {
+  FA_errno = code;
+  return result;
+}
+
+inline void setErrno(int code) { FA_errno = code; }
+
+// The object a handle names: the session for 0, else the live object or nullptr.
+Object *resolve(F_ObjHandleT objId);
+
+// Register the properties of each area with the table (called once per State).
+void registerSessionProperties(PropTable &table);
+void registerMenuProperties(PropTable &table);
+// Create FrameMaker's own menus in a fresh session.
+void createBuiltInMenus(State &s);
+
+// The kit's counters (kit.cpp).
+long liveAllocations();
+void failAllocationsAfter(long n);
+void consoleWrite(ChannelT *channel, const std::string &text);
+
+}  // namespace fdk::model

@@ -1,0 +1,135 @@
+// The object store of the host model: every object the host hands out a handle
+// for, and the property table that says which properties each kind of object has.
+// Handles are never reused; a lookup is an index into a vector, and a property
+// read is an index into the kind's table, so both take constant time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include <fdk/fdk_consts.h>
+#include <fdk/fdk_types.h>
+
+namespace fdk::model {
+
+// A property value as the model keeps it. Ints, ids and metrics share int32.
+using Value = std::variant<int32_t, std::string, std::vector<std::string>, std::vector<int32_t>>;
+
+class Object;
+
+// What an object kind says about one of its properties. A stored property keeps
+// its value in the object (slot); a computed one has a getter and maybe a setter.
+struct PropDesc {
+  int type = FT_Integer;  // FT_...
+  bool readOnly = false;
+  Value initial{int32_t{0}};
+  int slot = -1;  // >= 0 for stored properties
+  // For computed properties. The docId is the caller's first argument.
+  std::function<Value(Object &, F_ObjHandleT docId)> get;
+  // Returns 0 or an FE_ code.
+  std::function<int(Object &, F_ObjHandleT docId, const Value &)> set;
+};
+
+// The properties of every object kind, by (kind, number).
+class PropTable {
+ public:
+  static constexpr int kMaxProp = 4096;
+  // Declare a stored property of `kind`; returns its descriptor for tweaking.
+  PropDesc &stored(uint8_t kind, int num, int type, Value initial = int32_t{0});
+  // Declare a computed property of `kind`.
+  PropDesc &computed(uint8_t kind, int num, int type,
+                     std::function<Value(Object &, F_ObjHandleT)> get,
+                     std::function<int(Object &, F_ObjHandleT, const Value &)> set = nullptr);
+  // The descriptor, or nullptr when the kind has no such property.
+  const PropDesc *find(uint8_t kind, int num) const {
+    if (num < 0 || num >= kMaxProp) return nullptr;
+    const auto &row = rows_[kind];
+    return static_cast<size_t>(num) < row.size() ? row[num].get() : nullptr;
+  }
+  int slotCount(uint8_t kind) const { return slots_[kind]; }
+
+ private:
+  PropDesc &declare(uint8_t kind, int num);
+  std::vector<std::unique_ptr<PropDesc>> rows_[256];
+  int slots_[256] = {};
+};
+
+// One object of the host model. Subclasses add what their kind needs.
+class Object {
+ public:
+  Object(F_ObjHandleT handle, uint8_t kind) : handle_(handle), kind_(kind) {}
+  virtual ~Object() = default;
+  Object(const Object &) = delete;
+  Object &operator=(const Object &) = delete;
+
+  F_ObjHandleT handle() const { return handle_; }
+  uint8_t kind() const { return kind_; }
+
+  // Stored property values by slot; a slot never written holds the initial value.
+  const Value *slot(int index) const {
+    return static_cast<size_t>(index) < slots_.size() && slotSet_[index] ? &slots_[index] : nullptr;
+  }
+  void setSlot(int index, Value v);
+
+  // The name under which the object is a named object ("" for none).
+  std::string name;
+
+ private:
+  F_ObjHandleT handle_;
+  uint8_t kind_;
+  std::vector<Value> slots_;
+  std::vector<bool> slotSet_;
+};
+
+// All objects of a host run, by handle.
+class Store {
+ public:
+  static constexpr uint32_t kFirstSerial = 500;
+  static constexpr uint32_t kMaxSerial = 0x00FFFFFF;
+
+  // Create an object of `kind` (constructed as T); its handle is new.
+  template <class T, class... Args>
+  T &create(uint8_t kind, Args &&...args) {
+    F_ObjHandleT h = nextHandle(kind);
+    auto obj = std::make_unique<T>(h, kind, std::forward<Args>(args)...);
+    T &ref = *obj;
+    objects_.push_back(std::move(obj));
+    return ref;
+  }
+
+  // The live object with this handle, or nullptr (stale, deleted or unknown).
+  Object *find(F_ObjHandleT handle) const {
+    uint32_t serial = handle & kMaxSerial;
+    if (serial < base_) return nullptr;
+    size_t index = serial - base_;
+    if (index >= objects_.size()) return nullptr;
+    Object *obj = objects_[index].get();
+    return obj && obj->handle() == handle ? obj : nullptr;
+  }
+  // As find, but only an object of `kind`.
+  Object *find(F_ObjHandleT handle, uint8_t kind) const {
+    return (handle >> 24) == kind ? find(handle) : nullptr;
+  }
+  template <class T>
+  T *findAs(F_ObjHandleT handle, uint8_t kind) const {
+    return static_cast<T *>(find(handle, kind));
+  }
+
+  // Delete an object; its handle is never handed out again.
+  void destroy(F_ObjHandleT handle);
+  // Delete every object. Handles go on counting, so old ones stay stale.
+  void clear();
+  size_t liveCount() const;
+
+ private:
+  F_ObjHandleT nextHandle(uint8_t kind);
+  std::vector<std::unique_ptr<Object>> objects_;  // index = serial - base_
+  uint32_t base_ = kFirstSerial;                   // serial of objects_[0]
+};
+
+}  // namespace fdk::model

@@ -1,0 +1,209 @@
+// bramble-host: plays FrameMaker for a deliverable. It loads the plug-in library,
+// hands it the host through F_ApiClientInit, runs its start-up and then plays a
+// script of user actions, printing the transcript of what happened.
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fdk/fdk_api.h>
+#include <fdk_host/host.h>
+
+#include "script.h"
+
+namespace {
+
+const char kUsage[] = R"(usage: bramble-host [options] DELIVERABLE [SCRIPT]
+
+Loads the plug-in library DELIVERABLE (for example HB_BrambleKit_FM2022.so), starts
+it as FrameMaker would, then plays SCRIPT (a file of user actions; "-" reads
+standard input; no SCRIPT plays nothing) and prints the transcript.
+
+Options:
+  --host-version M[.m]   FrameMaker's major and minor version, as the plug-in reads
+                         them from the session (properties 43 and 44). Default: the
+                         release the deliverable was built for, minor 0.
+  --plugin-dir PATH      the plug-in's folder as FrameMaker reports it
+                         (F_ApiClientDir), in Windows form. Default:
+                         C:\Program Files\Adobe\FrameMaker\fminit\Plugins
+  --client-name NAME     the name the plug-in is registered under. Default:
+                         HB_BrambleKit
+  --root DIR             the folder on disk that holds the drive letters of the
+                         Windows file system (DIR/C is drive C:). Default: the
+                         current folder's bramble-root
+  --env NAME=VALUE       an environment variable of the run (repeatable). Defaults:
+                         APPDATA=C:\Users\author\AppData\Roaming, windir=C:\Windows,
+                         USERNAME=author. An empty VALUE removes the variable.
+  --clock TIME           the run's clock: "YYYY-MM-DD HH:MM:SS" stands still at
+                         that time; "live" follows the machine's clock. Default:
+                         2026-01-01 09:00:00
+  --transcript FILE      also write the transcript to FILE
+  --help                 show this text
+
+Exit status: 0 when the script ran to its end; 1 when the run found a fault (a
+prompt without an answer, a command nobody defined); 2 for bad options, a script
+that cannot be read or a deliverable that cannot be loaded.
+
+The script language and the transcript are described in docs/host.md.
+)";
+
+struct Options {
+  std::string deliverable;
+  std::string script;
+  std::optional<std::pair<int, int>> version;
+  std::string pluginDir = "C:\\Program Files\\Adobe\\FrameMaker\\fminit\\Plugins";
+  std::string clientName = "HB_BrambleKit";
+  std::string root = "bramble-root";
+  std::vector<std::pair<std::string, std::string>> env = {
+      {"APPDATA", "C:\\Users\\author\\AppData\\Roaming"},
+      {"windir", "C:\\Windows"},
+      {"USERNAME", "author"}};
+  std::optional<std::time_t> clock = 0;  // 0 here: the default time, set below
+  std::string transcriptFile;
+};
+
+[[noreturn]] void usageError(const std::string &message) {
+  std::cerr << "bramble-host: " << message << "\n(bramble-host --help shows the options)\n";
+  std::exit(2);
+}
+
+std::optional<std::pair<int, int>> parseVersion(const std::string &text) {
+  int major = 0, minor = 0;
+  char dot = 0, extra = 0;
+  int n = std::sscanf(text.c_str(), "%d%c%d%c", &major, &dot, &minor, &extra);
+  if (n == 1 && major > 0) return std::make_pair(major, 0);
+  if (n == 3 && dot == '.' && major > 0 && minor >= 0) return std::make_pair(major, minor);
+  return std::nullopt;
+}
+
+Options parseOptions(int argc, char **argv) {
+  Options o;
+  bool clockSet = false;
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) usageError("option " + arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      std::exit(0);
+    } else if (arg == "--host-version") {
+      std::string v = value();
+      o.version = parseVersion(v);
+      if (!o.version) usageError("--host-version wants M or M.m with M above 0, not \"" + v + "\"");
+    } else if (arg == "--plugin-dir") {
+      o.pluginDir = value();
+    } else if (arg == "--client-name") {
+      o.clientName = value();
+      if (o.clientName.empty()) usageError("--client-name must not be empty");
+    } else if (arg == "--root") {
+      o.root = value();
+    } else if (arg == "--env") {
+      std::string v = value();
+      auto eq = v.find('=');
+      if (eq == std::string::npos || eq == 0) usageError("--env wants NAME=VALUE, not \"" + v + "\"");
+      o.env.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    } else if (arg == "--clock") {
+      std::string v = value();
+      clockSet = true;
+      if (v == "live") {
+        o.clock = std::nullopt;
+      } else {
+        auto t = hbhost::parseClock(v);
+        if (!t) usageError("--clock wants \"YYYY-MM-DD HH:MM:SS\" or live, not \"" + v + "\"");
+        o.clock = t;
+      }
+    } else if (arg == "--transcript") {
+      o.transcriptFile = value();
+    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+      usageError("unknown option " + arg);
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.empty()) usageError("no deliverable given");
+  if (positional.size() > 2) usageError("too many arguments");
+  o.deliverable = positional[0];
+  if (positional.size() == 2) o.script = positional[1];
+  if (!clockSet) o.clock = hbhost::parseClock("2026-01-01 09:00:00");
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  Options o = parseOptions(argc, argv);
+
+  std::vector<hbhost::ScriptLine> script;
+  if (!o.script.empty()) {
+    std::string error;
+    if (!hbhost::readScript(o.script, script, error)) {
+      std::cerr << "bramble-host: " << error << "\n";
+      return 2;
+    }
+  }
+
+  std::ofstream transcriptFile;
+  auto &transcript = fdk::host::transcript();
+  transcript.echoTo(&std::cout);
+  if (!o.transcriptFile.empty()) {
+    transcriptFile.open(o.transcriptFile);
+    if (!transcriptFile) {
+      std::cerr << "bramble-host: cannot write the transcript to " << o.transcriptFile << "\n";
+      return 2;
+    }
+  }
+
+  fdk::host::setClientDir(o.pluginDir);
+  fdk::host::setClientName(o.clientName);
+  fdk::host::setFileRoot(std::filesystem::absolute(o.root).string());
+  fdk::host::setClock(o.clock);
+  for (const auto &[name, value] : o.env) {
+    if (value.empty()) {
+      fdk::host::unsetEnv(name);
+    } else {
+      fdk::host::setEnv(name, value);
+    }
+  }
+
+  void *library = dlopen(o.deliverable.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    std::cerr << "bramble-host: cannot load " << o.deliverable << ": " << dlerror() << "\n";
+    return 2;
+  }
+  auto clientInit = reinterpret_cast<IntT (*)(void)>(dlsym(library, "F_ApiClientInit"));
+  if (!clientInit) {
+    std::cerr << "bramble-host: " << o.deliverable << " exports no F_ApiClientInit\n";
+    return 2;
+  }
+  IntT rc = clientInit();
+  if (rc != 0 || !fdk::host::hasClient()) {
+    std::cerr << "bramble-host: the client did not register (" << rc << ")\n";
+    return 2;
+  }
+  auto version = o.version.value_or(std::make_pair(fdk::host::clientRelease(), 0));
+  fdk::host::setHostVersion(version.first, version.second);
+
+  std::string name = std::filesystem::path(o.deliverable).stem().string();
+  transcript.record("host", "FrameMaker " + std::to_string(version.first) + "." +
+                                std::to_string(version.second));
+  transcript.record("load", name + " (client library of release " +
+                                std::to_string(fdk::host::clientRelease()) + ")");
+  fdk::host::initialize(FA_Init_First);
+
+  int status = hbhost::playScript(script);
+  transcript.record("end", status == 0 ? "ok" : "failed");
+  if (transcriptFile.is_open()) {
+    for (const auto &line : transcript.lines()) transcriptFile << line << '\n';
+  }
+  // The library stays loaded until exit, as in FrameMaker.
+  return status;
+}

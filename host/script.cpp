@@ -1,0 +1,220 @@
+// Reading and playing bramble-host scripts. Each verb is one user action or one
+// thing the user arranges beforehand (answers for alerts and prompts that a
+// following action will raise). docs/host.md describes the language.
+#include "script.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include <fdk/fdk_api.h>
+#include <fdk_host/host.h>
+
+namespace hbhost {
+
+namespace {
+
+using fdk::host::transcript;
+
+std::string trim(const std::string &s) {
+  size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return "";
+  size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+std::optional<int> parseInt(const std::string &text) {
+  if (text.empty()) return std::nullopt;
+  char *end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+// Split off the first word of `text`; the rest goes to `rest`.
+std::string firstWord(const std::string &text, std::string &rest) {
+  size_t end = text.find_first_of(" \t");
+  if (end == std::string::npos) {
+    rest.clear();
+    return text;
+  }
+  rest = trim(text.substr(end));
+  return text.substr(0, end);
+}
+
+std::optional<int> notificationNumber(const std::string &word) {
+  if (auto n = parseInt(word)) return n;
+  for (int i = 1; i < FA_Note_Num; ++i)
+    if (fdk::host::notificationName(i) == word) return i;
+  return std::nullopt;
+}
+
+// A bad line: the message names the line. Returns the exit status.
+struct BadLine {
+  std::string message;
+};
+
+using Action = std::function<void(const ScriptLine &)>;
+
+const std::map<std::string, Action> &actions() {
+  static const std::map<std::string, Action> table = {
+      {"initialize", [](const ScriptLine &l) {
+         if (!l.rest.empty()) throw BadLine{"initialize takes nothing"};
+         fdk::host::initialize(FA_Init_Subsequent);
+       }},
+      {"command", [](const ScriptLine &l) {
+         if (l.rest.empty()) throw BadLine{"command wants a number or a tag"};
+         bool ran = parseInt(l.rest) ? fdk::host::runCommand(*parseInt(l.rest))
+                                     : fdk::host::runCommandByTag(l.rest);
+         if (!ran) throw BadLine{"no command " + l.rest + " is defined"};
+       }},
+      {"alert", [](const ScriptLine &l) {
+         if (l.rest == "ok" || l.rest == "yes") {
+           fdk::host::answerAlert(0);
+         } else if (l.rest == "no" || l.rest == "cancel") {
+           fdk::host::answerAlert(-1);
+         } else {
+           throw BadLine{"alert wants ok, yes, no or cancel"};
+         }
+       }},
+      {"prompt", [](const ScriptLine &l) { fdk::host::answerPrompt(unescape(l.rest)); }},
+      {"prompt-cancel", [](const ScriptLine &l) {
+         if (!l.rest.empty()) throw BadLine{"prompt-cancel takes nothing"};
+         fdk::host::answerPrompt(std::nullopt);
+       }},
+      {"esc", [](const ScriptLine &l) {
+         if (!l.rest.empty()) throw BadLine{"esc takes nothing"};
+         fdk::host::pressEsc();
+       }},
+      {"client", [](const ScriptLine &l) {
+         std::string rest;
+         std::string name = firstWord(l.rest, rest);
+         if (name.empty()) throw BadLine{"client wants a name and an optional answer"};
+         auto answer = rest.empty() ? std::optional<int>(0) : parseInt(rest);
+         if (!answer) throw BadLine{"client answer must be a number"};
+         fdk::host::addStandInClient(unescape(name), *answer);
+       }},
+      {"client-answer", [](const ScriptLine &l) {
+         std::string rest;
+         std::string name = firstWord(l.rest, rest);
+         auto answer = parseInt(rest);
+         if (name.empty() || !answer) throw BadLine{"client-answer wants a name and a number"};
+         fdk::host::queueClientAnswer(unescape(name), *answer);
+       }},
+      {"call", [](const ScriptLine &l) {
+         auto answer = fdk::host::clientCallToPlugin(unescape(l.rest));
+         if (!answer) transcript().record("call", "not delivered: the plug-in did not ask for client calls");
+       }},
+      {"notify", [](const ScriptLine &l) {
+         std::string rest, text;
+         std::string word = firstWord(l.rest, rest);
+         auto note = notificationNumber(word);
+         if (!note) throw BadLine{"notify wants a notification number or name"};
+         int iparm = 0;
+         if (!rest.empty()) {
+           std::string intWord = firstWord(rest, text);
+           auto v = parseInt(intWord);
+           if (!v) throw BadLine{"notify: the integer argument must be a number"};
+           iparm = *v;
+         }
+         if (!fdk::host::notify(*note, 0, unescape(text), iparm))
+           transcript().record("notify", std::to_string(*note) + " not delivered: not requested");
+       }},
+      {"menus", [](const ScriptLine &l) {
+         if (!l.rest.empty()) throw BadLine{"menus takes nothing"};
+         std::istringstream tree(fdk::host::menuTree());
+         for (std::string line; std::getline(tree, line);) transcript().record("menu", line);
+       }},
+      {"echo", [](const ScriptLine &l) { transcript().record("echo", l.rest); }},
+  };
+  return table;
+}
+
+}  // namespace
+
+bool readScript(const std::string &path, std::vector<ScriptLine> &out, std::string &error) {
+  std::ifstream file;
+  std::istream *in = &std::cin;
+  if (path != "-") {
+    file.open(path);
+    if (!file) {
+      error = "cannot read the script " + path;
+      return false;
+    }
+    in = &file;
+  }
+  std::string raw;
+  for (int number = 1; std::getline(*in, raw); ++number) {
+    std::string line = trim(raw);
+    if (line.empty() || line[0] == '#') continue;
+    ScriptLine sl;
+    sl.number = number;
+    sl.verb = firstWord(line, sl.rest);
+    out.push_back(std::move(sl));
+  }
+  return true;
+}
+
+std::optional<std::time_t> parseClock(const std::string &text) {
+  std::tm tm{};
+  char extra = 0;
+  int n = std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
+                      &tm.tm_hour, &tm.tm_min, &tm.tm_sec, &extra);
+  if (n != 6) return std::nullopt;
+  if (tm.tm_year < 1970 || tm.tm_mon < 1 || tm.tm_mon > 12 || tm.tm_mday < 1 || tm.tm_mday > 31 ||
+      tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 59 || tm.tm_hour < 0 || tm.tm_min < 0 ||
+      tm.tm_sec < 0)
+    return std::nullopt;
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
+  return timegm(&tm);
+}
+
+std::string unescape(const std::string &text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    char c = text[++i];
+    switch (c) {
+      case 'n': out += '\n'; break;
+      case 't': out += '\t'; break;
+      case 'r': out += '\r'; break;
+      default: out += c; break;
+    }
+  }
+  return out;
+}
+
+int playScript(const std::vector<ScriptLine> &script) {
+  int status = 0;
+  for (const auto &line : script) {
+    transcript().record("script", line.verb + (line.rest.empty() ? "" : " " + line.rest));
+    auto it = actions().find(line.verb);
+    try {
+      if (it == actions().end()) throw BadLine{"unknown action \"" + line.verb + "\""};
+      it->second(line);
+    } catch (const BadLine &bad) {
+      std::cerr << "bramble-host: script line " << line.number << ": " << bad.message << "\n";
+      transcript().record("error", "script line " + std::to_string(line.number) + ": " + bad.message);
+      return 2;
+    }
+    for (const auto &fault : fdk::host::takeErrors()) {
+      std::cerr << "bramble-host: script line " << line.number << ": " << fault << "\n";
+      transcript().record("error", "script line " + std::to_string(line.number) + ": " + fault);
+      status = 1;
+    }
+  }
+  if (fdk::host::pendingAnswers() > 0)
+    transcript().record("warning", std::to_string(fdk::host::pendingAnswers()) +
+                                       " scripted answer(s) were never asked for");
+  return status;
+}
+
+}  // namespace hbhost

@@ -1,0 +1,31 @@
+// The script bramble-host plays: one user action per line.
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hbhost {
+
+struct ScriptLine {
+  int number = 0;    // line number in the file
+  std::string verb;  // first word
+  std::string rest;  // the rest of the line, leading blanks removed
+};
+
+// Read a script file ("-" for standard input). Blank lines and lines starting
+// with "#" are skipped. Returns false with a message when the file cannot be read.
+bool readScript(const std::string &path, std::vector<ScriptLine> &out, std::string &error);
+
+// Parse "YYYY-MM-DD HH:MM:SS" as a time of the run's clock (the run's zone is UTC).
+std::optional<std::time_t> parseClock(const std::string &text);
+
+// Undo the transcript's escapes in a script text: \n, \t, \\ and \".
+std::string unescape(const std::string &text);
+
+// Play the script against the loaded client. Returns the exit status: 0 when
+// every line ran, 1 when the run found a fault, 2 for a bad script line.
+int playScript(const std::vector<ScriptLine> &script);
+
+}  // namespace hbhost

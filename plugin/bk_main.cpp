@@ -1,0 +1,54 @@
+/*
+ * Start-up: F_ApiInitialize, the first callback FrameMaker makes. It runs the
+ * whole start-up sequence on every call; the code FrameMaker passes is ignored.
+ * Commands, dialog events and notifications arrive through the other three
+ * callbacks (bk_commands.cpp, bk_dialogs.cpp, bk_notify.cpp).
+ */
+#include "bk_main.h"
+
+#include "bk_settings.h"
+#include "hb_strings.h"
+
+StringT gVersionMajor = nullptr;
+StringT gVersionMinor = nullptr;
+IntT gHostVersion = 0;
+IntT gBuildHostVersion = 0;
+
+const IntT kRequestedNotifications[21] = {
+    FA_Note_PreWrapElement,   FA_Note_PostWrapElement,   FA_Note_PostChangeElement,
+    FA_Note_PreFunction,      FA_Note_PostFunction,      FA_Note_PreOpenDoc,
+    FA_Note_PostOpenDoc,      FA_Note_PostDragElement,   FA_Note_PostMouseCommand,
+    FA_Note_PreSetAttrValue,  FA_Note_PostSetAttrValue,  FA_Note_PreQuitDoc,
+    FA_Note_PostQuitDoc,      FA_Note_PreQuitSession,    FA_Note_ClientCall,
+    FA_Note_PostOpenXML,      FA_Note_PreInsertElement,  FA_Note_PostInsertElement,
+    FA_Note_PreSaveDoc,       FA_Note_PreSaveXML,        FA_Note_Dialog_Create};
+
+/* Ask FrameMaker for every notification the plug-in handles, in a fixed order. */
+static void requestNotifications(void) {
+  for (IntT note : kRequestedNotifications) F_ApiNotification(note, True);
+}
+
+/*
+ * Run the start-up sequence. From the Unicode start-up on, every string
+ * exchanged with FrameMaker is UTF-8.
+ */
+void F_ApiInitialize(IntT initialization) {
+  (void)initialization;
+
+  fdk_InitIcuData();
+  F_ApiEnableUnicode(True);
+  F_FdeInitFontEncs("UTF-8");
+
+  hb_gDebugMode = 0;
+
+  hb_StrSet(&gVersionMajor, HB_VERSION_MAJOR_TEXT);
+  hb_StrSet(&gVersionMinor, HB_VERSION_MINOR_TEXT);
+
+  gHostVersion = F_ApiGetInt(0, 0, FP_VersionMajor);
+
+  requestNotifications();
+
+  if (!hb_StrIsEmpty(gTitleBarLabel)) F_ApiSetString(0, 0, FP_Label, gTitleBarLabel);
+
+  gBuildHostVersion = HB_BUILD_HOST_VERSION;
+}

@@ -1,0 +1,6 @@
+/*
+ * Storage of the plug-in's general settings values.
+ */
+#include "bk_settings.h"
+
+StringT gTitleBarLabel = nullptr;

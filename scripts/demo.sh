@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Build the project and run the demo: bramble-host starts the FrameMaker 2022
+# deliverable and plays examples/demo.script, printing the transcript.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+cmake --preset default >/dev/null
+cmake --build --preset default
+exec build/default/bin/bramble-host --root build/default/demo-root \
+  build/default/deliverables/HB_BrambleKit_FM2022.so examples/demo.script

@@ -1,0 +1,159 @@
+// bramble-host end to end: load a deliverable, start it, play a script, and read
+// the transcript it prints.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+  bool has(const std::string &line) const { return out.find(line + "\n") != std::string::npos; }
+};
+
+std::string readFile(const fs::path &p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string deliverable(const std::string &release) {
+  return std::string(HB_DELIVERABLE_DIR) + "/HB_BrambleKit_" + release + ".so";
+}
+
+// HostRun bramble-host with `args`; `script`, when given, is written to a file and
+// passed as the last argument.
+HostRun runHost(std::vector<std::string> args, const std::string *script = nullptr) {
+  fs::path dir = fs::temp_directory_path() / ("hb_e2e_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  if (script) {
+    std::ofstream(dir / "script.txt") << *script;
+    args.push_back((dir / "script.txt").string());
+  }
+  std::vector<std::string> argvText = {HB_HOST_PATH};
+  argvText.insert(argvText.end(), args.begin(), args.end());
+  std::vector<char *> argv;
+  for (auto &a : argvText) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  std::string outPath = (dir / "out.txt").string(), errPath = (dir / "err.txt").string();
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  pid_t pid;
+  HostRun run;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.out = readFile(outPath);
+  run.err = readFile(errPath);
+  fs::remove_all(dir);
+  return run;
+}
+
+TEST(Host, StartsTheDeliverableAndPrintsItsStartUp) {
+  HostRun run = runHost({deliverable("FM2022")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.has("host: FrameMaker 17.0")) << run.out;
+  EXPECT_TRUE(run.has("load: HB_BrambleKit_FM2022 (client library of release 17)"));
+  EXPECT_TRUE(run.has("initialize: 1"));
+  // The first and the last of the 21 requests, in that order.
+  auto first = run.out.find("notification-request: 56 FA_Note_PreWrapElement on");
+  auto last = run.out.find("notification-request: 127 FA_Note_Dialog_Create on");
+  ASSERT_NE(first, std::string::npos);
+  ASSERT_NE(last, std::string::npos);
+  EXPECT_LT(first, last);
+  EXPECT_TRUE(run.has("end: ok"));
+}
+
+TEST(Host, EveryDeliverableRegistersUnderItsRelease) {
+  const std::pair<const char *, int> releases[] = {{"FM2019", 15}, {"FM2020", 16}, {"FM2022", 17}, {"FM18", 18}};
+  for (const auto &[release, version] : releases) {
+    SCOPED_TRACE(release);
+    HostRun run = runHost({deliverable(release)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.has("host: FrameMaker " + std::to_string(version) + ".0"));
+  }
+}
+
+TEST(Host, ScriptDrivesTheUserAndASecondStart) {
+  std::string script =
+      "# a comment\n"
+      "initialize\n"
+      "client fsl 3\n"
+      "call Hello---World\n"
+      "notify FA_Note_PostOpenDoc 0 text\n"
+      "notify 3\n"
+      "esc\n"
+      "menus\n";
+  HostRun run = runHost({"--host-version", "16.2", deliverable("FM2022")}, &script);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_TRUE(run.has("host: FrameMaker 16.2"));
+  EXPECT_TRUE(run.has("initialize: 2"));
+  EXPECT_TRUE(run.has("notify: 13 FA_Note_ClientCall doc 0 \"Hello---World\" 0"));
+  EXPECT_TRUE(run.has("notify: 2 FA_Note_PostOpenDoc doc 0 \"text\" 0"));
+  EXPECT_TRUE(run.has("notify: 3 not delivered: not requested"));
+  EXPECT_TRUE(run.has("menu: menu !MakerMainMenu \"FrameMaker\""));
+  EXPECT_TRUE(run.has("warning: 1 scripted answer(s) were never asked for"));
+  // The whole start-up ran twice.
+  size_t count = 0;
+  for (size_t at = 0; (at = run.out.find("FA_Note_Dialog_Create on", at)) != std::string::npos; ++at) ++count;
+  EXPECT_EQ(count, 2u);
+}
+
+TEST(Host, BadInputEndsTheRunWithAClearMessage) {
+  struct {
+    std::vector<std::string> args;
+    std::string script;
+    int status;
+    std::string message;
+  } cases[] = {
+      {{deliverable("FM2022")}, "frobnicate\n", 2, "script line 1: unknown action \"frobnicate\""},
+      {{deliverable("FM2022")}, "command 9999\n", 2, "script line 1: no command 9999 is defined"},
+      {{deliverable("FM2022")}, "alert maybe\n", 2, "alert wants ok, yes, no or cancel"},
+      {{"--host-version", "x", deliverable("FM2022")}, "", 2, "--host-version wants M or M.m"},
+      {{"--clock", "yesterday", deliverable("FM2022")}, "", 2, "--clock wants"},
+      {{"/no/such/HB_BrambleKit_FM2022.so"}, "", 2, "cannot load /no/such/HB_BrambleKit_FM2022.so"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.message);
+    HostRun run = runHost(c.args, c.script.empty() ? nullptr : &c.script);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+TEST(Host, DemoScriptRuns) {
+  HostRun run = runHost({deliverable("FM2022"), std::string(HB_EXAMPLES_DIR) + "/demo.script"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.has("end: ok"));
+}
+
+TEST(Host, HelpDocumentsTheOptions) {
+  HostRun run = runHost({"--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char *option : {"--host-version", "--plugin-dir", "--root", "--env", "--clock"})
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// Start-up of the plug-in as the host runs it: the client registers through
+// F_ApiClientInit, then F_ApiInitialize sets the module values and asks for the
+// notifications in their fixed order.
+#include <string>
+
+#include "bk_main.h"
+#include "bk_settings.h"
+#include "hb_strings.h"
+#include "host_fixture.h"
+
+namespace {
+
+class Startup : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    skipLeakCheck();  // the version strings live for the session
+    ASSERT_EQ(F_ApiClientInit(), 0);
+    ASSERT_TRUE(fdk::host::hasClient());
+  }
+  void TearDown() override {
+    hb_StrFree(&gTitleBarLabel);
+    HostTest::TearDown();
+  }
+};
+
+const std::vector<std::string> kExpectedRequests = {
+    "56 FA_Note_PreWrapElement on",    "57 FA_Note_PostWrapElement on",
+    "55 FA_Note_PostChangeElement on", "42 FA_Note_PreFunction on",
+    "43 FA_Note_PostFunction on",      "1 FA_Note_PreOpenDoc on",
+    "2 FA_Note_PostOpenDoc on",        "59 FA_Note_PostDragElement on",
+    "45 FA_Note_PostMouseCommand on",  "62 FA_Note_PreSetAttrValue on",
+    "63 FA_Note_PostSetAttrValue on",  "11 FA_Note_PreQuitDoc on",
+    "40 FA_Note_PostQuitDoc on",       "26 FA_Note_PreQuitSession on",
+    "13 FA_Note_ClientCall on",        "96 FA_Note_PostOpenXML on",
+    "52 FA_Note_PreInsertElement on",  "53 FA_Note_PostInsertElement on",
+    "5 FA_Note_PreSaveDoc on",         "97 FA_Note_PreSaveXML on",
+    "127 FA_Note_Dialog_Create on"};
+
+TEST_F(Startup, ClientRegistersUnderItsRelease) {
+  EXPECT_EQ(fdk::host::clientRelease(), HB_BUILD_HOST_VERSION);
+}
+
+TEST_F(Startup, SetsVersionsAndAsksForNotificationsInOrder) {
+  fdk::host::setHostVersion(16, 1);
+  hb_gDebugMode = 1;
+  fdk::host::initialize(FA_Init_First);
+  EXPECT_TRUE(fdk::host::unicodeEnabled());
+  EXPECT_EQ(hb_gDebugMode, 0);
+  EXPECT_STREQ(gVersionMajor, "2");
+  EXPECT_STREQ(gVersionMinor, HB_VERSION_MINOR_TEXT);
+  EXPECT_EQ(gHostVersion, 16);
+  EXPECT_EQ(gBuildHostVersion, HB_BUILD_HOST_VERSION);
+  EXPECT_EQ(transcript("notification-request"), kExpectedRequests);
+}
+
+TEST_F(Startup, ASecondStartRepeatsTheSequence) {
+  fdk::host::initialize(FA_Init_First);
+  fdk::host::setHostVersion(18, 0);
+  fdk::host::initialize(FA_Init_Subsequent);
+  EXPECT_EQ(gHostVersion, 18);
+  EXPECT_EQ(transcript("notification-request").size(), 2 * kExpectedRequests.size());
+  EXPECT_EQ(transcript("initialize"), (std::vector<std::string>{"1", "2"}));
+}
+
+TEST_F(Startup, TitleBarFollowsTheSettingOnlyWhenNotEmpty) {
+  fdk::host::initialize(FA_Init_First);
+  EXPECT_TRUE(transcript("title").empty());
+  hb_StrSet(&gTitleBarLabel, HB_ERROR_SENTINEL);
+  fdk::host::initialize(FA_Init_Subsequent);
+  EXPECT_TRUE(transcript("title").empty());
+  hb_StrSet(&gTitleBarLabel, "Adobe FrameMaker (Structured)");
+  fdk::host::initialize(FA_Init_Subsequent);
+  EXPECT_EQ(transcript("title"), std::vector<std::string>{"Adobe FrameMaker (Structured)"});
+}
+
+TEST_F(Startup, NotificationsReachThePluginOnlyWhenRequested) {
+  EXPECT_FALSE(fdk::host::notify(FA_Note_PostOpenDoc, 0, "", 0).has_value());
+  fdk::host::initialize(FA_Init_First);
+  EXPECT_TRUE(fdk::host::notify(FA_Note_PostOpenDoc, 0, "", 0).has_value());
+  EXPECT_FALSE(fdk::host::notify(3, 0, "", 0).has_value());
+  EXPECT_TRUE(fdk::host::clientCallToPlugin("Hello").has_value());
+}
+
+}  // namespace
