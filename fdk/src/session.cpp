@@ -53,8 +53,11 @@ void registerSessionProperties(PropTable &t) {
       });
   t.computed(FO_Session, FP_ScreenWidth, FT_Integer,
              [](Object &, F_ObjHandleT) { return Value{int32_t{state().screenWidth}}; });
-  t.computed(FO_Session, FP_VersionMajor, FT_Integer,
-             [](Object &, F_ObjHandleT) { return Value{int32_t{state().versionMajor}}; });
+  // The version a client reads decides what it offers, so the transcript shows it.
+  t.computed(FO_Session, FP_VersionMajor, FT_Integer, [](Object &, F_ObjHandleT) {
+    fdk::host::transcript().record("version-read", "major " + std::to_string(state().versionMajor));
+    return Value{int32_t{state().versionMajor}};
+  });
   t.computed(FO_Session, FP_VersionMinor, FT_Integer,
              [](Object &, F_ObjHandleT) { return Value{int32_t{state().versionMinor}}; });
 }

@@ -109,6 +109,7 @@ TEST(Host, ScriptDrivesTheUserAndASecondStart) {
   HostRun run = runHost({"--host-version", "16.2", deliverable("FM2022")}, &script);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_TRUE(run.has("host: FrameMaker 16.2"));
+  EXPECT_TRUE(run.has("version-read: major 16"));  // the plug-in read the version it was given
   EXPECT_TRUE(run.has("initialize: 2"));
   EXPECT_TRUE(run.has("notify: 13 FA_Note_ClientCall doc 0 \"Hello---World\" 0"));
   EXPECT_TRUE(run.has("notify: 2 FA_Note_PostOpenDoc doc 0 \"text\" 0"));
