@@ -43,11 +43,13 @@ Options:
   --clock TIME           the run's clock: "YYYY-MM-DD HH:MM:SS" stands still at
                          that time; "live" follows the machine's clock. Default:
                          2026-01-01 09:00:00
+  --run-programs         start the programs the plug-in starts (their Windows paths
+                         mapped into the root); without it starts are only recorded
   --transcript FILE      also write the transcript to FILE
   --help                 show this text
 
 Exit status: 0 when the script ran to its end; 1 when the run found a fault (a
-prompt without an answer, a command nobody defined); 2 for bad options, a script
+prompt or file chooser without an answer); 2 for bad options, a script
 that cannot be read or a deliverable that cannot be loaded.
 
 The script language and the transcript are described in docs/host.md.
@@ -66,6 +68,7 @@ struct Options {
       {"USERNAME", "author"}};
   std::optional<std::time_t> clock = 0;  // 0 here: the default time, set below
   std::string transcriptFile;
+  bool runPrograms = false;
 };
 
 [[noreturn]] void usageError(const std::string &message) {
@@ -121,6 +124,8 @@ Options parseOptions(int argc, char **argv) {
         if (!t) usageError("--clock wants \"YYYY-MM-DD HH:MM:SS\" or live, not \"" + v + "\"");
         o.clock = t;
       }
+    } else if (arg == "--run-programs") {
+      o.runPrograms = true;
     } else if (arg == "--transcript") {
       o.transcriptFile = value();
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
@@ -166,6 +171,7 @@ int main(int argc, char **argv) {
   fdk::host::setClientName(o.clientName);
   fdk::host::setFileRoot(std::filesystem::absolute(o.root).string());
   fdk::host::setClock(o.clock);
+  fdk::host::setRunProcesses(o.runPrograms);
   for (const auto &[name, value] : o.env) {
     if (value.empty()) {
       fdk::host::unsetEnv(name);

@@ -86,6 +86,14 @@ const std::map<std::string, Action> &actions() {
          if (!l.rest.empty()) throw BadLine{"prompt-cancel takes nothing"};
          fdk::host::answerPrompt(std::nullopt);
        }},
+      {"choose", [](const ScriptLine &l) {
+         if (l.rest.empty()) throw BadLine{"choose wants a path (choose-cancel cancels)"};
+         fdk::host::answerChooser(unescape(l.rest));
+       }},
+      {"choose-cancel", [](const ScriptLine &l) {
+         if (!l.rest.empty()) throw BadLine{"choose-cancel takes nothing"};
+         fdk::host::answerChooser(std::nullopt);
+       }},
       {"esc", [](const ScriptLine &l) {
          if (!l.rest.empty()) throw BadLine{"esc takes nothing"};
          fdk::host::pressEsc();

@@ -193,6 +193,7 @@ std::string notificationName(int notification) {
 void answerAlert(int answer) { state().alertAnswers.push_back(answer == 0 ? 0 : -1); }
 void answerPrompt(std::optional<std::string> answer) { state().promptAnswers.push_back(std::move(answer)); }
 void pressEsc() { ++state().escPending; }
+void answerChooser(std::optional<std::string> path) { state().chooserAnswers.push_back(std::move(path)); }
 
 std::vector<std::string> takeErrors() {
   std::vector<std::string> out;
@@ -201,7 +202,7 @@ std::vector<std::string> takeErrors() {
 }
 
 size_t pendingAnswers() {
-  return state().alertAnswers.size() + state().promptAnswers.size() +
+  return state().alertAnswers.size() + state().promptAnswers.size() + state().chooserAnswers.size() +
          static_cast<size_t>(std::max(state().escPending, 0));
 }
 

@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,17 @@ struct State {
 
   std::map<std::string, StandInClient> clients;
   std::string console;
+
+  // Files: folders whose listing is refused (lower-case path texts), and the bytes
+  // channels may still move before they fail (negative: never).
+  std::set<std::string> deniedListings;
+  long channelBytesLeft = -1;
+  std::deque<std::optional<std::string>> chooserAnswers;
+
+  // Programs: started for real only when the run allows it.
+  bool runProcesses = false;
+  std::vector<std::string> processStarts;
+  unsigned int randState = 1;
 };
 
 State &state();

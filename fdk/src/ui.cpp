@@ -69,6 +69,34 @@ IntT F_ApiPromptString(StringT *answer, ConStringT message, ConStringT defaultTe
   return FE_Success;
 }
 
+IntT fdk_ChooseFileEx(StringT *choice, ConStringT title, ConStringT directory, ConStringT defaultName,
+                      IntT mode, ConStringT, ConStringT) {
+  if (!choice) return fail<IntT>(FE_BadParameter, FE_BadParameter);
+  *choice = nullptr;
+  auto &s = state();
+  std::string shown = "\"" + escape(title ? title : "") + "\" in [" + escape(directory ? directory : "") +
+                      "] name [" + escape(defaultName ? defaultName : "") + "] mode " + std::to_string(mode);
+  if (s.chooserAnswers.empty()) {
+    s.errors.push_back("a file chooser had no scripted answer: " + shown);
+    transcript().record("choose", shown + " -> Cancel (no answer)");
+    return fail<IntT>(FE_Canceled, FE_Canceled);
+  }
+  std::optional<std::string> given = s.chooserAnswers.front();
+  s.chooserAnswers.pop_front();
+  if (!given) {
+    transcript().record("choose", shown + " -> Cancel");
+    return fail<IntT>(FE_Canceled, FE_Canceled);
+  }
+  transcript().record("choose", shown + " -> \"" + escape(*given) + "\"");
+  *choice = F_StrCopyString(given->c_str());
+  return *choice ? FE_Success : fail<IntT>(FE_NoMemory, FE_NoMemory);
+}
+
+IntT F_ApiChooseFile(StringT *choice, ConStringT title, ConStringT directory, ConStringT defaultName,
+                     IntT mode, ConStringT helpLink) {
+  return fdk_ChooseFileEx(choice, title, directory, defaultName, mode, helpLink, nullptr);
+}
+
 BoolT F_ApiUserCancel(void) {
   auto &s = state();
   if (s.escPending <= 0) return False;

@@ -1,9 +1,14 @@
-// The fixture of unit tests that use the host model: a fresh session per test,
-// FA_errno cleared, and a check that the test released every block it took from
-// the kit's allocator.
+// The fixture of unit tests that use the host model: a fresh session per test
+// with its own empty file system (drive C: exists), FA_errno cleared, and a check
+// that the test released every block it took from the kit's allocator.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include <fdk/fdk.h>
 #include <fdk_host/host.h>
@@ -13,6 +18,12 @@ class HostTest : public ::testing::Test {
   void SetUp() override {
     fdk::host::reset();
     fdk::host::transcript().clear();
+    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = std::filesystem::temp_directory_path() /
+            ("hb_test_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "C");
+    fdk::host::setFileRoot(root_.string());
     fdk::host::failAllocationsAfter(-1);
     FA_errno = 0;
     blocksAtStart_ = fdk::host::liveAllocations();
@@ -22,6 +33,8 @@ class HostTest : public ::testing::Test {
     if (checkLeaks_) {
       EXPECT_EQ(fdk::host::liveAllocations(), blocksAtStart_) << "blocks of the kit's allocator leaked";
     }
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
   }
   // For tests that keep module state (the plug-in's start-up values) on purpose.
   void skipLeakCheck() { checkLeaks_ = false; }
@@ -30,7 +43,21 @@ class HostTest : public ::testing::Test {
     return fdk::host::transcript().details(category);
   }
 
+  // The run's file system on disk: write and read files by their Windows path.
+  std::filesystem::path onDisk(std::string_view windowsPath) const { return fdk::host::hostPath(windowsPath); }
+  void writeFile(std::string_view windowsPath, const std::string &bytes) const {
+    auto p = onDisk(windowsPath);
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+  }
+  std::string readFile(std::string_view windowsPath) const {
+    std::ifstream in(onDisk(windowsPath), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::filesystem::path &root() const { return root_; }
+
  private:
+  std::filesystem::path root_;
   long blocksAtStart_ = 0;
   bool checkLeaks_ = true;
 };

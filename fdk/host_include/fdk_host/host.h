@@ -90,6 +90,8 @@ std::string notificationName(int notification);
 void answerAlert(int answer);
 // Answer the next prompt with a text, or cancel it (nullopt).
 void answerPrompt(std::optional<std::string> answer);
+// Answer the next file chooser with a path, or cancel it (nullopt).
+void answerChooser(std::optional<std::string> path);
 // Press Esc: the next F_ApiUserCancel reports it.
 void pressEsc();
 // Faults of the run that the script must hear about (a prompt with no answer, a
@@ -112,6 +114,20 @@ std::string menuTree();
 F_ObjHandleT namedObject(int kind, std::string_view name);
 // The items of a menu in order.
 std::vector<F_ObjHandleT> menuItems(F_ObjHandleT menu);
+
+// ---- Files and programs.
+// The host path a Windows path of the run maps to ("" for a malformed path).
+std::string hostPath(std::string_view windowsPath);
+// Refuse to list this folder from now on (it still exists).
+void denyListing(std::string_view windowsPath);
+// Let channels move `bytes` more bytes, then fail every read and write; a
+// negative number never fails.
+void failChannelsAfter(long bytes);
+// Start programs for real (their Windows paths mapped onto the host) instead of
+// only recording the starts.
+void setRunProcesses(bool run);
+// Every program start so far: the program and its arguments, quoted.
+std::vector<std::string> processStarts();
 
 // ---- The console (F_Printf with no channel).
 std::string console();

@@ -6,7 +6,9 @@
 
 #include "fdk_api.h"
 #include "fdk_consts.h"
+#include "fdk_files.h"
 #include "fdk_kit.h"
 #include "fdk_types.h"
+#include "fdk_win.h"
 
 #endif /* FDK_H */

@@ -61,6 +61,15 @@ FDK_API IntT F_ApiAlert(ConStringT message, IntT type);
 /* Ask for a text. 0 and a new string in *answer on OK; FE_Canceled and NULL on
  * Cancel. */
 FDK_API IntT F_ApiPromptString(StringT *answer, ConStringT message, ConStringT defaultText);
+/* Let the user choose a file or folder, starting in `directory`, with
+ * `defaultName` filled in. 0 and a new string in *choice when chosen;
+ * FE_Canceled and NULL when cancelled. The modes are the host's (4 chooses a
+ * folder). */
+FDK_API IntT F_ApiChooseFile(StringT *choice, ConStringT title, ConStringT directory,
+                             ConStringT defaultName, IntT mode, ConStringT helpLink);
+FDK_API IntT fdk_ChooseFileEx(StringT *choice, ConStringT title, ConStringT directory,
+                              ConStringT defaultName, IntT mode, ConStringT helpLink,
+                              ConStringT filter);
 /* 1 when the user pressed Esc since the last call. */
 FDK_API BoolT F_ApiUserCancel(void);
 /* Set the answer of the callback that is running. */

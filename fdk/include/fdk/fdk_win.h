@@ -1,0 +1,64 @@
+/*
+ * The Windows and C-runtime calls the plug-in makes, standing in on the host.
+ * Paths are Windows paths mapped like the FDK's own file paths. Calls whose C
+ * runtime name Linux already uses carry the prefix win_. Nothing here runs a
+ * command interpreter: programs start through an argument list, and the host
+ * records each start (and runs it only when configured to).
+ */
+#ifndef FDK_WIN_H
+#define FDK_WIN_H
+
+#include <stddef.h>
+#include <stdio.h>
+#include <time.h>
+
+#include "fdk_types.h"
+
+FDK_BEGIN_DECLS
+
+typedef uint32_t DWORD;
+typedef int BOOL;
+
+#define INVALID_FILE_ATTRIBUTES ((DWORD)0xFFFFFFFF)
+#define FILE_ATTRIBUTE_DIRECTORY ((DWORD)0x10)
+#define FILE_ATTRIBUTE_ARCHIVE ((DWORD)0x20)
+
+/* fopen on the mapped path. A folder cannot be opened (NULL), as on Windows.
+ * Modes are the C runtime's; "t" is accepted and ignored (no conversion). */
+FDK_API FILE *win_fopen(const char *path, const char *mode);
+/* 0 when the path exists (mode 0), is readable (4), writable (2) or both (6). */
+FDK_API int _access(const char *path, int mode);
+FDK_API DWORD GetFileAttributesA(const char *path);
+/* Copy a file; with failIfExists an existing target is not replaced. Nonzero on success. */
+FDK_API BOOL CopyFileA(const char *existing, const char *target, BOOL failIfExists);
+/* The modification time of a file (seconds since 1970, UTC); -1 when it does not exist. */
+FDK_API time_t win_FileModTime(const char *path);
+
+/* A new copy of an environment variable of the run in *value (release with
+ * free), or NULL when it is not set; returns 0, or an error number. */
+FDK_API int _dupenv_s(char **value, size_t *length, const char *name);
+
+/* The run's clock and random numbers (repeatable: the run sets the seed). */
+FDK_API time_t win_time(time_t *out);
+FDK_API int win_rand(void);
+FDK_API void win_srand(unsigned int seed);
+#define WIN_RAND_MAX 32767
+
+/* Beep; recorded by the host. Nonzero. */
+FDK_API BOOL Beep(DWORD frequency, DWORD duration);
+
+/* Open a file or start a program with its default verb. `parameters` reach the
+ * program as one argument. Returns a value above 32 when the start was made. */
+FDK_API intptr_t ShellExecuteA(void *window, const char *verb, const char *file,
+                               const char *parameters, const char *folder, int show);
+#define SW_SHOWNORMAL 1
+
+/* Start `program` with the arguments, each passed as it is (no shell, no
+ * parsing). Returns 0 when the start was made (or recorded), else a negative
+ * code: FE_BadParameter for an empty program, FE_NotFound for a program that
+ * does not exist. */
+FDK_API IntT fdk_StartProcess(ConStringT program, const F_StringsT *arguments);
+
+FDK_END_DECLS
+
+#endif /* FDK_WIN_H */

@@ -1,0 +1,330 @@
+// The run's Windows file system and the FDK's file-path, folder and channel
+// calls over it.
+#include "files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include <fdk/fdk_api.h>
+#include <fdk/fdk_files.h>
+#include <fdk/fdk_kit.h>
+
+#include "state.h"
+
+namespace fs = std::filesystem;
+using fdk::model::fail;
+using fdk::model::state;
+
+namespace fdk::files {
+
+namespace {
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char &c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+bool validName(const std::string &name) {
+  for (unsigned char c : name) {
+    if (c < 0x20 || std::strchr("<>:\"|?*", c)) return false;
+  }
+  return true;
+}
+
+// Split at backslashes, dropping empty components.
+std::vector<std::string> components(std::string_view text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\\', start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) out.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+fs::path fileRoot() {
+  std::string root = state().fileRoot;
+  return root.empty() ? fs::current_path() / "bramble-root" : fs::path(root);
+}
+
+// The entry of `folder` whose name equals `name` without regard to case.
+std::optional<fs::path> findEntry(const fs::path &folder, const std::string &name) {
+  std::error_code ec;
+  fs::path exact = folder / name;
+  if (fs::exists(fs::symlink_status(exact, ec))) return exact;
+  std::string wanted = lower(name);
+  for (const auto &entry : fs::directory_iterator(folder, ec)) {
+    if (lower(entry.path().filename().string()) == wanted) return entry.path();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string WinPath::text() const {
+  std::string out = root;
+  if (parts.empty()) return out + "\\";
+  for (const auto &p : parts) out += "\\" + p;
+  return out;
+}
+
+WinPath WinPath::parent() const {
+  WinPath p = *this;
+  if (!p.parts.empty()) p.parts.pop_back();
+  return p;
+}
+
+std::optional<WinPath> parse(std::string_view input, const WinPath *base) {
+  std::string text(input);
+  std::replace(text.begin(), text.end(), '/', '\\');
+  if (text.empty()) return std::nullopt;
+  WinPath path;
+  std::string rest;
+  if (text.size() >= 2 && text[0] == '\\' && text[1] == '\\') {
+    auto comps = components(text);
+    if (comps.size() < 2) return std::nullopt;
+    path.root = "\\\\" + comps[0] + "\\" + comps[1];
+    if (!validName(comps[0]) || !validName(comps[1])) return std::nullopt;
+    for (size_t i = 2; i < comps.size(); ++i) rest += "\\" + comps[i];
+  } else if (text.size() >= 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0]))) {
+    path.root = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])))) + ":";
+    rest = text.substr(2);
+  } else if (text[0] == '\\') {
+    path.root = base ? base->root : "C:";
+    rest = text;
+  } else {
+    path = base ? *base : WinPath{"C:", {}};
+    rest = text;
+  }
+  for (auto &comp : components(rest)) {
+    if (comp == ".") continue;
+    if (comp == "..") {
+      if (!path.parts.empty()) path.parts.pop_back();
+      continue;
+    }
+    if (!validName(comp)) return std::nullopt;
+    path.parts.push_back(std::move(comp));
+  }
+  return path;
+}
+
+fs::path toHost(const WinPath &path) {
+  fs::path host = fileRoot();
+  std::vector<std::string> names;
+  if (path.root.size() == 2) {
+    names.push_back(path.root.substr(0, 1));
+  } else {
+    names.push_back("UNC");
+    for (auto &c : components(path.root)) names.push_back(c);
+  }
+  names.insert(names.end(), path.parts.begin(), path.parts.end());
+  bool found = true;
+  for (const auto &name : names) {
+    std::optional<fs::path> entry = found ? findEntry(host, name) : std::nullopt;
+    found = entry.has_value();
+    host = found ? *entry : host / name;
+  }
+  return host;
+}
+
+bool isFolder(const WinPath &path) {
+  std::error_code ec;
+  return fs::is_directory(toHost(path), ec);
+}
+
+bool isFile(const WinPath &path) {
+  std::error_code ec;
+  return fs::is_regular_file(toHost(path), ec);
+}
+
+bool listingDenied(const WinPath &path) { return state().deniedListings.count(lower(path.text())) > 0; }
+
+}  // namespace fdk::files
+
+// ---------------------------------------------------------------- FDK records
+
+struct FdkFilePath {
+  fdk::files::WinPath path;
+};
+
+struct FdkDir {
+  std::vector<fdk::files::WinPath> entries;
+  size_t next = 0;
+};
+
+struct FdkChannel {
+  std::FILE *file = nullptr;
+  bool eof = false;
+  bool failed = false;
+};
+
+namespace {
+
+// Take `bytes` from the run's allowance of channel bytes; false when it is spent.
+bool channelAllowance(long bytes) {
+  long &left = state().channelBytesLeft;
+  if (left < 0) return true;
+  if (left < bytes) {
+    left = 0;
+    return false;
+  }
+  left -= bytes;
+  return true;
+}
+
+}  // namespace
+
+namespace fdk::host {
+
+void denyListing(std::string_view windowsPath) {
+  if (auto p = files::parse(windowsPath)) state().deniedListings.insert(files::lower(p->text()));
+}
+
+void failChannelsAfter(long bytes) { state().channelBytesLeft = bytes; }
+
+std::string hostPath(std::string_view windowsPath) {
+  auto p = files::parse(windowsPath);
+  return p ? files::toHost(*p).string() : std::string();
+}
+
+}  // namespace fdk::host
+
+extern "C" {
+
+FilePathT *F_PathNameToFilePath(ConStringT pathName, const FilePathT *anchor, IntT platform) {
+  if (platform != FDefaultPath && platform != FDosPath) return fail<FilePathT *>(FE_BadParameter, nullptr);
+  fdk::files::WinPath base;
+  if (anchor) base = fdk::files::isFolder(anchor->path) ? anchor->path : anchor->path.parent();
+  auto parsed = fdk::files::parse(pathName ? pathName : "", anchor ? &base : nullptr);
+  if (!parsed) return fail<FilePathT *>(FE_BadParameter, nullptr);
+  return new FdkFilePath{std::move(*parsed)};
+}
+
+StringT F_FilePathToPathName(const FilePathT *path, IntT platform) {
+  if (!path || (platform != FDefaultPath && platform != FDosPath))
+    return fail<StringT>(FE_BadParameter, F_StrCopyString(""));
+  return F_StrCopyString(path->path.text().c_str());
+}
+
+void F_FilePathFree(FilePathT *path) { delete path; }
+
+IntT F_FilePathProperty(const FilePathT *path, IntT question) {
+  if (!path) return fail<IntT>(FE_BadParameter, 0);
+  if (question == FF_FilePathDirectory) return fdk::files::isFolder(path->path) ? question : 0;
+  if (question == FF_FilePathFile) return fdk::files::isFile(path->path) ? question : 0;
+  return fail<IntT>(FE_BadParameter, 0);
+}
+
+FdkDirT *F_FilePathOpenDir(const FilePathT *path, IntT *status) {
+  auto refuse = [&](IntT code) -> FdkDirT * {
+    if (status) *status = code;
+    return fail<FdkDirT *>(code, nullptr);
+  };
+  if (!path) return refuse(FE_BadParameter);
+  if (!fdk::files::isFolder(path->path)) return refuse(FE_NotFound);
+  if (fdk::files::listingDenied(path->path)) return refuse(FE_SystemError);
+  std::error_code ec;
+  auto *dir = new FdkDir;
+  for (const auto &entry : fs::directory_iterator(fdk::files::toHost(path->path), ec)) {
+    fdk::files::WinPath child = path->path;
+    child.parts.push_back(entry.path().filename().string());
+    dir->entries.push_back(std::move(child));
+  }
+  if (ec) {
+    delete dir;
+    return refuse(FE_SystemError);
+  }
+  std::sort(dir->entries.begin(), dir->entries.end(), [](const auto &a, const auto &b) {
+    return fdk::files::lower(a.name()) < fdk::files::lower(b.name());
+  });
+  if (status) *status = FE_Success;
+  return dir;
+}
+
+FilePathT *F_FilePathGetNext(FdkDirT *dir, IntT *status) {
+  if (status) *status = FE_Success;
+  if (!dir || dir->next >= dir->entries.size()) return nullptr;
+  return new FdkFilePath{dir->entries[dir->next++]};
+}
+
+void F_FilePathCloseDir(FdkDirT *dir) { delete dir; }
+
+IntT F_MakeDir(const FilePathT *path) {
+  if (!path) return fail<IntT>(FE_BadParameter, FE_BadParameter);
+  if (fdk::files::isFolder(path->path)) return fail<IntT>(FE_BadName, FE_BadName);
+  if (path->path.parts.empty() || !fdk::files::isFolder(path->path.parent()))
+    return fail<IntT>(FE_NotFound, FE_NotFound);
+  std::error_code ec;
+  fs::create_directory(fdk::files::toHost(path->path), ec);
+  if (ec) return fail<IntT>(FE_SystemError, FE_SystemError);
+  fdk::host::transcript().record("folder-made", path->path.text());
+  return FE_Success;
+}
+
+IntT F_DeleteFile(const FilePathT *path) {
+  if (!path) return fail<IntT>(FE_BadParameter, FE_BadParameter);
+  if (!fdk::files::isFile(path->path)) return fail<IntT>(FE_NotFound, FE_NotFound);
+  std::error_code ec;
+  fs::remove(fdk::files::toHost(path->path), ec);
+  if (ec) return fail<IntT>(FE_SystemError, FE_SystemError);
+  fdk::host::transcript().record("file-deleted", path->path.text());
+  return FE_Success;
+}
+
+ChannelT *F_ChannelOpen(const FilePathT *path, ConStringT mode) {
+  std::string m = mode ? mode : "";
+  const char *cmode = m == "r" ? "rb" : m == "w" ? "wb" : m == "a" ? "ab" : nullptr;
+  if (!path || !cmode) return fail<ChannelT *>(FE_BadParameter, nullptr);
+  if (fdk::files::isFolder(path->path)) return fail<ChannelT *>(FE_BadFileType, nullptr);
+  if (m != "r" && !fdk::files::isFolder(path->path.parent()))
+    return fail<ChannelT *>(FE_NotFound, nullptr);
+  std::FILE *f = std::fopen(fdk::files::toHost(path->path).c_str(), cmode);
+  if (!f) return fail<ChannelT *>(FE_NotFound, nullptr);
+  if (m != "r") fdk::host::transcript().record("file-written", path->path.text());
+  return new FdkChannel{f, false, false};
+}
+
+IntT F_ChannelRead(PtrT ptr, IntT size, IntT count, ChannelT *channel) {
+  if (!channel || !ptr || size <= 0 || count <= 0) return 0;
+  if (channel->failed || !channelAllowance(static_cast<long>(size) * count)) {
+    channel->failed = true;
+    return 0;
+  }
+  size_t n = std::fread(ptr, static_cast<size_t>(size), static_cast<size_t>(count), channel->file);
+  if (n < static_cast<size_t>(count)) {
+    if (std::feof(channel->file)) {
+      channel->eof = true;
+    } else {
+      channel->failed = true;
+    }
+  }
+  return static_cast<IntT>(n);
+}
+
+IntT F_ChannelWrite(PtrT ptr, IntT size, IntT count, ChannelT *channel) {
+  if (!channel || !ptr || size <= 0 || count <= 0) return 0;
+  if (channel->failed || !channelAllowance(static_cast<long>(size) * count)) {
+    channel->failed = true;
+    return 0;
+  }
+  size_t n = std::fwrite(ptr, static_cast<size_t>(size), static_cast<size_t>(count), channel->file);
+  if (n < static_cast<size_t>(count)) channel->failed = true;
+  return static_cast<IntT>(n);
+}
+
+IntT F_ChannelEof(ChannelT *channel) { return channel && channel->eof ? 1 : 0; }
+
+IntT F_ChannelClose(ChannelT *channel) {
+  if (!channel) return fail<IntT>(FE_BadParameter, FE_BadParameter);
+  bool ok = std::fclose(channel->file) == 0 && !channel->failed;
+  delete channel;
+  return ok ? FE_Success : fail<IntT>(FE_SystemError, FE_SystemError);
+}
+
+}  // extern "C"

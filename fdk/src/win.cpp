@@ -1,0 +1,201 @@
+// Stand-ins for the Windows and C-runtime calls the plug-in makes: file tests and
+// copies over the run's file system, the run's environment, clock and random
+// numbers, Beep, and program starts. No command interpreter is ever involved: a
+// program starts from an argument list, and only when the run allows it.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <fdk/fdk_api.h>
+#include <fdk/fdk_win.h>
+
+#include "files.h"
+#include "state.h"
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+using fdk::host::escape;
+using fdk::host::transcript;
+using fdk::model::state;
+
+namespace {
+
+std::optional<fdk::files::WinPath> parsePath(const char *path) {
+  return path ? fdk::files::parse(path) : std::nullopt;
+}
+
+std::string inQuotes(const std::string &s) { return "\"" + escape(s) + "\""; }
+
+// Run a program for real: its Windows path mapped onto the host, the arguments
+// passed as they are. Returns the exit status, or -1 when it could not start.
+int spawnProgram(const fs::path &program, const std::vector<std::string> &args) {
+  std::vector<std::string> text = {program.string()};
+  text.insert(text.end(), args.begin(), args.end());
+  std::vector<char *> argv;
+  for (auto &a : text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Record a program start and, when the run allows it, make it.
+void startProgram(const std::string &program, const std::vector<std::string> &args,
+                  const std::optional<fdk::files::WinPath> &path) {
+  std::string line = inQuotes(program);
+  for (const auto &a : args) line += " " + inQuotes(a);
+  state().processStarts.push_back(line);
+  if (state().runProcesses && path) {
+    int rc = spawnProgram(fdk::files::toHost(*path), args);
+    transcript().record("process", line + " -> exit " + std::to_string(rc));
+  } else {
+    transcript().record("process", line + " (not run)");
+  }
+}
+
+}  // namespace
+
+namespace fdk::host {
+
+void setRunProcesses(bool run) { state().runProcesses = run; }
+std::vector<std::string> processStarts() { return state().processStarts; }
+
+}  // namespace fdk::host
+
+extern "C" {
+
+FILE *win_fopen(const char *path, const char *mode) {
+  auto p = parsePath(path);
+  if (!p || !mode || fdk::files::isFolder(*p)) {
+    errno = p ? EACCES : ENOENT;
+    return nullptr;
+  }
+  std::string m;
+  for (const char *c = mode; *c; ++c)
+    if (*c != 't') m += *c;
+  if (m.find('b') == std::string::npos) m += 'b';
+  return std::fopen(fdk::files::toHost(*p).c_str(), m.c_str());
+}
+
+int _access(const char *path, int mode) {
+  auto p = parsePath(path);
+  if (!p) return -1;
+  fs::path host = fdk::files::toHost(*p);
+  std::error_code ec;
+  if (!fs::exists(host, ec)) return -1;
+  if (mode == 0) return 0;
+  fs::perms perms = fs::status(host, ec).permissions();
+  bool writable = (perms & fs::perms::owner_write) != fs::perms::none;
+  if ((mode & 2) && !writable) return -1;
+  return 0;
+}
+
+DWORD GetFileAttributesA(const char *path) {
+  auto p = parsePath(path);
+  if (!p) return INVALID_FILE_ATTRIBUTES;
+  if (fdk::files::isFolder(*p)) return FILE_ATTRIBUTE_DIRECTORY;
+  if (fdk::files::isFile(*p)) return FILE_ATTRIBUTE_ARCHIVE;
+  return INVALID_FILE_ATTRIBUTES;
+}
+
+BOOL CopyFileA(const char *existing, const char *target, BOOL failIfExists) {
+  auto from = parsePath(existing), to = parsePath(target);
+  if (!from || !to || !fdk::files::isFile(*from) || fdk::files::isFolder(*to)) return 0;
+  if (!fdk::files::isFolder(to->parent())) return 0;
+  if (failIfExists && fdk::files::isFile(*to)) return 0;
+  std::error_code ec;
+  fs::copy_file(fdk::files::toHost(*from), fdk::files::toHost(*to), fs::copy_options::overwrite_existing, ec);
+  if (ec) return 0;
+  transcript().record("file-copied", from->text() + " -> " + to->text());
+  return 1;
+}
+
+time_t win_FileModTime(const char *path) {
+  auto p = parsePath(path);
+  if (!p || !fdk::files::isFile(*p)) return -1;
+  std::error_code ec;
+  auto stamp = fs::last_write_time(fdk::files::toHost(*p), ec);
+  if (ec) return -1;
+  auto system = std::chrono::file_clock::to_sys(stamp);
+  return std::chrono::system_clock::to_time_t(system);
+}
+
+int _dupenv_s(char **value, size_t *length, const char *name) {
+  if (!value) return EINVAL;
+  *value = nullptr;
+  if (length) *length = 0;
+  if (!name) return EINVAL;
+  auto v = fdk::host::env(name);
+  if (!v) return 0;
+  *value = static_cast<char *>(std::malloc(v->size() + 1));
+  if (!*value) return ENOMEM;
+  std::memcpy(*value, v->c_str(), v->size() + 1);
+  if (length) *length = v->size() + 1;
+  return 0;
+}
+
+time_t win_time(time_t *out) {
+  time_t now = fdk::host::now();
+  if (out) *out = now;
+  return now;
+}
+
+// The C runtime's classic generator, so a seed gives the same numbers each run.
+int win_rand(void) {
+  unsigned int &s = state().randState;
+  s = s * 214013u + 2531011u;
+  return static_cast<int>((s >> 16) & 0x7FFF);
+}
+
+void win_srand(unsigned int seed) { state().randState = seed; }
+
+BOOL Beep(DWORD frequency, DWORD duration) {
+  transcript().record("beep", std::to_string(frequency) + " Hz " + std::to_string(duration) + " ms");
+  return 1;
+}
+
+intptr_t ShellExecuteA(void *, const char *verb, const char *file, const char *parameters,
+                       const char *, int) {
+  std::string target = file ? file : "";
+  std::string params = parameters ? parameters : "";
+  std::string how = verb ? verb : "open";
+  if (target.empty()) return 2;  // the file was not found
+  // A bare program name is looked up by Windows on its search path; any other
+  // target must exist.
+  bool bare = target.find_first_of("\\/:") == std::string::npos;
+  auto path = bare ? std::nullopt : parsePath(target.c_str());
+  if (!bare && (!path || !fdk::files::isFile(*path))) {
+    transcript().record("shell", how + " " + inQuotes(target) + " failed: not found");
+    return 2;
+  }
+  transcript().record("shell", how + " " + inQuotes(target) + (params.empty() ? "" : " " + inQuotes(params)));
+  std::vector<std::string> args;
+  if (!params.empty()) args.push_back(params);
+  startProgram(target, args, path);
+  return 42;
+}
+
+IntT fdk_StartProcess(ConStringT program, const F_StringsT *arguments) {
+  std::string target = program ? program : "";
+  if (target.empty()) return fdk::model::fail<IntT>(FE_BadParameter, FE_BadParameter);
+  auto path = parsePath(target.c_str());
+  if (!path || !fdk::files::isFile(*path)) {
+    transcript().record("process", inQuotes(target) + " failed: not found");
+    return fdk::model::fail<IntT>(FE_NotFound, FE_NotFound);
+  }
+  std::vector<std::string> args;
+  for (UIntT i = 0; arguments && arguments->val && i < arguments->len; ++i)
+    args.emplace_back(arguments->val[i] ? arguments->val[i] : "");
+  startProgram(path->text(), args, path);
+  return FE_Success;
+}
+
+}  // extern "C"

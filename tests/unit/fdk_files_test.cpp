@@ -1,0 +1,260 @@
+// The run's Windows file system: path mapping without regard to case, file
+// paths, folders, channels (with their end-of-file and failure behaviour), the
+// Windows and C-runtime stand-ins, program starts and the file chooser.
+#include <string>
+#include <vector>
+
+#include "host_fixture.h"
+
+namespace {
+
+class Files : public HostTest {
+ protected:
+  // Write `bytes` through a channel; returns the channel's close result.
+  IntT writeChannel(ConStringT path, const std::string &bytes, ConStringT mode = "w") {
+    FilePathT *fp = F_PathNameToFilePath(path, nullptr, FDefaultPath);
+    EXPECT_NE(fp, nullptr);
+    ChannelT *ch = F_ChannelOpen(fp, mode);
+    F_FilePathFree(fp);
+    EXPECT_NE(ch, nullptr);
+    if (!ch) return -1;
+    std::string copy = bytes;
+    F_ChannelWrite(copy.data(), 1, static_cast<IntT>(copy.size()), ch);
+    return F_ChannelClose(ch);
+  }
+  std::string pathName(const FilePathT *fp) {
+    StringT s = F_FilePathToPathName(fp, FDefaultPath);
+    std::string out = s;
+    F_ApiDeallocateString(&s);
+    return out;
+  }
+};
+
+TEST_F(Files, PathsNormaliseLikeWindows) {
+  struct {
+    ConStringT in;
+    std::string out;
+  } cases[] = {
+      {"c:/Docs//Book.fm", "C:\\Docs\\Book.fm"},
+      {"C:\\Docs\\.\\ch\\..\\Book.fm", "C:\\Docs\\Book.fm"},
+      {"C:\\..\\..\\etc\\passwd", "C:\\etc\\passwd"},  // never above the drive
+      {"\\\\server\\share\\x.fm", "\\\\server\\share\\x.fm"},
+      {"D:", "D:\\"},
+      {"chapter.fm", "C:\\chapter.fm"},
+      {"\\top.fm", "C:\\top.fm"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.in);
+    FilePathT *fp = F_PathNameToFilePath(c.in, nullptr, FDefaultPath);
+    ASSERT_NE(fp, nullptr);
+    EXPECT_EQ(pathName(fp), c.out);
+    F_FilePathFree(fp);
+  }
+  for (ConStringT bad : {"", "C:\\a|b.fm", "C:\\\"q\".fm", "C:\\a?.fm", "C:\\x\\y:z"}) {
+    SCOPED_TRACE(bad);
+    FA_errno = 0;
+    EXPECT_EQ(F_PathNameToFilePath(bad, nullptr, FDefaultPath), nullptr);
+    EXPECT_EQ(FA_errno, FE_BadParameter);
+  }
+  EXPECT_EQ(F_PathNameToFilePath("C:\\x", nullptr, 7), nullptr);
+}
+
+TEST_F(Files, RelativePathsFollowTheAnchor) {
+  writeFile("C:\\books\\ch\\one.fm", "x");
+  FilePathT *anchor = F_PathNameToFilePath("C:\\books\\ch\\one.fm", nullptr, FDosPath);
+  FilePathT *rel = F_PathNameToFilePath("..\\two.fm", anchor, FDosPath);
+  EXPECT_EQ(pathName(rel), "C:\\books\\two.fm");
+  F_FilePathFree(rel);
+  F_FilePathFree(anchor);
+}
+
+TEST_F(Files, NamesAreFoundWithoutRegardToCase) {
+  writeFile("C:\\Docs\\Book.fm", "content");
+  EXPECT_TRUE(std::filesystem::exists(root() / "C" / "Docs" / "Book.fm"));
+  FilePathT *fp = F_PathNameToFilePath("c:\\DOCS\\book.FM", nullptr, FDefaultPath);
+  EXPECT_EQ(F_FilePathProperty(fp, FF_FilePathFile), FF_FilePathFile);
+  EXPECT_EQ(F_FilePathProperty(fp, FF_FilePathDirectory), 0);
+  ChannelT *ch = F_ChannelOpen(fp, "r");
+  ASSERT_NE(ch, nullptr);
+  char buf[16] = {};
+  EXPECT_EQ(F_ChannelRead(buf, 1, sizeof buf, ch), 7);
+  EXPECT_STREQ(buf, "content");
+  F_ChannelClose(ch);
+  // Writing through another spelling replaces the same file.
+  EXPECT_EQ(writeChannel("C:\\docs\\BOOK.fm", "new"), 0);
+  EXPECT_EQ(readFile("C:\\Docs\\Book.fm"), "new");
+  F_FilePathFree(fp);
+}
+
+TEST_F(Files, ChannelsReportEndOfFileOnlyAfterAReadRanIntoIt) {
+  writeFile("C:\\two.txt", "ab");
+  FilePathT *fp = F_PathNameToFilePath("C:\\two.txt", nullptr, FDefaultPath);
+  ChannelT *ch = F_ChannelOpen(fp, "r");
+  char c;
+  EXPECT_EQ(F_ChannelRead(&c, 1, 1, ch), 1);
+  EXPECT_EQ(F_ChannelRead(&c, 1, 1, ch), 1);
+  EXPECT_EQ(F_ChannelEof(ch), 0);  // all bytes read, but no read has hit the end yet
+  EXPECT_EQ(F_ChannelRead(&c, 1, 1, ch), 0);
+  EXPECT_EQ(F_ChannelEof(ch), 1);
+  EXPECT_EQ(F_ChannelClose(ch), 0);
+  F_FilePathFree(fp);
+}
+
+TEST_F(Files, ChannelFailuresAreNotEndOfFile) {
+  writeFile("C:\\two.txt", "ab");
+  FilePathT *fp = F_PathNameToFilePath("C:\\two.txt", nullptr, FDefaultPath);
+  ChannelT *ch = F_ChannelOpen(fp, "r");
+  fdk::host::failChannelsAfter(1);
+  char c;
+  EXPECT_EQ(F_ChannelRead(&c, 1, 1, ch), 1);
+  EXPECT_EQ(F_ChannelRead(&c, 1, 1, ch), 0);
+  EXPECT_EQ(F_ChannelEof(ch), 0);
+  F_ChannelClose(ch);
+  F_FilePathFree(fp);
+
+  fdk::host::failChannelsAfter(2);
+  EXPECT_NE(writeChannel("C:\\out.txt", "abc"), 0);  // a short write fails the close
+  fdk::host::failChannelsAfter(-1);
+}
+
+TEST_F(Files, ChannelModes) {
+  EXPECT_EQ(writeChannel("C:\\log.txt", "one\r\n", "a"), 0);
+  EXPECT_EQ(writeChannel("C:\\log.txt", "two\r\n", "a"), 0);
+  EXPECT_EQ(readFile("C:\\log.txt"), "one\r\ntwo\r\n");
+  EXPECT_EQ(writeChannel("C:\\log.txt", "w", "w"), 0);
+  EXPECT_EQ(readFile("C:\\log.txt"), "w");
+
+  FilePathT *missing = F_PathNameToFilePath("C:\\nofolder\\x.txt", nullptr, FDefaultPath);
+  EXPECT_EQ(F_ChannelOpen(missing, "w"), nullptr);
+  EXPECT_EQ(F_ChannelOpen(missing, "r"), nullptr);
+  EXPECT_EQ(F_ChannelOpen(missing, "rw"), nullptr);
+  F_FilePathFree(missing);
+  FilePathT *folder = F_PathNameToFilePath("C:\\", nullptr, FDefaultPath);
+  EXPECT_EQ(F_ChannelOpen(folder, "r"), nullptr);
+  F_FilePathFree(folder);
+}
+
+TEST_F(Files, FoldersAreMadeListedAndDeleted) {
+  FilePathT *docs = F_PathNameToFilePath("C:\\Docs", nullptr, FDefaultPath);
+  FilePathT *deep = F_PathNameToFilePath("C:\\Docs\\a\\b", nullptr, FDefaultPath);
+  EXPECT_EQ(F_MakeDir(deep), FE_NotFound);  // one level at a time
+  EXPECT_EQ(F_MakeDir(docs), 0);
+  EXPECT_EQ(F_MakeDir(docs), FE_BadName);
+  writeFile("C:\\Docs\\b.fm", "");
+  writeFile("C:\\Docs\\A.fm", "");
+  writeFile("C:\\Docs\\sub\\c.fm", "");
+
+  IntT status = 1;
+  FdkDirT *dir = F_FilePathOpenDir(docs, &status);
+  ASSERT_NE(dir, nullptr);
+  EXPECT_EQ(status, 0);
+  std::vector<std::string> names;
+  while (FilePathT *entry = F_FilePathGetNext(dir, &status)) {
+    names.push_back(pathName(entry) + (F_FilePathProperty(entry, FF_FilePathDirectory) ? "\\" : ""));
+    F_FilePathFree(entry);
+  }
+  F_FilePathCloseDir(dir);
+  EXPECT_EQ(names, (std::vector<std::string>{"C:\\Docs\\A.fm", "C:\\Docs\\b.fm", "C:\\Docs\\sub\\"}));
+
+  // A folder whose listing is refused still exists.
+  fdk::host::denyListing("c:\\docs");
+  EXPECT_EQ(F_FilePathOpenDir(docs, &status), nullptr);
+  EXPECT_EQ(status, FE_SystemError);
+  EXPECT_EQ(F_FilePathProperty(docs, FF_FilePathDirectory), FF_FilePathDirectory);
+
+  FilePathT *file = F_PathNameToFilePath("C:\\Docs\\b.fm", nullptr, FDefaultPath);
+  EXPECT_EQ(F_DeleteFile(file), 0);
+  EXPECT_EQ(F_DeleteFile(file), FE_NotFound);
+  EXPECT_EQ(F_DeleteFile(docs), FE_NotFound);  // folders are not files
+  for (FilePathT *p : {docs, deep, file}) F_FilePathFree(p);
+}
+
+TEST_F(Files, RuntimeFileTests) {
+  writeFile("C:\\Docs\\a.fm", "x");
+  EXPECT_EQ(win_fopen("C:\\Docs", "r"), nullptr);  // a folder is no file
+  FILE *f = win_fopen("c:\\docs\\A.FM", "r");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_EQ(_access("C:\\Docs", 0), 0);
+  EXPECT_EQ(_access("C:\\Docs\\none.fm", 0), -1);
+  EXPECT_EQ(GetFileAttributesA("C:\\Docs"), FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(GetFileAttributesA("C:\\Docs\\a.fm"), FILE_ATTRIBUTE_ARCHIVE);
+  EXPECT_EQ(GetFileAttributesA("C:\\none"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_GT(win_FileModTime("C:\\Docs\\a.fm"), 0);
+  EXPECT_EQ(win_FileModTime("C:\\Docs"), -1);
+}
+
+TEST_F(Files, CopyingTakesPathsLiterallyAndRunsNothing) {
+  writeFile("C:\\in\\R&D notes.txt", "exactly this");
+  std::filesystem::create_directories(onDisk("C:\\out"));
+  EXPECT_TRUE(CopyFileA("C:\\in\\R&D notes.txt", "C:\\out\\R&D notes.txt", 0));
+  EXPECT_EQ(readFile("C:\\out\\R&D notes.txt"), "exactly this");
+  EXPECT_FALSE(CopyFileA("C:\\in\\R&D notes.txt", "C:\\out\\R&D notes.txt", 1));  // exists
+  // Quotes and pipes are no part of a Windows file name: the copy fails whole.
+  EXPECT_FALSE(CopyFileA("C:\\in\\R&D notes.txt\" \"C:\\out\\x", "C:\\out\\y.txt", 0));
+  EXPECT_FALSE(CopyFileA("C:\\in\\R&D notes.txt", "C:\\out\\a|del C:\\in", 0));
+  EXPECT_EQ(readFile("C:\\in\\R&D notes.txt"), "exactly this");
+  EXPECT_TRUE(fdk::host::processStarts().empty());
+}
+
+TEST_F(Files, EnvironmentClockAndRandomNumbers) {
+  fdk::host::setEnv("APPDATA", "C:\\Users\\me\\AppData\\Roaming");
+  char *value = nullptr;
+  size_t len = 0;
+  EXPECT_EQ(_dupenv_s(&value, &len, "appdata"), 0);
+  EXPECT_STREQ(value, "C:\\Users\\me\\AppData\\Roaming");
+  std::free(value);
+  EXPECT_EQ(_dupenv_s(&value, &len, "NOT_SET"), 0);
+  EXPECT_EQ(value, nullptr);
+
+  fdk::host::setClock(1767258000);  // 2026-01-01 09:00:00 UTC
+  time_t t = 0;
+  EXPECT_EQ(win_time(&t), 1767258000);
+  EXPECT_EQ(t, 1767258000);
+
+  win_srand(7);
+  int first = win_rand();
+  win_srand(7);
+  EXPECT_EQ(win_rand(), first);
+  EXPECT_LE(first, WIN_RAND_MAX);
+  EXPECT_TRUE(Beep(440, 100));
+  EXPECT_EQ(transcript("beep"), std::vector<std::string>{"440 Hz 100 ms"});
+}
+
+TEST_F(Files, ProgramsStartFromArgumentListsAndRunOnlyWhenAllowed) {
+  writeFile("C:\\Windows\\notepad.exe", "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"$(dirname \"$0\")/out.txt\"\n");
+  std::filesystem::permissions(onDisk("C:\\Windows\\notepad.exe"), std::filesystem::perms::owner_all);
+  char arg[] = "C:\\a file; rm -rf x.txt";
+  StringT args[] = {arg};
+  F_StringsT list{1, args};
+  EXPECT_EQ(fdk_StartProcess("C:\\Windows\\notepad.exe", &list), 0);
+  EXPECT_EQ(fdk::host::processStarts(),
+            std::vector<std::string>{"\"C:\\\\Windows\\\\notepad.exe\" \"C:\\\\a file; rm -rf x.txt\""});
+  EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Windows\\out.txt")));  // recorded, not run
+
+  fdk::host::setRunProcesses(true);
+  EXPECT_EQ(fdk_StartProcess("c:\\windows\\NOTEPAD.EXE", &list), 0);
+  EXPECT_EQ(readFile("C:\\Windows\\out.txt"), "C:\\a file; rm -rf x.txt\n");  // one argument, as given
+  fdk::host::setRunProcesses(false);
+
+  EXPECT_EQ(fdk_StartProcess("", &list), FE_BadParameter);
+  EXPECT_EQ(fdk_StartProcess("C:\\none.exe", nullptr), FE_NotFound);
+  EXPECT_LE(ShellExecuteA(nullptr, "open", "C:\\none.exe", "", nullptr, SW_SHOWNORMAL), 32);
+  EXPECT_GT(ShellExecuteA(nullptr, "open", "explorer", "/select,C:\\a.fm", nullptr, SW_SHOWNORMAL), 32);
+  EXPECT_EQ(transcript("shell").back(), "open \"explorer\" \"/select,C:\\\\a.fm\"");
+}
+
+TEST_F(Files, ChooserAnswersFromTheScript) {
+  fdk::host::answerChooser("C:\\Docs");
+  fdk::host::answerChooser(std::nullopt);
+  StringT choice = nullptr;
+  EXPECT_EQ(F_ApiChooseFile(&choice, "Folder?", "C:\\", "", 4, ""), 0);
+  EXPECT_STREQ(choice, "C:\\Docs");
+  F_ApiDeallocateString(&choice);
+  EXPECT_EQ(fdk_ChooseFileEx(&choice, "File?", "", "x.fm", 0, "", ""), FE_Canceled);
+  EXPECT_EQ(choice, nullptr);
+  EXPECT_EQ(F_ApiChooseFile(&choice, "Again?", "", "", 0, ""), FE_Canceled);
+  EXPECT_EQ(fdk::host::takeErrors().size(), 1u);
+}
+
+}  // namespace
