@@ -58,6 +58,19 @@ struct BadLine {
   std::string message;
 };
 
+// The document or book a line names, or the active document (else the active book).
+F_ObjHandleT target(const std::string &path) {
+  if (!path.empty()) {
+    F_ObjHandleT h = fdk::host::openFileObject(path);
+    if (!h) throw BadLine{"no open document or book " + path};
+    return h;
+  }
+  F_ObjHandleT h = F_ApiGetId(0, 0, 51);
+  if (!h) h = F_ApiGetId(0, 0, 52);
+  if (!h) throw BadLine{"no document or book is active"};
+  return h;
+}
+
 using Action = std::function<void(const ScriptLine &)>;
 
 const std::map<std::string, Action> &actions() {
@@ -88,7 +101,7 @@ const std::map<std::string, Action> &actions() {
        }},
       {"choose", [](const ScriptLine &l) {
          if (l.rest.empty()) throw BadLine{"choose wants a path (choose-cancel cancels)"};
-         fdk::host::answerChooser(unescape(l.rest));
+         fdk::host::answerChooser(l.rest);
        }},
       {"choose-cancel", [](const ScriptLine &l) {
          if (!l.rest.empty()) throw BadLine{"choose-cancel takes nothing"};
@@ -131,6 +144,44 @@ const std::map<std::string, Action> &actions() {
          }
          if (!fdk::host::notify(*note, 0, unescape(text), iparm))
            transcript().record("notify", std::to_string(*note) + " not delivered: not requested");
+       }},
+      {"open", [](const ScriptLine &l) {
+         if (l.rest.empty()) throw BadLine{"open wants a path"};
+         if (!fdk::host::userOpen(l.rest)) throw BadLine{"cannot open " + l.rest};
+       }},
+      {"open-hidden", [](const ScriptLine &l) {
+         if (l.rest.empty()) throw BadLine{"open-hidden wants a path"};
+         if (!fdk::host::userOpen(l.rest, true)) throw BadLine{"cannot open " + l.rest};
+       }},
+      {"activate", [](const ScriptLine &l) {
+         F_ObjHandleT h = target(l.rest);
+         F_ApiSetInt(0, h, 110, 1);
+         F_ApiSetInt(0, h, 32, 1);
+       }},
+      {"save", [](const ScriptLine &l) {
+         F_ObjHandleT h = target("");
+         if (!fdk::host::userSave(h, l.rest)) throw BadLine{"the save failed"};
+       }},
+      {"close", [](const ScriptLine &l) {
+         if (!fdk::host::userClose(target(l.rest))) throw BadLine{"the close failed"};
+       }},
+      {"tree", [](const ScriptLine &l) {
+         std::string rest = l.rest, file;
+         if (auto gt = rest.find('>'); gt != std::string::npos) {
+           file = trim(rest.substr(gt + 1));
+           rest = trim(rest.substr(0, gt));
+           if (file.empty()) throw BadLine{"tree > wants a file name"};
+         }
+         std::string tree = fdk::host::elementTree(target(rest));
+         if (!file.empty()) {
+           std::ofstream out(file, std::ios::binary);
+           out << tree;
+           if (!out) throw BadLine{"cannot write " + file};
+           transcript().record("tree", "written to " + file);
+           return;
+         }
+         std::istringstream lines(tree);
+         for (std::string line; std::getline(lines, line);) transcript().record("tree", line);
        }},
       {"menus", [](const ScriptLine &l) {
          if (!l.rest.empty()) throw BadLine{"menus takes nothing"};
@@ -189,13 +240,15 @@ std::string unescape(const std::string &text) {
       out += text[i];
       continue;
     }
-    char c = text[++i];
+    char c = text[i + 1];
     switch (c) {
       case 'n': out += '\n'; break;
       case 't': out += '\t'; break;
       case 'r': out += '\r'; break;
-      default: out += c; break;
+      case '\\': out += '\\'; break;
+      default: out += '\\'; continue;  // not an escape: the backslash stays
     }
+    ++i;
   }
   return out;
 }

@@ -21,7 +21,8 @@ bool readScript(const std::string &path, std::vector<ScriptLine> &out, std::stri
 // Parse "YYYY-MM-DD HH:MM:SS" as a time of the run's clock (the run's zone is UTC).
 std::optional<std::time_t> parseClock(const std::string &text);
 
-// Undo the transcript's escapes in a script text: \n, \t, \\ and \".
+// Undo the escapes of a script text: \n, \t, \r and \\; any other backslash
+// stays as it is.
 std::string unescape(const std::string &text);
 
 // Play the script against the loaded client. Returns the exit status: 0 when

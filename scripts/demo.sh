@@ -6,5 +6,8 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset default >/dev/null
 cmake --build --preset default
+# The demo works on a fresh copy of the sample file system.
+rm -rf build/default/demo-root
+cp -r examples/root build/default/demo-root
 exec build/default/bin/bramble-host --root build/default/demo-root \
   build/default/deliverables/HB_BrambleKit_FM2022.so examples/demo.script

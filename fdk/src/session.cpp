@@ -17,6 +17,7 @@ std::unique_ptr<State> gState;
 State::State() {
   registerSessionProperties(props);
   registerMenuProperties(props);
+  registerDocumentProperties(props);
 }
 
 State &state() {

@@ -94,6 +94,13 @@ struct State {
   long channelBytesLeft = -1;
   std::deque<std::optional<std::string>> chooserAnswers;
 
+  // Open documents and books in FrameMaker's order, and the active ones.
+  std::vector<F_ObjHandleT> openDocs, openBooks;
+  F_ObjHandleT activeDoc = 0, activeBook = 0;
+  std::string fmHome = "C:\\Program Files\\Adobe\\FrameMaker";
+  // Calls of the host's own operations that the model only records.
+  std::vector<std::string> fcodes;
+
   // Programs: started for real only when the run allows it.
   bool runProcesses = false;
   std::vector<std::string> processStarts;
@@ -119,6 +126,7 @@ Object *resolve(F_ObjHandleT objId);
 // Register the properties of each area with the table (called once per State).
 void registerSessionProperties(PropTable &table);
 void registerMenuProperties(PropTable &table);
+void registerDocumentProperties(PropTable &table);
 // Create FrameMaker's own menus in a fresh session.
 void createBuiltInMenus(State &s);
 

@@ -144,10 +144,42 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
   }
 }
 
-TEST(Host, DemoScriptRuns) {
-  HostRun run = runHost({deliverable("FM2022"), std::string(HB_EXAMPLES_DIR) + "/demo.script"});
-  EXPECT_EQ(run.status, 0) << run.err;
+TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
+  fs::path root = fs::temp_directory_path() / ("hb_e2e_root_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::copy(std::string(HB_EXAMPLES_DIR) + "/root", root, fs::copy_options::recursive);
+  HostRun run = runHost({"--root", root.string(), deliverable("FM2022"), std::string(HB_EXAMPLES_DIR) + "/demo.script"});
+  EXPECT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_TRUE(run.has("open: C:\\Books\\Sample\\sample.book")) << run.out;
+  EXPECT_TRUE(run.has("open: C:\\Books\\Sample\\install.fm (hidden)"));
+  // Opening a document as the user does raises FA_Note_PostOpenDoc for it.
+  auto post = run.out.find("notify: 2 FA_Note_PostOpenDoc doc ");
+  ASSERT_NE(post, std::string::npos);
+  std::string line = run.out.substr(post, run.out.find('\n', post) - post);
+  EXPECT_NE(line.find(R"("C:\\Books\\Sample\\intro.fm" 0)"), std::string::npos) << line;
+  EXPECT_TRUE(run.has("tree: Chapter Id=\"intro\""));
+  EXPECT_TRUE(run.has("tree:       \"carefully\""));
+  EXPECT_TRUE(run.has("tree:   Chapter"));  // the book's structure: a chapter element per component
+  EXPECT_TRUE(fs::exists(root / "C" / "Books" / "Sample" / "intro-copy.fm"));
   EXPECT_TRUE(run.has("end: ok"));
+  fs::remove_all(root);
+}
+
+TEST(Host, TreeGoesToAFileAndBadDocumentLinesFail) {
+  fs::path root = fs::temp_directory_path() / ("hb_e2e_tree_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::copy(std::string(HB_EXAMPLES_DIR) + "/root", root, fs::copy_options::recursive);
+  std::string out = (root / "tree.txt").string();
+  std::string script = "open C:\\Books\\Sample\\configure.fm\ntree > " + out + "\nclose\nclose\n";
+  HostRun run = runHost({"--root", root.string(), deliverable("FM2022")}, &script);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("script line 4: no document or book is active"), std::string::npos) << run.err;
+  EXPECT_EQ(readFile(out).substr(0, 22), "Chapter Id=\"configure\"");
+  script = "open C:\\Books\\missing.fm\n";
+  run = runHost({"--root", root.string(), deliverable("FM2022")}, &script);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(run.has("open-failed: C:\\Books\\missing.fm: no such file"));
+  fs::remove_all(root);
 }
 
 TEST(Host, HelpDocumentsTheOptions) {

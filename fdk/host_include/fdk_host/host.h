@@ -129,6 +129,22 @@ void setRunProcesses(bool run);
 // Every program start so far: the program and its arguments, quoted.
 std::vector<std::string> processStarts();
 
+// ---- Documents and books, as a user handles them: each raises the
+// notifications FrameMaker sends for it. Paths are Windows paths of the run.
+// Open a file (visible unless `hidden`); 0 when it failed or a pre-notification
+// answer cancelled it.
+F_ObjHandleT userOpen(std::string_view path, bool hidden = false);
+// Save a document or book under its own path (empty) or another; false on failure.
+bool userSave(F_ObjHandleT doc, std::string_view path = {});
+// Close a document or book, dropping unsaved changes.
+bool userClose(F_ObjHandleT doc);
+// The open document or book with this path (case-insensitive), or 0.
+F_ObjHandleT openFileObject(std::string_view path);
+// The element tree of a document's main flow (or a book's structure), one
+// element per line, indented by depth: tags with their attributes, untagged text
+// quoted.
+std::string elementTree(F_ObjHandleT doc);
+
 // ---- The console (F_Printf with no channel).
 std::string console();
 

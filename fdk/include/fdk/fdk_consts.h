@@ -72,7 +72,8 @@ enum {
   FE_BadFileType = -14,    /* a file the host cannot read as asked */
   FE_NotCommand = -15,     /* not a command, menu or separator */
   FE_NotMenu = -16,        /* a menu was expected */
-  FE_ClientNotFound = -17  /* no client of that name is running */
+  FE_ClientNotFound = -17, /* no client of that name is running */
+  FE_DocModified = -18     /* the document has unsaved changes */
 };
 
 /* The answer of F_ApiCallClient when the client cannot be reached. */

@@ -1,0 +1,71 @@
+/*
+ * Documents and books: opening, saving and closing them, the default property
+ * lists those calls take, host function codes, book updates and imports of
+ * element definitions and formats.
+ */
+#ifndef FDK_DOCS_H
+#define FDK_DOCS_H
+
+#include "fdk_types.h"
+
+FDK_BEGIN_DECLS
+
+/* Properties of the open list the host acts on (the others are kept as given). */
+enum {
+  FS_MakeVisible = 5 /* 1 opens the file on screen, 0 off screen */
+};
+
+/* Properties of the save list the host acts on. */
+enum {
+  FS_FileType = 1,         /* FV_Save... below */
+  FS_SaveMode = 5,         /* 1 save under its own name, 2 save under another */
+  FS_FilterHint = 16,      /* the filter for FV_SaveFmtFilter (a string) */
+  FS_StructuredSaveApplication = 18 /* the structure application (a string) */
+};
+
+/* File types of a save. */
+enum {
+  FV_SaveFmtBinary = 0, /* the host's document (or book) file */
+  FV_SaveFmtInterchange = 1,
+  FV_SaveFmtText = 6,
+  FV_SaveFmtSgml = 7,
+  FV_SaveFmtFilter = 8,
+  FV_SaveFmtPdf = 9,
+  FV_SaveFmtXml = 10
+};
+
+/* Flags of F_ApiClose. */
+#define FF_CLOSE_MODIFIED 1 /* close even when there are unsaved changes (they are lost) */
+
+/* The host's default lists for F_ApiOpen, F_ApiSave and F_ApiUpdateBook; the
+ * caller releases them with F_ApiDeallocatePropVals. */
+FDK_API F_PropValsT F_ApiGetOpenDefaultParams(void);
+FDK_API F_PropValsT F_ApiGetSaveDefaultParams(void);
+FDK_API F_PropValsT F_ApiGetUpdateBookDefaultParams(void);
+
+/* Open a document or book file (an .xml file is imported). A file that is already
+ * open gives the open object. 0 and FA_errno on failure (FE_NotFound,
+ * FE_BadFileType for a malformed file). `returned` (may be NULL) receives a
+ * status list the caller releases. */
+FDK_API F_ObjHandleT F_ApiOpen(ConStringT fileName, const F_PropValsT *params, F_PropValsT *returned);
+/* Save a document or book, under `saveAsName` or (empty) its own path. Saving in
+ * the host's own format under another name renames the open object. Returns the
+ * object, or 0 with FA_errno. */
+FDK_API F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropValsT *params,
+                               F_PropValsT *returned);
+/* Close a document, book or dialog. A document or book with unsaved changes
+ * closes only with FF_CLOSE_MODIFIED (FE_DocModified otherwise). */
+FDK_API IntT F_ApiClose(F_ObjHandleT objId, IntT flags);
+/* Run host function codes on the active document, in order. */
+FDK_API IntT F_ApiFcodes(IntT len, const IntT *codes);
+FDK_API IntT F_ApiUpdateBook(F_ObjHandleT bookId, const F_PropValsT *params, F_PropValsT *returned);
+/* Copy the element definitions (or formats) of `fromDocId` into `toDocId`,
+ * replacing those of the same name. 0, or an FE_ code. */
+FDK_API IntT F_ApiSimpleImportElementDefs(F_ObjHandleT toDocId, F_ObjHandleT fromDocId, IntT flags);
+FDK_API IntT F_ApiSimpleImportFormats(F_ObjHandleT toDocId, F_ObjHandleT fromDocId, IntT flags);
+/* Bring a document's generated content up to date. 0, or an FE_ code. */
+FDK_API IntT fdk_DocumentUpdate(F_ObjHandleT docId, IntT flags);
+
+FDK_END_DECLS
+
+#endif /* FDK_DOCS_H */

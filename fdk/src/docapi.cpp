@@ -1,0 +1,353 @@
+// Opening, saving and closing documents and books; host function codes; book
+// updates; imports of element definitions and formats.
+#include <algorithm>
+#include <cstring>
+
+#include <fdk/fdk_api.h>
+#include <fdk/fdk_docs.h>
+#include <fdk/fdk_kit.h>
+
+#include "docfile.h"
+#include "docs.h"
+#include "files.h"
+#include "state.h"
+
+using fdk::host::escape;
+using fdk::host::transcript;
+using fdk::model::Book;
+using fdk::model::Document;
+using fdk::model::fail;
+using fdk::model::FileObject;
+using fdk::model::state;
+
+namespace {
+
+// Build a default list: integer properties set to 0 and string properties "".
+F_PropValsT defaultList(std::initializer_list<int> ints, std::initializer_list<int> strings) {
+  F_PropValsT list = F_ApiAllocatePropVals(static_cast<IntT>(ints.size() + strings.size()));
+  if (!list.val) return list;
+  UIntT i = 0;
+  for (int num : ints) list.val[i++].propIdent.num = num;
+  for (int num : strings) {
+    list.val[i].propIdent.num = num;
+    list.val[i].propVal.valType = FT_String;
+    list.val[i++].propVal.u.sval = F_StrCopyString("");
+  }
+  return list;
+}
+
+IntT intParam(const F_PropValsT *list, int num, IntT fallback) {
+  IntT i = list ? F_ApiGetPropIndex(list, num) : -1;
+  if (i < 0 || list->val[i].propVal.valType == FT_String) return fallback;
+  return list->val[i].propVal.u.ival;
+}
+
+std::string stringParam(const F_PropValsT *list, int num) {
+  IntT i = list ? F_ApiGetPropIndex(list, num) : -1;
+  if (i < 0 || list->val[i].propVal.valType != FT_String || !list->val[i].propVal.u.sval) return "";
+  return list->val[i].propVal.u.sval;
+}
+
+void clearReturned(F_PropValsT *returned) {
+  if (returned) *returned = F_PropValsT{0, nullptr};
+}
+
+FileObject *fileObject(F_ObjHandleT h) {
+  fdk::model::Object *o = state().store.find(h);
+  return o && (o->kind() == FO_Doc || o->kind() == FO_Book) ? static_cast<FileObject *>(o) : nullptr;
+}
+
+// The open document or book with this path (paths compare without case).
+F_ObjHandleT openWithPath(const std::string &path) {
+  for (const auto *chain : {&state().openDocs, &state().openBooks})
+    for (F_ObjHandleT h : *chain)
+      if (FileObject *f = fileObject(h); f && !f->path.empty() && F_StrICmp(f->path.c_str(), path.c_str()) == 0)
+        return h;
+  return 0;
+}
+
+void show(FileObject &f, bool visible) {
+  f.onScreen = visible;
+  if (!visible) return;
+  if (f.kind() == FO_Doc) {
+    state().activeDoc = f.handle();
+  } else {
+    state().activeBook = f.handle();
+  }
+}
+
+Document *activeDocument() { return state().store.findAs<Document>(state().activeDoc, FO_Doc); }
+
+// Run one host function code.
+void runFcode(IntT code) {
+  auto &s = state();
+  s.fcodes.push_back(std::to_string(code));
+  transcript().record("fcode", std::to_string(code));
+  Document *doc = activeDocument();
+  auto boundary = [&](int32_t shown) {
+    if (!doc) return;
+    const auto *d = s.props.find(FO_Doc, 1484);
+    const auto *v = doc->slot(d->slot);
+    int32_t now = v ? std::get<int32_t>(*v) : 0;
+    doc->setSlot(d->slot, fdk::model::Value{now == shown ? int32_t{0} : shown});
+  };
+  switch (code) {
+    case 4049: {  // open the Structure View window
+      for (F_ObjHandleT h : s.openDocs)
+        if (auto *d = s.store.findAs<Document>(h, FO_Doc); d && d->structureView) return;
+      Document &view = fdk::model::newDocument("");
+      view.title = "Structure View";
+      view.structureView = true;
+      s.openDocs.push_back(view.handle());
+      break;
+    }
+    case 4050: boundary(1); break;  // toggle element brackets
+    case 4061: boundary(2); break;  // toggle element tags
+    default: break;
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+F_PropValsT F_ApiGetOpenDefaultParams(void) {
+  F_PropValsT list = defaultList({2, 3, 5, 7, 14, 15, 17, 18, 19, 20, 22, 23, 24, 25, 28, 29, 30, 35, 36, 40, 41, 42, 43}, {});
+  if (IntT i = F_ApiGetPropIndex(&list, FS_MakeVisible); i >= 0) list.val[i].propVal.u.ival = 1;
+  return list;
+}
+
+F_PropValsT F_ApiGetSaveDefaultParams(void) {
+  F_PropValsT list = defaultList({1, 2, 3, 4, 5, 6, 12, 17, 19, 21}, {16, 18});
+  if (IntT i = F_ApiGetPropIndex(&list, FS_SaveMode); i >= 0) list.val[i].propVal.u.ival = 1;
+  return list;
+}
+
+F_PropValsT F_ApiGetUpdateBookDefaultParams(void) {
+  return defaultList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {});
+}
+
+F_ObjHandleT F_ApiOpen(ConStringT fileName, const F_PropValsT *params, F_PropValsT *returned) {
+  clearReturned(returned);
+  auto path = fdk::files::parse(fileName ? fileName : "");
+  if (!path) {
+    transcript().record("open-failed", std::string(fileName ? fileName : "") + ": not a valid path");
+    return fail<F_ObjHandleT>(FE_BadParameter, 0);
+  }
+  bool visible = intParam(params, FS_MakeVisible, 1) != 0;
+  if (F_ObjHandleT open = openWithPath(path->text())) return open;
+  std::string error;
+  F_ObjHandleT h = fdk::model::readFileObject(*path, error);
+  if (!h) {
+    transcript().record("open-failed", error);
+    return fail<F_ObjHandleT>(fdk::files::isFile(*path) ? FE_BadFileType : FE_NotFound, 0);
+  }
+  FileObject *f = fileObject(h);
+  (f->kind() == FO_Doc ? state().openDocs : state().openBooks).push_back(h);
+  show(*f, visible);
+  transcript().record("open", f->path + (visible ? "" : " (hidden)"));
+  return h;
+}
+
+F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropValsT *params, F_PropValsT *returned) {
+  clearReturned(returned);
+  FileObject *f = fileObject(docId);
+  if (!f) return fail<F_ObjHandleT>(FE_BadDocId, 0);
+  std::string name = saveAsName && *saveAsName ? saveAsName : f->path;
+  auto path = fdk::files::parse(name);
+  if (name.empty() || !path) {
+    transcript().record("save-failed", f->title + ": no valid file name to save under");
+    return fail<F_ObjHandleT>(FE_BadParameter, 0);
+  }
+  IntT type = intParam(params, FS_FileType, FV_SaveFmtBinary);
+  std::string application = stringParam(params, FS_StructuredSaveApplication);
+  std::string error;
+  bool ok = false;
+  auto *doc = f->kind() == FO_Doc ? static_cast<Document *>(f) : nullptr;
+  if (!doc) {
+    ok = type == FV_SaveFmtBinary && fdk::model::writeBook(*static_cast<Book *>(f), *path, error);
+    if (type != FV_SaveFmtBinary) error = path->text() + ": a book saves only as a book file";
+  } else if (doc->structureView) {
+    error = "the Structure View window cannot be saved";
+  } else {
+    switch (type) {
+      case FV_SaveFmtBinary:
+      case FV_SaveFmtInterchange: ok = fdk::model::writeDocument(*doc, *path, error); break;
+      case FV_SaveFmtXml:
+      case FV_SaveFmtSgml: ok = fdk::model::writeXml(*doc, *path, application, error); break;
+      case FV_SaveFmtText:
+      case FV_SaveFmtFilter:
+      case FV_SaveFmtPdf: ok = fdk::model::writeText(*doc, *path, error); break;
+      default: error = path->text() + ": unknown file type " + std::to_string(type); break;
+    }
+  }
+  if (!ok) {
+    transcript().record("save-failed", error);
+    return fail<F_ObjHandleT>(FE_SystemError, 0);
+  }
+  std::string detail = f->path + " -> " + path->text() + " type " + std::to_string(type);
+  if (type == FV_SaveFmtFilter) detail += " filter \"" + stringParam(params, FS_FilterHint) + "\"";
+  if (!application.empty() && (type == FV_SaveFmtXml || type == FV_SaveFmtSgml)) detail += " application " + application;
+  transcript().record("save", detail);
+  if (type == FV_SaveFmtBinary || type == FV_SaveFmtInterchange) {
+    if (F_StrICmp(f->path.c_str(), path->text().c_str()) != 0) {
+      f->path = path->text();
+      f->title = path->name();
+    }
+    f->changed = false;
+  }
+  return docId;
+}
+
+IntT F_ApiClose(F_ObjHandleT objId, IntT flags) {
+  FileObject *f = fileObject(objId);
+  if (!f) return fail<IntT>(FE_BadObjId, FE_BadObjId);
+  if (f->changed && !(flags & FF_CLOSE_MODIFIED)) return fail<IntT>(FE_DocModified, FE_DocModified);
+  transcript().record("close", (f->path.empty() ? f->title : f->path) + (f->changed ? " (changes dropped)" : ""));
+  fdk::model::deleteFileObject(objId);
+  return FE_Success;
+}
+
+IntT F_ApiFcodes(IntT len, const IntT *codes) {
+  if (len < 0 || (len > 0 && !codes)) return fail<IntT>(FE_BadParameter, FE_BadParameter);
+  for (IntT i = 0; i < len; ++i) runFcode(codes[i]);
+  return FE_Success;
+}
+
+IntT F_ApiUpdateBook(F_ObjHandleT bookId, const F_PropValsT *params, F_PropValsT *returned) {
+  clearReturned(returned);
+  auto *book = state().store.findAs<Book>(bookId, FO_Book);
+  if (!book) return fail<IntT>(FE_BadDocId, FE_BadDocId);
+  std::string set;
+  for (UIntT i = 0; params && params->val && i < params->len; ++i)
+    if (params->val[i].propVal.valType != FT_String && params->val[i].propVal.u.ival)
+      set += (set.empty() ? "" : " ") + std::to_string(params->val[i].propIdent.num);
+  transcript().record("update-book", book->path + " [" + set + "]");
+  return FE_Success;
+}
+
+IntT F_ApiSimpleImportElementDefs(F_ObjHandleT toDocId, F_ObjHandleT fromDocId, IntT flags) {
+  FileObject *to = fileObject(toDocId), *from = fileObject(fromDocId);
+  if (!to || !from) return fail<IntT>(FE_BadDocId, FE_BadDocId);
+  for (F_ObjHandleT h : std::vector<F_ObjHandleT>(from->elementDefs)) {
+    auto *src = state().store.findAs<fdk::model::ElementDef>(h, FO_ElementDef);
+    if (!src) continue;
+    auto *dst = state().store.findAs<fdk::model::ElementDef>(fdk::model::newElementDef(*to, src->name), FO_ElementDef);
+    if (dst != src) {
+      dst->elementType = src->elementType;
+      dst->attributes = src->attributes;
+    }
+  }
+  if (to != from) to->changed = true;
+  transcript().record("import-element-definitions", from->path + " -> " + to->path + " flags " + std::to_string(flags));
+  return FE_Success;
+}
+
+IntT F_ApiSimpleImportFormats(F_ObjHandleT toDocId, F_ObjHandleT fromDocId, IntT flags) {
+  FileObject *to = fileObject(toDocId), *from = fileObject(fromDocId);
+  if (!to || !from) return fail<IntT>(FE_BadDocId, FE_BadDocId);
+  for (const auto &[kind, list] : std::map<int, std::vector<F_ObjHandleT>>(from->formats)) {
+    for (F_ObjHandleT h : list) {
+      auto *src = state().store.find(h);
+      if (!src) continue;
+      auto *dst = state().store.find(fdk::model::newFormat(*to, kind, src->name));
+      if (dst == src) continue;
+      for (const auto &[num, desc] : state().props.storedProperties(static_cast<uint8_t>(kind)))
+        if (const auto *v = src->slot(desc->slot)) dst->setSlot(desc->slot, *v);
+    }
+  }
+  if (to != from) to->changed = true;
+  transcript().record("import-formats", from->path + " -> " + to->path + " flags " + std::to_string(flags));
+  return FE_Success;
+}
+
+IntT fdk_DocumentUpdate(F_ObjHandleT docId, IntT flags) {
+  auto *doc = state().store.findAs<Document>(docId, FO_Doc);
+  if (!doc) return fail<IntT>(FE_BadDocId, FE_BadDocId);
+  transcript().record("update-document", doc->path + " flags " + std::to_string(flags));
+  return FE_Success;
+}
+
+}  // extern "C"
+
+namespace fdk::host {
+
+namespace {
+
+void describeElement(std::string &out, F_ObjHandleT h, int depth) {
+  auto *e = state().store.findAs<fdk::model::Element>(h, FO_Element);
+  if (!e) return;
+  out += std::string(static_cast<size_t>(depth) * 2, ' ');
+  if (!e->def) {
+    out += "\"" + escape(e->text) + "\"\n";
+    return;
+  }
+  out += fdk::model::elementTag(*e);
+  for (const auto &a : e->attributes) {
+    std::string joined;
+    for (const auto &v : a.values) joined += (joined.empty() ? "" : " ") + v;
+    out += " " + a.name + "=\"" + escape(joined) + "\"";
+  }
+  out += "\n";
+  for (F_ObjHandleT child : e->children) describeElement(out, child, depth + 1);
+}
+
+}  // namespace
+
+F_ObjHandleT openFileObject(std::string_view path) {
+  auto p = fdk::files::parse(path);
+  return p ? openWithPath(p->text()) : 0;
+}
+
+F_ObjHandleT userOpen(std::string_view path, bool hidden) {
+  std::string text(path);
+  if (auto answer = notify(FA_Note_PreOpenDoc, 0, text, 0); answer && *answer == FR_CancelOperation) {
+    transcript().record("open-cancelled", text);
+    return 0;
+  }
+  F_PropValsT params = F_ApiGetOpenDefaultParams();
+  params.val[F_ApiGetPropIndex(&params, FS_MakeVisible)].propVal.u.ival = hidden ? 0 : 1;
+  F_ObjHandleT doc = F_ApiOpen(text.c_str(), &params, nullptr);
+  F_ApiDeallocatePropVals(&params);
+  if (doc && (doc >> 24) == FO_Doc) notify(FA_Note_PostOpenDoc, doc, text, 0);
+  return doc;
+}
+
+bool userSave(F_ObjHandleT doc, std::string_view path) {
+  FileObject *f = fileObject(doc);
+  if (!f) return false;
+  if (auto answer = notify(FA_Note_PreSaveDoc, doc, f->path, 0); answer && *answer == FR_CancelOperation) {
+    transcript().record("save-cancelled", f->path);
+    return false;
+  }
+  std::string target(path);
+  F_PropValsT params = F_ApiGetSaveDefaultParams();
+  F_ObjHandleT saved = F_ApiSave(doc, target.c_str(), &params, nullptr);
+  F_ApiDeallocatePropVals(&params);
+  return saved != 0;
+}
+
+bool userClose(F_ObjHandleT doc) {
+  FileObject *f = fileObject(doc);
+  if (!f) return false;
+  std::string name = f->path;
+  if (auto answer = notify(FA_Note_PreQuitDoc, doc, name, 0); answer && *answer == FR_CancelOperation) {
+    transcript().record("close-cancelled", name);
+    return false;
+  }
+  if (F_ApiClose(doc, FF_CLOSE_MODIFIED) != FE_Success) return false;
+  notify(FA_Note_PostQuitDoc, doc, name, 0);
+  return true;
+}
+
+std::string elementTree(F_ObjHandleT h) {
+  std::string out;
+  if (auto *doc = state().store.findAs<Document>(h, FO_Doc)) {
+    if (auto *flow = state().store.findAs<fdk::model::Flow>(doc->mainFlow, FO_Flow)) describeElement(out, flow->root, 0);
+  } else if (auto *book = state().store.findAs<Book>(h, FO_Book)) {
+    describeElement(out, book->root, 0);
+  }
+  return out;
+}
+
+}  // namespace fdk::host

@@ -1,0 +1,560 @@
+// Reading and writing the host's document and book files (XML through pugixml),
+// and XML import and export of a document's structure. docs/file-format.md
+// describes the format.
+#include "docfile.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <pugixml.hpp>
+
+#include <fdk/fdk_api.h>
+#include <fdk/fdk_kit.h>
+
+#include "docs.h"
+#include "files.h"
+#include "state.h"
+
+namespace fs = std::filesystem;
+
+namespace fdk::model {
+
+namespace {
+
+constexpr const char *kFormatVersion = "1";
+
+struct FormatKind {
+  uint8_t kind;
+  const char *name;
+};
+constexpr FormatKind kFormatKinds[] = {
+    {kPgfFmt, "paragraph"}, {kCharFmt, "character"},      {kCondFmt, "condition"},
+    {kColor, "colour"},     {kTblFmt, "table"},            {kXRefFmt, "cross-reference"},
+    {kVarFmt, "variable"},  {kMarkerType, "marker-type"},
+};
+
+// A fault in a file: thrown while reading, turned into the message at the top.
+struct Malformed {
+  std::string what;
+};
+
+template <class T>
+T *find(F_ObjHandleT h, uint8_t kind) {
+  return state().store.findAs<T>(h, kind);
+}
+
+// ---------------------------------------------------------------- writing
+
+bool atomicWrite(const files::WinPath &path, const std::string &bytes, std::string &error) {
+  fs::path target = files::toHost(path);
+  if (!files::isFolder(path.parent())) {
+    error = path.text() + ": the folder does not exist";
+    return false;
+  }
+  if (files::isFolder(path)) {
+    error = path.text() + ": a folder of that name exists";
+    return false;
+  }
+  fs::path temp = target.parent_path() / ("." + target.filename().string() + ".tmp" + std::to_string(getpid()));
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.flush();
+    if (!out) {
+      error = path.text() + ": cannot write";
+      std::error_code ec;
+      fs::remove(temp, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temp, target, ec);
+  if (ec) {
+    error = path.text() + ": cannot replace the file: " + ec.message();
+    fs::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+std::string toText(const pugi::xml_document &xml, bool indent) {
+  std::ostringstream out;
+  xml.save(out, "  ", indent ? pugi::format_default : pugi::format_raw, pugi::encoding_utf8);
+  return out.str();
+}
+
+// Write the stored properties an object has set, as <property> children.
+void writeStored(pugi::xml_node node, const Object &o) {
+  for (const auto &[num, desc] : state().props.storedProperties(o.kind())) {
+    const Value *v = o.slot(desc->slot);
+    if (!v) continue;
+    pugi::xml_node p = node.append_child("property");
+    p.append_attribute("num") = num;
+    if (const auto *i = std::get_if<int32_t>(v)) {
+      p.append_attribute("value") = *i;
+    } else if (const auto *s = std::get_if<std::string>(v)) {
+      p.append_attribute("text") = s->c_str();
+    } else if (const auto *list = std::get_if<std::vector<std::string>>(v)) {
+      for (const auto &item : *list) p.append_child("item").text() = item.c_str();
+    } else if (const auto *ints = std::get_if<std::vector<int32_t>>(v)) {
+      for (int32_t item : *ints) p.append_child("int").text() = item;
+    }
+  }
+}
+
+void writeElement(pugi::xml_node parent, const Element &e) {
+  std::string tag = elementTag(e);
+  if (!e.def) {
+    parent.append_child("text").text() = e.text.c_str();
+    return;
+  }
+  pugi::xml_node node = parent.append_child("element");
+  node.append_attribute("tag") = tag.c_str();
+  writeStored(node, e);
+  for (const auto &a : e.attributes) {
+    pugi::xml_node an = node.append_child("attribute");
+    an.append_attribute("name") = a.name.c_str();
+    for (const auto &v : a.values) an.append_child("value").text() = v.c_str();
+  }
+  for (F_ObjHandleT child : e.children)
+    if (auto *c = find<Element>(child, FO_Element)) writeElement(node, *c);
+}
+
+void writeDefinitions(pugi::xml_node root, const FileObject &f) {
+  if (f.elementDefs.empty()) return;
+  pugi::xml_node defs = root.append_child("element-definitions");
+  for (F_ObjHandleT h : f.elementDefs) {
+    auto *d = find<ElementDef>(h, FO_ElementDef);
+    if (!d) continue;
+    pugi::xml_node dn = defs.append_child("element-definition");
+    dn.append_attribute("name") = d->name.c_str();
+    dn.append_attribute("type") = d->elementType;
+    for (const auto &a : d->attributes) {
+      pugi::xml_node an = dn.append_child("attribute");
+      an.append_attribute("name") = a.name.c_str();
+      an.append_attribute("type") = a.type;
+      if (a.required) an.append_attribute("required") = "yes";
+      if (a.readOnly) an.append_attribute("read-only") = a.readOnly;
+      if (!a.rangeMin.empty()) an.append_attribute("min") = a.rangeMin.c_str();
+      if (!a.rangeMax.empty()) an.append_attribute("max") = a.rangeMax.c_str();
+      for (const auto &c : a.choices) an.append_child("choice").text() = c.c_str();
+      for (const auto &v : a.defaults) an.append_child("default").text() = v.c_str();
+    }
+  }
+}
+
+// A component path as the book file keeps it: relative to the book's folder
+// when it lies below it.
+std::string relativeTo(const files::WinPath &bookPath, const std::string &path) {
+  auto p = files::parse(path);
+  files::WinPath folder = bookPath.parent();
+  if (!p || p->root != folder.root || p->parts.size() <= folder.parts.size() ||
+      !std::equal(folder.parts.begin(), folder.parts.end(), p->parts.begin(), [](const auto &a, const auto &b) {
+        return F_StrICmp(a.c_str(), b.c_str()) == 0;
+      }))
+    return path;
+  std::string rel;
+  for (size_t i = folder.parts.size(); i < p->parts.size(); ++i) rel += (rel.empty() ? "" : "\\") + p->parts[i];
+  return rel;
+}
+
+void writeComponents(pugi::xml_node parent, const std::vector<F_ObjHandleT> &list, const files::WinPath &bookPath) {
+  for (F_ObjHandleT h : list) {
+    auto *c = find<BookComponent>(h, kBookComponent);
+    if (!c) continue;
+    pugi::xml_node n = parent.append_child("component");
+    n.append_attribute("type") = c->type == kComponentFile ? "file" : c->type == kComponentFolder ? "folder" : "group";
+    n.append_attribute(c->type == kComponentFile ? "path" : "name") =
+        (c->type == kComponentFile ? relativeTo(bookPath, c->name) : c->name).c_str();
+    if (c->selected) n.append_attribute("selected") = "yes";
+    if (auto *e = find<Element>(c->element, FO_Element)) n.append_attribute("element") = elementTag(*e).c_str();
+    writeStored(n, *c);
+    writeComponents(n, c->children, bookPath);
+  }
+}
+
+// ---------------------------------------------------------------- reading
+
+std::string need(pugi::xml_node node, const char *attr) {
+  pugi::xml_attribute a = node.attribute(attr);
+  if (!a) throw Malformed{"<" + std::string(node.name()) + "> lacks the attribute " + attr};
+  return a.value();
+}
+
+int needInt(pugi::xml_node node, const char *attr) {
+  std::string text = need(node, attr);
+  char *end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end) throw Malformed{"<" + std::string(node.name()) + "> " + attr + " is not a number: " + text};
+  return static_cast<int>(v);
+}
+
+[[noreturn]] void unexpected(pugi::xml_node node, const char *where) {
+  throw Malformed{"unexpected <" + std::string(node.name()) + "> in <" + where + ">"};
+}
+
+void readStored(pugi::xml_node p, Object &o) {
+  int num = needInt(p, "num");
+  const PropDesc *d = state().props.find(o.kind(), num);
+  if (!d || d->slot < 0) throw Malformed{"property " + std::to_string(num) + " is not kept for this object"};
+  switch (d->type) {
+    case FT_String: o.setSlot(d->slot, Value{need(p, "text")}); break;
+    case FT_Strings: {
+      std::vector<std::string> items;
+      for (pugi::xml_node i : p.children("item")) items.emplace_back(i.text().get());
+      o.setSlot(d->slot, Value{std::move(items)});
+      break;
+    }
+    case FT_Ints: {
+      std::vector<int32_t> items;
+      for (pugi::xml_node i : p.children("int")) items.push_back(i.text().as_int());
+      o.setSlot(d->slot, Value{std::move(items)});
+      break;
+    }
+    default: o.setSlot(d->slot, Value{int32_t{needInt(p, "value")}}); break;
+  }
+}
+
+void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_ObjHandleT *root) {
+  std::string tag = need(node, "tag");
+  if (tag.empty()) throw Malformed{"an <element> has an empty tag"};
+  F_ObjHandleT h = newElement(owner, parent, tag);
+  if (root) *root = h;
+  auto *e = find<Element>(h, FO_Element);
+  for (pugi::xml_node child : node.children()) {
+    std::string name = child.name();
+    if (name == "property") {
+      readStored(child, *e);
+    } else if (name == "attribute") {
+      AttrValue a{need(child, "name"), {}};
+      for (pugi::xml_node v : child.children("value")) a.values.emplace_back(v.text().get());
+      e->attributes.push_back(std::move(a));
+    } else if (name == "element") {
+      readElement(child, owner, h, nullptr);
+    } else if (name == "text") {
+      F_ObjHandleT t = newElement(owner, h, "");
+      find<Element>(t, FO_Element)->text = child.text().get();
+    } else {
+      unexpected(child, "element");
+    }
+  }
+}
+
+void readDefinitions(pugi::xml_node defs, FileObject &f) {
+  for (pugi::xml_node dn : defs.children()) {
+    if (std::string(dn.name()) != "element-definition") unexpected(dn, "element-definitions");
+    auto *d = find<ElementDef>(newElementDef(f, need(dn, "name")), FO_ElementDef);
+    d->elementType = dn.attribute("type") ? needInt(dn, "type") : 1;
+    for (pugi::xml_node an : dn.children()) {
+      if (std::string(an.name()) != "attribute") unexpected(an, "element-definition");
+      AttrDef a;
+      a.name = need(an, "name");
+      a.type = an.attribute("type") ? needInt(an, "type") : 0;
+      if (a.type < 0 || a.type > 9) throw Malformed{"attribute " + a.name + " has the unknown type " + std::to_string(a.type)};
+      a.required = std::string(an.attribute("required").value()) == "yes";
+      a.readOnly = an.attribute("read-only") ? needInt(an, "read-only") : 0;
+      a.rangeMin = an.attribute("min").value();
+      a.rangeMax = an.attribute("max").value();
+      for (pugi::xml_node c : an.children("choice")) a.choices.emplace_back(c.text().get());
+      for (pugi::xml_node v : an.children("default")) a.defaults.emplace_back(v.text().get());
+      d->attributes.push_back(std::move(a));
+    }
+  }
+}
+
+void readDocument(pugi::xml_node root, Document &doc) {
+  for (pugi::xml_node section : root.children()) {
+    std::string name = section.name();
+    if (name == "property") {
+      readStored(section, doc);
+    } else if (name == "formats") {
+      for (pugi::xml_node fn : section.children()) {
+        if (std::string(fn.name()) != "format") unexpected(fn, "formats");
+        std::string kind = need(fn, "kind");
+        auto it = std::find_if(std::begin(kFormatKinds), std::end(kFormatKinds),
+                               [&](const FormatKind &k) { return kind == k.name; });
+        if (it == std::end(kFormatKinds)) throw Malformed{"unknown format kind " + kind};
+        Object *f = state().store.find(newFormat(doc, it->kind, need(fn, "name")));
+        for (pugi::xml_node p : fn.children()) {
+          if (std::string(p.name()) != "property") unexpected(p, "format");
+          readStored(p, *f);
+        }
+      }
+    } else if (name == "element-definitions") {
+      readDefinitions(section, doc);
+    } else if (name == "pages") {
+      for (pugi::xml_node pn : section.children()) {
+        if (std::string(pn.name()) != "page") unexpected(pn, "pages");
+        std::string kind = need(pn, "kind");
+        int k = kind == "body" ? FO_BodyPage : kind == "master" ? FO_MasterPage : kind == "reference" ? FO_RefPage : 0;
+        if (!k) throw Malformed{"unknown page kind " + kind};
+        F_ObjHandleT page = newPage(doc, k, pn.attribute("name").value());
+        if (k == FO_BodyPage) find<Page>(page, FO_BodyPage)->master = pn.attribute("master").value();
+      }
+    } else if (name == "flow") {
+      F_ObjHandleT flow = newFlow(doc, need(section, "name"), std::string(section.attribute("main").value()) == "yes");
+      for (pugi::xml_node item : section.children()) {
+        std::string what = item.name();
+        if (what == "paragraph") {
+          newParagraph(doc, flow, item.attribute("format").value(), item.text().get());
+        } else if (what == "element") {
+          auto *f = find<Flow>(flow, FO_Flow);
+          if (f->root) throw Malformed{"flow " + f->name + " has two highest-level elements"};
+          readElement(item, doc, 0, &f->root);
+        } else {
+          unexpected(item, "flow");
+        }
+      }
+    } else {
+      unexpected(section, "fm-document");
+    }
+  }
+}
+
+void readComponents(pugi::xml_node parent, Book &book, F_ObjHandleT under, const files::WinPath &bookPath) {
+  for (pugi::xml_node n : parent.children()) {
+    std::string name = n.name();
+    if (name == "property" && under) {
+      readStored(n, *find<BookComponent>(under, kBookComponent));
+      continue;
+    }
+    if (!under && name != "component") continue;  // the book's own sections: readBook
+    if (name != "component") unexpected(n, parent.name());
+    std::string type = need(n, "type");
+    int t = type == "file" ? kComponentFile : type == "folder" ? kComponentFolder : type == "group" ? kComponentGroup : 0;
+    if (!t) throw Malformed{"unknown component type " + type};
+    std::string path;
+    if (t == kComponentFile) {
+      files::WinPath folder = bookPath.parent();
+      auto resolved = files::parse(need(n, "path"), &folder);
+      if (!resolved) throw Malformed{"component path is malformed: " + need(n, "path")};
+      path = resolved->text();
+    } else {
+      path = n.attribute("name").value();
+    }
+    F_ObjHandleT c = newComponent(book, under, t, path);
+    auto *comp = find<BookComponent>(c, kBookComponent);
+    comp->selected = std::string(n.attribute("selected").value()) == "yes";
+    if (pugi::xml_attribute e = n.attribute("element")) {
+      F_ObjHandleT parentElement = under ? find<BookComponent>(under, kBookComponent)->element : book.root;
+      if (!book.root) throw Malformed{"a component names an element but the book has no structure"};
+      comp->element = newElement(book, parentElement ? parentElement : book.root, e.value());
+      find<Element>(comp->element, FO_Element)->component = c;
+    }
+    readComponents(n, book, c, bookPath);
+  }
+}
+
+void readBook(pugi::xml_node root, Book &book, const files::WinPath &path) {
+  if (pugi::xml_attribute r = root.attribute("root")) book.root = newElement(book, 0, r.value());
+  for (pugi::xml_node section : root.children()) {
+    std::string name = section.name();
+    if (name == "property") {
+      readStored(section, book);
+    } else if (name == "element-definitions") {
+      readDefinitions(section, book);
+    } else if (name == "component") {
+      // Components are read in one pass below.
+    } else {
+      unexpected(section, "fm-book");
+    }
+  }
+  readComponents(root, book, 0, path);
+}
+
+// Import an XML file: its root element becomes the main flow's highest-level
+// element; XML attributes become attributes, text becomes untagged text.
+void importXmlElement(pugi::xml_node node, Document &doc, F_ObjHandleT parent, F_ObjHandleT *root) {
+  F_ObjHandleT h = newElement(doc, parent, node.name());
+  if (root) *root = h;
+  auto *e = find<Element>(h, FO_Element);
+  for (pugi::xml_attribute a : node.attributes()) e->attributes.push_back({a.name(), {a.value()}});
+  for (pugi::xml_node child : node.children()) {
+    if (child.type() == pugi::node_element) {
+      importXmlElement(child, doc, h, nullptr);
+    } else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+      F_ObjHandleT t = newElement(doc, h, "");
+      find<Element>(t, FO_Element)->text = child.value();
+    }
+  }
+}
+
+size_t lineOf(const std::string &bytes, ptrdiff_t offset) {
+  if (offset < 0) return 1;
+  return 1 + static_cast<size_t>(std::count(bytes.begin(), bytes.begin() + std::min<ptrdiff_t>(offset, bytes.size()), '\n'));
+}
+
+}  // namespace
+
+F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error) {
+  if (!files::isFile(path)) {
+    error = path.text() + ": no such file";
+    return 0;
+  }
+  std::ifstream in(files::toHost(path), std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  pugi::xml_document xml;
+  pugi::xml_parse_result parsed =
+      xml.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+  if (!parsed) {
+    error = path.text() + ": line " + std::to_string(lineOf(bytes, parsed.offset)) + ": " + parsed.description();
+    return 0;
+  }
+  pugi::xml_node root = xml.document_element();
+  std::string kind = root.name();
+  bool xmlFile = F_StrICmp(fs::path(path.name()).extension().string().c_str(), ".xml") == 0;
+  if (!xmlFile && kind != "fm-document" && kind != "fm-book") {
+    error = path.text() + ": not a document or book file (its root is <" + kind + ">)";
+    return 0;
+  }
+  if (!xmlFile && std::string(root.attribute("version").value()) != kFormatVersion) {
+    error = path.text() + ": unknown format version \"" + root.attribute("version").value() + "\"";
+    return 0;
+  }
+  F_ObjHandleT made = 0;
+  try {
+    if (xmlFile) {
+      Document &doc = newDocument(path.text());
+      made = doc.handle();
+      F_ObjHandleT flow = newFlow(doc, "A", true);
+      importXmlElement(root, doc, 0, &find<Flow>(flow, FO_Flow)->root);
+    } else if (kind == "fm-document") {
+      Document &doc = newDocument(path.text());
+      made = doc.handle();
+      readDocument(root, doc);
+      if (doc.flows.empty()) newFlow(doc, "A", true);
+    } else {
+      Book &book = newBook(path.text());
+      made = book.handle();
+      readBook(root, book, path);
+    }
+  } catch (const Malformed &m) {
+    error = path.text() + ": " + m.what;
+    deleteFileObject(made);
+    return 0;
+  }
+  auto *f = static_cast<FileObject *>(state().store.find(made));
+  f->title = path.name();
+  return made;
+}
+
+bool writeDocument(const Document &doc, const files::WinPath &path, std::string &error) {
+  pugi::xml_document xml;
+  pugi::xml_node root = xml.append_child("fm-document");
+  root.append_attribute("version") = kFormatVersion;
+  writeStored(root, doc);
+  pugi::xml_node formats;
+  for (const auto &k : kFormatKinds) {
+    auto it = doc.formats.find(k.kind);
+    if (it == doc.formats.end()) continue;
+    for (F_ObjHandleT h : it->second) {
+      Object *f = state().store.find(h);
+      if (!f) continue;
+      if (!formats) formats = root.append_child("formats");
+      pugi::xml_node fn = formats.append_child("format");
+      fn.append_attribute("kind") = k.name;
+      fn.append_attribute("name") = f->name.c_str();
+      writeStored(fn, *f);
+    }
+  }
+  writeDefinitions(root, doc);
+  pugi::xml_node pages = root.append_child("pages");
+  auto writePages = [&](const std::vector<F_ObjHandleT> &list, const char *kind) {
+    for (F_ObjHandleT h : list) {
+      Object *o = state().store.find(h);
+      if (!o) continue;
+      auto *p = static_cast<Page *>(o);
+      pugi::xml_node pn = pages.append_child("page");
+      pn.append_attribute("kind") = kind;
+      if (!p->name.empty()) pn.append_attribute("name") = p->name.c_str();
+      if (!p->master.empty()) pn.append_attribute("master") = p->master.c_str();
+    }
+  };
+  writePages(doc.masterPages, "master");
+  writePages(doc.refPages, "reference");
+  writePages(doc.bodyPages, "body");
+  for (F_ObjHandleT h : doc.flows) {
+    auto *f = find<Flow>(h, FO_Flow);
+    if (!f) continue;
+    pugi::xml_node fn = root.append_child("flow");
+    fn.append_attribute("name") = f->name.c_str();
+    if (h == doc.mainFlow) fn.append_attribute("main") = "yes";
+    for (F_ObjHandleT fr : f->frames) {
+      auto *frame = find<TextFrame>(fr, FO_TextFrame);
+      for (F_ObjHandleT ph : frame ? frame->paragraphs : std::vector<F_ObjHandleT>{}) {
+        auto *p = find<Paragraph>(ph, FO_Pgf);
+        if (!p) continue;
+        pugi::xml_node pn = fn.append_child("paragraph");
+        pn.append_attribute("format") = p->format.c_str();
+        pn.text() = p->text.c_str();
+      }
+    }
+    if (auto *e = find<Element>(f->root, FO_Element)) writeElement(fn, *e);
+  }
+  return atomicWrite(path, toText(xml, true), error);
+}
+
+bool writeBook(const Book &book, const files::WinPath &path, std::string &error) {
+  pugi::xml_document xml;
+  pugi::xml_node root = xml.append_child("fm-book");
+  root.append_attribute("version") = kFormatVersion;
+  if (auto *e = find<Element>(book.root, FO_Element)) root.append_attribute("root") = elementTag(*e).c_str();
+  writeStored(root, book);
+  writeDefinitions(root, book);
+  writeComponents(root, book.components, path);
+  return atomicWrite(path, toText(xml, true), error);
+}
+
+bool writeXml(const Document &doc, const files::WinPath &path, const std::string &application, std::string &error) {
+  pugi::xml_document xml;
+  pugi::xml_node decl = xml.append_child(pugi::node_declaration);
+  decl.append_attribute("version") = "1.0";
+  decl.append_attribute("encoding") = "UTF-8";
+  if (!application.empty()) {
+    pugi::xml_node pi = xml.append_child(pugi::node_pi);
+    pi.set_name("FM");
+    pi.set_value(("application \"" + application + "\"").c_str());
+  }
+  std::function<void(pugi::xml_node, const Element &)> add = [&](pugi::xml_node parent, const Element &e) {
+    if (!e.def) {
+      parent.append_child(pugi::node_pcdata).set_value(e.text.c_str());
+      return;
+    }
+    pugi::xml_node n = parent.append_child(elementTag(e).c_str());
+    for (const auto &a : e.attributes) {
+      std::string joined;
+      for (const auto &v : a.values) joined += (joined.empty() ? "" : " ") + v;
+      n.append_attribute(a.name.c_str()) = joined.c_str();
+    }
+    for (F_ObjHandleT c : e.children)
+      if (auto *child = find<Element>(c, FO_Element)) add(n, *child);
+  };
+  auto *flow = find<Flow>(doc.mainFlow, FO_Flow);
+  auto *root = flow ? find<Element>(flow->root, FO_Element) : nullptr;
+  if (!root) {
+    error = path.text() + ": the document has no structure to write as XML";
+    return false;
+  }
+  add(xml, *root);
+  return atomicWrite(path, toText(xml, false) + "\n", error);
+}
+
+bool writeText(const Document &doc, const files::WinPath &path, std::string &error) {
+  std::string out;
+  for (F_ObjHandleT h : doc.flows) {
+    auto *f = find<Flow>(h, FO_Flow);
+    for (F_ObjHandleT fr : f ? f->frames : std::vector<F_ObjHandleT>{}) {
+      auto *frame = find<TextFrame>(fr, FO_TextFrame);
+      for (F_ObjHandleT ph : frame ? frame->paragraphs : std::vector<F_ObjHandleT>{})
+        if (auto *p = find<Paragraph>(ph, FO_Pgf)) out += p->text + "\r\n";
+    }
+  }
+  return atomicWrite(path, out, error);
+}
+
+}  // namespace fdk::model

@@ -1,0 +1,34 @@
+// The host's files for documents (.fm) and books (.book): XML that a person can
+// read and edit, holding everything the model holds. Also XML import and export
+// of a document's structure.
+#pragma once
+
+#include <string>
+
+#include <fdk/fdk_types.h>
+
+namespace fdk::files {
+struct WinPath;
+}
+
+namespace fdk::model {
+
+class Document;
+class Book;
+
+// Read a document or book file into a new object (not yet in the session's
+// chains). Returns 0 and a message naming the file and the fault when the file
+// cannot be read or is malformed; nothing is left behind then.
+F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error);
+
+// Write a document or book in the host's own format, or a document's structure
+// as XML; through a temporary file renamed over the target, so no half-written
+// file is ever left. Returns false with a message on failure.
+bool writeDocument(const Document &doc, const files::WinPath &path, std::string &error);
+bool writeBook(const Book &book, const files::WinPath &path, std::string &error);
+bool writeXml(const Document &doc, const files::WinPath &path, const std::string &application,
+              std::string &error);
+// Write the document's text, one line per paragraph (CR LF), for text saves.
+bool writeText(const Document &doc, const files::WinPath &path, std::string &error);
+
+}  // namespace fdk::model

@@ -1,0 +1,413 @@
+// The document model: creating documents, books and what they own, and the
+// properties through which the plug-in reads and changes them.
+#include "docs.h"
+
+#include <algorithm>
+
+#include <fdk/fdk_api.h>
+
+#include "state.h"
+
+namespace fdk::model {
+
+namespace {
+
+Value toValue(int32_t v) { return Value{v}; }
+Value toValue(uint32_t v) { return Value{static_cast<int32_t>(v)}; }
+Value toValue(bool v) { return Value{int32_t{v ? 1 : 0}}; }
+Value toValue(std::string v) { return Value{std::move(v)}; }
+
+// A getter over an object of class T.
+template <class T, class F>
+std::function<Value(Object &, F_ObjHandleT)> get(F f) {
+  return [f](Object &o, F_ObjHandleT) { return toValue(f(static_cast<T &>(o))); };
+}
+
+// A setter over an object of class T taking an integer (or id) value.
+template <class T, class F>
+std::function<int(Object &, F_ObjHandleT, const Value &)> setInt(F f) {
+  return [f](Object &o, F_ObjHandleT, const Value &v) { return f(static_cast<T &>(o), std::get<int32_t>(v)); };
+}
+
+template <class T, class F>
+std::function<int(Object &, F_ObjHandleT, const Value &)> setString(F f) {
+  return [f](Object &o, F_ObjHandleT, const Value &v) {
+    return f(static_cast<T &>(o), std::get<std::string>(v));
+  };
+}
+
+// The first live handle of a list, and the live one after `h`.
+F_ObjHandleT firstIn(const std::vector<F_ObjHandleT> &list) {
+  for (F_ObjHandleT h : list)
+    if (state().store.find(h)) return h;
+  return 0;
+}
+
+F_ObjHandleT nextIn(const std::vector<F_ObjHandleT> &list, F_ObjHandleT h) {
+  auto pos = std::find(list.begin(), list.end(), h);
+  if (pos == list.end()) return 0;
+  for (++pos; pos != list.end(); ++pos)
+    if (state().store.find(*pos)) return *pos;
+  return 0;
+}
+
+F_ObjHandleT prevIn(const std::vector<F_ObjHandleT> &list, F_ObjHandleT h) {
+  auto pos = std::find(list.begin(), list.end(), h);
+  if (pos == list.end() || pos == list.begin()) return 0;
+  return *(pos - 1);
+}
+
+template <class T>
+T *find(F_ObjHandleT h, uint8_t kind) {
+  return state().store.findAs<T>(h, kind);
+}
+
+FileObject *ownerOf(const Owned &o) {
+  Object *owner = state().store.find(o.owner);
+  return owner ? static_cast<FileObject *>(owner) : nullptr;
+}
+
+template <class T>
+T &newOwned(FileObject &owner, uint8_t kind) {
+  T &obj = state().store.create<T>(kind);
+  obj.owner = owner.handle();
+  owner.owned.push_back(obj.handle());
+  return obj;
+}
+
+// The components of a book in depth-first order.
+void flatten(const std::vector<F_ObjHandleT> &level, std::vector<F_ObjHandleT> &out) {
+  for (F_ObjHandleT h : level) {
+    auto *c = find<BookComponent>(h, kBookComponent);
+    if (!c) continue;
+    out.push_back(h);
+    flatten(c->children, out);
+  }
+}
+
+const std::vector<F_ObjHandleT> &siblingsOf(const BookComponent &c) {
+  static const std::vector<F_ObjHandleT> none;
+  if (auto *parent = find<BookComponent>(c.parent, kBookComponent)) return parent->children;
+  auto *book = find<Book>(c.owner, FO_Book);
+  return book ? book->components : none;
+}
+
+const std::vector<F_ObjHandleT> &siblingsOf(const Element &e) {
+  static const std::vector<F_ObjHandleT> none;
+  auto *parent = find<Element>(e.parent, FO_Element);
+  return parent ? parent->children : none;
+}
+
+// Make an open document or book the active one (on screen only).
+int bringToFront(FileObject &f) {
+  if (!f.onScreen) return FE_BadParameter;
+  if (f.kind() == FO_Doc) {
+    state().activeDoc = f.handle();
+  } else {
+    state().activeBook = f.handle();
+  }
+  return 0;
+}
+
+int showOrHide(FileObject &f, int32_t v) {
+  f.onScreen = v != 0;
+  auto &s = state();
+  if (!f.onScreen) {
+    if (s.activeDoc == f.handle()) s.activeDoc = 0;
+    if (s.activeBook == f.handle()) s.activeBook = 0;
+  }
+  return 0;
+}
+
+// A formats chain: the first of `kind` in its document, and the next one.
+void formatChain(PropTable &t, uint8_t kind, int firstProp, int nextProp) {
+  t.computed(FO_Doc, firstProp, FT_Id, get<Document>([kind](Document &d) { return firstIn(d.formats[kind]); }));
+  if (nextProp) {
+    t.computed(kind, nextProp, FT_Id, get<Format>([](Format &f) {
+                 FileObject *doc = ownerOf(f);
+                 return doc ? nextIn(doc->formats[f.kind()], f.handle()) : 0u;
+               }));
+  }
+}
+
+void registerSession(PropTable &t) {
+  t.computed(
+      FO_Session, 51, FT_Id, [](Object &, F_ObjHandleT) { return toValue(state().activeDoc); },
+      [](Object &, F_ObjHandleT, const Value &v) {
+        auto h = static_cast<F_ObjHandleT>(std::get<int32_t>(v));
+        if (!h) return (state().activeDoc = 0), 0;
+        auto *d = find<Document>(h, FO_Doc);
+        return d ? bringToFront(*d) : int{FE_BadObjId};
+      });
+  t.computed(
+      FO_Session, 52, FT_Id, [](Object &, F_ObjHandleT) { return toValue(state().activeBook); },
+      [](Object &, F_ObjHandleT, const Value &v) {
+        auto h = static_cast<F_ObjHandleT>(std::get<int32_t>(v));
+        if (!h) return (state().activeBook = 0), 0;
+        auto *b = find<Book>(h, FO_Book);
+        return b ? bringToFront(*b) : int{FE_BadObjId};
+      });
+  t.computed(FO_Session, 53, FT_Id, [](Object &, F_ObjHandleT) { return toValue(firstIn(state().openDocs)); });
+  t.computed(FO_Session, 54, FT_Id, [](Object &, F_ObjHandleT) { return toValue(firstIn(state().openBooks)); });
+  t.computed(FO_Session, 87, FT_String, [](Object &, F_ObjHandleT) { return toValue(state().fmHome); });
+}
+
+void registerFileObject(PropTable &t, uint8_t kind) {
+  t.computed(kind, FP_Name, FT_String, get<FileObject>([](FileObject &f) { return f.path; }));
+  t.computed(kind, FP_Label, FT_String, get<FileObject>([](FileObject &f) { return f.title; }),
+             setString<FileObject>([](FileObject &f, const std::string &v) { return f.title = v, 0; }));
+  t.computed(kind, 110, FT_Integer, get<FileObject>([](FileObject &f) { return f.onScreen; }),
+             setInt<FileObject>(showOrHide));
+  t.computed(kind, 32, FT_Integer, get<FileObject>([](FileObject &f) {
+               return f.handle() == state().activeDoc || f.handle() == state().activeBook;
+             }),
+             setInt<FileObject>([](FileObject &f, int32_t v) { return v ? bringToFront(f) : 0; }));
+  for (int num : {33, 34}) t.stored(kind, num, FT_Integer, int32_t{40});
+  t.stored(kind, 35, FT_Integer, int32_t{900});
+  t.stored(kind, 36, FT_Integer, int32_t{700});
+  t.computed(kind, 1483, FT_Id, get<FileObject>([](FileObject &f) { return firstIn(f.elementDefs); }));
+}
+
+void registerDocument(PropTable &t) {
+  registerFileObject(t, FO_Doc);
+  t.computed(FO_Doc, 111, FT_Id, get<Document>([](Document &d) { return nextIn(state().openDocs, d.handle()); }));
+  t.computed(FO_Doc, 121, FT_Id, get<Document>([](Document &d) { return firstIn(d.flows); }));
+  t.computed(FO_Doc, 422, FT_Id, get<Document>([](Document &d) { return d.mainFlow; }));
+  t.computed(FO_Doc, 415, FT_Id, get<Document>([](Document &d) { return firstIn(d.bodyPages); }));
+  t.computed(FO_Doc, 417, FT_Id, get<Document>([](Document &d) { return firstIn(d.masterPages); }));
+  formatChain(t, kPgfFmt, 122, 0);
+  formatChain(t, kCharFmt, 123, 0);
+  formatChain(t, kCondFmt, 124, 1138);
+  formatChain(t, kTblFmt, 125, 1276);
+  formatChain(t, kXRefFmt, 118, 1074);
+  formatChain(t, kColor, 127, 1455);
+  // Display and editing settings the host keeps for the plug-in.
+  for (int num : {133, 155, 382, 383, 388, 1484}) t.stored(FO_Doc, num, FT_Integer);
+  t.stored(FO_Doc, 1491, FT_Integer, int32_t{1});
+  t.stored(FO_Doc, 2262, FT_String, std::string());
+}
+
+void registerFormats(PropTable &t) {
+  for (uint8_t kind : {kXRefFmt, kVarFmt, kPgfFmt, kCharFmt, kCondFmt, kColor, kTblFmt, kMarkerType, uint8_t{FO_MasterPage},
+                       uint8_t{FO_RefPage}})
+    t.computed(kind, FP_Name, FT_String, get<Object>([](Object &o) { return o.name; }));
+  t.computed(kTblFmt, 1275, FT_String, get<Object>([](Object &o) { return o.name; }));
+  t.stored(kCondFmt, 1139, FT_Integer, int32_t{1});
+  t.stored(kVarFmt, 1050, FT_String, std::string());
+  t.stored(kXRefFmt, 1050, FT_String, std::string());
+  for (uint8_t kind : {uint8_t{FO_BodyPage}, uint8_t{FO_MasterPage}, uint8_t{FO_RefPage}}) {
+    t.computed(kind, 694, FT_Id, get<Page>([](Page &p) -> F_ObjHandleT {
+                 auto *d = find<Document>(p.owner, FO_Doc);
+                 if (!d) return 0;
+                 auto &list = p.kind() == FO_BodyPage ? d->bodyPages : p.kind() == FO_MasterPage ? d->masterPages
+                                                                                                   : d->refPages;
+                 return nextIn(list, p.handle());
+               }));
+  }
+  t.computed(FO_BodyPage, 690, FT_String, get<Page>([](Page &p) { return p.master; }),
+             setString<Page>([](Page &p, const std::string &v) { return p.master = v, 0; }));
+}
+
+void registerFlowsAndText(PropTable &t) {
+  t.computed(FO_Flow, FP_Name, FT_String, get<Object>([](Object &o) { return o.name; }));
+  t.computed(FO_Flow, 1162, FT_Id, get<Flow>([](Flow &f) {
+               auto *d = find<Document>(f.owner, FO_Doc);
+               return d ? nextIn(d->flows, f.handle()) : 0u;
+             }));
+  t.computed(FO_Flow, 1169, FT_Id, get<Flow>([](Flow &f) { return firstIn(f.frames); }));
+  t.computed(FO_Flow, 1509, FT_Id, get<Flow>([](Flow &f) { return f.root; }));
+  t.computed(FO_TextFrame, 982, FT_Id, get<TextFrame>([](TextFrame &f) { return f.flow; }));
+  t.computed(FO_TextFrame, 972, FT_Id, get<TextFrame>([](TextFrame &f) { return firstIn(f.paragraphs); }));
+  t.computed(FO_Pgf, FP_Name, FT_String, get<Paragraph>([](Paragraph &p) { return p.format; }),
+             setString<Paragraph>([](Paragraph &p, const std::string &v) { return p.format = v, 0; }));
+  t.computed(FO_Pgf, 1001, FT_Id, get<Paragraph>([](Paragraph &p) { return p.frame; }));
+  for (int num : {611, 722}) t.stored(FO_Pgf, num, FT_Integer);
+}
+
+void registerElements(PropTable &t) {
+  t.computed(FO_ElementDef, FP_Name, FT_String, get<Object>([](Object &o) { return o.name; }));
+  t.computed(FO_ElementDef, 1572, FT_Id, get<ElementDef>([](ElementDef &d) {
+               FileObject *f = ownerOf(d);
+               return f ? nextIn(f->elementDefs, d.handle()) : 0u;
+             }));
+  t.computed(FO_ElementDef, 1579, FT_Integer, get<ElementDef>([](ElementDef &d) { return d.elementType; }));
+
+  t.computed(FO_Element, 1621, FT_Id, get<Element>([](Element &e) { return e.def; }));
+  t.computed(FO_Element, 1622, FT_Id, get<Element>([](Element &e) { return e.parent; }));
+  t.computed(FO_Element, 1623, FT_Id, get<Element>([](Element &e) { return firstIn(e.children); }));
+  t.computed(FO_Element, 1624, FT_Id, get<Element>([](Element &e) {
+               return e.children.empty() ? 0u : e.children.back();
+             }));
+  t.computed(FO_Element, 1625, FT_Id, get<Element>([](Element &e) { return prevIn(siblingsOf(e), e.handle()); }));
+  t.computed(FO_Element, 1626, FT_Id, get<Element>([](Element &e) { return nextIn(siblingsOf(e), e.handle()); }));
+  t.stored(FO_Element, 1627, FT_Integer);
+  t.stored(FO_Element, 1635, FT_Integer, int32_t{3});
+  t.computed(FO_Element, 1636, FT_Integer, get<Element>([](Element &e) {
+               auto *def = find<ElementDef>(e.def, FO_ElementDef);
+               return def ? def->elementType : 1;
+             }));
+  t.computed(FO_Element, 1628, FT_Id, get<Element>([](Element &e) { return e.component; }));
+  t.stored(FO_Element, 2157, FT_String, std::string());
+}
+
+void registerBooks(PropTable &t) {
+  registerFileObject(t, FO_Book);
+  t.computed(FO_Book, 490, FT_Id, get<Book>([](Book &b) { return nextIn(state().openBooks, b.handle()); }));
+  t.computed(FO_Book, 491, FT_Id, get<Book>([](Book &b) { return firstIn(b.components); }));
+  t.computed(FO_Book, 1509, FT_Id, get<Book>([](Book &b) { return b.root; }));
+
+  t.computed(kBookComponent, FP_Name, FT_String, get<Object>([](Object &o) { return o.name; }),
+             setString<BookComponent>([](BookComponent &c, const std::string &v) { return c.name = v, 0; }));
+  t.computed(kBookComponent, 527, FT_Id,
+             get<BookComponent>([](BookComponent &c) { return nextIn(siblingsOf(c), c.handle()); }));
+  t.computed(kBookComponent, 2324, FT_Id, get<BookComponent>([](BookComponent &c) { return firstIn(c.children); }));
+  t.computed(kBookComponent, 2325, FT_Id, get<BookComponent>([](BookComponent &c) { return c.parent; }));
+  t.computed(kBookComponent, 2329, FT_Integer, get<BookComponent>([](BookComponent &c) { return c.type; }));
+  t.computed(kBookComponent, 2333, FT_Id, get<BookComponent>([](BookComponent &c) {
+               std::vector<F_ObjHandleT> all;
+               if (auto *b = find<Book>(c.owner, FO_Book)) flatten(b->components, all);
+               return nextIn(all, c.handle());
+             }));
+  t.computed(kBookComponent, 529, FT_Integer, get<BookComponent>([](BookComponent &c) { return c.selected; }),
+             setInt<BookComponent>([](BookComponent &c, int32_t v) { return c.selected = v != 0, 0; }));
+  t.computed(kBookComponent, 1551, FT_Id, get<BookComponent>([](BookComponent &c) { return c.element; }));
+  t.stored(kBookComponent, 531, FT_Integer, int32_t{16});
+  t.stored(kBookComponent, 532, FT_String, std::string());
+  t.stored(kBookComponent, 517, FT_Integer, int32_t{1});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- building
+
+Document &newDocument(const std::string &path) {
+  Document &d = state().store.create<Document>(FO_Doc);
+  d.path = path;
+  return d;
+}
+
+Book &newBook(const std::string &path) {
+  Book &b = state().store.create<Book>(FO_Book);
+  b.path = path;
+  return b;
+}
+
+F_ObjHandleT newFlow(Document &doc, const std::string &name, bool main) {
+  Flow &f = newOwned<Flow>(doc, FO_Flow);
+  f.name = name;
+  doc.flows.push_back(f.handle());
+  if (main || !doc.mainFlow) doc.mainFlow = f.handle();
+  // Every flow runs in one text frame on the first body page.
+  if (doc.bodyPages.empty()) newPage(doc, FO_BodyPage, "");
+  TextFrame &frame = newOwned<TextFrame>(doc, FO_TextFrame);
+  frame.flow = f.handle();
+  frame.page = doc.bodyPages.front();
+  f.frames.push_back(frame.handle());
+  return f.handle();
+}
+
+F_ObjHandleT newParagraph(Document &doc, F_ObjHandleT flow, const std::string &format, const std::string &text) {
+  auto *f = find<Flow>(flow, FO_Flow);
+  if (!f || f->frames.empty()) return 0;
+  auto *frame = find<TextFrame>(f->frames.back(), FO_TextFrame);
+  Paragraph &p = newOwned<Paragraph>(doc, FO_Pgf);
+  p.frame = frame->handle();
+  p.format = format;
+  p.text = text;
+  frame->paragraphs.push_back(p.handle());
+  return p.handle();
+}
+
+F_ObjHandleT newFormat(FileObject &doc, int kind, const std::string &name) {
+  auto key = std::make_pair(kind, name);
+  if (auto it = doc.named.find(key); it != doc.named.end() && state().store.find(it->second)) return it->second;
+  Format &f = newOwned<Format>(doc, static_cast<uint8_t>(kind));
+  f.name = name;
+  doc.named[key] = f.handle();
+  doc.formats[kind].push_back(f.handle());
+  return f.handle();
+}
+
+F_ObjHandleT newElementDef(FileObject &doc, const std::string &name) {
+  auto key = std::make_pair(int{FO_ElementDef}, name);
+  if (auto it = doc.named.find(key); it != doc.named.end() && state().store.find(it->second)) return it->second;
+  ElementDef &d = newOwned<ElementDef>(doc, FO_ElementDef);
+  d.name = name;
+  doc.named[key] = d.handle();
+  doc.elementDefs.push_back(d.handle());
+  return d.handle();
+}
+
+F_ObjHandleT newPage(Document &doc, int kind, const std::string &name) {
+  Page &p = newOwned<Page>(doc, static_cast<uint8_t>(kind));
+  p.name = name;
+  if (kind == FO_BodyPage) {
+    doc.bodyPages.push_back(p.handle());
+  } else if (kind == FO_MasterPage) {
+    doc.masterPages.push_back(p.handle());
+    doc.named[{kind, name}] = p.handle();
+  } else {
+    doc.refPages.push_back(p.handle());
+    doc.named[{kind, name}] = p.handle();
+  }
+  return p.handle();
+}
+
+F_ObjHandleT newElement(FileObject &owner, F_ObjHandleT parent, const std::string &tag) {
+  Element &e = newOwned<Element>(owner, FO_Element);
+  if (!tag.empty()) e.def = newElementDef(owner, tag);
+  if (auto *p = find<Element>(parent, FO_Element)) {
+    e.parent = parent;
+    p->children.push_back(e.handle());
+  }
+  return e.handle();
+}
+
+F_ObjHandleT newComponent(Book &book, F_ObjHandleT parent, int type, const std::string &path) {
+  BookComponent &c = newOwned<BookComponent>(book, kBookComponent);
+  c.type = type;
+  c.name = path;
+  if (auto *p = find<BookComponent>(parent, kBookComponent)) {
+    c.parent = parent;
+    p->children.push_back(c.handle());
+  } else {
+    book.components.push_back(c.handle());
+  }
+  return c.handle();
+}
+
+std::string elementTag(const Element &e) {
+  auto *def = find<ElementDef>(e.def, FO_ElementDef);
+  return def ? def->name : std::string();
+}
+
+void deleteElementTree(F_ObjHandleT h) {
+  auto *e = find<Element>(h, FO_Element);
+  if (!e) return;
+  for (F_ObjHandleT child : std::vector<F_ObjHandleT>(e->children)) deleteElementTree(child);
+  if (auto *p = find<Element>(e->parent, FO_Element)) std::erase(p->children, h);
+  state().store.destroy(h);
+}
+
+void deleteFileObject(F_ObjHandleT h) {
+  auto &s = state();
+  Object *o = s.store.find(h);
+  if (!o || (o->kind() != FO_Doc && o->kind() != FO_Book)) return;
+  for (F_ObjHandleT owned : static_cast<FileObject *>(o)->owned) s.store.destroy(owned);
+  std::erase(s.openDocs, h);
+  std::erase(s.openBooks, h);
+  if (s.activeDoc == h) s.activeDoc = 0;
+  if (s.activeBook == h) s.activeBook = 0;
+  s.store.destroy(h);
+}
+
+void registerDocumentProperties(PropTable &t) {
+  registerSession(t);
+  registerDocument(t);
+  registerFormats(t);
+  registerFlowsAndText(t);
+  registerElements(t);
+  registerBooks(t);
+}
+
+}  // namespace fdk::model

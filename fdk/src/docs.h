@@ -1,0 +1,173 @@
+// The document model of the host: documents with flows, pages, text frames,
+// paragraphs, formats and element definitions; the element trees of structured
+// flows and books; books with their component trees; and the session's chains
+// of open documents and books.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "store.h"
+
+namespace fdk::model {
+
+// Object kinds the document model adds to those of fdk_consts.h.
+constexpr uint8_t kBookComponent = 3;  // a component of a book: a file, a folder or a group
+constexpr uint8_t kXRefFmt = 27;       // a cross-reference format
+constexpr uint8_t kVarFmt = 29;        // a variable format
+constexpr uint8_t kPgfFmt = 32;        // a paragraph format
+constexpr uint8_t kCharFmt = 33;       // a character format
+constexpr uint8_t kCondFmt = 34;       // a condition tag
+constexpr uint8_t kColor = 35;         // a colour
+constexpr uint8_t kTblFmt = 37;        // a table format
+constexpr uint8_t kMarkerType = 66;    // a marker type
+
+// Book component types (property 2329).
+enum : int { kComponentFile = 512, kComponentFolder = 2, kComponentGroup = 64 };
+
+// An attribute definition of an element definition.
+struct AttrDef {
+  std::string name;
+  int type = 0;  // 0 String ... 9 IDReferences
+  bool required = false;
+  int readOnly = 0;
+  std::vector<std::string> choices;
+  std::vector<std::string> defaults;
+  std::string rangeMin, rangeMax;
+};
+
+// An attribute value on an element.
+struct AttrValue {
+  std::string name;
+  std::vector<std::string> values;
+};
+
+// Something that belongs to a document or book (formats, pages, flows, ...).
+class Owned : public Object {
+ public:
+  using Object::Object;
+  F_ObjHandleT owner = 0;  // the document or book
+};
+
+// A named format-like object of a document: paragraph and character formats,
+// colours, condition tags, variable and cross-reference formats, table formats,
+// marker types. Their other properties are stored per kind.
+class Format : public Owned {
+ public:
+  using Owned::Owned;
+};
+
+class ElementDef : public Owned {
+ public:
+  using Owned::Owned;
+  int elementType = 1;  // 1 container ... (element property 1636 numbering)
+  std::vector<AttrDef> attributes;
+};
+
+class Element : public Owned {
+ public:
+  using Owned::Owned;
+  F_ObjHandleT def = 0;  // 0: untagged text
+  F_ObjHandleT parent = 0;
+  std::vector<F_ObjHandleT> children;
+  std::vector<AttrValue> attributes;  // undefined attributes included
+  std::string text;                   // the text of an untagged text element
+  F_ObjHandleT component = 0;         // in a book: the component it stands for
+};
+
+class Paragraph : public Owned {
+ public:
+  using Owned::Owned;
+  F_ObjHandleT frame = 0;
+  std::string format;
+  std::string text;
+};
+
+class TextFrame : public Owned {
+ public:
+  using Owned::Owned;
+  F_ObjHandleT flow = 0;
+  F_ObjHandleT page = 0;
+  std::vector<F_ObjHandleT> paragraphs;
+};
+
+class Flow : public Owned {
+ public:
+  using Owned::Owned;
+  F_ObjHandleT root = 0;  // the highest-level element of a structured flow
+  std::vector<F_ObjHandleT> frames;
+};
+
+class Page : public Owned {
+ public:
+  using Owned::Owned;
+  std::string master;  // a body page: the name of its master page
+};
+
+// What documents and books have in common: a file, a window, a state on screen.
+class FileObject : public Object {
+ public:
+  using Object::Object;
+  std::string path;   // "" for one never saved
+  std::string title;  // the window's label
+  bool onScreen = true;
+  bool changed = false;
+  // Element definitions in order, and the named objects by (kind, name).
+  std::vector<F_ObjHandleT> elementDefs;
+  std::map<std::pair<int, std::string>, F_ObjHandleT> named;
+  // Formats of each kind in document order.
+  std::map<int, std::vector<F_ObjHandleT>> formats;
+  // Every object it owns, so closing it deletes them all.
+  std::vector<F_ObjHandleT> owned;
+};
+
+class Document : public FileObject {
+ public:
+  using FileObject::FileObject;
+  std::vector<F_ObjHandleT> flows;
+  F_ObjHandleT mainFlow = 0;
+  std::vector<F_ObjHandleT> bodyPages, masterPages, refPages;
+  bool structureView = false;  // the Structure View window
+};
+
+class BookComponent : public Owned {
+ public:
+  using Owned::Owned;
+  int type = kComponentFile;
+  F_ObjHandleT parent = 0;
+  std::vector<F_ObjHandleT> children;
+  bool selected = false;
+  F_ObjHandleT element = 0;  // its element in the book's structure
+};
+
+class Book : public FileObject {
+ public:
+  using FileObject::FileObject;
+  std::vector<F_ObjHandleT> components;  // the top level
+  F_ObjHandleT root = 0;                 // the highest-level element of a structured book
+};
+
+// ---- Building and reading the model (also used by the file format).
+Document &newDocument(const std::string &path);
+Book &newBook(const std::string &path);
+F_ObjHandleT newFlow(Document &doc, const std::string &name, bool main);
+F_ObjHandleT newParagraph(Document &doc, F_ObjHandleT flow, const std::string &format,
+                          const std::string &text);
+F_ObjHandleT newFormat(FileObject &doc, int kind, const std::string &name);
+F_ObjHandleT newElementDef(FileObject &doc, const std::string &name);
+F_ObjHandleT newPage(Document &doc, int kind, const std::string &name);
+// A new element of `owner` under `parent` (0: none yet) with the definition named
+// `tag` ("" for untagged text); the definition is created when missing.
+F_ObjHandleT newElement(FileObject &owner, F_ObjHandleT parent, const std::string &tag);
+F_ObjHandleT newComponent(Book &book, F_ObjHandleT parent, int type, const std::string &path);
+
+// The tag of an element ("" for untagged text).
+std::string elementTag(const Element &e);
+// Delete an element and everything below it.
+void deleteElementTree(F_ObjHandleT element);
+// Delete a document or book and every object it owns.
+void deleteFileObject(F_ObjHandleT handle);
+
+}  // namespace fdk::model

@@ -1,0 +1,283 @@
+// Documents and books in the host model: the file format (round trip, malformed
+// files), open/save/close with their session effects, the component trees of
+// books, function codes and XML import and export.
+#include <string>
+#include <vector>
+
+#include "host_fixture.h"
+
+namespace {
+
+std::string fixture(const char *name) {
+  std::ifstream in(std::string(HB_FIXTURES_DIR) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class Docs : public HostTest {
+ protected:
+  F_ObjHandleT open(ConStringT path, bool visible = true) {
+    F_PropValsT params = F_ApiGetOpenDefaultParams();
+    params.val[F_ApiGetPropIndex(&params, FS_MakeVisible)].propVal.u.ival = visible ? 1 : 0;
+    F_PropValsT returned{0, nullptr};
+    F_ObjHandleT doc = F_ApiOpen(path, &params, &returned);
+    F_ApiDeallocatePropVals(&params);
+    F_ApiDeallocatePropVals(&returned);
+    return doc;
+  }
+  F_ObjHandleT save(F_ObjHandleT doc, ConStringT name, IntT type = FV_SaveFmtBinary, ConStringT app = "") {
+    F_PropValsT params = F_ApiGetSaveDefaultParams();
+    params.val[F_ApiGetPropIndex(&params, FS_FileType)].propVal.u.ival = type;
+    F_PropValT &a = params.val[F_ApiGetPropIndex(&params, FS_StructuredSaveApplication)];
+    F_ApiDeallocateString(&a.propVal.u.sval);
+    a.propVal.u.sval = F_StrCopyString(app);
+    F_ObjHandleT saved = F_ApiSave(doc, name, &params, nullptr);
+    F_ApiDeallocatePropVals(&params);
+    return saved;
+  }
+  std::string str(F_ObjHandleT obj, IntT prop) {
+    StringT s = F_ApiGetString(0, obj, prop);
+    std::string out = s;
+    F_ApiDeallocateString(&s);
+    return out;
+  }
+  std::string tagOf(F_ObjHandleT element) { return str(F_ApiGetId(0, element, 1621), FP_Name); }
+};
+
+TEST_F(Docs, ADocumentReadsIntoTheModel) {
+  writeFile("C:\\Books\\chapter.fm", fixture("chapter.fm"));
+  F_ObjHandleT doc = open("C:\\Books\\chapter.fm");
+  ASSERT_NE(doc, 0u) << fdk::host::transcript().lines().back();
+  EXPECT_EQ(str(doc, FP_Name), "C:\\Books\\chapter.fm");
+  EXPECT_EQ(str(doc, FP_Label), "chapter.fm");
+  EXPECT_EQ(F_ApiGetInt(0, doc, 1484), 1);
+
+  F_ObjHandleT main = F_ApiGetId(0, doc, 422);
+  EXPECT_EQ(str(main, FP_Name), "A");
+  F_ObjHandleT notes = F_ApiGetId(0, main, 1162);
+  EXPECT_EQ(str(notes, FP_Name), "Notes");
+  F_ObjHandleT pgf = F_ApiGetId(0, F_ApiGetId(0, notes, 1169), 972);
+  EXPECT_EQ(str(pgf, FP_Name), "Body");
+
+  F_ObjHandleT chapter = F_ApiGetId(0, main, 1509);
+  EXPECT_EQ(tagOf(chapter), "Chapter");
+  F_ObjHandleT title = F_ApiGetId(0, chapter, 1623);
+  F_ObjHandleT para = F_ApiGetId(0, title, 1626);
+  EXPECT_EQ(tagOf(para), "Para");
+  EXPECT_EQ(F_ApiGetId(0, para, 1625), title);
+  EXPECT_EQ(F_ApiGetId(0, para, 1622), chapter);
+  EXPECT_EQ(F_ApiGetInt(0, para, 1627), 1);
+  EXPECT_EQ(tagOf(F_ApiGetId(0, para, 1623)), "");  // untagged text
+
+  F_ObjHandleT def = F_ApiGetId(0, doc, 1483);
+  std::vector<std::string> defs;
+  for (; def; def = F_ApiGetId(0, def, 1572)) defs.push_back(str(def, FP_Name));
+  EXPECT_EQ(defs, (std::vector<std::string>{"Chapter", "Title", "Para", "Emph"}));
+  F_ObjHandleT cond = F_ApiGetId(0, doc, 124);
+  EXPECT_EQ(str(cond, FP_Name), "Internal");
+  EXPECT_EQ(F_ApiGetInt(0, cond, 1139), 0);
+  EXPECT_NE(F_ApiGetId(0, doc, 122), 0u);
+  EXPECT_EQ(str(F_ApiGetId(0, doc, 417), FP_Name), "Right");
+  F_ApiClose(doc, 0);
+}
+
+TEST_F(Docs, SavedFilesReadBackEqual) {
+  writeFile("C:\\Books\\chapter.fm", fixture("chapter.fm"));
+  F_ObjHandleT doc = open("C:\\Books\\chapter.fm");
+  ASSERT_EQ(save(doc, "C:\\Books\\copy1.fm"), doc);
+  F_ApiClose(doc, 0);
+  F_ObjHandleT again = open("C:\\Books\\copy1.fm");
+  ASSERT_NE(again, 0u);
+  ASSERT_EQ(save(again, "C:\\Books\\copy2.fm"), again);
+  std::string first = readFile("C:\\Books\\copy1.fm"), second = readFile("C:\\Books\\copy2.fm");
+  EXPECT_EQ(first, second);
+  // Nothing of the model is lost on the way: the copy holds what the fixture held.
+  for (const char *piece : {"HarbrookTag", "chapter-1", "Draft", "Getting started", "Plain and ", " text.",
+                            "An unstructured note.", "num=\"1627\"", "Reference"})
+    EXPECT_NE(first.find(piece), std::string::npos) << piece;
+  F_ApiClose(again, 0);
+}
+
+TEST_F(Docs, OpenVisibleHiddenAndAgain) {
+  writeFile("C:\\Books\\chapter.fm", fixture("chapter.fm"));
+  writeFile("C:\\Books\\other.fm", fixture("chapter.fm"));
+  F_ObjHandleT hidden = open("C:\\Books\\other.fm", false);
+  EXPECT_EQ(F_ApiGetInt(0, hidden, 110), 0);
+  EXPECT_EQ(F_ApiGetId(0, 0, 51), 0u);  // hidden documents never become active
+  F_ApiSetId(0, 0, 51, hidden);
+  EXPECT_EQ(FA_errno, FE_BadParameter);
+  FA_errno = 0;
+
+  F_ObjHandleT doc = open("C:\\Books\\chapter.fm");
+  EXPECT_EQ(F_ApiGetId(0, 0, 51), doc);
+  EXPECT_EQ(open("c:/books/CHAPTER.FM"), doc);  // already open
+  EXPECT_EQ(F_ApiGetId(0, 0, 53), hidden);     // FrameMaker's order: the order of opening
+  EXPECT_EQ(F_ApiGetId(0, hidden, 111), doc);
+  EXPECT_EQ(F_ApiGetId(0, doc, 111), 0u);
+
+  F_ApiSetInt(0, hidden, 110, 1);
+  F_ApiSetInt(0, hidden, 32, 1);
+  EXPECT_EQ(F_ApiGetId(0, 0, 51), hidden);
+  F_ApiClose(doc, 0);
+  F_ApiClose(hidden, 0);
+  EXPECT_EQ(F_ApiGetId(0, 0, 53), 0u);
+}
+
+TEST_F(Docs, SaveAsRenamesAndCloseKeepsOrDropsChanges) {
+  writeFile("C:\\Books\\chapter.fm", fixture("chapter.fm"));
+  F_ObjHandleT doc = open("C:\\Books\\chapter.fm");
+  EXPECT_EQ(save(doc, "C:\\Books\\renamed.fm"), doc);
+  EXPECT_EQ(str(doc, FP_Name), "C:\\Books\\renamed.fm");
+  EXPECT_EQ(str(doc, FP_Label), "renamed.fm");
+  // Exports leave the open document's name alone.
+  EXPECT_EQ(save(doc, "C:\\Books\\chapter.txt", FV_SaveFmtText), doc);
+  EXPECT_EQ(str(doc, FP_Name), "C:\\Books\\renamed.fm");
+  EXPECT_EQ(readFile("C:\\Books\\chapter.txt"), "An unstructured note.\r\n");
+
+  // A change: formats imported from another document.
+  F_ObjHandleT other = open("C:\\Books\\chapter.fm", false);
+  EXPECT_EQ(F_ApiSimpleImportFormats(doc, other, 0), 0);
+  EXPECT_EQ(F_ApiClose(doc, 0), FE_DocModified);
+  EXPECT_TRUE(F_ApiObjectValid(0, doc));
+  EXPECT_EQ(F_ApiClose(doc, FF_CLOSE_MODIFIED), 0);
+  EXPECT_FALSE(F_ApiObjectValid(0, doc));
+  EXPECT_EQ(str(doc, FP_Name), "");  // stale: reads as nothing
+  F_ApiClose(other, 0);
+  EXPECT_EQ(save(0x04FFFFFF, "C:\\x.fm"), 0u);
+  EXPECT_EQ(FA_errno, FE_BadDocId);
+}
+
+TEST_F(Docs, MalformedFilesAreRefusedAndChangeNothing) {
+  struct {
+    const char *content;
+    std::string message;
+  } cases[] = {
+      {"<fm-document version=\"1\">\n<flow name=\"A\">\n<element tag=\"X\">\n</flow>", "line 4"},
+      {"<fm-document version=\"9\"/>", "unknown format version \"9\""},
+      {"<html/>", "not a document or book file"},
+      {"<fm-document version=\"1\"><flow/></fm-document>", "<flow> lacks the attribute name"},
+      {"<fm-document version=\"1\"><formats><format kind=\"odd\" name=\"x\"/></formats></fm-document>",
+       "unknown format kind odd"},
+      {"<fm-document version=\"1\"><flow name=\"A\"><element tag=\"a\"/><element tag=\"b\"/></flow></fm-document>",
+       "two highest-level elements"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.message);
+    writeFile("C:\\bad.fm", c.content);
+    FA_errno = 0;
+    EXPECT_EQ(open("C:\\bad.fm"), 0u);
+    EXPECT_EQ(FA_errno, FE_BadFileType);
+    ASSERT_FALSE(transcript("open-failed").empty());
+    EXPECT_NE(transcript("open-failed").back().find("C:\\bad.fm: "), std::string::npos);
+    EXPECT_NE(transcript("open-failed").back().find(c.message), std::string::npos)
+        << transcript("open-failed").back();
+    EXPECT_EQ(F_ApiGetId(0, 0, 53), 0u);
+  }
+  FA_errno = 0;
+  EXPECT_EQ(open("C:\\missing.fm"), 0u);
+  EXPECT_EQ(FA_errno, FE_NotFound);
+}
+
+TEST_F(Docs, SavingNeverLeavesAHalfWrittenFile) {
+  writeFile("C:\\Books\\chapter.fm", fixture("chapter.fm"));
+  F_ObjHandleT doc = open("C:\\Books\\chapter.fm");
+  EXPECT_EQ(save(doc, "C:\\NoFolder\\x.fm"), 0u);
+  EXPECT_NE(transcript("save-failed").back().find("the folder does not exist"), std::string::npos);
+  EXPECT_EQ(save(doc, ""), doc);
+  for (const auto &entry : std::filesystem::directory_iterator(onDisk("C:\\Books")))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos);
+  F_ApiClose(doc, 0);
+}
+
+TEST_F(Docs, BooksWalkNestedComponents) {
+  writeFile("C:\\Books\\manual.book",
+            "<fm-book version=\"1\" root=\"Manual\">\n"
+            "  <component type=\"file\" path=\"front.fm\" element=\"Front\"/>\n"
+            "  <component type=\"folder\" name=\"Part 1\" element=\"Part\">\n"
+            "    <component type=\"file\" path=\"ch\\one.fm\" selected=\"yes\" element=\"Chapter\"/>\n"
+            "    <component type=\"group\" name=\"Extras\">\n"
+            "      <component type=\"file\" path=\"D:\\shared\\two.fm\"/>\n"
+            "    </component>\n"
+            "  </component>\n"
+            "  <component type=\"file\" path=\"index.fm\"/>\n"
+            "</fm-book>\n");
+  F_ObjHandleT book = open("C:\\Books\\manual.book");
+  ASSERT_NE(book, 0u) << transcript("open-failed").back();
+  EXPECT_EQ(book >> 24, static_cast<F_ObjHandleT>(FO_Book));
+  EXPECT_EQ(F_ApiGetId(0, 0, 52), book);
+  EXPECT_EQ(F_ApiGetId(0, 0, 54), book);
+
+  F_ObjHandleT front = F_ApiGetId(0, book, 491);
+  EXPECT_EQ(str(front, FP_Name), "C:\\Books\\front.fm");
+  F_ObjHandleT part = F_ApiGetId(0, front, 527);
+  EXPECT_EQ(F_ApiGetInt(0, part, 2329), 2);
+  F_ObjHandleT one = F_ApiGetId(0, part, 2324);
+  EXPECT_EQ(str(one, FP_Name), "C:\\Books\\ch\\one.fm");
+  EXPECT_EQ(F_ApiGetInt(0, one, 529), 1);
+  EXPECT_EQ(F_ApiGetId(0, one, 2325), part);
+  F_ObjHandleT extras = F_ApiGetId(0, one, 527);
+  EXPECT_EQ(F_ApiGetInt(0, extras, 2329), 64);
+
+  std::vector<std::string> depthFirst;
+  for (F_ObjHandleT c = front; c; c = F_ApiGetId(0, c, 2333)) depthFirst.push_back(str(c, FP_Name));
+  EXPECT_EQ(depthFirst, (std::vector<std::string>{"C:\\Books\\front.fm", "Part 1", "C:\\Books\\ch\\one.fm",
+                                                  "Extras", "D:\\shared\\two.fm", "C:\\Books\\index.fm"}));
+  // The book's structure: an element per component that names one.
+  F_ObjHandleT root = F_ApiGetId(0, book, 1509);
+  EXPECT_EQ(tagOf(root), "Manual");
+  F_ObjHandleT chapterElement = F_ApiGetId(0, one, 1551);
+  EXPECT_EQ(tagOf(chapterElement), "Chapter");
+  EXPECT_EQ(F_ApiGetId(0, chapterElement, 1628), one);
+  EXPECT_EQ(tagOf(F_ApiGetId(0, chapterElement, 1622)), "Part");
+
+  // Saved and read back, the book file is the same.
+  EXPECT_EQ(save(book, "C:\\Books\\copy.book"), book);
+  F_ApiClose(book, 0);
+  F_ObjHandleT copy = open("C:\\Books\\copy.book");
+  EXPECT_EQ(save(copy, "C:\\Books\\copy2.book"), copy);
+  EXPECT_EQ(readFile("C:\\Books\\copy.book"), readFile("C:\\Books\\copy2.book"));
+  EXPECT_NE(readFile("C:\\Books\\copy.book").find("path=\"ch\\one.fm\""), std::string::npos);
+  F_ApiClose(copy, 0);
+}
+
+TEST_F(Docs, FunctionCodesOnTheActiveDocument) {
+  writeFile("C:\\chapter.fm", fixture("chapter.fm"));
+  F_ObjHandleT doc = open("C:\\chapter.fm");
+  IntT codes[] = {4050, 4061, 4049};
+  EXPECT_EQ(F_ApiFcodes(1, codes), 0);
+  EXPECT_EQ(F_ApiGetInt(0, doc, 1484), 0);  // brackets were shown: now off
+  EXPECT_EQ(F_ApiFcodes(1, codes + 1), 0);
+  EXPECT_EQ(F_ApiGetInt(0, doc, 1484), 2);
+  EXPECT_EQ(F_ApiFcodes(1, codes + 2), 0);
+  F_ObjHandleT view = F_ApiGetId(0, doc, 111);
+  EXPECT_EQ(str(view, FP_Label), "Structure View");
+  EXPECT_EQ(F_ApiGetId(0, 0, 51), doc);  // the document stays active
+  EXPECT_EQ(F_ApiClose(view, 1), 0);
+  EXPECT_EQ(F_ApiGetId(0, doc, 111), 0u);
+  F_ApiClose(doc, 0);
+}
+
+TEST_F(Docs, XmlImportAndExport) {
+  writeFile("C:\\in.xml", "<?xml version=\"1.0\"?>\n<Chapter Id=\"c1\"><Title>Hello <Emph>you</Emph></Title></Chapter>\n");
+  F_ObjHandleT doc = open("C:\\in.xml");
+  ASSERT_NE(doc, 0u);
+  F_ObjHandleT root = F_ApiGetId(0, F_ApiGetId(0, doc, 422), 1509);
+  EXPECT_EQ(tagOf(root), "Chapter");
+  EXPECT_EQ(save(doc, "C:\\out.xml", FV_SaveFmtXml, "DITA"), doc);
+  EXPECT_EQ(readFile("C:\\out.xml"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><?FM application \"DITA\"?>"
+            "<Chapter Id=\"c1\"><Title>Hello <Emph>you</Emph></Title></Chapter>\n");
+  EXPECT_NE(transcript("save").back().find("type 10 application DITA"), std::string::npos);
+  F_ApiClose(doc, 0);
+}
+
+TEST_F(Docs, DefaultListsHoldEveryPropertyTheLibrarySets) {
+  F_PropValsT open = F_ApiGetOpenDefaultParams();
+  for (int num : {2, 3, 5, 7, 14, 15, 17, 18, 19, 20, 22, 23, 24, 25, 28, 29, 30, 35, 36, 40, 41, 42, 43})
+    EXPECT_GE(F_ApiGetPropIndex(&open, num), 0) << num;
+  F_ApiDeallocatePropVals(&open);
+  F_PropValsT save = F_ApiGetSaveDefaultParams();
+  for (int num : {1, 2, 3, 4, 5, 6, 12, 16, 17, 18, 19, 21}) EXPECT_GE(F_ApiGetPropIndex(&save, num), 0) << num;
+  F_ApiDeallocatePropVals(&save);
+}
+
+}  // namespace
