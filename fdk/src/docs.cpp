@@ -150,6 +150,10 @@ void registerSession(PropTable &t) {
   t.computed(FO_Session, 53, FT_Id, [](Object &, F_ObjHandleT) { return toValue(firstIn(state().openDocs)); });
   t.computed(FO_Session, 54, FT_Id, [](Object &, F_ObjHandleT) { return toValue(firstIn(state().openBooks)); });
   t.computed(FO_Session, 87, FT_String, [](Object &, F_ObjHandleT) { return toValue(state().fmHome); });
+  // The host's language (1 English) and view, and three values the host keeps.
+  t.stored(FO_Session, 577, FT_Integer, int32_t{1});
+  t.stored(FO_Session, 2422, FT_String, std::string("WYSIWYG View"));
+  for (int num : {91, 92, 93}) t.stored(FO_Session, num, FT_Integer);
 }
 
 void registerFileObject(PropTable &t, uint8_t kind) {
@@ -374,6 +378,89 @@ F_ObjHandleT newComponent(Book &book, F_ObjHandleT parent, int type, const std::
     book.components.push_back(c.handle());
   }
   return c.handle();
+}
+
+namespace {
+
+bool isFormatKind(int kind) {
+  for (uint8_t k : {kXRefFmt, kVarFmt, kPgfFmt, kCharFmt, kCondFmt, kColor, kTblFmt, kMarkerType})
+    if (kind == k) return true;
+  return false;
+}
+
+FileObject *fileObject(F_ObjHandleT h) {
+  Object *o = state().store.find(h);
+  return o && (o->kind() == FO_Doc || o->kind() == FO_Book) ? static_cast<FileObject *>(o) : nullptr;
+}
+
+void deleteComponentTree(F_ObjHandleT h) {
+  auto *c = find<BookComponent>(h, kBookComponent);
+  if (!c) return;
+  for (F_ObjHandleT child : std::vector<F_ObjHandleT>(c->children)) deleteComponentTree(child);
+  deleteElementTree(c->element);
+  state().store.destroy(h);
+}
+
+}  // namespace
+
+F_ObjHandleT findNamed(F_ObjHandleT owner, int kind, const std::string &name, int *error) {
+  FileObject *f = fileObject(owner);
+  if (!f) return *error = FE_BadDocId, 0;
+  auto it = f->named.find({kind, name});
+  if (it == f->named.end() || !state().store.find(it->second)) return *error = FE_NotFound, 0;
+  return it->second;
+}
+
+F_ObjHandleT newNamed(F_ObjHandleT owner, int kind, const std::string &name, int *error) {
+  FileObject *f = fileObject(owner);
+  if (!f) return *error = FE_BadDocId, 0;
+  if (name.empty()) return *error = FE_BadName, 0;
+  if (isFormatKind(kind)) return newFormat(*f, kind, name);
+  if (kind == FO_ElementDef) return newElementDef(*f, name);
+  auto *doc = f->kind() == FO_Doc ? static_cast<Document *>(f) : nullptr;
+  if (doc && (kind == FO_MasterPage || kind == FO_RefPage)) {
+    int ignored = 0;
+    if (F_ObjHandleT existing = findNamed(owner, kind, name, &ignored)) return existing;
+    return newPage(*doc, kind, name);
+  }
+  return *error = FE_BadParameter, 0;
+}
+
+bool deleteOwned(F_ObjHandleT h) {
+  auto &s = state();
+  Object *o = s.store.find(h);
+  if (!o || o->kind() == FO_Doc || o->kind() == FO_Book) return false;
+  auto *owned = dynamic_cast<Owned *>(o);
+  FileObject *f = owned ? ownerOf(*owned) : nullptr;
+  if (!f) return false;
+  for (auto it = f->named.begin(); it != f->named.end();) it = it->second == h ? f->named.erase(it) : std::next(it);
+  std::erase(f->elementDefs, h);
+  for (auto &[kind, list] : f->formats) std::erase(list, h);
+  if (auto *doc = dynamic_cast<Document *>(f)) {
+    for (auto *list : {&doc->bodyPages, &doc->masterPages, &doc->refPages, &doc->flows}) std::erase(*list, h);
+    if (doc->mainFlow == h) doc->mainFlow = firstIn(doc->flows);
+    for (F_ObjHandleT fl : doc->flows)
+      if (auto *flow = find<Flow>(fl, FO_Flow); flow && flow->root == h) flow->root = 0;
+  }
+  if (auto *book = dynamic_cast<Book *>(f); book && book->root == h) book->root = 0;
+  switch (o->kind()) {
+    case FO_Element: deleteElementTree(h); break;
+    case FO_Pgf:
+      if (auto *frame = find<TextFrame>(static_cast<Paragraph *>(o)->frame, FO_TextFrame))
+        std::erase(frame->paragraphs, h);
+      s.store.destroy(h);
+      break;
+    case kBookComponent: {
+      auto *c = static_cast<BookComponent *>(o);
+      if (auto *parent = find<BookComponent>(c->parent, kBookComponent)) std::erase(parent->children, h);
+      if (auto *book = dynamic_cast<Book *>(f)) std::erase(book->components, h);
+      deleteComponentTree(h);
+      break;
+    }
+    default: s.store.destroy(h); break;
+  }
+  f->changed = true;
+  return true;
 }
 
 std::string elementTag(const Element &e) {

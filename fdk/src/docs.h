@@ -163,6 +163,15 @@ F_ObjHandleT newPage(Document &doc, int kind, const std::string &name);
 F_ObjHandleT newElement(FileObject &owner, F_ObjHandleT parent, const std::string &tag);
 F_ObjHandleT newComponent(Book &book, F_ObjHandleT parent, int type, const std::string &path);
 
+// Named objects of a document or book (formats, element definitions, master and
+// reference pages): find, or create when missing. 0 with *error set when the
+// owner is no document or book, or (finding) nothing has that name.
+F_ObjHandleT findNamed(F_ObjHandleT owner, int kind, const std::string &name, int *error);
+F_ObjHandleT newNamed(F_ObjHandleT owner, int kind, const std::string &name, int *error);
+// Delete an object a document or book owns, with what hangs from it. False when
+// the handle is no such object.
+bool deleteOwned(F_ObjHandleT handle);
+
 // The tag of an element ("" for untagged text).
 std::string elementTag(const Element &e);
 // Delete an element and everything below it.

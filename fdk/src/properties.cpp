@@ -6,6 +6,7 @@
 #include <fdk/fdk_api.h>
 #include <fdk/fdk_kit.h>
 
+#include "docs.h"
 #include "state.h"
 
 using fdk::model::fail;
@@ -147,7 +148,11 @@ BoolT F_ApiObjectValid(F_ObjHandleT /*docId*/, F_ObjHandleT objId) {
 }
 
 F_ObjHandleT F_ApiGetNamedObject(F_ObjHandleT docId, IntT objType, ConStringT name) {
-  if (docId != 0) return fail<F_ObjHandleT>(FE_BadDocId, 0);
+  if (docId != 0) {
+    int error = 0;
+    F_ObjHandleT h = fdk::model::findNamed(docId, objType, name ? name : "", &error);
+    return h ? h : fail<F_ObjHandleT>(error, 0);
+  }
   auto &named = state().named;
   auto it = named.find({objType, name ? name : ""});
   if (it == named.end() || !state().store.find(it->second)) return fail<F_ObjHandleT>(FE_NotFound, 0);
@@ -155,7 +160,11 @@ F_ObjHandleT F_ApiGetNamedObject(F_ObjHandleT docId, IntT objType, ConStringT na
 }
 
 F_ObjHandleT F_ApiNewNamedObject(F_ObjHandleT docId, IntT objType, ConStringT name) {
-  if (docId != 0) return fail<F_ObjHandleT>(FE_BadDocId, 0);
+  if (docId != 0) {
+    int error = 0;
+    F_ObjHandleT h = fdk::model::newNamed(docId, objType, name ? name : "", &error);
+    return h ? h : fail<F_ObjHandleT>(error, 0);
+  }
   if (!name || !*name) return fail<F_ObjHandleT>(FE_BadName, 0);
   if (F_ObjHandleT existing = fdk::host::namedObject(objType, name)) return existing;
   if (objType != FO_MenuItemSeparator && objType != FO_Menu)
@@ -179,6 +188,9 @@ IntT F_ApiDelete(F_ObjHandleT /*docId*/, F_ObjHandleT objId) {
   if (!obj) return fail<IntT>(FE_BadObjId, FE_BadObjId);
   if (obj->kind() == FO_Menu && static_cast<fdk::model::Menu *>(obj)->builtIn)
     return fail<IntT>(FE_BadObjId, FE_BadObjId);
+  // Documents and books close through F_ApiClose; what they own is deleted here.
+  if (obj->kind() == FO_Doc || obj->kind() == FO_Book) return fail<IntT>(FE_BadObjId, FE_BadObjId);
+  if (fdk::model::deleteOwned(objId)) return FE_Success;
   for (auto it = s.named.begin(); it != s.named.end();) {
     it = it->second == objId ? s.named.erase(it) : std::next(it);
   }

@@ -270,6 +270,32 @@ TEST_F(Docs, XmlImportAndExport) {
   F_ApiClose(doc, 0);
 }
 
+TEST_F(Docs, NamedObjectsOfADocumentAndTheirDeletion) {
+  writeFile("C:\\chapter.fm", fixture("chapter.fm"));
+  F_ObjHandleT doc = open("C:\\chapter.fm");
+  F_ObjHandleT cond = F_ApiGetNamedObject(doc, 34, "Internal");
+  EXPECT_EQ(cond, F_ApiGetId(0, doc, 124));
+  EXPECT_EQ(F_ApiGetNamedObject(doc, 34, "internal"), 0u);  // names keep their case
+  EXPECT_EQ(FA_errno, FE_NotFound);
+  FA_errno = 0;
+  F_ObjHandleT red = F_ApiNewNamedObject(doc, 35, "Red");
+  EXPECT_EQ(F_ApiNewNamedObject(doc, 35, "Red"), red);
+  EXPECT_EQ(F_ApiGetId(0, F_ApiGetNamedObject(doc, 35, "Black"), 1455), red);  // next colour
+  EXPECT_NE(F_ApiGetNamedObject(doc, FO_ElementDef, "Para"), 0u);
+  EXPECT_NE(F_ApiGetNamedObject(doc, FO_MasterPage, "Right"), 0u);
+
+  EXPECT_EQ(F_ApiDelete(doc, cond), 0);
+  EXPECT_EQ(F_ApiGetId(0, doc, 124), 0u);
+  EXPECT_EQ(F_ApiGetNamedObject(doc, 34, "Internal"), 0u);
+  F_ObjHandleT para = F_ApiGetId(0, F_ApiGetId(0, F_ApiGetId(0, F_ApiGetId(0, doc, 422), 1509), 1623), 1626);
+  F_ObjHandleT emphText = F_ApiGetId(0, F_ApiGetId(0, para, 1624), 1623);
+  EXPECT_EQ(F_ApiDelete(doc, para), 0);
+  EXPECT_FALSE(F_ApiObjectValid(doc, emphText));  // what hung from it went too
+  EXPECT_EQ(F_ApiDelete(0, doc), FE_BadObjId);    // a document closes, it is not deleted
+  EXPECT_EQ(F_ApiClose(doc, 0), FE_DocModified);
+  EXPECT_EQ(F_ApiClose(doc, FF_CLOSE_MODIFIED), 0);
+}
+
 TEST_F(Docs, DefaultListsHoldEveryPropertyTheLibrarySets) {
   F_PropValsT open = F_ApiGetOpenDefaultParams();
   for (int num : {2, 3, 5, 7, 14, 15, 17, 18, 19, 20, 22, 23, 24, 25, 28, 29, 30, 35, 36, 40, 41, 42, 43})
