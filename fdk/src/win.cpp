@@ -30,7 +30,13 @@ std::optional<fdk::files::WinPath> parsePath(const char *path) {
   return path ? fdk::files::parse(path) : std::nullopt;
 }
 
-std::string inQuotes(const std::string &s) { return "\"" + escape(s) + "\""; }
+// A text in quotes for the transcript, with its own quotes escaped so that
+// arguments stay apart.
+std::string inQuotes(const std::string &s) {
+  std::string out = "\"";
+  for (char c : escape(s)) out += c == '"' ? std::string("\\\"") : std::string(1, c);
+  return out + "\"";
+}
 
 // Run a program for real: its Windows path mapped onto the host, the arguments
 // passed as they are. Returns the exit status, or -1 when it could not start.
@@ -146,6 +152,11 @@ time_t win_time(time_t *out) {
   time_t now = fdk::host::now();
   if (out) *out = now;
   return now;
+}
+
+struct tm *win_localtime(const time_t *when, struct tm *out) {
+  if (!when || !out) return nullptr;
+  return gmtime_r(when, out);
 }
 
 // The C runtime's classic generator, so a seed gives the same numbers each run.

@@ -40,6 +40,9 @@ FDK_API int _dupenv_s(char **value, size_t *length, const char *name);
 
 /* The run's clock and random numbers (repeatable: the run sets the seed). */
 FDK_API time_t win_time(time_t *out);
+/* The local time of `when` in the run's time zone (the run keeps UTC); NULL when
+ * it cannot be converted. */
+FDK_API struct tm *win_localtime(const time_t *when, struct tm *out);
 FDK_API int win_rand(void);
 FDK_API void win_srand(unsigned int seed);
 #define WIN_RAND_MAX 32767

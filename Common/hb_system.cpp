@@ -1,0 +1,508 @@
+/*
+ * Operating-system services (see hb_system.h). Programs start from a program
+ * path and an argument list; files and folders are copied and made through file
+ * calls. Text from settings, documents or the environment therefore never
+ * reaches a command interpreter, whatever quotes, ampersands or pipes it holds.
+ */
+#include "hb_system.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "hb_paths.h"
+#include "hb_strings.h"
+#include "hb_textfiles.h"
+
+IntT hb_gStopwatchStart = 0;
+IntT hb_gStopwatchElapsed = 0;
+
+/* 1 January 2010 00:00 UTC in seconds since 1970. */
+#define HB_EPOCH_2010 1262304000
+
+/* ------------------------------------------------------------ helpers */
+
+/*
+ * Return true when `path` names an existing folder. Folders whose listing is
+ * refused still count.
+ */
+static bool isFolder(const std::string &path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+/*
+ * Start `program` with one argument, or none when `argument` is empty. Returns
+ * fdk_StartProcess's result: 0 when the start was made, else a negative code.
+ */
+static IntT startWithArgument(ConStringT program, ConStringT argument) {
+  StringT args[1] = {const_cast<StringT>(argument)};
+  F_StringsT list{hb_StrIsEmpty(argument) ? 0u : 1u, args};
+  return fdk_StartProcess(program, &list);
+}
+
+/*
+ * Return true for the blanks that separate words of a command line.
+ */
+static bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+/*
+ * Read one argument of a Windows command line from `p` into `arg` the way the
+ * C runtime does: quotes group blanks, backslashes are literal except before a
+ * quote (2n backslashes and a quote give n backslashes and open or close a
+ * quoted part; 2n+1 give n backslashes and a literal quote), and "" inside a
+ * quoted part is one literal quote. Returns the position after the argument.
+ */
+static const char *readArgument(const char *p, std::string &arg) {
+  bool quoted = false;
+  while (*p && (quoted || !isBlank(*p))) {
+    size_t backslashes = 0;
+    while (*p == '\\') {
+      ++backslashes;
+      ++p;
+    }
+    if (*p != '"') {
+      arg.append(backslashes, '\\');
+      if (*p && (quoted || !isBlank(*p))) arg += *p++;
+      continue;
+    }
+    arg.append(backslashes / 2, '\\');
+    if (backslashes % 2) {
+      arg += '"';
+    } else if (quoted && p[1] == '"') {
+      arg += '"';
+      ++p;
+    } else {
+      quoted = !quoted;
+    }
+    ++p;
+  }
+  return p;
+}
+
+/*
+ * Split a Windows command line into the program and its arguments. The program
+ * is the first word: up to the closing quote when it starts with a quote (so it
+ * may hold blanks), else up to the first blank. The arguments follow the C
+ * runtime's rules (readArgument).
+ */
+static void splitCommandLine(ConStringT line, std::string &program, std::vector<std::string> &args) {
+  const char *p = line ? line : "";
+  while (isBlank(*p)) ++p;
+  if (*p == '"') {
+    const char *end = std::strchr(p + 1, '"');
+    program.assign(p + 1, end ? static_cast<size_t>(end - p - 1) : std::strlen(p + 1));
+    p = end ? end + 1 : p + std::strlen(p);
+  } else {
+    const char *end = p;
+    while (*end && !isBlank(*end)) ++end;
+    program.assign(p, static_cast<size_t>(end - p));
+    p = end;
+  }
+  for (;;) {
+    while (isBlank(*p)) ++p;
+    if (!*p) break;
+    std::string arg;
+    p = readArgument(p, arg);
+    args.push_back(arg);
+  }
+}
+
+/*
+ * Return the path text of a file path in the system's canonical form (drive
+ * letter, single backslashes, "." and ".." resolved); "" for a malformed path.
+ */
+static std::string canonicalPath(ConStringT path) {
+  FilePathT *fp = F_PathNameToFilePath(path, nullptr, FDosPath);
+  if (!fp) return std::string();
+  StringT text = F_FilePathToPathName(fp, FDosPath);
+  F_FilePathFree(fp);
+  std::string result = text ? text : "";
+  F_ApiDeallocateString(&text);
+  return result;
+}
+
+/*
+ * Make the folder `path` and every missing folder above it, one level at a
+ * time. Returns true when the folder exists afterwards.
+ */
+static bool makeFolderChain(const std::string &path) {
+  std::vector<std::string> missing;
+  std::string level = path;
+  while (!level.empty() && !isFolder(level)) {
+    missing.push_back(level);
+    size_t cut = level.find_last_of('\\');
+    level = cut == std::string::npos ? std::string() : level.substr(0, cut);
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    FilePathT *fp = F_PathNameToFilePath(it->c_str(), nullptr, FDosPath);
+    IntT made = fp ? F_MakeDir(fp) : FE_BadParameter;
+    F_FilePathFree(fp);
+    if (made != 0) return false;
+  }
+  return isFolder(path);
+}
+
+/*
+ * Copy every file and folder inside the folder `source` into the folder
+ * `target` (made when missing), replacing files that exist. Both are canonical
+ * paths. Returns false when anything could not be listed, made or copied; the
+ * copy goes on with the other entries.
+ */
+static bool copyTree(const std::string &source, const std::string &target) {
+  if (!makeFolderChain(target)) return false;
+  FilePathT *fp = F_PathNameToFilePath(source.c_str(), nullptr, FDosPath);
+  FdkDirT *dir = fp ? F_FilePathOpenDir(fp, nullptr) : nullptr;
+  F_FilePathFree(fp);
+  if (!dir) return false;
+  bool ok = true;
+  while (FilePathT *entry = F_FilePathGetNext(dir, nullptr)) {
+    StringT text = F_FilePathToPathName(entry, FDosPath);
+    std::string from = text ? text : "";
+    F_ApiDeallocateString(&text);
+    std::string to = target + "\\" + from.substr(from.find_last_of('\\') + 1);
+    if (F_FilePathProperty(entry, FF_FilePathDirectory)) {
+      ok = copyTree(from, to) && ok;
+    } else {
+      ok = CopyFileA(from.c_str(), to.c_str(), 0) && ok;
+    }
+    F_FilePathFree(entry);
+  }
+  F_FilePathCloseDir(dir);
+  return ok;
+}
+
+/*
+ * Return true when `path` (NULL reads as "") is short enough for the file tests;
+ * a longer path is refused rather than cut, so no other file is ever tested.
+ */
+static bool testablePath(ConStringT path) {
+  return path && *path && std::strlen(path) <= HB_FILE_TEST_PATH_MAX;
+}
+
+/*
+ * Return true when the file `path` (within HB_FILE_TEST_PATH_MAX bytes) can be
+ * opened in `mode`. The file is closed again at once and not changed.
+ */
+static bool opens(ConStringT path, const char *mode) {
+  if (!testablePath(path)) return false;
+  FILE *file = win_fopen(path, mode);
+  if (file) std::fclose(file);
+  return file != nullptr;
+}
+
+/*
+ * Return `text` as Windows writes it in text mode: each line feed preceded by a
+ * carriage return. A carriage return and line feed already in the text stay as
+ * they are, so no line ever ends with two carriage returns.
+ */
+static std::string windowsTextMode(const std::string &text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+}
+
+/*
+ * Return the current time in seconds since 1970 from the run's clock, in 64 bits.
+ */
+static int64_t nowSeconds(void) { return static_cast<int64_t>(win_time(nullptr)); }
+
+/* ------------------------------------------------------------ programs and the shell */
+
+/*
+ * Open `argument` with an editor: `editor` when that file exists, else the
+ * first Notepad found in the Windows folder (NOTEPAD.EXE, system32, system64).
+ * When none exists nothing starts, and a non-empty `message` is shown as an
+ * alert. The editor gets `argument` as one argument, never through a shell.
+ */
+void hb_OpenWithEditor(ConStringT editor, ConStringT argument, ConStringT message) {
+  std::string candidate = hb_StrIsEmpty(editor) ? "" : editor;
+  if (!hb_FileExists(candidate.c_str())) {
+    StringT windir = hb_GetEnv("windir");
+    static const char *const kNotepads[] = {"\\NOTEPAD.EXE", "\\system32\\notepad.exe",
+                                            "\\system64\\notepad.exe"};
+    for (const char *notepad : kNotepads) {
+      if (hb_StrIsEmpty(windir)) break;
+      candidate = std::string(windir) + notepad;
+      if (hb_FileExists(candidate.c_str())) break;
+    }
+    hb_StrFree(&windir);
+  }
+  if (hb_FileExists(candidate.c_str())) {
+    startWithArgument(candidate.c_str(), argument);
+  } else if (!hb_StrIsEmpty(message)) {
+    F_ApiAlert(message, FF_ALERT_CONTINUE_NOTE);
+  }
+}
+
+/* Start Paint with `file`. Nothing is reported. */
+void hb_OpenInPaint(ConStringT file) { startWithArgument("C:\\WINDOWS\\system32\\mspaint.exe", file); }
+
+/* Start Photoshop with `file`. Nothing is reported. */
+void hb_OpenInPhotoshop(ConStringT file) {
+  startWithArgument(
+      "C:\\Program Files\\Adobe\\Adobe Technical Communication Suite 2\\Adobe Photoshop CS4\\Photoshop.exe",
+      file);
+}
+
+/* Start Visio with `file`. Nothing is reported. */
+void hb_OpenInVisio(ConStringT file) {
+  startWithArgument("C:\\Program Files\\Microsoft Office\\Visio11\\VISIO.EXE", file);
+}
+
+/* Open the developers' test picture with its default program. */
+void hb_OpenTestImage(void) { hb_ShellOpen("C:\\temp\\delete\\bike.jpg", ""); }
+
+/*
+ * Open a file, or start a program with `parameters`, through the Windows shell's
+ * "open" verb. The result is not tested: a missing file simply does not open.
+ */
+void hb_ShellOpen(ConStringT file, ConStringT parameters) {
+  ShellExecuteA(nullptr, "open", file, parameters, nullptr, SW_SHOWNORMAL);
+}
+
+/* Show Explorer with `path` selected. */
+void hb_ShowInExplorer(ConStringT path) {
+  std::string parameters = std::string("/select,") + (path ? path : "");
+  hb_ShellOpen("explorer", parameters.c_str());
+}
+
+/* ------------------------------------------------------------ copies, folders, programs */
+
+/*
+ * Copy the file `source` to `target`, replacing a file that exists there; when
+ * `target` is a folder, the copy goes into it under the source's name. Returns
+ * 0 on success and 1 on failure (a missing source or target folder, an empty
+ * path, a name Windows forbids).
+ */
+IntT hb_ShellCopyFile(ConStringT source, ConStringT target) {
+  if (hb_StrIsEmpty(source) || hb_StrIsEmpty(target)) return 1;
+  std::string to = target;
+  if (isFolder(to)) {
+    StringT name = hb_GetFileName(0, source);
+    to += std::string("\\") + (name ? name : "");
+    hb_StrFree(&name);
+  }
+  return CopyFileA(source, to.c_str(), 0) ? 0 : 1;
+}
+
+/*
+ * Copy everything inside the folder `sourceFolder`, subfolders and empty ones
+ * included, into the folder `target` (made when missing), replacing files
+ * without asking. Returns 0 when all was copied, 1 when the source is not a
+ * folder, the target lies inside the source, or anything failed.
+ */
+IntT hb_ShellXCopy(ConStringT sourceFolder, ConStringT target) {
+  std::string from = canonicalPath(sourceFolder), to = canonicalPath(target);
+  if (from.empty() || to.empty() || !isFolder(from)) return 1;
+  /* A target inside the source would be copied into itself for ever. */
+  if (hb_PathDepthBelow(to.c_str(), from.c_str()) >= 0) return 1;
+  return copyTree(from, to) ? 0 : 1;
+}
+
+/*
+ * Make the folder `path` together with every missing folder above it. Returns
+ * 0 when it was made, 1 when it already exists, cannot be made or the path is
+ * empty or malformed.
+ */
+IntT hb_ShellMakeDir(ConStringT path) {
+  std::string folder = canonicalPath(path);
+  if (folder.empty() || isFolder(folder)) return 1;
+  return makeFolderChain(folder) ? 0 : 1;
+}
+
+/*
+ * Start the program of a command line with its arguments. The line is split as
+ * Windows splits one (a quoted first word may hold blanks) and the program is
+ * started from the argument list, never through a command interpreter, so
+ * characters such as & | > in it are plain text. Returns 0 when the start was
+ * made, else non-zero: FE_BadParameter for a line without a program, FE_NotFound
+ * for a program that does not exist.
+ */
+IntT hb_System(ConStringT commandLine) {
+  std::string program;
+  std::vector<std::string> args;
+  splitCommandLine(commandLine, program, args);
+  if (program.empty()) return FE_BadParameter;
+  std::vector<StringT> items;
+  for (auto &arg : args) items.push_back(arg.data());
+  F_StringsT list{static_cast<UIntT>(items.size()), items.data()};
+  return fdk_StartProcess(program.c_str(), &list);
+}
+
+/* ------------------------------------------------------------ files and environment */
+
+/*
+ * Return 1 when `path` names a file that can be opened for reading, else 0 (a
+ * folder, a missing file, an empty path or one over HB_FILE_TEST_PATH_MAX bytes).
+ */
+IntT hb_FileExists(ConStringT path) { return opens(path, "r") ? 1 : 0; }
+
+#if HB_BUILD_HOST_VERSION >= 15
+/*
+ * Return 1 when `path` exists, else 0. In the builds for FrameMaker 2019 and
+ * 2020 a folder does not count; later builds accept files and folders.
+ */
+IntT hb_PathExists(ConStringT path) {
+  if (!testablePath(path)) return 0;
+#if HB_BUILD_HOST_VERSION < 17
+  DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+#else
+  return _access(path, 0) == 0;
+#endif
+}
+#endif
+
+/*
+ * Return 1 when the file `path` can be opened for reading and writing, else 0
+ * (also for paths over HB_FILE_TEST_PATH_MAX bytes). The file is not changed.
+ */
+IntT hb_FileWritable(ConStringT path) { return opens(path, "r+") ? 1 : 0; }
+
+#if HB_BUILD_HOST_VERSION >= 17
+/*
+ * Copy the file `existing` to `target`, replacing a file there. Returns 1 on
+ * success, else 0.
+ */
+IntT hb_CopyFile(ConStringT existing, ConStringT target) { return CopyFileA(existing, target, 0) ? 1 : 0; }
+#endif
+
+/*
+ * Read the lines of a text file into `list`, which is emptied first. A carriage
+ * return and line feed, a lone carriage return or a lone line feed each end a
+ * line. Returns 1 when the whole file was read, else 0 (see hb_ReadTextFileLines).
+ */
+IntT hb_ReadFileLines(ConStringT path, F_StringsT *list) { return hb_ReadTextFileLines(path, list); }
+
+/*
+ * Write every item of `list` followed by `separator` to the file `path`,
+ * replacing it, as Windows text mode does: every line feed is written as
+ * carriage return and line feed, and one that already follows a carriage return
+ * is not doubled. Builds before FrameMaker 2022 always end items with a line
+ * end. Returns 1 when everything was written, else 0.
+ */
+IntT hb_WriteFileLines(ConStringT path, const F_StringsT *list, ConStringT separator) {
+#if HB_BUILD_HOST_VERSION < 17
+  separator = "\r\n";
+#endif
+  std::string text;
+  for (UIntT i = 0; list && list->val && i < list->len; ++i) {
+    text += list->val[i] ? list->val[i] : "";
+    text += separator ? separator : "";
+  }
+  text = windowsTextMode(text);
+  FILE *file = path ? win_fopen(path, "w") : nullptr;
+  if (!file) return 0;
+  size_t written = std::fwrite(text.data(), 1, text.size(), file);
+  bool closed = std::fclose(file) == 0;
+  return written == text.size() && closed ? 1 : 0;
+}
+
+/*
+ * Return a new copy of the environment variable `name`; NULL when it is not
+ * set, and a new empty string when the lookup itself fails. The caller frees
+ * the result with hb_StrFree.
+ */
+StringT hb_GetEnv(ConStringT name) {
+  char *value = nullptr;
+  size_t length = 0;
+  if (_dupenv_s(&value, &length, name) != 0) {
+    std::free(value);
+    return hb_StrNew("");
+  }
+  if (!value) return nullptr;
+  StringT copy = hb_StrNew(value);
+  std::free(value);
+  return copy;
+}
+
+/*
+ * Return the modification time of the file `path` in seconds since 1970 (UTC),
+ * a number that orders modification times; 0 when the file does not exist.
+ */
+int64_t hb_FileModStamp(ConStringT path) {
+  if (!hb_FileExists(path)) return 0;
+  time_t stamp = win_FileModTime(path);
+  return stamp < 0 ? 0 : static_cast<int64_t>(stamp);
+}
+
+/* ------------------------------------------------------------ numbers */
+
+/* Return |a - b|. */
+RealT hb_AbsDiff(RealT a, RealT b) { return std::fabs(a - b); }
+
+/* Return the library's value of pi. */
+RealT hb_Pi(void) { return 3.14159265; }
+
+/* Return the sine of an angle in degrees. */
+RealT hb_SinDegrees(RealT degrees) { return std::sin(degrees * hb_Pi() / 180.0); }
+
+/* Return the cosine of an angle in degrees. */
+RealT hb_CosDegrees(RealT degrees) { return std::cos(degrees * hb_Pi() / 180.0); }
+
+/* Return `base` to the power `exponent`. */
+RealT hb_Pow(RealT base, RealT exponent) { return std::pow(base, exponent); }
+
+/* Return the square root of x. */
+RealT hb_Sqrt(RealT x) { return std::sqrt(x); }
+
+/*
+ * Return a random whole number from 1 to `hi` that is at least `lo`, divided by
+ * `divisor` when that is not 0. When `lo` is not below `hi`, or no whole number
+ * from 1 to `hi` is at least `lo` (hi below 1), the result is `lo`, undivided.
+ * Wide ranges combine several draws of the run's generator.
+ */
+RealT hb_RandomInRange(IntT lo, IntT hi, RealT divisor) {
+  if (lo >= hi) return lo;
+  int64_t low = lo < 1 ? 1 : lo;
+  if (hi < low) return lo;
+  uint64_t span = static_cast<uint64_t>(hi - low + 1);
+  uint64_t draw = static_cast<uint64_t>(win_rand());
+  for (uint64_t range = WIN_RAND_MAX + 1; range < span; range *= WIN_RAND_MAX + 1)
+    draw = draw * (WIN_RAND_MAX + 1) + static_cast<uint64_t>(win_rand());
+  RealT value = static_cast<RealT>(low + static_cast<int64_t>(draw % span));
+  return divisor != 0 ? value / divisor : value;
+}
+
+/* Sound a beep; returns the Windows call's result (non-zero on success). */
+IntT hb_Beep(IntT frequency, IntT duration) {
+  return Beep(static_cast<DWORD>(frequency), static_cast<DWORD>(duration));
+}
+
+/* ------------------------------------------------------------ time counters */
+
+/* Return the whole days since 1 January 1970 (64-bit time: no overflow in 2038). */
+IntT hb_DaysSince1970(void) { return static_cast<IntT>(nowSeconds() / 86400); }
+
+/* Return the seconds since 1 January 2010 00:00 UTC. */
+IntT hb_SecondsSince2010(void) { return static_cast<IntT>(nowSeconds() - HB_EPOCH_2010); }
+
+/* Start the stopwatch: elapsed time 0. Returns the start (hb_SecondsSince2010). */
+IntT hb_StopwatchStart(void) {
+  hb_gStopwatchStart = hb_SecondsSince2010();
+  hb_gStopwatchElapsed = 0;
+  return hb_gStopwatchStart;
+}
+
+/*
+ * Set the elapsed seconds to `seconds` when it is not 0, else to the seconds
+ * since the start, and return them.
+ */
+IntT hb_StopwatchRead(IntT seconds) {
+  hb_gStopwatchElapsed = seconds != 0 ? seconds : hb_SecondsSince2010() - hb_gStopwatchStart;
+  return hb_gStopwatchElapsed;
+}
+
+/* Return the whole minutes of the elapsed seconds. */
+IntT hb_StopwatchMinutes(void) { return hb_gStopwatchElapsed / 60; }
+
+/* Return the elapsed seconds past the whole minutes. */
+IntT hb_StopwatchSeconds(void) { return hb_gStopwatchElapsed - 60 * hb_StopwatchMinutes(); }

@@ -1,0 +1,148 @@
+/*
+ * Text files of lines (see hb_textfiles.h). Lines have no length limit: they are
+ * collected and written whole. Every read, write and close is checked, so a
+ * routine that reports success has read or stored the whole file.
+ */
+#include "hb_textfiles.h"
+
+#include <cstring>
+#include <string>
+
+#include "hb_lists.h"
+#include "hb_strings.h"
+#include "hb_system.h"
+
+/* Bytes read from a channel at a time. */
+#define HB_READ_BLOCK 4096
+
+/*
+ * Open a channel on `path` in `mode` ("r", "w" or "a"). Returns NULL when the
+ * path is empty or malformed or the channel cannot be opened.
+ */
+static ChannelT *openChannel(ConStringT path, ConStringT mode) {
+  if (hb_StrIsEmpty(path)) return nullptr;
+  FilePathT *fp = F_PathNameToFilePath(path, nullptr, FDosPath);
+  if (!fp) return nullptr;
+  ChannelT *channel = F_ChannelOpen(fp, mode);
+  F_FilePathFree(fp);
+  return channel;
+}
+
+/*
+ * Write `length` bytes of `bytes` to the channel. Returns true when all of them
+ * were written (nothing to write counts as written).
+ */
+static bool writeBytes(ChannelT *channel, const char *bytes, size_t length) {
+  if (length == 0) return true;
+  return F_ChannelWrite(const_cast<char *>(bytes), 1, static_cast<IntT>(length), channel) ==
+         static_cast<IntT>(length);
+}
+
+/*
+ * Close a channel that was written and return 1 when every write (`written`)
+ * and the close succeeded, else 0.
+ */
+static IntT finishWriting(ChannelT *channel, bool written) {
+  bool closed = F_ChannelClose(channel) == 0;
+  return written && closed ? 1 : 0;
+}
+
+/*
+ * Append the collected line to the list and empty it. Returns false when memory
+ * runs out.
+ */
+static bool endLine(F_StringsT *lines, std::string &line) {
+  bool stored = hb_StringsAppend(lines, line.c_str()) != nullptr;
+  line.clear();
+  return stored;
+}
+
+/*
+ * Read the lines of the text file `path` into `lines`, which is emptied first
+ * (it holds an empty list with an array on failure). A carriage return and line
+ * feed, a lone carriage return or a lone line feed each end a line; two line
+ * ends in a row give an empty line between them, and a last line without a line
+ * end still counts. Returns 1 when the whole file was read, 0 when it does not
+ * exist (hb_FileExists), cannot be opened, or a read or allocation fails.
+ */
+IntT hb_ReadTextFileLines(ConStringT path, F_StringsT *lines) {
+  if (!lines) return 0;
+  hb_StringsInit(lines, 0, 1);
+  if (!hb_FileExists(path)) return 0;
+  ChannelT *channel = openChannel(path, "r");
+  if (!channel) return 0;
+  char block[HB_READ_BLOCK];
+  std::string line;
+  bool afterCarriageReturn = false, ok = true;
+  for (bool more = true; more && ok;) {
+    IntT got = F_ChannelRead(block, 1, HB_READ_BLOCK, channel);
+    if (got < HB_READ_BLOCK) {
+      more = false;
+      ok = F_ChannelEof(channel) == 1; /* anything else short of the end is a read error */
+    }
+    for (IntT i = 0; i < got && ok; ++i) {
+      char byte = block[i];
+      if (byte == '\r' || (byte == '\n' && !afterCarriageReturn)) ok = endLine(lines, line);
+      if (byte != '\r' && byte != '\n') line += byte;
+      afterCarriageReturn = byte == '\r';
+    }
+  }
+  if (ok && !line.empty()) ok = endLine(lines, line);
+  F_ChannelClose(channel);
+  if (!ok) hb_StringsInit(lines, 0, 1);
+  return ok ? 1 : 0;
+}
+
+/*
+ * Write `lines` to the file `path`, creating or replacing it, every line followed
+ * by a carriage return and line feed; a NULL item is an empty line. Returns 1
+ * when every byte was stored, 0 when the file cannot be opened or a write fails.
+ */
+IntT hb_WriteTextFileLines(ConStringT path, const F_StringsT *lines) {
+  ChannelT *channel = openChannel(path, "w");
+  if (!channel) return 0;
+  bool ok = true;
+  for (UIntT i = 0; ok && lines && lines->val && i < lines->len; ++i) {
+    ConStringT line = lines->val[i] ? lines->val[i] : "";
+    ok = writeBytes(channel, line, std::strlen(line)) && writeBytes(channel, "\r\n", 2);
+  }
+  return finishWriting(channel, ok);
+}
+
+/*
+ * Append `text` (NULL writes nothing) to the file `path`, which is created when
+ * missing; with `lineEndFirst` set a carriage return and line feed go first.
+ * Returns 1 when every byte was stored, 0 when the file cannot be opened or a
+ * write fails.
+ */
+IntT hb_AppendToFile(ConStringT path, ConStringT text, IntT lineEndFirst) {
+  ChannelT *channel = openChannel(path, "a");
+  if (!channel) return 0;
+  bool ok = !lineEndFirst || writeBytes(channel, "\r\n", 2);
+  if (ok && text) ok = writeBytes(channel, text, std::strlen(text));
+  return finishWriting(channel, ok);
+}
+
+/*
+ * Keep the items that are not empty (NULL, "" or the sentinel) and do not start
+ * with ";" (tested before trimming, so "  ;x" stays), then strip the leading and
+ * trailing blanks of every kept item. The list is rebuilt; when memory runs out
+ * it is left as it was.
+ */
+void hb_StringsDropComments(F_StringsT *lines) {
+  if (!lines) return;
+  F_StringsT kept;
+  hb_StringsInit(&kept, 0, 0);
+  if (!kept.val) return;
+  for (UIntT i = 0; lines->val && i < lines->len; ++i) {
+    ConStringT item = lines->val[i];
+    if (hb_StrIsEmpty(item) || item[0] == ';') continue;
+    if (!hb_StringsAppend(&kept, item)) {
+      hb_StringsFree(&kept);
+      return;
+    }
+  }
+  hb_StringsFree(lines);
+  *lines = kept;
+  hb_StringsTrim(lines);
+}

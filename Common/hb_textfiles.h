@@ -1,0 +1,21 @@
+/*
+ * Text files of lines: reading a whole file into a string list, writing a list
+ * as a file, appending one text, and dropping comment lines. Files are bytes
+ * moved through the FDK's channels; no encoding is converted. Lines are written
+ * with a carriage return and line feed; on reading, a carriage return and line
+ * feed, a lone carriage return and a lone line feed each end a line, so a file
+ * edited on another system reads line for line too.
+ */
+#ifndef HB_TEXTFILES_H
+#define HB_TEXTFILES_H
+
+#include <fdk/fdk.h>
+
+#include "hb_globals.h"
+
+IntT hb_ReadTextFileLines(ConStringT path, F_StringsT *lines);
+IntT hb_WriteTextFileLines(ConStringT path, const F_StringsT *lines);
+IntT hb_AppendToFile(ConStringT path, ConStringT text, IntT lineEndFirst);
+void hb_StringsDropComments(F_StringsT *lines);
+
+#endif /* HB_TEXTFILES_H */

@@ -1,0 +1,375 @@
+// Operating-system services: copies, folder copies and folders made through file
+// calls (paths with quotes, ampersands and pipes are only ever names), program
+// starts from argument lists, the editor fallback, file tests, line files, the
+// environment, random numbers and the time counters.
+#include <chrono>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "hb_system.h"
+#include "host_fixture.h"
+#include "list_helpers.h"
+
+namespace {
+
+using Starts = std::vector<std::string>;
+
+class System : public HostTest {
+ protected:
+  // Nothing was started and no shell was asked to do anything.
+  void expectNothingRun() {
+    EXPECT_TRUE(fdk::host::processStarts().empty());
+    EXPECT_TRUE(transcript("shell").empty());
+  }
+  void makeProgram(const char *path) { writeFile(path, "program"); }
+};
+
+TEST_F(System, FileCopiesTakeEveryPathAsANameAndRunNothing) {
+  writeFile("C:\\in\\R&D notes.txt", "exactly this");
+  std::filesystem::create_directories(onDisk("C:\\out"));
+  struct {
+    ConStringT source, target, copied;  // copied: where the copy must be (nullptr: the copy fails)
+  } cases[] = {
+      {"C:\\in\\R&D notes.txt", "C:\\out\\R&D copy & more.txt", "C:\\out\\R&D copy & more.txt"},
+      {"c:/IN/r&d NOTES.txt", "C:\\out", "C:\\out\\r&d NOTES.txt"},  // into a folder, under the source's name
+      {"C:\\in\\R&D notes.txt\" \"C:\\out\\x", "C:\\out\\y.txt", nullptr},
+      {"C:\\in\\R&D notes.txt", "C:\\out\\a|del C:\\in", nullptr},
+      {"C:\\in\\R&D notes.txt", "C:\\out\\\"q\".txt", nullptr},
+      {"C:\\in\\missing.txt", "C:\\out\\m.txt", nullptr},
+      {"C:\\in\\R&D notes.txt", "C:\\nofolder\\n.txt", nullptr},
+      {"", "C:\\out\\e.txt", nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.source) + " -> " + c.target);
+    EXPECT_EQ(hb_ShellCopyFile(c.source, c.target), c.copied ? 0 : 1);
+    if (c.copied) {
+      EXPECT_EQ(readFile(c.copied), "exactly this");
+    }
+  }
+  EXPECT_EQ(readFile("C:\\in\\R&D notes.txt"), "exactly this");
+  std::vector<std::string> outFiles;
+  for (const auto &entry : std::filesystem::directory_iterator(onDisk("C:\\out")))
+    outFiles.push_back(entry.path().filename().string());
+  std::sort(outFiles.begin(), outFiles.end());
+  EXPECT_EQ(outFiles, (std::vector<std::string>{"R&D copy & more.txt", "r&d NOTES.txt"}));
+  expectNothingRun();
+}
+
+TEST_F(System, CopyFileReplacesAndReportsOneOrZero) {
+  writeFile("C:\\a.txt", "new");
+  writeFile("C:\\b.txt", "old");
+  EXPECT_EQ(hb_CopyFile("C:\\a.txt", "C:\\b.txt"), 1);
+  EXPECT_EQ(readFile("C:\\b.txt"), "new");
+  EXPECT_EQ(hb_CopyFile("C:\\none.txt", "C:\\c.txt"), 0);
+  EXPECT_EQ(hb_CopyFile("C:\\a.txt", "C:\\x|y.txt"), 0);
+}
+
+TEST_F(System, FolderCopiesWalkTheTreeFileByFile) {
+  writeFile("C:\\src\\top & co.txt", "top");
+  writeFile("C:\\src\\sub dir\\deep\\d.txt", "deep");
+  writeFile("C:\\dst\\top & co.txt", "stale");  // replaced without asking
+  std::filesystem::create_directories(onDisk("C:\\src\\empty"));
+
+  EXPECT_EQ(hb_ShellXCopy("C:\\src", "C:\\dst\\"), 0);
+  EXPECT_EQ(readFile("C:\\dst\\top & co.txt"), "top");
+  EXPECT_EQ(readFile("C:\\dst\\sub dir\\deep\\d.txt"), "deep");
+  EXPECT_TRUE(std::filesystem::is_directory(onDisk("C:\\dst\\empty")));
+
+  // A target that does not exist yet is made, level by level.
+  EXPECT_EQ(hb_ShellXCopy("C:\\src\\sub dir", "C:\\new\\one\\two"), 0);
+  EXPECT_EQ(readFile("C:\\new\\one\\two\\deep\\d.txt"), "deep");
+
+  EXPECT_EQ(hb_ShellXCopy("C:\\src", "C:\\src\\inside"), 1);  // would copy itself for ever
+  EXPECT_EQ(hb_ShellXCopy("C:\\src", "c:\\SRC\\"), 1);
+  EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\src\\inside")));
+  EXPECT_EQ(hb_ShellXCopy("C:\\nothing", "C:\\dst2"), 1);
+  EXPECT_EQ(hb_ShellXCopy("C:\\src\" & rd /s /q \"C:\\", "C:\\dst3"), 1);
+  fdk::host::denyListing("C:\\src\\sub dir\\deep");
+  EXPECT_NE(hb_ShellXCopy("C:\\src", "C:\\dst4"), 0);  // what could not be read is a failure
+  EXPECT_EQ(readFile("C:\\dst4\\top & co.txt"), "top");
+  expectNothingRun();
+}
+
+TEST_F(System, MakeDirMakesEveryMissingLevel) {
+  EXPECT_EQ(hb_ShellMakeDir("C:\\Users\\me & you\\AppData\\HB"), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(onDisk("C:\\Users\\me & you\\AppData\\HB")));
+  EXPECT_EQ(hb_ShellMakeDir("c:/users/ME & YOU/appdata/hb/"), 1);  // it exists already
+  EXPECT_EQ(hb_ShellMakeDir("C:\\Users\\a|b"), 1);
+  EXPECT_EQ(hb_ShellMakeDir("C:\\Users\\x\" & del \"y"), 1);
+  EXPECT_EQ(hb_ShellMakeDir(""), 1);
+  writeFile("C:\\file.txt", "");
+  EXPECT_EQ(hb_ShellMakeDir("C:\\file.txt\\sub"), 1);
+  EXPECT_EQ(transcript("folder-made"),
+            (std::vector<std::string>{"C:\\Users", "C:\\Users\\me & you", "C:\\Users\\me & you\\AppData",
+                                      "C:\\Users\\me & you\\AppData\\HB"}));
+  expectNothingRun();
+}
+
+TEST_F(System, CommandLinesStartTheirProgramWithAnArgumentList) {
+  makeProgram("C:\\Program Files\\Tools\\publish.bat");
+  makeProgram("C:\\tools\\copy.bat");
+  struct {
+    ConStringT line;
+    std::string start;  // as processStarts records it (quotes inside arguments escaped)
+  } cases[] = {
+      {"\"C:\\Program Files\\Tools\\publish.bat\"", "\"C:\\\\Program Files\\\\Tools\\\\publish.bat\""},
+      {"  C:\\tools\\copy.bat a \"two words\" x\"y z\"",
+       "\"C:\\\\tools\\\\copy.bat\" \"a\" \"two words\" \"xy z\""},
+      {"C:\\tools\\copy.bat & del C:\\*.* | more",
+       "\"C:\\\\tools\\\\copy.bat\" \"&\" \"del\" \"C:\\\\*.*\" \"|\" \"more\""},
+      {"C:\\tools\\copy.bat \"a\\\"b\" c\\\\\"d e\" f\\g \"\"",
+       "\"C:\\\\tools\\\\copy.bat\" \"a\\\"b\" \"c\\\\d e\" \"f\\\\g\" \"\""},
+      {"\"C:\\tools\\copy.bat\"\t\"say \"\"hi\"\"\"", "\"C:\\\\tools\\\\copy.bat\" \"say \\\"hi\\\"\""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.line);
+    size_t before = fdk::host::processStarts().size();
+    EXPECT_EQ(hb_System(c.line), 0);
+    ASSERT_EQ(fdk::host::processStarts().size(), before + 1);
+    EXPECT_EQ(fdk::host::processStarts().back(), c.start);
+  }
+  size_t started = fdk::host::processStarts().size();
+  for (ConStringT refused :
+       {static_cast<ConStringT>(nullptr), "", "   ", "\"\"", "\"\" C:\\tools\\copy.bat"}) {
+    EXPECT_EQ(hb_System(refused), FE_BadParameter) << (refused ? refused : "(null)");
+  }
+  EXPECT_EQ(hb_System("\"C:\\Program Files\\missing.bat\" x"), FE_NotFound);
+  EXPECT_EQ(fdk::host::processStarts().size(), started);
+  EXPECT_TRUE(transcript("shell").empty());
+}
+
+TEST_F(System, TheEditorFallsBackToNotepadAndStartsOnlyWhatExists) {
+  fdk::host::setEnv("windir", "C:\\Windows");
+  const std::string settings = "C:\\Users\\me\\HB Settings & more.txt";
+  struct {
+    const char *program;  // a file that exists in this case (nullptr: none)
+    ConStringT editor, message;
+    std::string start;  // the start made ("" none)
+    bool alerted;
+  } cases[] = {
+      {"C:\\Editors\\ed.exe", "C:\\Editors\\ed.exe", "msg", "\"C:\\\\Editors\\\\ed.exe\"", false},
+      {"C:\\Windows\\NOTEPAD.EXE", "", "", "\"C:\\\\Windows\\\\NOTEPAD.EXE\"", false},
+      {"C:\\Windows\\system32\\notepad.exe", "C:\\Editors\\gone.exe", "msg",
+       "\"C:\\\\Windows\\\\system32\\\\notepad.exe\"", false},
+      {"C:\\Windows\\system64\\notepad.exe", nullptr, "msg", "\"C:\\\\Windows\\\\system64\\\\notepad.exe\"",
+       false},
+      {nullptr, "C:\\Editors\\gone.exe", "No editor found.", "", true},
+      {nullptr, "", "", "", false},  // nothing to start, nothing to say
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.program ? c.program : "(none)");
+    std::filesystem::remove_all(root() / "C");
+    std::filesystem::create_directories(root() / "C");
+    if (c.program) makeProgram(c.program);
+    size_t starts = fdk::host::processStarts().size(), alerts = transcript("alert").size();
+    hb_OpenWithEditor(c.editor, settings.c_str(), c.message);
+    if (c.start.empty()) {
+      EXPECT_EQ(fdk::host::processStarts().size(), starts);
+    } else {
+      ASSERT_EQ(fdk::host::processStarts().size(), starts + 1);
+      EXPECT_EQ(fdk::host::processStarts().back(),
+                c.start + " \"C:\\\\Users\\\\me\\\\HB Settings & more.txt\"");
+    }
+    EXPECT_EQ(transcript("alert").size(), alerts + (c.alerted ? 1 : 0));
+  }
+  EXPECT_EQ(transcript("alert").back(), "type 3 \"No editor found.\" -> OK (default)");
+
+  // Without a Windows folder there is no Notepad to fall back on.
+  fdk::host::unsetEnv("windir");
+  makeProgram("C:\\Windows\\NOTEPAD.EXE");
+  size_t starts = fdk::host::processStarts().size();
+  hb_OpenWithEditor("", "x.txt", "none");
+  EXPECT_EQ(fdk::host::processStarts().size(), starts);
+}
+
+TEST_F(System, GraphicsProgramsAndTheShell) {
+  makeProgram("C:\\WINDOWS\\system32\\mspaint.exe");
+  makeProgram("C:\\Program Files\\Microsoft Office\\Visio11\\VISIO.EXE");
+  hb_OpenInPaint("C:\\pics\\a b.png");
+  hb_OpenInVisio("C:\\pics\\c.vsd");
+  hb_OpenInPhotoshop("C:\\pics\\d.psd");  // not installed: nothing starts
+  EXPECT_EQ(
+      fdk::host::processStarts(),
+      (Starts{
+          "\"C:\\\\WINDOWS\\\\system32\\\\mspaint.exe\" \"C:\\\\pics\\\\a b.png\"",
+          "\"C:\\\\Program Files\\\\Microsoft Office\\\\Visio11\\\\VISIO.EXE\" \"C:\\\\pics\\\\c.vsd\""}));
+
+  hb_ShowInExplorer("C:\\Docs\\a & b.fm");
+  hb_OpenTestImage();
+  EXPECT_EQ(transcript("shell"),
+            (std::vector<std::string>{"open \"explorer\" \"/select,C:\\\\Docs\\\\a & b.fm\"",
+                                      "open \"C:\\\\temp\\\\delete\\\\bike.jpg\" failed: not found"}));
+}
+
+TEST_F(System, FileTests) {
+  writeFile("C:\\Docs\\a.fm", "x");
+  struct {
+    ConStringT path;
+    IntT file, path_, writable;
+  } cases[] = {
+      {"C:\\Docs\\a.fm", 1, 1, 1},
+      {"c:/docs/A.FM", 1, 1, 1},
+      {"C:\\Docs", 0, 1, 0},
+      {"C:\\Docs\\none.fm", 0, 0, 0},
+      {"", 0, 0, 0},
+      {nullptr, 0, 0, 0},
+      {"C:\\Docs\\a|b", 0, 0, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.path ? c.path : "(null)");
+    EXPECT_EQ(hb_FileExists(c.path), c.file);
+    EXPECT_EQ(hb_PathExists(c.path), c.path_);
+    EXPECT_EQ(hb_FileWritable(c.path), c.writable);
+  }
+  EXPECT_EQ(readFile("C:\\Docs\\a.fm"), "x");
+}
+
+TEST_F(System, AnOverlongPathIsRefusedNotCutToAnotherFile) {
+  // A file whose path is exactly the longest a file test takes.
+  std::string path = "C:";
+  while (path.size() < HB_FILE_TEST_PATH_MAX) path += "\\" + std::string(60, 'd');
+  path.resize(HB_FILE_TEST_PATH_MAX);
+  writeFile(path, "x");
+  EXPECT_EQ(hb_FileExists(path.c_str()), 1);
+  EXPECT_EQ(hb_PathExists(path.c_str()), 1);
+  // One byte more names another file, which does not exist; a cut would find the first.
+  std::string longer = path + "x";
+  EXPECT_EQ(hb_FileExists(longer.c_str()), 0);
+  EXPECT_EQ(hb_PathExists(longer.c_str()), 0);
+  EXPECT_EQ(hb_FileWritable(longer.c_str()), 0);
+  EXPECT_EQ(hb_FileModStamp(longer.c_str()), 0);
+}
+
+TEST_F(System, LineFilesAreWrittenWithOneCarriageReturnPerLineEnd) {
+  F_StringsT lines = makeStrings({"KEY=value", "", "two\nlines", "already\r\nended"});
+  struct {
+    ConStringT separator;
+    std::string bytes;
+  } cases[] = {
+      {"\n", "KEY=value\r\n\r\ntwo\r\nlines\r\nalready\r\nended\r\n"},
+      {"\r\n", "KEY=value\r\n\r\ntwo\r\nlines\r\nalready\r\nended\r\n"},
+      {"; ", "KEY=value; ; two\r\nlines; already\r\nended; "},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.separator);
+    EXPECT_EQ(hb_WriteFileLines("C:\\out.txt", &lines, c.separator), 1);
+    EXPECT_EQ(readFile("C:\\out.txt"), c.bytes);
+  }
+  EXPECT_EQ(hb_WriteFileLines("C:\\nofolder\\out.txt", &lines, "\n"), 0);
+
+  // Reading gives the lines back, whatever line ends they have.
+  EXPECT_EQ(hb_WriteFileLines("C:\\out.txt", &lines, "\n"), 1);
+  F_StringsT back = makeStrings({"stale"});
+  EXPECT_EQ(hb_ReadFileLines("C:\\out.txt", &back), 1);
+  EXPECT_EQ(itemsOf(back), (Items{"KEY=value", "", "two", "lines", "already", "ended"}));
+  EXPECT_EQ(hb_ReadFileLines("C:\\none.txt", &back), 0);
+  EXPECT_EQ(back.len, 0u);
+  hb_StringsFree(&back);
+  hb_StringsFree(&lines);
+}
+
+TEST_F(System, EnvironmentVariables) {
+  fdk::host::setEnv("APPDATA", "C:\\Users\\me\\AppData\\Roaming");
+  EXPECT_EQ(takeString(hb_GetEnv("appdata")), "C:\\Users\\me\\AppData\\Roaming");
+  StringT unset = hb_GetEnv("HB_NOT_SET");
+  EXPECT_EQ(unset, nullptr);
+  EXPECT_TRUE(hb_StrIsEmpty(unset));
+  EXPECT_EQ(takeString(hb_GetEnv(nullptr)), "");  // the lookup itself fails
+}
+
+TEST_F(System, ModificationStampsOrderFilesAcrossHours) {
+  writeFile("C:\\early.txt", "");
+  writeFile("C:\\late.txt", "");
+  using namespace std::chrono;
+  auto at = [](int hour, int minute) {
+    sys_seconds t = sys_days{2026y / 3 / 5} + hours(hour) + minutes(minute);
+    return file_clock::from_sys(t);
+  };
+  std::filesystem::last_write_time(onDisk("C:\\early.txt"), at(10, 59));
+  std::filesystem::last_write_time(onDisk("C:\\late.txt"), at(11, 0));
+  int64_t early = hb_FileModStamp("C:\\early.txt"), late = hb_FileModStamp("C:\\late.txt");
+  EXPECT_GT(early, 0);
+  EXPECT_GT(late, early);
+  EXPECT_EQ(hb_FileModStamp("C:\\none.txt"), 0);
+  EXPECT_EQ(hb_FileModStamp("C:\\"), 0);
+}
+
+TEST_F(System, RandomNumbersStayInTheirRange) {
+  EXPECT_EQ(hb_RandomInRange(5, 5, 2), 5);  // no draw, not divided
+  EXPECT_EQ(hb_RandomInRange(9, 3, 2), 9);
+  EXPECT_EQ(hb_RandomInRange(-5, 0, 0), -5);  // no whole number from 1 to 0: no division by zero
+  EXPECT_EQ(hb_RandomInRange(-5, -2, 0), -5);
+  struct {
+    IntT lo, hi;
+    RealT divisor;
+    RealT min, max;
+    size_t distinct;  // how many values 400 draws must reach at least
+  } cases[] = {
+      {3, 6, 0, 3, 6, 4},
+      {0, 25, 1, 1, 25, 25},  // the random letters: 1 to 25
+      {1, 10, 2, 0.5, 5, 10},
+      {40000, 50000, 0, 40000, 50000, 300},  // beyond one draw of the generator
+      {-2147483647, 2147483647, 0, 1, 2147483647, 390},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.lo) + ".." + std::to_string(c.hi));
+    std::set<RealT> seen;
+    for (int i = 0; i < 400; ++i) {
+      RealT r = hb_RandomInRange(c.lo, c.hi, c.divisor);
+      ASSERT_GE(r, c.min);
+      ASSERT_LE(r, c.max);
+      if (c.divisor == 0 || c.divisor == 1) {
+        ASSERT_EQ(r, std::floor(r));
+      }
+      seen.insert(r);
+    }
+    EXPECT_GE(seen.size(), c.distinct);
+  }
+}
+
+TEST_F(System, Numbers) {
+  EXPECT_DOUBLE_EQ(hb_AbsDiff(2, 5.5), 3.5);
+  EXPECT_DOUBLE_EQ(hb_AbsDiff(5.5, 2), 3.5);
+  EXPECT_DOUBLE_EQ(hb_Pi(), 3.14159265);
+  EXPECT_NEAR(hb_SinDegrees(30), 0.5, 1e-8);
+  EXPECT_NEAR(hb_CosDegrees(60), 0.5, 1e-8);
+  EXPECT_DOUBLE_EQ(hb_Pow(2, 10), 1024);
+  EXPECT_DOUBLE_EQ(hb_Sqrt(2.25), 1.5);
+  EXPECT_NE(hb_Beep(440, 100), 0);
+  EXPECT_EQ(transcript("beep"), std::vector<std::string>{"440 Hz 100 ms"});
+}
+
+TEST_F(System, TimeCountersUseSixtyFourBitTime) {
+  fdk::host::setClock(1767258000);  // 2026-01-01 09:00:00 UTC
+  EXPECT_EQ(hb_SecondsSince2010(), 1767258000 - 1262304000);
+  EXPECT_EQ(hb_DaysSince1970(), 20454);
+  fdk::host::setClock(2208988800);  // 2040-01-01, past the 32-bit end of time
+  EXPECT_EQ(hb_DaysSince1970(), 25567);
+  EXPECT_EQ(hb_SecondsSince2010(), 2208988800 - 1262304000);
+}
+
+TEST_F(System, TheStopwatch) {
+  fdk::host::setClock(1767258000);
+  EXPECT_EQ(hb_StopwatchStart(), 1767258000 - 1262304000);
+  EXPECT_EQ(hb_gStopwatchElapsed, 0);
+  struct {
+    IntT given;       // passed to hb_StopwatchRead (0: the clock's elapsed time)
+    long clockAfter;  // seconds after the start
+    IntT elapsed, minutes, seconds;
+  } cases[] = {
+      {0, 59, 59, 0, 59},
+      {0, 125, 125, 2, 5},
+      {0, 60, 60, 1, 0},
+      {3601, 0, 3601, 60, 1},
+  };
+  for (const auto &c : cases) {
+    fdk::host::setClock(1767258000 + c.clockAfter);
+    EXPECT_EQ(hb_StopwatchRead(c.given), c.elapsed);
+    EXPECT_EQ(hb_StopwatchMinutes(), c.minutes);
+    EXPECT_EQ(hb_StopwatchSeconds(), c.seconds);
+  }
+}
+
+}  // namespace
