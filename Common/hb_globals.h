@@ -28,6 +28,13 @@ typedef enum {
   hb_ERR_FOLDER_UNLISTABLE = 224 /* a folder exists but cannot be listed */
 } hb_ErrorCodeT;
 
+/* The last step of a tree walk (element walker, book component cursor). */
+typedef enum {
+  hb_WALK_DOWN = 1, /* to the first child */
+  hb_WALK_NEXT = 2, /* on to the next sibling */
+  hb_WALK_UP = 3    /* up to the parent */
+} hb_WalkStepT;
+
 /* The text that stands for a missing value; hb_StrIsEmpty counts it as empty. */
 #define HB_ERROR_SENTINEL "ThisIsAnERROR_ThisIsAnERROR ThisIsAnERROR_ThisIsAnERROR!"
 

@@ -16,7 +16,8 @@ function(hb_add_sources layer)
   endforeach()
 endfunction()
 
-function(hb_add_deliverable release)
+# The static libraries of one release: hb::common_<release> and hb::plugin_<release>.
+function(hb_add_release_libs release)
   include(${PROJECT_SOURCE_DIR}/hosts/${release}.cmake)
   set(defs
     HB_RELEASE_NAME="${release}"
@@ -42,7 +43,12 @@ function(hb_add_deliverable release)
   target_link_libraries(hb_plugin_${release} PUBLIC hb_common_${release})
   add_library(hb::common_${release} ALIAS hb_common_${release})
   add_library(hb::plugin_${release} ALIAS hb_plugin_${release})
+endfunction()
 
+# A release's libraries and its deliverable.
+function(hb_add_deliverable release)
+  hb_add_release_libs(${release})
+  include(${PROJECT_SOURCE_DIR}/hosts/${release}.cmake)
   add_library(${HB_DELIVERABLE} SHARED ${PROJECT_SOURCE_DIR}/fdk/client/client_init.cpp)
   target_compile_definitions(${HB_DELIVERABLE} PRIVATE FDK_CLIENT_RELEASE=${HB_BUILD_HOST_VERSION})
   target_link_libraries(${HB_DELIVERABLE} PRIVATE hb_plugin_${release})

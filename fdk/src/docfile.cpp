@@ -28,6 +28,10 @@ namespace {
 
 constexpr const char *kFormatVersion = "1";
 
+// How deep elements and components may nest in a file; deeper files are refused
+// rather than read by ever deeper recursion.
+constexpr int kMaxDepth = 1000;
+
 struct FormatKind {
   uint8_t kind;
   const char *name;
@@ -46,6 +50,10 @@ struct Malformed {
 template <class T>
 T *find(F_ObjHandleT h, uint8_t kind) {
   return state().store.findAs<T>(h, kind);
+}
+
+void checkDepth(int depth) {
+  if (depth > kMaxDepth) throw Malformed{"elements or components nest more than " + std::to_string(kMaxDepth) + " deep"};
 }
 
 // ---------------------------------------------------------------- writing
@@ -220,7 +228,8 @@ void readStored(pugi::xml_node p, Object &o) {
   }
 }
 
-void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_ObjHandleT *root) {
+void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_ObjHandleT *root, int depth = 0) {
+  checkDepth(depth);
   std::string tag = need(node, "tag");
   if (tag.empty()) throw Malformed{"an <element> has an empty tag"};
   F_ObjHandleT h = newElement(owner, parent, tag);
@@ -235,7 +244,7 @@ void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_
       for (pugi::xml_node v : child.children("value")) a.values.emplace_back(v.text().get());
       e->attributes.push_back(std::move(a));
     } else if (name == "element") {
-      readElement(child, owner, h, nullptr);
+      readElement(child, owner, h, nullptr, depth + 1);
     } else if (name == "text") {
       F_ObjHandleT t = newElement(owner, h, "");
       find<Element>(t, FO_Element)->text = child.text().get();
@@ -316,7 +325,9 @@ void readDocument(pugi::xml_node root, Document &doc) {
   }
 }
 
-void readComponents(pugi::xml_node parent, Book &book, F_ObjHandleT under, const files::WinPath &bookPath) {
+void readComponents(pugi::xml_node parent, Book &book, F_ObjHandleT under, const files::WinPath &bookPath,
+                    int depth = 0) {
+  checkDepth(depth);
   for (pugi::xml_node n : parent.children()) {
     std::string name = n.name();
     if (name == "property" && under) {
@@ -346,7 +357,7 @@ void readComponents(pugi::xml_node parent, Book &book, F_ObjHandleT under, const
       comp->element = newElement(book, parentElement ? parentElement : book.root, e.value());
       find<Element>(comp->element, FO_Element)->component = c;
     }
-    readComponents(n, book, c, bookPath);
+    readComponents(n, book, c, bookPath, depth + 1);
   }
 }
 
@@ -369,14 +380,15 @@ void readBook(pugi::xml_node root, Book &book, const files::WinPath &path) {
 
 // Import an XML file: its root element becomes the main flow's highest-level
 // element; XML attributes become attributes, text becomes untagged text.
-void importXmlElement(pugi::xml_node node, Document &doc, F_ObjHandleT parent, F_ObjHandleT *root) {
+void importXmlElement(pugi::xml_node node, Document &doc, F_ObjHandleT parent, F_ObjHandleT *root, int depth = 0) {
+  checkDepth(depth);
   F_ObjHandleT h = newElement(doc, parent, node.name());
   if (root) *root = h;
   auto *e = find<Element>(h, FO_Element);
   for (pugi::xml_attribute a : node.attributes()) e->attributes.push_back({a.name(), {a.value()}});
   for (pugi::xml_node child : node.children()) {
     if (child.type() == pugi::node_element) {
-      importXmlElement(child, doc, h, nullptr);
+      importXmlElement(child, doc, h, nullptr, depth + 1);
     } else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
       F_ObjHandleT t = newElement(doc, h, "");
       find<Element>(t, FO_Element)->text = child.value();

@@ -25,6 +25,8 @@ void consoleWrite(ChannelT *channel, const std::string &text) {
 
 extern "C" {
 
+void F_ApiPrintFAErrno(void) { F_Printf(nullptr, "FA_errno: %d\n", FA_errno); }
+
 IntT F_ApiAlert(ConStringT message, IntT type) {
   if (type != FF_ALERT_CONTINUE_NOTE && type != FF_ALERT_YES_DEFAULT && type != FF_ALERT_NO_DEFAULT)
     return fail<IntT>(FE_BadParameter, FE_BadParameter);

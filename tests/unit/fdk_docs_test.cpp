@@ -15,15 +15,7 @@ std::string fixture(const char *name) {
 
 class Docs : public HostTest {
  protected:
-  F_ObjHandleT open(ConStringT path, bool visible = true) {
-    F_PropValsT params = F_ApiGetOpenDefaultParams();
-    params.val[F_ApiGetPropIndex(&params, FS_MakeVisible)].propVal.u.ival = visible ? 1 : 0;
-    F_PropValsT returned{0, nullptr};
-    F_ObjHandleT doc = F_ApiOpen(path, &params, &returned);
-    F_ApiDeallocatePropVals(&params);
-    F_ApiDeallocatePropVals(&returned);
-    return doc;
-  }
+  F_ObjHandleT open(ConStringT path, bool visible = true) { return openFile(path, visible); }
   F_ObjHandleT save(F_ObjHandleT doc, ConStringT name, IntT type = FV_SaveFmtBinary, ConStringT app = "") {
     F_PropValsT params = F_ApiGetSaveDefaultParams();
     params.val[F_ApiGetPropIndex(&params, FS_FileType)].propVal.u.ival = type;
@@ -160,6 +152,10 @@ TEST_F(Docs, MalformedFilesAreRefusedAndChangeNothing) {
       {"<fm-document version=\"1\"><flow name=\"A\"><element tag=\"a\"/><element tag=\"b\"/></flow></fm-document>",
        "two highest-level elements"},
   };
+  std::string deep = "<fm-book version=\"1\">";
+  for (int i = 0; i < 5000; ++i) deep += "<component type=\"folder\" name=\"f\">";
+  for (int i = 0; i < 5000; ++i) deep += "</component>";
+  deep += "</fm-book>";
   for (const auto &c : cases) {
     SCOPED_TRACE(c.message);
     writeFile("C:\\bad.fm", c.content);
@@ -172,6 +168,9 @@ TEST_F(Docs, MalformedFilesAreRefusedAndChangeNothing) {
         << transcript("open-failed").back();
     EXPECT_EQ(F_ApiGetId(0, 0, 53), 0u);
   }
+  writeFile("C:\\deep.book", deep);
+  EXPECT_EQ(open("C:\\deep.book"), 0u);
+  EXPECT_NE(transcript("open-failed").back().find("nest more than 1000 deep"), std::string::npos);
   FA_errno = 0;
   EXPECT_EQ(open("C:\\missing.fm"), 0u);
   EXPECT_EQ(FA_errno, FE_NotFound);

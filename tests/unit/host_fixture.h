@@ -56,6 +56,15 @@ class HostTest : public ::testing::Test {
   }
   const std::filesystem::path &root() const { return root_; }
 
+  // Open a document or book of the run's file system, on or off screen.
+  F_ObjHandleT openFile(ConStringT path, bool visible = true) const {
+    F_PropValsT params = F_ApiGetOpenDefaultParams();
+    params.val[F_ApiGetPropIndex(&params, FS_MakeVisible)].propVal.u.ival = visible ? 1 : 0;
+    F_ObjHandleT doc = F_ApiOpen(path, &params, nullptr);
+    F_ApiDeallocatePropVals(&params);
+    return doc;
+  }
+
  private:
   std::filesystem::path root_;
   long blocksAtStart_ = 0;

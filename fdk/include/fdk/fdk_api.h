@@ -44,6 +44,9 @@ FDK_API F_ObjHandleT F_ApiNewNamedObject(F_ObjHandleT docId, IntT objType, ConSt
 /* Delete an object. Its handle reads as nothing from then on. */
 FDK_API IntT F_ApiDelete(F_ObjHandleT docId, F_ObjHandleT objId);
 
+/* Print FA_errno to the host's console. */
+FDK_API void F_ApiPrintFAErrno(void);
+
 /* ---- Session and start-up */
 FDK_API void fdk_InitIcuData(void);
 FDK_API void F_ApiEnableUnicode(BoolT enable);

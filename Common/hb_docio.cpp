@@ -1,0 +1,364 @@
+/*
+ * Opening, saving and closing documents and books: the two wrappers that build
+ * the host's open and save lists from its defaults and the library's fixed
+ * settings, the save-and-close routine, the check that the current view can show
+ * a file (asked only in the builds for FrameMaker 11 to 2015), and the fixed open
+ * and save presets. Which file to open is the callers' business.
+ */
+#include <algorithm>
+#include <string>
+
+#include "hb_docs.h"
+#include "hb_lists.h"
+#include "hb_strings.h"
+
+IntT hb_gViewSwitchMode = 1;
+StringT hb_gViewSwitchMessage = nullptr;
+
+/* The filter hint that makes the host write RTF. */
+static const char kRtfFilterHint[] = "0001ADBIRTF         Microsoft RTF1.6";
+
+/* File type callers ask for when they want RTF. */
+#define TYPE_RTF 100
+
+/*
+ * Return the entry of property `num` in the list, appending an integer entry
+ * when the host's defaults lack it (so nothing is ever written outside the
+ * list). Returns NULL only when memory runs out.
+ */
+static F_PropValT *entryOf(F_PropValsT *list, IntT num) {
+  IntT index = F_ApiGetPropIndex(list, num);
+  if (index >= 0) return &list->val[index];
+  auto *grown = static_cast<F_PropValT *>(F_Realloc(list->val, sizeof(F_PropValT) * (list->len + 1), 0));
+  if (!grown) return nullptr;
+  list->val = grown;
+  F_PropValT *entry = &list->val[list->len++];
+  entry->propIdent.num = num;
+  entry->propIdent.name = nullptr;
+  entry->propVal.valType = FT_Integer;
+  entry->propVal.u.ival = 0;
+  return entry;
+}
+
+/* Set property `num` of the list to an integer. */
+static void setInt(F_PropValsT *list, IntT num, IntT value) {
+  F_PropValT *entry = entryOf(list, num);
+  if (!entry) return;
+  if (entry->propVal.valType == FT_String) F_ApiDeallocateString(&entry->propVal.u.sval);
+  entry->propVal.valType = FT_Integer;
+  entry->propVal.u.ival = value;
+}
+
+/* Set property `num` of the list to a copy of `text`. */
+static void setString(F_PropValsT *list, IntT num, ConStringT text) {
+  F_PropValT *entry = entryOf(list, num);
+  if (!entry) return;
+  if (entry->propVal.valType == FT_String) F_ApiDeallocateString(&entry->propVal.u.sval);
+  entry->propVal.valType = FT_String;
+  entry->propVal.u.sval = hb_StrNew(text);
+}
+
+/* Open `path` with `list`, release the list and the host's status list, and
+ * return the opened object or 0. */
+static F_ObjHandleT openWith(ConStringT path, F_PropValsT *list) {
+  F_PropValsT returned = {0, nullptr};
+  F_ObjHandleT id = F_ApiOpen(path, list, &returned);
+  F_ApiDeallocatePropVals(&returned);
+  F_ApiDeallocatePropVals(list);
+  return id;
+}
+
+/* Save `doc` to `file` with `list`, releasing both lists; the host's result. */
+static F_ObjHandleT saveWith(F_ObjHandleT doc, ConStringT file, F_PropValsT *list) {
+  F_PropValsT returned = {0, nullptr};
+  F_ObjHandleT id = F_ApiSave(doc, file, list, &returned);
+  F_ApiDeallocatePropVals(&returned);
+  F_ApiDeallocatePropVals(list);
+  return id;
+}
+
+/* Return the file type a file name's ending stands for. */
+static IntT typeFromName(ConStringT file) {
+  static const struct {
+    const char *ending;
+    IntT type;
+  } kEndings[] = {{".xml", 10}, {".sgml", 7}, {".mif", 1}, {".txt", 6}, {".pdf", 9}};
+  for (const auto &e : kEndings)
+    if (hb_StrEndsWith(file, e.ending, 0)) return e.type;
+  return 0;
+}
+
+/* The path of an open document or book ("" for none); a new string. */
+static StringT pathOf(F_ObjHandleT doc) { return doc ? F_ApiGetString(0, doc, FP_Name) : hb_StrNew(""); }
+
+#if HB_BUILD_HOST_VERSION >= 11 && HB_BUILD_HOST_VERSION <= 13
+/* Replace the first "%s" of `text` by `value`, taken as plain text. */
+static void fillPlaceholder(std::string &text, const std::string &value) {
+  size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, value);
+}
+#endif
+
+/*
+ * Return 1 when the file may be opened in the view FrameMaker shows now. The
+ * builds for FrameMaker 11 to 2015 ask to switch to the WYSIWYG view for files
+ * other than XML (per hb_gViewSwitchMode); the others always answer 1.
+ */
+IntT hb_CanOpenInCurrentView(ConStringT path) {
+#if HB_BUILD_HOST_VERSION >= 11 && HB_BUILD_HOST_VERSION <= 13
+  if (!hb_gViewSwitchMessage) {
+    StringT client = F_ApiClientName();
+    std::string question =
+        "--> " + std::string(client ? client : "") +
+        " message <--\n\nThe plugin is attempting to open a file that cannot be opened in the current view. "
+        "It will have to switch to the WYSIWYG view to complete the operation. Would you like to switch to "
+        "that view now? If you click \"No\", this operation will be aborted.\n\nCurrent view: %s\nFile path: %s";
+    F_ApiDeallocateString(&client);
+    hb_StrSet(&hb_gViewSwitchMessage, question.c_str());
+  }
+  StringT view = F_ApiGetString(0, 0, 2422);
+  IntT fine = hb_StrEndsWith(path, ".xml", 0) || hb_StrIndexOf(view, "WYSIWYG", 0, 0) >= 0;
+  if (!fine && (hb_gViewSwitchMode == 1 || hb_gViewSwitchMode == 2)) {
+    // The question holds the caller's own text, so it is filled in as text and
+    // never used as a format.
+    std::string question = hb_gViewSwitchMessage;
+    fillPlaceholder(question, view ? view : "");
+    fillPlaceholder(question, path ? path : "");
+    if (hb_gViewSwitchMode == 2) hb_gViewSwitchMode = 4;
+    if (F_ApiAlert(question.c_str(), FF_ALERT_YES_DEFAULT) != 0) {
+      F_ApiDeallocateString(&view);
+      return 0;
+    }
+  }
+  F_ApiDeallocateString(&view);
+  if (!fine) F_ApiSetString(0, 0, 2422, "WYSIWYG View");
+  return 1;
+#else
+  (void)path;
+  return 1;
+#endif
+}
+
+/*
+ * Store the view check's question and mode. A non-empty text becomes the
+ * question, after a banner with the client's name; a mode of 0 or more becomes
+ * the mode.
+ */
+void hb_SetViewSwitchMessage(ConStringT text, IntT mode) {
+  if (!hb_StrIsEmpty(text)) {
+    StringT client = F_ApiClientName();
+    StringT question = hb_StrNew("--> ");
+    hb_StrAppend(&question, client);
+    hb_StrAppend(&question, " message <--\n\n");
+    hb_StrAppend(&question, text);
+    hb_StrMove(&question, &hb_gViewSwitchMessage, 1);
+    F_ApiDeallocateString(&client);
+  }
+  if (mode >= 0) hb_gViewSwitchMode = mode;
+}
+
+/*
+ * Open a document or book: the path of `doc` when `doc` is given and
+ * `useDocument` is set, else `path`. Returns the opened object or 0 (FA_errno
+ * holds the host's reason). With `invisible` the object stays off screen.
+ */
+F_ObjHandleT hb_OpenDocument(ConStringT path, F_ObjHandleT doc, IntT useDocument, IntT optionA, IntT optionB,
+                             IntT invisible, IntT optionC) {
+  StringT file = doc && useDocument ? pathOf(doc) : hb_StrNew(path);
+  if (!invisible && !hb_CanOpenInCurrentView(path)) {
+    hb_StrFree(&file);
+    return 0;
+  }
+  F_PropValsT list = F_ApiGetOpenDefaultParams();
+  setInt(&list, 2, optionA ? 0 : 1);
+  setInt(&list, 18, optionB ? 7 : 0);
+  setInt(&list, 7, 0);
+  setInt(&list, 43, 0);
+  setInt(&list, 3, 1);
+  setInt(&list, 17, optionB ? 7 : 0);
+  setInt(&list, 20, 1);
+  for (IntT num : {23, 28, 22, 25}) setInt(&list, num, optionA ? 1 : 0);
+  setInt(&list, 19, optionB ? 1 : 0);
+  setInt(&list, 5, invisible ? 0 : 1);
+  setInt(&list, 29, useDocument ? 1 : 0);
+  setInt(&list, 41, 0);
+  setInt(&list, 42, 0);
+  setInt(&list, 30, 0);
+  setInt(&list, 40, optionC ? 1 : 0);
+  setInt(&list, 24, optionA ? 1 : 11);
+  for (IntT num : {15, 35, 36, 14, 15}) setInt(&list, num, 3);
+  F_ObjHandleT id = openWith(file, &list);
+  hb_StrFree(&file);
+  if (id && invisible) F_ApiSetInt(0, id, 110, 0);
+  return id;
+}
+
+/*
+ * Save a document or book. The target is a file path, optionally followed by
+ * "::" and a structure application (used for XML and SGML only); an empty file
+ * part means the object's own path. A negative type is taken from the file's
+ * ending; type 100 writes RTF through the host's filter. Returns the host's
+ * result (the saved object), 0 on failure.
+ */
+F_ObjHandleT hb_SaveDocument(F_ObjHandleT doc, ConStringT target, IntT type, IntT optionA, IntT optionB,
+                             IntT optionC) {
+  StringT file = nullptr;
+  StringT application = hb_StrNew("");
+  if (hb_StrIndexOf(target, "::", 0, 1) >= 0) {
+    F_StringsT parts = hb_StrSplit(target, "::");
+    file = parts.len > 0 && !hb_StrIsEmpty(parts.val[0]) ? hb_StrNew(parts.val[0]) : pathOf(doc);
+    if (parts.len > 1) hb_StrSet(&application, parts.val[1]);
+    hb_StringsFree(&parts);
+  } else {
+    file = hb_StrIsEmpty(target) ? pathOf(doc) : hb_StrNew(target);
+  }
+  if (type < 0) type = typeFromName(file);
+
+  F_PropValsT list = F_ApiGetSaveDefaultParams();
+  setInt(&list, 2, optionA ? 0 : 1);
+  setInt(&list, 17, optionA ? 7 : 0);
+  setInt(&list, 19, optionA ? 1 : 0);
+  setInt(&list, 21, optionA ? 1 : 0);
+  setInt(&list, 6, optionB ? 0 : 1);
+  setInt(&list, 3, optionC ? 0 : 1);
+  if (type == TYPE_RTF) {
+    setInt(&list, 1, 8);
+    setString(&list, 16, kRtfFilterHint);
+  } else {
+    setInt(&list, 1, type);
+  }
+  setInt(&list, 12, 0);
+  bool ownName = hb_StrIsEmpty(target) && type == 0;
+  setInt(&list, 4, ownName ? 0 : 1);
+  setInt(&list, 5, ownName ? 1 : 2);
+  if (type == 10 || type == 7) setString(&list, 18, application);
+  F_ObjHandleT id = saveWith(doc, file, &list);
+  hb_StrFree(&file);
+  hb_StrFree(&application);
+  return id;
+}
+
+/* Save under `path` (the object's own path when empty), the format from the
+ * file's ending. */
+F_ObjHandleT hb_SaveDocumentAs(F_ObjHandleT doc, ConStringT path) { return hb_SaveDocument(doc, path, -1, 1, 0, 0); }
+
+/*
+ * Close an open book or document, after saving it under its own path when
+ * `save` is set. A document must hold at least one paragraph format. Returns 1
+ * when it was closed; 0 (nothing closed) when it is not open or the save failed.
+ */
+IntT hb_SaveAndClose(F_ObjHandleT id, IntT save) {
+  if (!id) return 0;
+  IntT kind = hb_OpenFileKind(0, id);
+  if (kind != 2 && kind != 4) return 0;
+  if (kind == 4 && !F_ApiGetId(0, id, 122)) return 0;
+  if (save && !hb_SaveDocument(id, "", -1, 1, 0, 0)) return 0;
+  F_ApiClose(id, FF_CLOSE_MODIFIED);
+  return 1;
+}
+
+/* ---------------------------------------------------------------- presets */
+
+/*
+ * Fill `list` with the presets' base open settings, leaving out the properties
+ * in `without`; `twice23` writes property 23 a second time, as the base does.
+ */
+static void baseOpenSettings(F_PropValsT *list, std::initializer_list<IntT> without, bool twice23) {
+  static const IntT kBase[][2] = {{2, 0},  {18, 7}, {3, 1},  {17, 7},  {20, 1}, {23, 1}, {23, 1},
+                                  {28, 1}, {22, 1}, {25, 1}, {19, 1},  {5, 1},  {29, 0}, {42, 0},
+                                  {30, 0}, {40, 1}, {24, 11}, {15, 3}, {35, 3}, {36, 3}, {14, 3}, {15, 3}};
+  bool seen23 = false;
+  for (const auto &s : kBase) {
+    if (std::find(without.begin(), without.end(), s[0]) != without.end()) continue;
+    if (s[0] == 23) {
+      if (seen23 && !twice23) continue;
+      seen23 = true;
+    }
+    setInt(list, s[0], s[1]);
+  }
+}
+
+/* Open `path` with the base list changed by up to three (property, value)
+ * pairs (property 0: none), after the view check. */
+static F_ObjHandleT openPreset(ConStringT path, IntT p1, IntT v1, IntT p2, IntT v2, IntT p3, IntT v3) {
+  if (!hb_CanOpenInCurrentView(path)) return 0;
+  F_PropValsT list = F_ApiGetOpenDefaultParams();
+  baseOpenSettings(&list, {}, true);
+  if (p1) setInt(&list, p1, v1);
+  if (p2) setInt(&list, p2, v2);
+  if (p3) setInt(&list, p3, v3);
+  return openWith(path, &list);
+}
+
+/* The opening presets: the base list with their own changes; 0 on failure. */
+F_ObjHandleT hb_OpenPreset1(ConStringT path) { return openPreset(path, 17, 5, 0, 0, 0, 0); }
+F_ObjHandleT hb_OpenPreset2(ConStringT path) { return openPreset(path, 18, 0, 17, 0, 0, 0); }
+F_ObjHandleT hb_OpenPreset3(ConStringT path) { return openPreset(path, 18, 0, 17, 0, 29, 1); }
+F_ObjHandleT hb_OpenPreset4(ConStringT path) { return openPreset(path, 0, 0, 0, 0, 0, 0); }
+F_ObjHandleT hb_OpenPreset5(ConStringT path) { return openPreset(path, 5, 0, 0, 0, 0, 0); }
+F_ObjHandleT hb_OpenPreset6(ConStringT path, IntT hidden) {
+  return openPreset(path, 7, 0, 5, hidden ? 0 : 1, 0, 0);
+}
+
+/* Open the path of `doc` (or `path`) with the base list and property 29 set,
+ * then put the object on or off screen. */
+static F_ObjHandleT openDocPreset(F_ObjHandleT doc, ConStringT path, IntT visible) {
+  StringT file = doc ? pathOf(doc) : hb_StrNew(path);
+  F_ObjHandleT id = visible ? openPreset(file, 29, 1, 0, 0, 0, 0) : openPreset(file, 5, 0, 29, 1, 0, 0);
+  hb_StrFree(&file);
+  if (id) F_ApiSetInt(0, id, 110, visible);
+  return id;
+}
+
+F_ObjHandleT hb_OpenPreset7(F_ObjHandleT doc, ConStringT path) { return openDocPreset(doc, path, 0); }
+F_ObjHandleT hb_OpenPreset8(F_ObjHandleT doc, ConStringT path) { return openDocPreset(doc, path, 1); }
+
+/* The filling presets write their settings into the caller's list. */
+void hb_SetOpenPreset1(F_PropValsT *list) { baseOpenSettings(list, {20}, true); }
+void hb_SetOpenPreset2(F_PropValsT *list) {
+  baseOpenSettings(list, {20}, true);
+  setInt(list, 5, 0);
+  setInt(list, 41, 1);
+}
+void hb_SetOpenPreset3(F_PropValsT *list) {
+  baseOpenSettings(list, {20}, true);
+  setInt(list, 18, 0);
+  setInt(list, 17, 0);
+  setInt(list, 5, 0);
+}
+void hb_SetOpenPreset4(F_PropValsT *list) {
+  baseOpenSettings(list, {18, 17, 20, 19}, false);
+  setInt(list, 29, 1);
+}
+
+/* Save with the default list and these (property, value) pairs in order. */
+static F_ObjHandleT savePreset(F_ObjHandleT doc, ConStringT name, std::initializer_list<std::pair<IntT, IntT>> settings) {
+  F_PropValsT list = F_ApiGetSaveDefaultParams();
+  for (const auto &[num, value] : settings) setInt(&list, num, value);
+  StringT file = hb_StrIsEmpty(name) ? pathOf(doc) : hb_StrNew(name);
+  F_ObjHandleT id = saveWith(doc, file, &list);
+  hb_StrFree(&file);
+  return id;
+}
+
+/* The save presets: the default list with fixed settings; the host's result. */
+F_ObjHandleT hb_SavePreset1(F_ObjHandleT doc, ConStringT path) {
+  bool own = hb_StrIsEmpty(path);
+  return savePreset(doc, path, {{2, 0}, {6, 1}, {3, 1}, {1, 0}, {12, 0}, {4, own ? 0 : 1}, {5, own ? 1 : 2}});
+}
+F_ObjHandleT hb_SavePreset2(F_ObjHandleT doc, ConStringT path) {
+  bool own = hb_StrIsEmpty(path);
+  F_ObjHandleT id =
+      savePreset(doc, path, {{2, 0}, {6, 1}, {3, 1}, {1, 1}, {12, 0}, {4, own ? 0 : 1}, {5, own ? 1 : 2}});
+  F_ApiPrintFAErrno();
+  return id;
+}
+F_ObjHandleT hb_SavePreset3(F_ObjHandleT doc, ConStringT name) {
+  return savePreset(doc, name, {{2, 0}, {6, 1}, {3, 1}, {1, 0}, {12, 0}, {5, 2}, {4, 1}});
+}
+F_ObjHandleT hb_SavePreset4(F_ObjHandleT doc, ConStringT name) {
+  return savePreset(doc, name, {{2, 1}, {6, 1}, {3, 1}, {1, 10}, {12, 0}, {5, 2}, {4, 0}});
+}
+F_ObjHandleT hb_SavePreset5(F_ObjHandleT doc, ConStringT name) {
+  return savePreset(doc, name, {{2, 0}, {6, 1}, {3, 1}, {1, 10}, {12, 0}, {5, 2}, {4, 1}});
+}

@@ -1,0 +1,48 @@
+/*
+ * Elements: finding the root element of a flow or a book, and reading an
+ * element's tag.
+ */
+#include "hb_elements.h"
+
+#include "hb_docs.h"
+#include "hb_strings.h"
+
+/* Element properties: its definition; the definition's name; the text shown
+ * after the tag on request. Flow and book property: the highest-level element. */
+#define PROP_ELEMENT_DEF 1621
+#define PROP_TAG_SUFFIX 2157
+#define PROP_ROOT_ELEMENT 1509
+
+/*
+ * Return the root element of a document's flow (the flow `flowId`, or with 0
+ * the flow named `flowName`, the main flow for "" or "Main") or of a book; 0
+ * for document 0, any other kind of object, or a flow without structure.
+ */
+F_ObjHandleT hb_GetRootElement(F_ObjHandleT doc, ConStringT flowName, F_ObjHandleT flowId) {
+  if (!doc) return 0;
+  UIntT kind = doc >> 24;
+  if (kind == FO_Book) return F_ApiGetId(0, doc, PROP_ROOT_ELEMENT);
+  if (kind != FO_Doc) return 0;
+  F_ObjHandleT flow = flowId ? flowId : hb_FindFlow(doc, flowName, 1);
+  return flow ? F_ApiGetId(doc, flow, PROP_ROOT_ELEMENT) : 0;
+}
+
+/*
+ * Return a new string with the element's tag: the name of its definition, "" for
+ * untagged text. With `withSuffix` a non-empty property 2157 follows the tag in
+ * parentheses. Document or element 0: hb_gError 200 and "".
+ */
+StringT hb_GetElementTag(F_ObjHandleT doc, F_ObjHandleT element, IntT withSuffix) {
+  if (!doc || !element) {
+    hb_gError = hb_ERR_NO_DOC;
+    return hb_StrNew("");
+  }
+  F_ObjHandleT def = F_ApiGetId(doc, element, PROP_ELEMENT_DEF);
+  StringT tag = def ? F_ApiGetString(doc, def, FP_Name) : hb_StrNew("");
+  if (withSuffix) {
+    StringT suffix = F_ApiGetString(doc, element, PROP_TAG_SUFFIX);
+    if (!hb_StrIsEmpty(suffix)) hb_StrAppendParts(&tag, "(", suffix, ")", nullptr, nullptr);
+    hb_StrFree(&suffix);
+  }
+  return tag;
+}

@@ -1,0 +1,14 @@
+/*
+ * Elements: the root element of a flow or book and the tag of an element.
+ */
+#ifndef HB_ELEMENTS_H
+#define HB_ELEMENTS_H
+
+#include <fdk/fdk.h>
+
+#include "hb_globals.h"
+
+F_ObjHandleT hb_GetRootElement(F_ObjHandleT doc, ConStringT flowName, F_ObjHandleT flowId);
+StringT hb_GetElementTag(F_ObjHandleT doc, F_ObjHandleT element, IntT withSuffix);
+
+#endif /* HB_ELEMENTS_H */

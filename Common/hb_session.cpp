@@ -1,0 +1,550 @@
+/*
+ * The library's view of FrameMaker's session: the active book and document, the
+ * open documents and books, finding one from what a user, a setting or a client
+ * call names (an id, a path, a file name, a piece of a path), and moving
+ * between a book and the documents of its components. Nothing is cached: every
+ * lookup walks the host's chains afresh.
+ */
+#include <cctype>
+
+#include "hb_docs.h"
+#include "hb_elements.h"
+#include "hb_lists.h"
+#include "hb_paths.h"
+#include "hb_strings.h"
+
+/* Session: active document and book, first open document and book. Documents
+ * and books: the next open one, on screen, title. Components: selected. */
+#define PROP_ACTIVE_DOC 51
+#define PROP_ACTIVE_BOOK 52
+#define PROP_FIRST_OPEN_DOC 53
+#define PROP_FIRST_OPEN_BOOK 54
+#define PROP_NEXT_OPEN_DOC 111
+#define PROP_NEXT_OPEN_BOOK 490
+#define PROP_ON_SCREEN 110
+#define PROP_IN_FRONT 32
+#define PROP_FIRST_COMPONENT 491
+#define PROP_NEXT_COMPONENT_FLAT 2333
+#define PROP_COMPONENT_SELECTED 529
+#define PROP_COMPONENT_ELEMENT_TARGET 1628
+#define PROP_ELEMENT_TYPE 1636
+#define PROP_FIRST_FLOW 121
+
+/* The name path-matching gives a document or book never saved. */
+static const char kUnsaved[] = "(Unsaved document)";
+
+/* Positions of the component walk below this are positions, not ids. */
+#define FIRST_COMPONENT_ID 100000u
+
+/* Return a new string with the path of an object; "" when it has none. */
+static StringT pathOf(F_ObjHandleT id) { return F_ApiGetString(0, id, FP_Name); }
+
+/* Return a new string: the path, normalised (no options). */
+static StringT normalised(ConStringT path) {
+  StringT copy = hb_StrNew(path);
+  hb_NormalizePath(&copy, 0, 0);
+  return copy;
+}
+
+/* Return 1 when the id is one of the chain starting at session property `first`. */
+static IntT inChain(F_ObjHandleT id, IntT first, IntT next) {
+  for (F_ObjHandleT h = F_ApiGetId(0, 0, first); h; h = F_ApiGetId(0, h, next))
+    if (h == id) return 1;
+  return 0;
+}
+
+/* Return the first (or, with `last`, the last) object of the chain whose path
+ * equals `path` without regard to case; a path-less object compares as
+ * "(Unsaved document)". 0 for an empty path. */
+static F_ObjHandleT findByPath(ConStringT path, IntT first, IntT next, IntT last) {
+  if (hb_StrIsEmpty(path)) return 0;
+  F_ObjHandleT found = 0;
+  for (F_ObjHandleT h = F_ApiGetId(0, 0, first); h; h = F_ApiGetId(0, h, next)) {
+    StringT p = pathOf(h);
+    IntT same = hb_StrIEqual(hb_StrIsEmpty(p) ? kUnsaved : p, path);
+    hb_StrFree(&p);
+    if (same) {
+      found = h;
+      if (!last) break;
+    }
+  }
+  return found;
+}
+
+/* Return 1 when the two paths name the same file: both normalised, compared
+ * without regard to case. An empty path names nothing. */
+static IntT samePath(ConStringT a, ConStringT b) {
+  if (hb_StrIsEmpty(a) || hb_StrIsEmpty(b)) return 0;
+  StringT x = normalised(a), y = normalised(b);
+  IntT same = F_StrICmp(x, y) == 0;
+  hb_StrFree(&x);
+  hb_StrFree(&y);
+  return same;
+}
+
+/* Return the open document whose path names the same file as the component's
+ * path, or 0; hidden documents count. */
+static F_ObjHandleT openDocOfComponent(F_ObjHandleT book, F_ObjHandleT component) {
+  StringT path = F_ApiGetString(book, component, FP_Name);
+  F_ObjHandleT found = 0;
+  for (F_ObjHandleT d = F_ApiGetId(0, 0, PROP_FIRST_OPEN_DOC); d && !found; d = F_ApiGetId(0, d, PROP_NEXT_OPEN_DOC)) {
+    StringT docPath = pathOf(d);
+    if (samePath(docPath, path)) found = d;
+    hb_StrFree(&docPath);
+  }
+  hb_StrFree(&path);
+  return found;
+}
+
+/* Open a component's file with the library's open wrapper. */
+static F_ObjHandleT openComponent(F_ObjHandleT book, F_ObjHandleT component, IntT optionA, IntT optionB,
+                                  IntT invisible, IntT optionC) {
+  StringT path = F_ApiGetString(book, component, FP_Name);
+  F_ObjHandleT doc = hb_OpenDocument(path, 0, 0, optionA, optionB, invisible, optionC);
+  hb_StrFree(&path);
+  return doc;
+}
+
+/* ---------------------------------------------------------------- the session */
+
+/* Return the active book, 0 when none. */
+F_ObjHandleT hb_GetActiveBook(void) { return F_ApiGetId(0, 0, PROP_ACTIVE_BOOK); }
+
+/*
+ * Put a document on screen, make it the active one and bring it to the front;
+ * return the active document read back (so 0 only reads it).
+ */
+F_ObjHandleT hb_ActivateDoc(F_ObjHandleT doc) {
+  if (doc) {
+    F_ApiSetInt(0, doc, PROP_ON_SCREEN, 1);
+    F_ApiSetId(0, 0, PROP_ACTIVE_DOC, doc);
+    F_ApiSetInt(0, doc, PROP_IN_FRONT, 1);
+  }
+  return F_ApiGetId(0, 0, PROP_ACTIVE_DOC);
+}
+
+/* Return 1 when the id's kind byte is that of a book. */
+IntT hb_IsBookId(F_ObjHandleT id) { return (id >> 24) == FO_Book; }
+
+/*
+ * Return 1 when the id is an open book. The builds for FrameMaker 9 to 2015 take
+ * any object with a first component for an open book.
+ */
+IntT hb_IsBookOpen(F_ObjHandleT id) {
+#if HB_BUILD_HOST_VERSION <= 13
+  return F_ApiGetId(0, id, PROP_FIRST_COMPONENT) != 0;
+#else
+  return id && inChain(id, PROP_FIRST_OPEN_BOOK, PROP_NEXT_OPEN_BOOK);
+#endif
+}
+
+#if HB_BUILD_HOST_VERSION >= 15
+/* Return 1 when the id is an open document. */
+IntT hb_IsDocOpen(F_ObjHandleT id) { return id && inChain(id, PROP_FIRST_OPEN_DOC, PROP_NEXT_OPEN_DOC); }
+#endif
+
+/* Return the Structure View window (the last open document titled "Structure
+ * View", any case), 0 when none. */
+F_ObjHandleT hb_FindStructureView(void) {
+  F_ObjHandleT found = 0;
+  for (F_ObjHandleT d = F_ApiGetId(0, 0, PROP_FIRST_OPEN_DOC); d; d = F_ApiGetId(0, d, PROP_NEXT_OPEN_DOC)) {
+    StringT title = F_ApiGetString(0, d, FP_Label);
+    if (hb_StrIEqual(title, "Structure View")) found = d;
+    hb_StrFree(&title);
+  }
+  return found;
+}
+
+/* Append the objects of one chain that pass the screen and name tests. */
+static void listChain(F_UIntsT *out, IntT first, IntT next, IntT includeHidden, IntT includeUnnamed) {
+  for (F_ObjHandleT h = F_ApiGetId(0, 0, first); h; h = F_ApiGetId(0, h, next)) {
+    if (!includeHidden && !F_ApiGetInt(0, h, PROP_ON_SCREEN)) continue;
+    StringT p = pathOf(h);
+    IntT named = !hb_StrIsEmpty(p);
+    hb_StrFree(&p);
+    if (named || includeUnnamed) hb_UIntsPush(out, h);
+  }
+}
+
+/*
+ * Return a new list of the open documents (with `docs`) and then the open
+ * books (with `books`), each in FrameMaker's order; off-screen ones only with
+ * `includeHidden`, path-less ones only with `includeUnnamed`.
+ */
+F_UIntsT hb_ListOpenDocsAndBooks(IntT docs, IntT books, IntT includeHidden, IntT includeUnnamed) {
+  F_UIntsT out;
+  hb_UIntsInit(&out, 0, 0);
+  if (docs) listChain(&out, PROP_FIRST_OPEN_DOC, PROP_NEXT_OPEN_DOC, includeHidden, includeUnnamed);
+  if (books) listChain(&out, PROP_FIRST_OPEN_BOOK, PROP_NEXT_OPEN_BOOK, includeHidden, includeUnnamed);
+  return out;
+}
+
+/* Return 1 when the text is a decimal number and nothing else. */
+static IntT allDigits(ConStringT text) {
+  if (hb_StrIsEmpty(text)) return 0;
+  for (const char *p = text; *p; ++p)
+    if (!std::isdigit(static_cast<unsigned char>(*p))) return 0;
+  return 1;
+}
+
+/*
+ * Return the open document (or, with `includeBooks`, book) that the text names,
+ * 0 when none. The text may be the decimal id of an open one, its path, its
+ * file name, or (with `allowSubstring`) a piece of its path; a never-saved one
+ * is named by its title. Exact paths win over file names and pieces: a document
+ * whose path equals the text is found even when an earlier one has the same
+ * file name.
+ */
+F_ObjHandleT hb_FindOpenDocOrBook(ConStringT text, IntT allowSubstring, IntT includeBooks) {
+  if (hb_StrIsEmpty(text)) return 0;
+  StringT wanted = normalised(text);
+  if (allDigits(wanted)) {
+    F_ObjHandleT id = static_cast<F_ObjHandleT>(F_StrAlphaToInt(wanted));
+    IntT open = hb_IsBookId(id) ? includeBooks && hb_IsBookOpen(id)
+                                : (id >> 24) == FO_Doc && inChain(id, PROP_FIRST_OPEN_DOC, PROP_NEXT_OPEN_DOC);
+    if (id && open) {
+      hb_StrFree(&wanted);
+      return id;
+    }
+  }
+  F_UIntsT candidates = hb_ListOpenDocsAndBooks(1, includeBooks, 1, 1);
+  F_ObjHandleT found = 0;
+  for (IntT pass = 0; pass < 2 && !found; ++pass) {
+    for (UIntT i = 0; i < candidates.len && !found; ++i) {
+      F_ObjHandleT h = candidates.val[i];
+      StringT name = pathOf(h);
+      if (hb_StrIsEmpty(name)) {
+        hb_StrFree(&name);
+        name = F_ApiGetString(0, h, FP_Label);
+      }
+      hb_NormalizePath(&name, 0, 0);
+      if (pass == 0) {
+        if (hb_StrIEqual(name, wanted)) found = h;
+      } else {
+        StringT file = hb_GetFileName(0, name);
+        if (hb_StrIEqual(file, wanted) || (allowSubstring && hb_StrIndexOf(name, wanted, 0, 0) >= 0)) found = h;
+        hb_StrFree(&file);
+      }
+      hb_StrFree(&name);
+    }
+  }
+  hb_UIntsFree(&candidates);
+  hb_StrFree(&wanted);
+  return found;
+}
+
+/* Return the first open document whose path equals `path` without regard to
+ * case ("(Unsaved document)" names one never saved); 0 when none. */
+F_ObjHandleT hb_FindOpenDocByPath(ConStringT path) {
+  return findByPath(path, PROP_FIRST_OPEN_DOC, PROP_NEXT_OPEN_DOC, 0);
+}
+
+/* As hb_FindOpenDocByPath, over the open books. */
+F_ObjHandleT hb_FindOpenBookByPath(ConStringT path) {
+  return findByPath(path, PROP_FIRST_OPEN_BOOK, PROP_NEXT_OPEN_BOOK, 0);
+}
+
+/* As hb_FindOpenDocByPath, but the last such document. */
+F_ObjHandleT hb_FindLastOpenDocByPath(ConStringT path) {
+  return findByPath(path, PROP_FIRST_OPEN_DOC, PROP_NEXT_OPEN_DOC, 1);
+}
+
+/*
+ * Return the first open document (hidden and unnamed ones too) whose title
+ * equals the text, or with `substring` contains it; exact with `caseSensitive`,
+ * else without regard to case. 0 when none.
+ */
+F_ObjHandleT hb_FindOpenDocByTitle(ConStringT title, IntT substring, IntT caseSensitive) {
+  F_UIntsT docs = hb_ListOpenDocsAndBooks(1, 0, 1, 1);
+  F_ObjHandleT found = 0;
+  for (UIntT i = 0; i < docs.len && !found; ++i) {
+    StringT label = F_ApiGetString(0, docs.val[i], FP_Label);
+    IntT match = substring ? hb_StrIndexOf(label, title, 0, caseSensitive) >= 0
+                           : (caseSensitive ? hb_StrEqual(label, title) : hb_StrIEqual(label, title));
+    if (match) found = docs.val[i];
+    hb_StrFree(&label);
+  }
+  hb_UIntsFree(&docs);
+  return found;
+}
+
+/* Return the first open document whose main flow's root element has the tag;
+ * 0 when none. */
+F_ObjHandleT hb_FindOpenDocByRootTag(ConStringT tag, IntT caseSensitive) {
+  for (F_ObjHandleT d = F_ApiGetId(0, 0, PROP_FIRST_OPEN_DOC); d; d = F_ApiGetId(0, d, PROP_NEXT_OPEN_DOC)) {
+    F_ObjHandleT root = hb_GetRootElement(d, "", 0);
+    if (!root) continue;
+    StringT rootTag = hb_GetElementTag(d, root, 0);
+    IntT match = caseSensitive ? hb_StrEqual(rootTag, tag) : hb_StrIEqual(rootTag, tag);
+    hb_StrFree(&rootTag);
+    if (match) return d;
+  }
+  return 0;
+}
+
+/* Return the element id written in the text; with a document, only when the
+ * object with that id is an element there (non-zero element type), else 0. */
+F_ObjHandleT hb_ElementIdFromText(F_ObjHandleT doc, ConStringT text) {
+  F_ObjHandleT id = static_cast<F_ObjHandleT>(F_StrAlphaToInt(text));
+  if (doc && (!id || !F_ApiGetInt(doc, id, PROP_ELEMENT_TYPE))) return 0;
+  return id;
+}
+
+/*
+ * Return a new list parallel to hb_ListOpenDocsAndBooks with the same flags:
+ * each object's path, or with `fileNames` its file name.
+ */
+F_StringsT hb_ListOpenDocAndBookNames(IntT docs, IntT books, IntT includeHidden, IntT includeUnnamed,
+                                      IntT fileNames) {
+  F_UIntsT ids = hb_ListOpenDocsAndBooks(docs, books, includeHidden, includeUnnamed);
+  F_StringsT names;
+  hb_StringsInit(&names, 0, 0);
+  for (UIntT i = 0; i < ids.len; ++i) {
+    StringT name = fileNames ? hb_GetFileName(ids.val[i], "") : pathOf(ids.val[i]);
+    hb_StringsAppend(&names, name);
+    hb_StrFree(&name);
+  }
+  hb_UIntsFree(&ids);
+  return names;
+}
+
+/*
+ * Return a new list of the open documents (on screen only unless
+ * `includeHidden`): the path with `fullPaths`, else the file name; with `cut`
+ * above 0 and below a name's length its first `cut` bytes are replaced by
+ * `prefix`. Documents without a name are left out. `ids` (when given) receives
+ * the listed documents in the same order; its old array is released.
+ */
+F_StringsT hb_ListOpenDocNames(IntT fullPaths, IntT includeHidden, IntT cut, ConStringT prefix, F_UIntsT *ids) {
+  F_StringsT names;
+  hb_StringsInit(&names, 0, 0);
+  if (ids) hb_UIntsInit(ids, 0, 1);
+  for (F_ObjHandleT d = F_ApiGetId(0, 0, PROP_FIRST_OPEN_DOC); d; d = F_ApiGetId(0, d, PROP_NEXT_OPEN_DOC)) {
+    if (!includeHidden && !F_ApiGetInt(0, d, PROP_ON_SCREEN)) continue;
+    StringT name = fullPaths ? pathOf(d) : hb_GetFileName(d, "");
+    if (hb_StrIsEmpty(name)) {
+      hb_StrFree(&name);
+      continue;
+    }
+    IntT len = static_cast<IntT>(F_StrLen(name));
+    if (cut > 0 && cut < len) {
+      StringT shortened = hb_StrNew(prefix);
+      hb_StrAppend(&shortened, name + cut);
+      hb_StrMove(&shortened, &name, 1);
+    }
+    hb_StringsAppend(&names, name);
+    if (ids) hb_UIntsPush(ids, d);
+    hb_StrFree(&name);
+  }
+  return names;
+}
+
+/*
+ * Return a new list of the paths (or, with `fileNames`, the non-empty file
+ * names) of the open documents (with `docs`) and books (with `books`): on screen
+ * only unless `includeHidden`, never `excludeDoc`, never the Structure View
+ * window when `skipStructureView` is 1, and only those with a path.
+ */
+F_StringsT hb_ListOpenFileNames(IntT docs, IntT books, IntT skipStructureView, IntT includeHidden, IntT fileNames,
+                                F_ObjHandleT excludeDoc) {
+  F_ObjHandleT view = skipStructureView == 1 ? hb_FindStructureView() : 0;
+  F_UIntsT ids = hb_ListOpenDocsAndBooks(docs, books, includeHidden, 0);
+  F_StringsT names;
+  hb_StringsInit(&names, 0, 0);
+  for (UIntT i = 0; i < ids.len; ++i) {
+    F_ObjHandleT h = ids.val[i];
+    if (h == excludeDoc || (view && h == view)) continue;
+    StringT name = pathOf(h);
+    if (fileNames) {
+      StringT file = hb_GetFileName(0, name);
+      if (!hb_StrIsEmpty(file)) hb_StrMove(&file, &name, 1);
+      hb_StrFree(&file);
+    }
+    hb_StringsAppend(&names, name);
+    hb_StrFree(&name);
+  }
+  hb_UIntsFree(&ids);
+  return names;
+}
+
+/* ---------------------------------------------------------------- books */
+
+/* Return the first open book with a document component whose path equals the
+ * document's (without regard to case); 0 when the document has no path or no
+ * open book lists it. */
+F_ObjHandleT hb_FindBookOfDoc(F_ObjHandleT doc) {
+  StringT path = pathOf(doc);
+  F_ObjHandleT found = 0;
+  if (!hb_StrIsEmpty(path)) {
+    for (F_ObjHandleT b = F_ApiGetId(0, 0, PROP_FIRST_OPEN_BOOK); b && !found; b = F_ApiGetId(0, b, PROP_NEXT_OPEN_BOOK)) {
+      for (F_ObjHandleT c = hb_BookFirstComponent(b, hb_COMPONENT_FILE); c && !found;
+           c = hb_BookNextComponent(b, hb_COMPONENT_FILE)) {
+        StringT cp = F_ApiGetString(b, c, FP_Name);
+        if (hb_StrIEqual(cp, path)) found = b;
+        hb_StrFree(&cp);
+      }
+    }
+  }
+  hb_StrFree(&path);
+  return found;
+}
+
+/*
+ * Return the first document component of the book whose open document is `doc`
+ * (doc 0: the open document with `path`; book 0: the book of the document); 0
+ * when either stays 0 or no component matches.
+ */
+F_ObjHandleT hb_FindComponentOfDoc(F_ObjHandleT book, F_ObjHandleT doc, ConStringT path) {
+  if (!doc) doc = hb_FindOpenDocByPath(path);
+  if (!book) book = hb_FindBookOfDoc(doc);
+  if (!doc || !book) return 0;
+  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c; c = hb_BookNextComponent(book, hb_COMPONENT_FILE))
+    if (openDocOfComponent(book, c) == doc) return c;
+  return 0;
+}
+
+/*
+ * Return the open document of a book component, opening it with `open`. The
+ * component is the target of `componentElement` when `which` is 0 and an
+ * element is given; else `which` below 100000 is a position (0 the first) and
+ * any larger value the component's id (in the builds for FrameMaker 9 to 2015
+ * `which` is always an id). `root` (when given) receives the document's main
+ * root element, or its first flow when it has none; 0 first.
+ */
+F_ObjHandleT hb_GetComponentDoc(F_ObjHandleT book, UIntT which, F_ObjHandleT componentElement, IntT open,
+                                IntT optionA, IntT optionB, IntT invisible, F_ObjHandleT *root) {
+  if (root) *root = 0;
+  if (!book) return 0;
+  F_ObjHandleT component = 0;
+  if (which == 0 && componentElement) {
+    component = F_ApiGetId(book, componentElement, PROP_COMPONENT_ELEMENT_TARGET);
+#if HB_BUILD_HOST_VERSION >= 14
+  } else if (which < FIRST_COMPONENT_ID) {
+    component = F_ApiGetId(0, book, PROP_FIRST_COMPONENT);
+    for (UIntT step = 0; step < which && component; ++step)
+      component = F_ApiGetId(book, component, PROP_NEXT_COMPONENT_FLAT);
+#endif
+  } else {
+    component = which;
+  }
+  if (!component) return 0;
+  F_ObjHandleT doc = openDocOfComponent(book, component);
+  if (!doc && open) doc = openComponent(book, component, optionA, optionB, invisible, optionA);
+  if (doc && root) {
+    *root = hb_GetRootElement(doc, "", 0);
+    if (!*root) *root = F_ApiGetId(0, doc, PROP_FIRST_FLOW);
+  }
+  return doc;
+}
+
+/* Return the open document or book a component's path names; 0 when book or
+ * component is 0. */
+F_ObjHandleT hb_GetOpenComponentDoc(F_ObjHandleT book, F_ObjHandleT component) {
+  if (!book || !component) return 0;
+  StringT path = F_ApiGetString(book, component, FP_Name);
+  F_ObjHandleT found = hb_FindOpenDocOrBook(path, 0, 1);
+  hb_StrFree(&path);
+  return found;
+}
+
+/* Return 1 when every document component of the book has an open document. */
+IntT hb_AllBookComponentsOpen(F_ObjHandleT book) {
+  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c; c = hb_BookNextComponent(book, hb_COMPONENT_FILE))
+    if (!openDocOfComponent(book, c)) return 0;
+  return 1;
+}
+
+/*
+ * Return the document of the book's first component, opening it when `open` is
+ * 1. With neither `open` nor `skipUnopened` the walk stops after the first
+ * component; with `skipUnopened` alone it goes on to the first component that
+ * has an open document. 0 when nothing is found.
+ */
+F_ObjHandleT hb_FirstComponentDoc(F_ObjHandleT book, IntT open, IntT skipUnopened) {
+  if (!book) return 0;
+  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c; c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
+    F_ObjHandleT doc = openDocOfComponent(book, c);
+    if (!doc && open == 1) doc = openComponent(book, c, 1, 1, 0, 1);
+    if (doc || open || !skipUnopened) return doc;
+  }
+  return 0;
+}
+
+/*
+ * Return the document of the component after the component of `doc` (book 0:
+ * the book of the document), opening it when `open` is 1. With `wrap` the
+ * component after the last is the first. With `skipUnopened` (and no `open`)
+ * components without an open document are passed over, wrapping once at most.
+ * `doc` itself is never the result: 0 then, as when nothing is found.
+ */
+F_ObjHandleT hb_NextComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT open, IntT wrap, IntT skipUnopened) {
+  if (!doc) return 0;
+  if (!book) book = hb_FindBookOfDoc(doc);
+  if (!book) return 0;
+  StringT path = pathOf(doc);
+  IntT count = hb_BookCountComponentsOfType(book, hb_COMPONENT_FILE);
+  IntT position = -1, n = 0;
+  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c && position < 0;
+       c = hb_BookNextComponent(book, hb_COMPONENT_FILE), ++n) {
+    StringT cp = F_ApiGetString(book, c, FP_Name);
+    if (samePath(cp, path)) position = n;
+    hb_StrFree(&cp);
+  }
+  hb_StrFree(&path);
+  if (position < 0) return 0;
+
+  F_ObjHandleT component = 0;
+  if (position == count - 1 && wrap == 1) {
+    component = hb_BookFirstComponent(book, hb_COMPONENT_FILE);
+  } else {
+    component = hb_BookFirstComponent(book, hb_COMPONENT_FILE);
+    for (IntT i = 0; i <= position && component; ++i) component = hb_BookNextComponent(book, hb_COMPONENT_FILE);
+  }
+  IntT wrapped = 0;
+  F_ObjHandleT result = 0;
+  while (component && !result) {
+    result = openDocOfComponent(book, component);
+    if (!result && open == 1) result = openComponent(book, component, 1, 0, 0, 1);
+    if (result == doc) return 0;
+    if (result || open || !skipUnopened) break;
+    component = hb_BookNextComponent(book, hb_COMPONENT_FILE);
+    if (!component && wrap && !wrapped) {
+      wrapped = 1;
+      component = hb_BookFirstComponent(book, hb_COMPONENT_FILE);
+    }
+  }
+  return result;
+}
+
+/*
+ * Return the next open document, after `doc` (0: from the start), whose
+ * component is selected in the book window; with `anyOpen`, the first open
+ * component document whatever `doc` is. 0 when none.
+ */
+F_ObjHandleT hb_NextSelectedComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT anyOpen) {
+  if (!book) return 0;
+  IntT passed = doc == 0;
+  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c; c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
+    StringT path = F_ApiGetString(book, c, FP_Name);
+    F_ObjHandleT found = hb_FindOpenDocOrBook(path, 0, 1);
+    hb_StrFree(&path);
+    if (!found) continue;
+    if (anyOpen || (passed && F_ApiGetInt(book, c, PROP_COMPONENT_SELECTED))) return found;
+    if (found == doc) passed = 1;
+  }
+  return 0;
+}
+
+/* Return a new list of the non-empty paths of the book's document components
+ * in cursor order; empty without a book. */
+F_StringsT hb_ListComponentPaths(F_ObjHandleT book) {
+  F_StringsT paths;
+  hb_StringsInit(&paths, 0, 0);
+  if (!book) return paths;
+  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c; c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
+    StringT path = F_ApiGetString(book, c, FP_Name);
+    if (!hb_StrIsEmpty(path)) hb_StringsAppend(&paths, path);
+    hb_StrFree(&path);
+  }
+  return paths;
+}

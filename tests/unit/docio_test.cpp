@@ -1,0 +1,137 @@
+// Opening, saving and closing through the library's wrappers: the settings
+// they pass, file types from file names, structure applications, the presets
+// and save-and-close.
+#include <string>
+
+#include "hb_strings.h"
+#include "library_fixture.h"
+
+namespace {
+
+class DocIo : public LibraryTest {
+ protected:
+  F_ObjHandleT openChapter(const char *path = "C:\\Books\\chapter.fm", IntT invisible = 0) {
+    writeFile(path, fixtureFile("chapter.fm"));
+    return hb_OpenDocument(path, 0, 0, 1, 0, invisible, 1);
+  }
+};
+
+TEST_F(DocIo, OpenOnAndOffScreen) {
+  F_ObjHandleT hidden = openChapter("C:\\Books\\hidden.fm", 1);
+  ASSERT_NE(hidden, 0u);
+  EXPECT_EQ(F_ApiGetInt(0, hidden, 110), 0);
+  EXPECT_EQ(F_ApiGetId(0, 0, 51), 0u);
+  F_ObjHandleT shown = openChapter();
+  EXPECT_EQ(F_ApiGetId(0, 0, 51), shown);
+  // useDocument opens the document's own path: the one already open.
+  EXPECT_EQ(hb_OpenDocument("C:\\elsewhere.fm", shown, 1, 1, 0, 0, 1), shown);
+  EXPECT_EQ(hb_OpenDocument("C:\\missing.fm", 0, 0, 1, 0, 0, 1), 0u);
+  EXPECT_EQ(FA_errno, FE_NotFound);
+  EXPECT_EQ(hb_CanOpenInCurrentView("C:\\x.fm"), 1);
+  F_ApiClose(hidden, 0);
+  F_ApiClose(shown, 0);
+}
+
+TEST_F(DocIo, SaveTakesTypeAndApplicationFromTheTarget) {
+  F_ObjHandleT doc = openChapter();
+  struct {
+    const char *target;
+    IntT type;
+    std::string transcript;
+  } cases[] = {
+      {"C:\\Books\\out.XML", -1, "C:\\Books\\chapter.fm -> C:\\Books\\out.XML type 10"},
+      {"C:\\Books\\out.xml::DITA", -1, "C:\\Books\\chapter.fm -> C:\\Books\\out.xml type 10 application DITA"},
+      {"C:\\Books\\out.txt", -1, "C:\\Books\\chapter.fm -> C:\\Books\\out.txt type 6"},
+      {"C:\\Books\\out.rtf", 100,
+       "C:\\Books\\chapter.fm -> C:\\Books\\out.rtf type 8 filter \"0001ADBIRTF         Microsoft RTF1.6\""},
+      // The host's own formats save under the new name and rename the document.
+      {"C:\\Books\\out.mif::DITA", -1, "C:\\Books\\chapter.fm -> C:\\Books\\out.mif type 1"},
+      {"C:\\Books\\copy.fm", -1, "C:\\Books\\out.mif -> C:\\Books\\copy.fm type 0"},
+      {"::DITA", 10, "C:\\Books\\copy.fm -> C:\\Books\\copy.fm type 10 application DITA"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.target);
+    EXPECT_EQ(hb_SaveDocument(doc, c.target, c.type, 1, 0, 0), doc);
+    EXPECT_EQ(transcript("save").back(), c.transcript);
+  }
+  EXPECT_EQ(hb_SaveDocumentAs(doc, ""), doc);  // its own path: C:\Books\copy.fm after the rename
+  EXPECT_EQ(transcript("save").back(), "C:\\Books\\copy.fm -> C:\\Books\\copy.fm type 0");
+  F_ApiClose(doc, 0);
+}
+
+TEST_F(DocIo, SaveAndCloseClosesOnlyWhatItSaved) {
+  F_ObjHandleT doc = openChapter();
+  EXPECT_EQ(hb_SaveAndClose(0x04FFFFF0, 1), 0);
+  // A failed save closes nothing.
+  std::filesystem::remove_all(onDisk("C:\\Books"));
+  EXPECT_EQ(hb_SaveAndClose(doc, 1), 0);
+  EXPECT_TRUE(F_ApiObjectValid(0, doc));
+  EXPECT_EQ(hb_SaveAndClose(doc, 0), 1);
+  EXPECT_FALSE(F_ApiObjectValid(0, doc));
+
+  writeFile("C:\\Books\\manual.book", "<fm-book version=\"1\"/>");
+  F_ObjHandleT book = hb_OpenDocument("C:\\Books\\manual.book", 0, 0, 1, 0, 0, 1);
+  EXPECT_EQ(hb_SaveAndClose(book, 1), 1);
+  EXPECT_EQ(transcript("save").back(), "C:\\Books\\manual.book -> C:\\Books\\manual.book type 0");
+  // A document without paragraph formats is not one to save and close.
+  writeFile("C:\\plain.xml", "<Chapter/>");
+  F_ObjHandleT xml = hb_OpenDocument("C:\\plain.xml", 0, 0, 1, 0, 0, 1);
+  EXPECT_EQ(hb_SaveAndClose(xml, 0), 0);
+  F_ApiClose(xml, 0);
+}
+
+TEST_F(DocIo, PresetsOpenAndSaveWithTheirSettings) {
+  writeFile("C:\\a.fm", fixtureFile("chapter.fm"));
+  F_ObjHandleT hidden = hb_OpenPreset5("C:\\a.fm");
+  EXPECT_EQ(F_ApiGetInt(0, hidden, 110), 0);
+  EXPECT_EQ(hb_OpenPreset8(hidden, ""), hidden);
+  EXPECT_EQ(F_ApiGetInt(0, hidden, 110), 1);
+  EXPECT_EQ(hb_OpenPreset7(0, "C:\\a.fm"), hidden);
+  EXPECT_EQ(F_ApiGetInt(0, hidden, 110), 0);
+  for (auto *open : {hb_OpenPreset1, hb_OpenPreset2, hb_OpenPreset3, hb_OpenPreset4})
+    EXPECT_EQ(open("C:\\a.fm"), hidden);
+  EXPECT_EQ(hb_OpenPreset6("C:\\a.fm", 1), hidden);
+  EXPECT_EQ(hb_SavePreset4(hidden, "C:\\a.xml"), hidden);
+  EXPECT_EQ(transcript("save").back(), "C:\\a.fm -> C:\\a.xml type 10");
+  EXPECT_EQ(hb_SavePreset5(hidden, "C:\\b.xml"), hidden);
+  EXPECT_EQ(hb_SavePreset1(hidden, ""), hidden);
+  EXPECT_EQ(hb_SavePreset3(hidden, "C:\\b.fm"), hidden);
+  EXPECT_EQ(hb_SavePreset2(hidden, "C:\\a.mif"), hidden);
+  EXPECT_EQ(transcript("save").back(), "C:\\b.fm -> C:\\a.mif type 1");
+  EXPECT_NE(fdk::host::console().find("FA_errno"), std::string::npos);
+  F_ApiClose(hidden, 0);
+}
+
+TEST_F(DocIo, FillingPresetsAddWhatTheListLacks) {
+  // An empty list lacks every property: they are added, never written past it.
+  F_PropValsT list = F_ApiAllocatePropVals(0);
+  hb_SetOpenPreset4(&list);
+  EXPECT_EQ(list.val[F_ApiGetPropIndex(&list, 29)].propVal.u.ival, 1);
+  for (IntT left : {18, 17, 20, 19}) EXPECT_EQ(F_ApiGetPropIndex(&list, left), -1) << left;
+  F_ApiDeallocatePropVals(&list);
+
+  list = F_ApiGetOpenDefaultParams();
+  hb_SetOpenPreset2(&list);
+  EXPECT_EQ(list.val[F_ApiGetPropIndex(&list, 41)].propVal.u.ival, 1);
+  EXPECT_EQ(list.val[F_ApiGetPropIndex(&list, 5)].propVal.u.ival, 0);
+  F_ApiDeallocatePropVals(&list);
+  list = F_ApiGetOpenDefaultParams();
+  hb_SetOpenPreset1(&list);
+  hb_SetOpenPreset3(&list);
+  EXPECT_EQ(list.val[F_ApiGetPropIndex(&list, 18)].propVal.u.ival, 0);
+  F_ApiDeallocatePropVals(&list);
+}
+
+TEST_F(DocIo, ViewSwitchQuestionKeepsTheCallersTextAsText) {
+  hb_SetViewSwitchMessage("Switch %s now? 100%n", 2);
+  EXPECT_EQ(hb_gViewSwitchMode, 2);
+  StringT expected = hb_StrNew("--> HB_BrambleKit message <--\n\nSwitch %s now? 100%n");
+  EXPECT_STREQ(hb_gViewSwitchMessage, expected);
+  hb_StrFree(&expected);
+  hb_SetViewSwitchMessage("", -1);  // nothing changes
+  EXPECT_EQ(hb_gViewSwitchMode, 2);
+  hb_SetViewSwitchMessage(nullptr, 1);
+  hb_StrFree(&hb_gViewSwitchMessage);
+}
+
+}  // namespace

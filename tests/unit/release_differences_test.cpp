@@ -1,0 +1,67 @@
+// What the deliverables for different FrameMaker releases do differently. This
+// file is built against the libraries of each tested release (FM2022 and the
+// older ones), so each test states what its release does.
+#include <string>
+
+#include "bk_main.h"
+#include "hb_docs.h"
+#include "hb_strings.h"
+#include "library_fixture.h"
+
+namespace {
+
+class Release : public LibraryTest {};
+
+TEST_F(Release, VersionValues) {
+  skipLeakCheck();  // the version strings live for the session
+  ASSERT_EQ(F_ApiClientInit(), 0);
+  fdk::host::initialize(FA_Init_First);
+  EXPECT_EQ(gBuildHostVersion, HB_BUILD_HOST_VERSION);
+  EXPECT_EQ(fdk::host::clientRelease(), HB_BUILD_HOST_VERSION);
+  EXPECT_STREQ(gVersionMajor, "2");
+#if HB_BUILD_HOST_VERSION <= 13
+  EXPECT_STREQ(gVersionMinor, "30");
+#elif HB_BUILD_HOST_VERSION <= 16
+  EXPECT_STREQ(gVersionMinor, "43");
+#else
+  EXPECT_STREQ(gVersionMinor, "44");
+#endif
+}
+
+TEST_F(Release, ViewCheckBeforeOpening) {
+  skipLeakCheck();  // the question is built once and kept
+  F_ApiSetString(0, 0, 2422, "Author View");
+  fdk::host::answerAlert(-1);
+  IntT answer = hb_CanOpenInCurrentView("C:\\a.fm");
+#if HB_BUILD_HOST_VERSION >= 11 && HB_BUILD_HOST_VERSION <= 13
+  // FrameMaker 11 to 2015 ask to switch to the WYSIWYG view; No refuses the open.
+  EXPECT_EQ(answer, 0);
+  ASSERT_EQ(transcript("alert").size(), 1u);
+  EXPECT_NE(transcript("alert")[0].find("Current view: Author View\\nFile path: C:\\\\a.fm"), std::string::npos);
+  EXPECT_EQ(hb_CanOpenInCurrentView("C:\\a.XML"), 1);  // XML opens in any view
+  fdk::host::answerAlert(0);
+  EXPECT_EQ(hb_CanOpenInCurrentView("C:\\100%s.fm"), 1);
+  EXPECT_EQ(takeString(F_ApiGetString(0, 0, 2422)), "WYSIWYG View");
+#else
+  EXPECT_EQ(answer, 1);
+  EXPECT_TRUE(transcript("alert").empty());  // nothing is asked
+#endif
+}
+
+TEST_F(Release, ComponentPositions) {
+  writeBook();
+  F_ObjHandleT book = openFile("C:\\Books\\manual.book");
+  F_ObjHandleT a = openFile("C:\\Books\\a.fm");
+#if HB_BUILD_HOST_VERSION >= 14
+  EXPECT_EQ(hb_GetComponentDoc(book, 0, 0, 0, 1, 0, 1, nullptr), a);  // position 0: the first component
+#else
+  EXPECT_EQ(hb_GetComponentDoc(book, 0, 0, 0, 1, 0, 1, nullptr), 0u);  // always an id: 0 names none
+#endif
+  F_ObjHandleT first = F_ApiGetId(0, book, 491);
+  EXPECT_EQ(hb_GetComponentDoc(book, first, 0, 0, 1, 0, 1, nullptr), a);
+  EXPECT_TRUE(hb_IsBookOpen(book));
+  F_ApiClose(a, 0);
+  F_ApiClose(book, 0);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// Finding open documents and books, and moving between a book and its
+// components' documents.
+#include <string>
+#include <vector>
+
+#include "hb_lists.h"
+#include "hb_strings.h"
+#include "library_fixture.h"
+
+namespace {
+
+class Session : public LibraryTest {
+ protected:
+  F_ObjHandleT open(const char *path, bool visible = true) { return openFile(path, visible); }
+  std::string decimal(F_ObjHandleT id) { return std::to_string(id); }
+};
+
+TEST_F(Session, FindsDocumentsByIdPathNameAndPiece) {
+  writeFile("C:\\One\\chapter.fm", fixtureFile("chapter.fm"));
+  writeFile("C:\\Two\\chapter.fm", fixtureFile("chapter.fm"));
+  F_ObjHandleT first = open("C:\\One\\chapter.fm");
+  F_ObjHandleT second = open("C:\\Two\\chapter.fm", false);
+  struct {
+    std::string text;
+    IntT substring;
+    F_ObjHandleT expected;
+  } cases[] = {
+      {decimal(first), 0, first},
+      {"c:/two/CHAPTER.fm", 0, second},  // an exact path wins over an earlier file-name match
+      {"chapter.fm", 0, first},          // a bare file name: the first in FrameMaker's order
+      {"Two", 1, second},
+      {"Two", 0, 0},
+      {HB_ERROR_SENTINEL, 1, 0},
+      {"", 1, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(hb_FindOpenDocOrBook(c.text.c_str(), c.substring, 0), c.expected);
+  }
+  // An id counts only while its document is open; a name that starts with digits is a name.
+  F_ApiClose(first, 0);
+  EXPECT_EQ(hb_FindOpenDocOrBook(decimal(first).c_str(), 0, 0), 0u);
+  writeFile("C:\\" + decimal(second) + ".fm", fixtureFile("chapter.fm"));
+  F_ObjHandleT numbered = open(("C:\\" + decimal(second) + ".fm").c_str());
+  EXPECT_EQ(hb_FindOpenDocOrBook((decimal(second) + ".fm").c_str(), 0, 0), numbered);
+  F_ApiClose(second, 0);
+  F_ApiClose(numbered, 0);
+}
+
+TEST_F(Session, UnsavedWindowsGoByTitle) {
+  IntT view = 4049;
+  F_ApiFcodes(1, &view);
+  F_ObjHandleT structure = hb_FindStructureView();
+  ASSERT_NE(structure, 0u);
+  EXPECT_EQ(hb_FindOpenDocOrBook("Structure View", 0, 0), structure);
+  EXPECT_EQ(hb_FindOpenDocByPath("(Unsaved document)"), structure);
+  EXPECT_EQ(hb_FindOpenDocByTitle("structure", 1, 0), structure);
+  EXPECT_EQ(hb_FindOpenDocByTitle("structure", 1, 1), 0u);
+  F_UIntsT named = hb_ListOpenDocsAndBooks(1, 1, 1, 0);
+  EXPECT_EQ(named.len, 0u);
+  hb_UIntsFree(&named);
+  F_ApiClose(structure, 0);
+}
+
+TEST_F(Session, ListsAndActivation) {
+  writeBook();
+  F_ObjHandleT book = open("C:\\Books\\manual.book");
+  F_ObjHandleT a = open("C:\\Books\\a.fm");
+  F_ObjHandleT b = open("C:\\Books\\b.fm", false);
+  F_UIntsT all = hb_ListOpenDocsAndBooks(1, 1, 1, 1);
+  EXPECT_EQ(std::vector<F_ObjHandleT>(all.val, all.val + all.len), (std::vector<F_ObjHandleT>{a, b, book}));
+  hb_UIntsFree(&all);
+  F_UIntsT onScreen = hb_ListOpenDocsAndBooks(1, 0, 0, 1);
+  EXPECT_EQ(onScreen.len, 1u);
+  hb_UIntsFree(&onScreen);
+
+  EXPECT_EQ(hb_ActivateDoc(0), a);
+  EXPECT_EQ(hb_ActivateDoc(b), b);
+  EXPECT_EQ(F_ApiGetInt(0, b, 110), 1);
+  EXPECT_EQ(hb_GetActiveBook(), book);
+  EXPECT_TRUE(hb_IsBookId(book));
+  EXPECT_TRUE(hb_IsBookOpen(book));
+  EXPECT_FALSE(hb_IsBookOpen(a));
+  EXPECT_TRUE(hb_IsDocOpen(a));
+  EXPECT_EQ(hb_FindOpenBookByPath("c:\\books\\MANUAL.book"), book);
+  EXPECT_EQ(hb_FindLastOpenDocByPath("C:\\Books\\b.fm"), b);
+  EXPECT_EQ(hb_FindOpenDocByRootTag("chapter", 0), a);
+  EXPECT_EQ(hb_FindOpenDocByRootTag("chapter", 1), 0u);
+
+  F_StringsT names = hb_ListOpenDocAndBookNames(1, 1, 1, 1, 1);
+  EXPECT_EQ(takeStrings(names), (std::vector<std::string>{"a.fm", "b.fm", "manual.book"}));
+  F_UIntsT ids{0, nullptr};
+  names = hb_ListOpenDocNames(1, 1, 9, "...", &ids);
+  EXPECT_EQ(takeStrings(names), (std::vector<std::string>{"...a.fm", "...b.fm"}));
+  EXPECT_EQ(ids.len, 2u);
+  hb_UIntsFree(&ids);
+  names = hb_ListOpenFileNames(1, 1, 1, 0, 1, b);
+  EXPECT_EQ(takeStrings(names), (std::vector<std::string>{"a.fm", "manual.book"}));
+  for (F_ObjHandleT h : {a, b, book}) F_ApiClose(h, 0);
+}
+
+TEST_F(Session, ElementIdsFromText) {
+  writeFile("C:\\a.fm", fixtureFile("chapter.fm"));
+  F_ObjHandleT doc = open("C:\\a.fm");
+  F_ObjHandleT root = F_ApiGetId(0, F_ApiGetId(0, doc, 422), 1509);
+  EXPECT_EQ(hb_ElementIdFromText(doc, decimal(root).c_str()), root);
+  EXPECT_EQ(hb_ElementIdFromText(doc, decimal(doc).c_str()), 0u);  // not an element
+  EXPECT_EQ(hb_ElementIdFromText(0, "123"), 123u);
+  F_ApiClose(doc, 0);
+}
+
+TEST_F(Session, ComponentsLeadToTheirDocuments) {
+  writeBook();
+  F_ObjHandleT book = open("C:\\Books\\manual.book");
+  F_ObjHandleT b = open("C:\\Books\\b.fm", false);  // hidden documents count
+  F_ObjHandleT comps[3] = {F_ApiGetId(0, book, 491), 0, 0};
+  comps[1] = F_ApiGetId(0, F_ApiGetId(0, comps[0], 527), 2324);
+  comps[2] = F_ApiGetId(0, F_ApiGetId(0, comps[1], 2325), 527);
+
+  EXPECT_EQ(hb_GetComponentDoc(book, 0, 0, 0, 1, 0, 1, nullptr), 0u);  // a.fm is closed
+  EXPECT_EQ(hb_GetComponentDoc(book, 2, 0, 0, 1, 0, 1, nullptr), b);  // position 2: folder, then b.fm
+  EXPECT_EQ(hb_GetComponentDoc(book, comps[1], 0, 0, 1, 0, 1, nullptr), b);  // an id
+  F_ObjHandleT element = F_ApiGetId(0, comps[1], 1551);
+  F_ObjHandleT root = 1;
+  EXPECT_EQ(hb_GetComponentDoc(book, 0, element, 0, 1, 0, 1, &root), b);
+  EXPECT_EQ(root, F_ApiGetId(0, F_ApiGetId(0, b, 422), 1509));
+  EXPECT_EQ(hb_FindBookOfDoc(b), book);
+  EXPECT_EQ(hb_FindComponentOfDoc(0, b, ""), comps[1]);
+  EXPECT_EQ(hb_FindComponentOfDoc(book, 0, "C:\\Books\\b.fm"), comps[1]);
+  EXPECT_EQ(hb_GetOpenComponentDoc(book, comps[1]), b);
+  EXPECT_FALSE(hb_AllBookComponentsOpen(book));
+  EXPECT_EQ(hb_FirstComponentDoc(book, 0, 1), b);  // skips the closed a.fm
+  EXPECT_EQ(hb_FirstComponentDoc(book, 0, 0), 0u);
+
+  // Opening a component: hidden on request, and the walk wraps.
+  F_ObjHandleT a = hb_GetComponentDoc(book, 0, 0, 1, 1, 0, 1, nullptr);
+  ASSERT_NE(a, 0u);
+  EXPECT_EQ(F_ApiGetInt(0, a, 110), 0);
+  EXPECT_EQ(hb_NextComponentDoc(book, a, 0, 0, 0), b);
+  EXPECT_EQ(hb_NextComponentDoc(0, b, 0, 0, 0), 0u);   // c.fm is closed
+  EXPECT_EQ(hb_NextComponentDoc(0, b, 0, 1, 1), a);    // skips c.fm, wraps to a.fm
+  F_ObjHandleT c = hb_NextComponentDoc(book, b, 1, 0, 0);
+  EXPECT_EQ(pathOf(c), "C:\\Books\\c.fm");
+  EXPECT_EQ(hb_NextComponentDoc(book, c, 0, 0, 0), 0u);  // the last, no wrap
+  EXPECT_EQ(hb_NextComponentDoc(book, c, 0, 1, 0), a);
+  EXPECT_TRUE(hb_AllBookComponentsOpen(book));
+  EXPECT_EQ(hb_NextSelectedComponentDoc(book, 0, 0), b);
+  EXPECT_EQ(hb_NextSelectedComponentDoc(book, b, 0), 0u);
+  EXPECT_EQ(hb_NextSelectedComponentDoc(book, b, 1), a);
+  EXPECT_EQ(takeStrings(hb_ListComponentPaths(book)),
+            (std::vector<std::string>{"C:\\Books\\a.fm", "C:\\Books\\b.fm", "C:\\Books\\c.fm"}));
+  for (F_ObjHandleT h : {a, b, c, book}) F_ApiClose(h, 0);
+}
+
+TEST_F(Session, OnlyTheOnlyOpenComponentGivesNothingNext) {
+  writeBook();
+  F_ObjHandleT book = open("C:\\Books\\manual.book");
+  F_ObjHandleT b = open("C:\\Books\\b.fm");
+  EXPECT_EQ(hb_NextComponentDoc(book, b, 0, 1, 1), 0u);  // never the document itself
+  F_ApiClose(b, 0);
+  F_ApiClose(book, 0);
+}
+
+}  // namespace
