@@ -15,6 +15,29 @@ using fdk::model::state;
 
 namespace fdk::model {
 
+// Give the user's next scripted answer to a question shown as `shown`: a new
+// string in *out and 0, or NULL and FE_Canceled when the answer is Cancel. A
+// question without an answer is cancelled and reported as a fault of the run.
+IntT takeTextAnswer(std::deque<std::optional<std::string>> &answers, const char *category, const char *what,
+                    const std::string &shown, StringT *out) {
+  if (!out) return fail<IntT>(FE_BadParameter, FE_BadParameter);
+  *out = nullptr;
+  if (answers.empty()) {
+    state().errors.push_back(std::string(what) + " had no scripted answer: " + shown);
+    transcript().record(category, shown + " -> Cancel (no answer)");
+    return fail<IntT>(FE_Canceled, FE_Canceled);
+  }
+  std::optional<std::string> given = answers.front();
+  answers.pop_front();
+  if (!given) {
+    transcript().record(category, shown + " -> Cancel");
+    return fail<IntT>(FE_Canceled, FE_Canceled);
+  }
+  transcript().record(category, shown + " -> \"" + escape(*given) + "\"");
+  *out = F_StrCopyString(given->c_str());
+  return *out ? FE_Success : fail<IntT>(FE_NoMemory, FE_NoMemory);
+}
+
 void consoleWrite(ChannelT *channel, const std::string &text) {
   if (channel) return;  // file channels join with the file system
   state().console += text;
@@ -49,49 +72,15 @@ IntT F_ApiAlert(ConStringT message, IntT type) {
 }
 
 IntT F_ApiPromptString(StringT *answer, ConStringT message, ConStringT defaultText) {
-  if (!answer) return fail<IntT>(FE_BadParameter, FE_BadParameter);
-  *answer = nullptr;
-  auto &s = state();
-  std::string shown = "\"" + escape(message ? message : "") + "\" [" +
-                      escape(defaultText ? defaultText : "") + "]";
-  if (s.promptAnswers.empty()) {
-    s.errors.push_back("a prompt had no scripted answer: " + shown);
-    transcript().record("prompt", shown + " -> Cancel (no answer)");
-    return fail<IntT>(FE_Canceled, FE_Canceled);
-  }
-  std::optional<std::string> given = s.promptAnswers.front();
-  s.promptAnswers.pop_front();
-  if (!given) {
-    transcript().record("prompt", shown + " -> Cancel");
-    return fail<IntT>(FE_Canceled, FE_Canceled);
-  }
-  transcript().record("prompt", shown + " -> \"" + escape(*given) + "\"");
-  *answer = F_StrCopyString(given->c_str());
-  if (!*answer) return fail<IntT>(FE_NoMemory, FE_NoMemory);
-  return FE_Success;
+  std::string shown = "\"" + escape(message ? message : "") + "\" [" + escape(defaultText ? defaultText : "") + "]";
+  return fdk::model::takeTextAnswer(state().promptAnswers, "prompt", "a prompt", shown, answer);
 }
 
 IntT fdk_ChooseFileEx(StringT *choice, ConStringT title, ConStringT directory, ConStringT defaultName,
                       IntT mode, ConStringT, ConStringT) {
-  if (!choice) return fail<IntT>(FE_BadParameter, FE_BadParameter);
-  *choice = nullptr;
-  auto &s = state();
   std::string shown = "\"" + escape(title ? title : "") + "\" in [" + escape(directory ? directory : "") +
                       "] name [" + escape(defaultName ? defaultName : "") + "] mode " + std::to_string(mode);
-  if (s.chooserAnswers.empty()) {
-    s.errors.push_back("a file chooser had no scripted answer: " + shown);
-    transcript().record("choose", shown + " -> Cancel (no answer)");
-    return fail<IntT>(FE_Canceled, FE_Canceled);
-  }
-  std::optional<std::string> given = s.chooserAnswers.front();
-  s.chooserAnswers.pop_front();
-  if (!given) {
-    transcript().record("choose", shown + " -> Cancel");
-    return fail<IntT>(FE_Canceled, FE_Canceled);
-  }
-  transcript().record("choose", shown + " -> \"" + escape(*given) + "\"");
-  *choice = F_StrCopyString(given->c_str());
-  return *choice ? FE_Success : fail<IntT>(FE_NoMemory, FE_NoMemory);
+  return fdk::model::takeTextAnswer(state().chooserAnswers, "choose", "a file chooser", shown, choice);
 }
 
 IntT F_ApiChooseFile(StringT *choice, ConStringT title, ConStringT directory, ConStringT defaultName,
