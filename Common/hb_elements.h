@@ -1,5 +1,6 @@
 /*
- * Elements: the root element of a flow or book and the tag of an element.
+ * Elements: the root element of a flow or book, the tag of an element, and the
+ * attribute definitions its element definition gives it.
  */
 #ifndef HB_ELEMENTS_H
 #define HB_ELEMENTS_H
@@ -10,5 +11,6 @@
 
 F_ObjHandleT hb_GetRootElement(F_ObjHandleT doc, ConStringT flowName, F_ObjHandleT flowId);
 StringT hb_GetElementTag(F_ObjHandleT doc, F_ObjHandleT element, IntT withSuffix);
+IntT hb_GetAttributeDef(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, F_AttributeDefT *definition);
 
 #endif /* HB_ELEMENTS_H */

@@ -4,6 +4,7 @@
  * on removal, merging attribute lists and a few conversions. Reading attribute
  * definitions from a document is not done here.
  */
+#include "hb_elements.h"
 #include "hb_lists.h"
 
 #include <cstdio>
@@ -220,18 +221,27 @@ static void addAttributeCopy(F_AttributesT *list, const F_AttributeT *from) {
 
 /*
  * Merge the source attributes into the destination and return the source count.
- * An attribute the destination lacks (exact name) is added with copies of its
- * name and values; otherwise each source value the destination attribute lacks
- * (exact) is appended to it.
+ * With `filter` (and a document and element) attributes the element's definition
+ * makes read-only are left out. An attribute the destination lacks (exact name)
+ * is added with copies of its name and values; otherwise each source value the
+ * destination attribute lacks (exact) is appended to it.
  */
+/* Return 1 when the element's definition makes the named attribute read-only. */
+static bool isReadOnly(F_ObjHandleT docId, F_ObjHandleT elemId, ConStringT name) {
+  F_AttributeDefT def{};
+  if (!hb_GetAttributeDef(docId, elemId, name, &def)) return false;
+  bool readOnly = def.readOnly >= 1 && def.readOnly <= 3;
+  F_ApiDeallocateAttributeDef(&def);
+  return readOnly;
+}
+
 IntT hb_AttributesMerge(F_AttributesT *dest, const F_AttributesT *source, IntT filter, F_ObjHandleT docId,
                         F_ObjHandleT elemId) {
   if (!dest || !source || !source->val) return 0;
-  /* The filter that skips read-only attributes joins once element attribute
-   * definitions can be read; until then every attribute is merged. */
   UIntT n = source->len;
   for (UIntT i = 0; i < n; ++i) {
     const F_AttributeT &from = source->val[i];
+    if (filter && docId && elemId && isReadOnly(docId, elemId, from.name)) continue;
     IntT at = findAttribute(dest, from.name);
     if (at < 0) {
       addAttributeCopy(dest, &from);

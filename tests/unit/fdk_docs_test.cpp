@@ -295,6 +295,56 @@ TEST_F(Docs, NamedObjectsOfADocumentAndTheirDeletion) {
   EXPECT_EQ(F_ApiClose(doc, FF_CLOSE_MODIFIED), 0);
 }
 
+TEST_F(Docs, AttributesFollowTheirDefinitions) {
+  writeFile("C:\\chapter.fm", fixture("chapter.fm"));
+  F_ObjHandleT doc = open("C:\\chapter.fm");
+  F_ObjHandleT chapter = F_ApiGetId(0, F_ApiGetId(0, doc, 422), 1509);
+  auto listed = [&] {
+    std::vector<std::string> out;
+    F_AttributesT attrs = F_ApiGetAttributes(doc, chapter);
+    for (UIntT i = 0; i < attrs.len; ++i) {
+      std::string item = attrs.val[i].name;
+      for (UIntT v = 0; v < attrs.val[i].values.len; ++v) item += std::string(v ? "," : "=") + attrs.val[i].values.val[v];
+      out.push_back(item);
+    }
+    F_ApiDeallocateAttributes(&attrs);
+    return out;
+  };
+  // Every defined attribute, in definition order, valued or not.
+  EXPECT_EQ(listed(), (std::vector<std::string>{"Id=ch1", "Status"}));
+
+  char status[] = "Status", extra[] = "Extra", idName[] = "Id", fin[] = "Final", x[] = "x", y[] = "y";
+  StringT finalValue[] = {fin};
+  StringT extraValues[] = {x, y};
+  F_AttributeT set[] = {{status, {1, finalValue}, 0, 0}, {extra, {2, extraValues}, 0, 0}, {idName, {0, nullptr}, 0, 0}};
+  F_AttributesT list{3, set};
+  F_ApiSetAttributes(doc, chapter, &list);
+  EXPECT_EQ(listed(), (std::vector<std::string>{"Id", "Status=Final", "Extra=x,y"}));
+  EXPECT_EQ(F_ApiClose(doc, 0), FE_DocModified);  // setting attributes is a change
+
+  F_ObjHandleT def = F_ApiGetId(doc, chapter, 1621);
+  F_AttributeDefsT defs = F_ApiGetAttributeDefs(doc, def);
+  ASSERT_EQ(defs.len, 2u);
+  EXPECT_EQ(defs.val[0].required, True);
+  EXPECT_EQ(defs.val[1].attrType, 2);
+  EXPECT_STREQ(defs.val[1].choices.val[1], "Final");
+  EXPECT_STREQ(defs.val[1].defValues.val[0], "Draft");
+  defs.val[0].readOnly = 3;
+  F_ApiSetAttributeDefs(doc, def, &defs);
+  defs.val[0].attrType = 12;
+  FA_errno = 0;
+  F_ApiSetAttributeDefs(doc, def, &defs);
+  EXPECT_EQ(FA_errno, FE_BadParameter);  // no such type: nothing changes
+  F_ApiDeallocateAttributeDefs(&defs);
+  defs = F_ApiGetAttributeDefs(doc, def);
+  EXPECT_EQ(defs.val[0].readOnly, 3);
+  EXPECT_EQ(defs.val[0].attrType, 7);
+  F_ApiDeallocateAttributeDefs(&defs);
+  F_AttributesT none = F_ApiGetAttributes(doc, def);  // not an element
+  EXPECT_EQ(none.len, 0u);
+  EXPECT_EQ(F_ApiClose(doc, FF_CLOSE_MODIFIED), 0);
+}
+
 TEST_F(Docs, DefaultListsHoldEveryPropertyTheLibrarySets) {
   F_PropValsT open = F_ApiGetOpenDefaultParams();
   for (int num : {2, 3, 5, 7, 14, 15, 17, 18, 19, 20, 22, 23, 24, 25, 28, 29, 30, 35, 36, 40, 41, 42, 43})

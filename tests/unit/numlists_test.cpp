@@ -1,6 +1,7 @@
 // Integer lists, attribute lists, text items and number-and-text entries:
 // growth, removal as a stack, merging attributes, and the result lists that are
 // reset (and released) before they are filled.
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,23 @@ TEST_F(NumLists, MergeAddsMissingAttributesAndValues) {
   EXPECT_EQ(hb_AttributesMerge(&dest, &empty, 0, 0, 0), 0);
   hb_AttributesFree(&source);
   hb_AttributesFree(&dest);
+}
+
+TEST_F(NumLists, MergeWithTheFilterLeavesOutReadOnlyAttributes) {
+  std::ifstream in(std::string(HB_FIXTURES_DIR) + "/readonly.fm", std::ios::binary);
+  writeFile("C:\\t.fm", std::string(std::istreambuf_iterator<char>(in), {}));
+  F_ObjHandleT doc = openFile("C:\\t.fm");
+  F_ObjHandleT topic = F_ApiGetId(0, F_ApiGetId(0, doc, 422), 1509);
+  F_AttributesT dest{0, nullptr};
+  F_AttributesT source = makeAttributes({{"Id", {"t2"}}, {"Audience", {"admin"}}, {"Undefined", {"u"}}});
+  EXPECT_EQ(hb_AttributesMerge(&dest, &source, 1, doc, topic), 3);
+  EXPECT_EQ(describe(dest), (std::vector<std::string>{"Audience: admin", "Undefined: u"}));
+  hb_AttributesFree(&dest);
+  EXPECT_EQ(hb_AttributesMerge(&dest, &source, 0, doc, topic), 3);  // without the filter: all
+  EXPECT_EQ(describe(dest).front(), "Id: t2");
+  hb_AttributesFree(&dest);
+  hb_AttributesFree(&source);
+  F_ApiClose(doc, 0);
 }
 
 TEST_F(NumLists, AttributeValuesSplitJoinAndRemove) {

@@ -66,6 +66,19 @@ FDK_API IntT F_ApiSimpleImportFormats(F_ObjHandleT toDocId, F_ObjHandleT fromDoc
 /* Bring a document's generated content up to date. 0, or an FE_ code. */
 FDK_API IntT fdk_DocumentUpdate(F_ObjHandleT docId, IntT flags);
 
+/* The attributes of an element: every attribute its definition declares, in
+ * definition order, valued or not, then any undefined ones it carries. The
+ * caller releases the list with F_ApiDeallocateAttributes. */
+FDK_API F_AttributesT F_ApiGetAttributes(F_ObjHandleT docId, F_ObjHandleT elemId);
+/* Set the listed attributes of an element (an empty value list removes the
+ * value); attributes not listed keep theirs. */
+FDK_API void F_ApiSetAttributes(F_ObjHandleT docId, F_ObjHandleT elemId, const F_AttributesT *attributes);
+/* The attribute definitions of an element definition; released with
+ * F_ApiDeallocateAttributeDefs. */
+FDK_API F_AttributeDefsT F_ApiGetAttributeDefs(F_ObjHandleT docId, F_ObjHandleT elemDefId);
+/* Replace the attribute definitions of an element definition. */
+FDK_API void F_ApiSetAttributeDefs(F_ObjHandleT docId, F_ObjHandleT elemDefId, const F_AttributeDefsT *defs);
+
 FDK_END_DECLS
 
 #endif /* FDK_DOCS_H */
