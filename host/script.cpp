@@ -53,7 +53,7 @@ std::optional<int> notificationNumber(const std::string &word) {
   return std::nullopt;
 }
 
-// A bad line: the message names the line. Returns the exit status.
+// A script line that cannot be played: the actions throw it with the reason.
 struct BadLine {
   std::string message;
 };
