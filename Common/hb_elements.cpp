@@ -47,24 +47,3 @@ StringT hb_GetElementTag(F_ObjHandleT doc, F_ObjHandleT element, IntT withSuffix
   return tag;
 }
 
-/*
- * Copy into *definition the LAST attribute definition of the element's
- * definition whose name equals `name` exactly, and return 1. Returns 0 with
- * hb_gError 200 for document or element 0, or 212 when the element has no such
- * attribute; *definition is then untouched. The caller releases the copy with
- * F_ApiDeallocateAttributeDef.
- */
-IntT hb_GetAttributeDef(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, F_AttributeDefT *definition) {
-  if (!doc || !element) {
-    hb_gError = hb_ERR_NO_DOC;
-    return 0;
-  }
-  F_AttributeDefsT defs = F_ApiGetAttributeDefs(doc, F_ApiGetId(doc, element, PROP_ELEMENT_DEF));
-  IntT found = -1;
-  for (UIntT i = 0; defs.val && i < defs.len; ++i)
-    if (F_StrCmp(defs.val[i].name, name) == 0) found = static_cast<IntT>(i);
-  if (found >= 0 && definition) *definition = F_ApiCopyAttributeDef(&defs.val[found]);
-  F_ApiDeallocateAttributeDefs(&defs);
-  if (found < 0) hb_gError = hb_ERR_NO_ATTRIBUTE;
-  return found >= 0 ? 1 : 0;
-}

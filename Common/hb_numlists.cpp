@@ -195,15 +195,6 @@ void hb_AttributesAddEmpty(F_AttributesT *list) {
   if (list) hb_list::growByOne(list);
 }
 
-/* Return the index of the first attribute named exactly `name`, or -1. */
-static IntT findAttribute(const F_AttributesT *list, ConStringT name) {
-  if (!list->val) return -1;
-  for (UIntT i = 0; i < list->len; ++i) {
-    if (hb_StrEqual(list->val[i].name, name)) return static_cast<IntT>(i);
-  }
-  return -1;
-}
-
 /*
  * Append an attribute with copies of the name and values of `from` and clear
  * flags. When memory runs out the list is unchanged.
@@ -242,7 +233,7 @@ IntT hb_AttributesMerge(F_AttributesT *dest, const F_AttributesT *source, IntT f
   for (UIntT i = 0; i < n; ++i) {
     const F_AttributeT &from = source->val[i];
     if (filter && docId && elemId && isReadOnly(docId, elemId, from.name)) continue;
-    IntT at = findAttribute(dest, from.name);
+    IntT at = hb_AttributesFind(dest, from.name, 1);
     if (at < 0) {
       addAttributeCopy(dest, &from);
       continue;
