@@ -82,23 +82,25 @@ static void setSingleValue(F_AttributeT *attr, ConStringT value) {
 
 /* ---------------------------------------------------------------- lookup */
 
-/* Return the index of the LAST attribute named exactly `name`, or -1. hb_gError
+/* The index of the LAST attribute of the element named `name`, or -1; hb_gError
  * 200 / 201 for a missing document or element. */
-IntT hb_GetAttributeIndex(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name) {
+static IntT lastIndexOf(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, bool exact) {
   if (!haveBoth(doc, element)) return -1;
   F_AttributesT attrs = attributesOf(doc, element);
-  IntT index = indexIn(&attrs, name, true, true);
+  IntT index = indexIn(&attrs, name, true, exact);
   F_ApiDeallocateAttributes(&attrs);
   return index;
 }
 
+/* Return the index of the LAST attribute named exactly `name`, or -1. hb_gError
+ * 200 / 201 for a missing document or element. */
+IntT hb_GetAttributeIndex(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name) {
+  return lastIndexOf(doc, element, name, true);
+}
+
 /* As hb_GetAttributeIndex, comparing names through the host's case folding. */
 IntT hb_GetAttributeIndexIgnoreCase(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name) {
-  if (!haveBoth(doc, element)) return -1;
-  F_AttributesT attrs = attributesOf(doc, element);
-  IntT index = indexIn(&attrs, name, true, false);
-  F_ApiDeallocateAttributes(&attrs);
-  return index;
+  return lastIndexOf(doc, element, name, false);
 }
 
 /* Return the index of the FIRST entry of the list with the name (exact with
