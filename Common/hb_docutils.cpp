@@ -36,14 +36,6 @@ StringT hb_gCallClientMessage = nullptr;
 /* The contact line that ends the welcome notices of a settings merge. */
 static const char kContact[] = "Harbrook Consulting, support@harbrook.invalid";
 
-/* Return 1 when the id is in the chain that starts at session property
- * `first` and goes on with property `next`. */
-static IntT inChain(F_ObjHandleT id, IntT first, IntT next) {
-  for (F_ObjHandleT h = F_ApiGetId(0, 0, first); h; h = F_ApiGetId(0, h, next))
-    if (h == id) return 1;
-  return 0;
-}
-
 /*
  * Return the flow of the document with that name: the main flow for "" or
  * "Main" (any case), else the first flow with that non-empty name (exact with
@@ -59,19 +51,6 @@ F_ObjHandleT hb_FindFlow(F_ObjHandleT doc, ConStringT name, IntT caseSensitive) 
     if (same) return flow;
   }
   return 0;
-}
-
-/*
- * Return what an id is: 2 for an open book, 4 for an open document, 0 for id 0
- * and for a book or document that is not open, the kind byte for anything else.
- */
-IntT hb_OpenFileKind(F_ObjHandleT ignored, F_ObjHandleT id) {
-  (void)ignored;
-  if (!id) return 0;
-  IntT kind = static_cast<IntT>(id >> 24);
-  if (kind == FO_Book) return inChain(id, 54, 490) ? 2 : 0;
-  if (kind == FO_Doc) return inChain(id, 53, 111) ? 4 : 0;
-  return kind;
 }
 
 /* Return a new string with the host's version: "major.minor" with `withMinor`,

@@ -123,6 +123,19 @@ F_ObjHandleT hb_ActivateDoc(F_ObjHandleT doc) {
   return F_ApiGetId(0, 0, PROP_ACTIVE_DOC);
 }
 
+/*
+ * Return what an id is: 2 for an open book, 4 for an open document, 0 for id 0
+ * and for a book or document that is not open, the kind byte for anything else.
+ */
+IntT hb_OpenFileKind(F_ObjHandleT ignored, F_ObjHandleT id) {
+  (void)ignored;
+  if (!id) return 0;
+  IntT kind = static_cast<IntT>(id >> 24);
+  if (kind == FO_Book) return inChain(id, PROP_FIRST_OPEN_BOOK, PROP_NEXT_OPEN_BOOK) ? 2 : 0;
+  if (kind == FO_Doc) return inChain(id, PROP_FIRST_OPEN_DOC, PROP_NEXT_OPEN_DOC) ? 4 : 0;
+  return kind;
+}
+
 /* Return 1 when the id's kind byte is that of a book. */
 IntT hb_IsBookId(F_ObjHandleT id) { return (id >> 24) == FO_Book; }
 

@@ -16,33 +16,11 @@ using fdk::model::AttrValue;
 using fdk::model::Element;
 using fdk::model::ElementDef;
 using fdk::model::fail;
+using fdk::model::fromStrings;
+using fdk::model::toStrings;
 using fdk::model::state;
 
 namespace {
-
-// A new string list holding copies of the texts; empty (with no array) for none
-// or when memory runs out.
-F_StringsT toStrings(const std::vector<std::string> &texts) {
-  F_StringsT out{0, nullptr};
-  if (texts.empty()) return out;
-  out.val = static_cast<StringT *>(F_Alloc(static_cast<UIntT>(sizeof(StringT) * texts.size()), 0));
-  if (!out.val) return out;
-  for (const auto &t : texts) {
-    out.val[out.len] = F_StrCopyString(t.c_str());
-    if (!out.val[out.len]) {
-      F_ApiDeallocateStrings(&out);
-      return out;
-    }
-    ++out.len;
-  }
-  return out;
-}
-
-std::vector<std::string> fromStrings(const F_StringsT &list) {
-  std::vector<std::string> out;
-  for (UIntT i = 0; list.val && i < list.len; ++i) out.emplace_back(list.val[i] ? list.val[i] : "");
-  return out;
-}
 
 const AttrValue *valueOf(const Element &e, const std::string &name) {
   for (const auto &a : e.attributes)
@@ -51,7 +29,7 @@ const AttrValue *valueOf(const Element &e, const std::string &name) {
 }
 
 void markChanged(const Element &e) {
-  if (auto *f = dynamic_cast<fdk::model::FileObject *>(state().store.find(e.owner))) f->changed = true;
+  if (auto *f = fdk::model::findFileObject(e.owner)) f->changed = true;
 }
 
 }  // namespace
@@ -88,7 +66,7 @@ void F_ApiSetAttributes(F_ObjHandleT /*docId*/, F_ObjHandleT elemId, const F_Att
     std::string name = a.name ? a.name : "";
     if (name.empty()) continue;
     auto it = std::find_if(e->attributes.begin(), e->attributes.end(), [&](const AttrValue &v) { return v.name == name; });
-    std::vector<std::string> values = fromStrings(a.values);
+    std::vector<std::string> values = fromStrings(&a.values);
     if (values.empty()) {
       if (it != e->attributes.end()) e->attributes.erase(it);
     } else if (it != e->attributes.end()) {
@@ -132,11 +110,11 @@ void F_ApiSetAttributeDefs(F_ObjHandleT /*docId*/, F_ObjHandleT elemDefId, const
     const F_AttributeDefT &d = defs->val[i];
     if (d.attrType < 0 || d.attrType > 9 || d.readOnly < 0 || d.readOnly > 3 || !d.name || !*d.name)
       return fdk::model::setErrno(FE_BadParameter);
-    fresh.push_back({d.name, d.attrType, d.required != 0, d.readOnly, fromStrings(d.choices), fromStrings(d.defValues),
+    fresh.push_back({d.name, d.attrType, d.required != 0, d.readOnly, fromStrings(&d.choices), fromStrings(&d.defValues),
                      d.rangeMin ? d.rangeMin : "", d.rangeMax ? d.rangeMax : ""});
   }
   def->attributes = std::move(fresh);
-  if (auto *f = dynamic_cast<fdk::model::FileObject *>(state().store.find(def->owner))) f->changed = true;
+  if (auto *f = fdk::model::findFileObject(def->owner)) f->changed = true;
 }
 
 }  // extern "C"

@@ -52,16 +52,11 @@ void clearReturned(F_PropValsT *returned) {
   if (returned) *returned = F_PropValsT{0, nullptr};
 }
 
-FileObject *fileObject(F_ObjHandleT h) {
-  fdk::model::Object *o = state().store.find(h);
-  return o && (o->kind() == FO_Doc || o->kind() == FO_Book) ? static_cast<FileObject *>(o) : nullptr;
-}
-
 // The open document or book with this path (paths compare without case).
 F_ObjHandleT openWithPath(const std::string &path) {
   for (const auto *chain : {&state().openDocs, &state().openBooks})
     for (F_ObjHandleT h : *chain)
-      if (FileObject *f = fileObject(h); f && !f->path.empty() && F_StrICmp(f->path.c_str(), path.c_str()) == 0)
+      if (FileObject *f = fdk::model::findFileObject(h); f && !f->path.empty() && F_StrICmp(f->path.c_str(), path.c_str()) == 0)
         return h;
   return 0;
 }
@@ -142,7 +137,7 @@ F_ObjHandleT F_ApiOpen(ConStringT fileName, const F_PropValsT *params, F_PropVal
     transcript().record("open-failed", error);
     return fail<F_ObjHandleT>(fdk::files::isFile(*path) ? FE_BadFileType : FE_NotFound, 0);
   }
-  FileObject *f = fileObject(h);
+  FileObject *f = fdk::model::findFileObject(h);
   (f->kind() == FO_Doc ? state().openDocs : state().openBooks).push_back(h);
   show(*f, visible);
   transcript().record("open", f->path + (visible ? "" : " (hidden)"));
@@ -151,7 +146,7 @@ F_ObjHandleT F_ApiOpen(ConStringT fileName, const F_PropValsT *params, F_PropVal
 
 F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropValsT *params, F_PropValsT *returned) {
   clearReturned(returned);
-  FileObject *f = fileObject(docId);
+  FileObject *f = fdk::model::findFileObject(docId);
   if (!f) return fail<F_ObjHandleT>(FE_BadDocId, 0);
   std::string name = saveAsName && *saveAsName ? saveAsName : f->path;
   auto path = fdk::files::parse(name);
@@ -200,7 +195,7 @@ F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropVa
 }
 
 IntT F_ApiClose(F_ObjHandleT objId, IntT flags) {
-  FileObject *f = fileObject(objId);
+  FileObject *f = fdk::model::findFileObject(objId);
   if (!f) return fail<IntT>(FE_BadObjId, FE_BadObjId);
   if (f->changed && !(flags & FF_CLOSE_MODIFIED)) return fail<IntT>(FE_DocModified, FE_DocModified);
   transcript().record("close", (f->path.empty() ? f->title : f->path) + (f->changed ? " (changes dropped)" : ""));
@@ -227,7 +222,7 @@ IntT F_ApiUpdateBook(F_ObjHandleT bookId, const F_PropValsT *params, F_PropValsT
 }
 
 IntT F_ApiSimpleImportElementDefs(F_ObjHandleT toDocId, F_ObjHandleT fromDocId, IntT flags) {
-  FileObject *to = fileObject(toDocId), *from = fileObject(fromDocId);
+  FileObject *to = fdk::model::findFileObject(toDocId), *from = fdk::model::findFileObject(fromDocId);
   if (!to || !from) return fail<IntT>(FE_BadDocId, FE_BadDocId);
   for (F_ObjHandleT h : std::vector<F_ObjHandleT>(from->elementDefs)) {
     auto *src = state().store.findAs<fdk::model::ElementDef>(h, FO_ElementDef);
@@ -244,7 +239,7 @@ IntT F_ApiSimpleImportElementDefs(F_ObjHandleT toDocId, F_ObjHandleT fromDocId, 
 }
 
 IntT F_ApiSimpleImportFormats(F_ObjHandleT toDocId, F_ObjHandleT fromDocId, IntT flags) {
-  FileObject *to = fileObject(toDocId), *from = fileObject(fromDocId);
+  FileObject *to = fdk::model::findFileObject(toDocId), *from = fdk::model::findFileObject(fromDocId);
   if (!to || !from) return fail<IntT>(FE_BadDocId, FE_BadDocId);
   for (const auto &[kind, list] : std::map<int, std::vector<F_ObjHandleT>>(from->formats)) {
     for (F_ObjHandleT h : list) {
@@ -314,7 +309,7 @@ F_ObjHandleT userOpen(std::string_view path, bool hidden) {
 }
 
 bool userSave(F_ObjHandleT doc, std::string_view path) {
-  FileObject *f = fileObject(doc);
+  FileObject *f = fdk::model::findFileObject(doc);
   if (!f) return false;
   if (auto answer = notify(FA_Note_PreSaveDoc, doc, f->path, 0); answer && *answer == FR_CancelOperation) {
     transcript().record("save-cancelled", f->path);
@@ -328,7 +323,7 @@ bool userSave(F_ObjHandleT doc, std::string_view path) {
 }
 
 bool userClose(F_ObjHandleT doc) {
-  FileObject *f = fileObject(doc);
+  FileObject *f = fdk::model::findFileObject(doc);
   if (!f) return false;
   std::string name = f->path;
   if (auto answer = notify(FA_Note_PreQuitDoc, doc, name, 0); answer && *answer == FR_CancelOperation) {

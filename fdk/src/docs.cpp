@@ -388,11 +388,6 @@ bool isFormatKind(int kind) {
   return false;
 }
 
-FileObject *fileObject(F_ObjHandleT h) {
-  Object *o = state().store.find(h);
-  return o && (o->kind() == FO_Doc || o->kind() == FO_Book) ? static_cast<FileObject *>(o) : nullptr;
-}
-
 void deleteComponentTree(F_ObjHandleT h) {
   auto *c = find<BookComponent>(h, kBookComponent);
   if (!c) return;
@@ -403,8 +398,13 @@ void deleteComponentTree(F_ObjHandleT h) {
 
 }  // namespace
 
+FileObject *findFileObject(F_ObjHandleT h) {
+  Object *o = state().store.find(h);
+  return o && (o->kind() == FO_Doc || o->kind() == FO_Book) ? static_cast<FileObject *>(o) : nullptr;
+}
+
 F_ObjHandleT findNamed(F_ObjHandleT owner, int kind, const std::string &name, int *error) {
-  FileObject *f = fileObject(owner);
+  FileObject *f = findFileObject(owner);
   if (!f) return *error = FE_BadDocId, 0;
   auto it = f->named.find({kind, name});
   if (it == f->named.end() || !state().store.find(it->second)) return *error = FE_NotFound, 0;
@@ -412,7 +412,7 @@ F_ObjHandleT findNamed(F_ObjHandleT owner, int kind, const std::string &name, in
 }
 
 F_ObjHandleT newNamed(F_ObjHandleT owner, int kind, const std::string &name, int *error) {
-  FileObject *f = fileObject(owner);
+  FileObject *f = findFileObject(owner);
   if (!f) return *error = FE_BadDocId, 0;
   if (name.empty()) return *error = FE_BadName, 0;
   if (isFormatKind(kind)) return newFormat(*f, kind, name);

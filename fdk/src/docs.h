@@ -163,6 +163,9 @@ F_ObjHandleT newPage(Document &doc, int kind, const std::string &name);
 F_ObjHandleT newElement(FileObject &owner, F_ObjHandleT parent, const std::string &tag);
 F_ObjHandleT newComponent(Book &book, F_ObjHandleT parent, int type, const std::string &path);
 
+// The open document or book a handle names, or nullptr.
+FileObject *findFileObject(F_ObjHandleT handle);
+
 // Named objects of a document or book (formats, element definitions, master and
 // reference pages): find, or create when missing. 0 with *error set when the
 // owner is no document or book, or (finding) nothing has that name.

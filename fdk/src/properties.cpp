@@ -17,6 +17,32 @@ using fdk::model::Value;
 
 IntT FA_errno = 0;
 
+namespace fdk::model {
+
+F_StringsT toStrings(const std::vector<std::string> &texts) {
+  F_StringsT out{0, nullptr};
+  if (texts.empty()) return out;
+  out.val = static_cast<StringT *>(F_Alloc(static_cast<UIntT>(sizeof(StringT) * texts.size()), 0));
+  if (!out.val) return fail(FE_NoMemory, out);
+  for (const auto &text : texts) {
+    out.val[out.len] = F_StrCopyString(text.c_str());
+    if (!out.val[out.len]) {
+      F_ApiDeallocateStrings(&out);
+      return fail(FE_NoMemory, out);
+    }
+    ++out.len;
+  }
+  return out;
+}
+
+std::vector<std::string> fromStrings(const F_StringsT *list) {
+  std::vector<std::string> out;
+  for (UIntT i = 0; list && list->val && i < list->len; ++i) out.emplace_back(list->val[i] ? list->val[i] : "");
+  return out;
+}
+
+}  // namespace fdk::model
+
 namespace {
 
 bool isIntegerType(int type) { return type == FT_Integer || type == FT_Id || type == FT_Metric; }
@@ -102,27 +128,11 @@ void F_ApiSetString(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, ConStr
 
 F_StringsT F_ApiGetStrings(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
   auto v = read(docId, objId, propNum, [](int t) { return t == FT_Strings; });
-  F_StringsT out{0, nullptr};
-  if (!v) return out;
-  const auto &items = std::get<std::vector<std::string>>(*v);
-  if (items.empty()) return out;
-  out.val = static_cast<StringT *>(F_Alloc(sizeof(StringT) * items.size(), 0));
-  if (!out.val) return fail(FE_NoMemory, out);
-  for (const auto &item : items) {
-    out.val[out.len] = F_StrCopyString(item.c_str());
-    if (!out.val[out.len]) {
-      F_ApiDeallocateStrings(&out);
-      return fail(FE_NoMemory, out);
-    }
-    ++out.len;
-  }
-  return out;
+  if (!v) return F_StringsT{0, nullptr};
+  return fdk::model::toStrings(std::get<std::vector<std::string>>(*v));
 }
 void F_ApiSetStrings(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const F_StringsT *value) {
-  std::vector<std::string> items;
-  for (UIntT i = 0; value && value->val && i < value->len; ++i)
-    items.emplace_back(value->val[i] ? value->val[i] : "");
-  write(docId, objId, propNum, [](int t) { return t == FT_Strings; }, Value{std::move(items)});
+  write(docId, objId, propNum, [](int t) { return t == FT_Strings; }, Value{fdk::model::fromStrings(value)});
 }
 
 F_IntsT F_ApiGetInts(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {

@@ -120,6 +120,11 @@ T fail(int code, T result) {
 
 inline void setErrno(int code) { FA_errno = code; }
 
+// A new FDK string list holding copies of the texts (no array for none); empty,
+// with FA_errno FE_NoMemory, when memory runs out. And the texts of a list.
+F_StringsT toStrings(const std::vector<std::string> &texts);
+std::vector<std::string> fromStrings(const F_StringsT *list);
+
 // The object a handle names: the session for 0, else the live object or nullptr.
 Object *resolve(F_ObjHandleT objId);
 
