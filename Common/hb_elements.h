@@ -1,6 +1,7 @@
 /*
- * Elements and attributes: the root element of a flow or book, the tag of an
- * element, and reading and writing its attribute values and the attribute
+ * Elements and attributes: the root element of a flow or book, the tag and text
+ * of an element, places around it as element ranges, the element selection, and
+ * reading and writing its attribute values and the attribute
  * definitions its element definition gives it. Every returned string or list is
  * new and belongs to the caller.
  */
@@ -11,8 +12,52 @@
 
 #include "hb_globals.h"
 
+/* Places around an element, as element ranges. */
+typedef enum {
+  hb_BEFORE_ELEMENT = 1,
+  hb_AFTER_ELEMENT = 2,
+  hb_BEGINNING_OF_BRANCH = 3,
+  hb_END_OF_BRANCH = 4,
+  hb_SELECT_ELEMENT = 5,
+  hb_SELECT_CONTENTS = 6
+} hb_ElementRangeKindT;
+
+/* The shape of a document's element selection. */
+typedef enum {
+  hb_SEL_NOTHING = 1,
+  hb_SEL_INSERTION_POINT = 2,
+  hb_SEL_TEXT = 3,
+  hb_SEL_UNTAGGED = 4,
+  hb_SEL_ONE_ELEMENT = 5,
+  hb_SEL_OTHER = 6
+} hb_SelectionKindT;
+
 F_ObjHandleT hb_GetRootElement(F_ObjHandleT doc, ConStringT flowName, F_ObjHandleT flowId);
+
+/* ---- Tags and text */
 StringT hb_GetElementTag(F_ObjHandleT doc, F_ObjHandleT element, IntT withSuffix);
+StringT hb_GetElementText(F_ObjHandleT doc, F_ObjHandleT element, IntT firstParagraphOnly, IntT maxChars,
+                          IntT wholeElement, IntT paragraphEndsAsNewlines);
+StringT hb_GetElementTextNumbered(F_ObjHandleT doc, F_ObjHandleT element, IntT maxChars, IntT wholeElement,
+                                  IntT withNumber, IntT tabsAsBlanks);
+StringT hb_GetElementPrefix(F_ObjHandleT doc, F_ObjHandleT element, IntT tabsAsBlanks);
+
+/* ---- Element ranges */
+IntT hb_MakeElementRange(F_ObjHandleT doc, F_ObjHandleT element, IntT kind, F_ElementRangeT *range);
+IntT hb_SelectElementRange(F_ObjHandleT doc, F_ObjHandleT element, IntT kind);
+void hb_SelectElement(F_ObjHandleT doc, F_ObjHandleT element);
+void hb_WholeElementRange(F_ObjHandleT doc, F_ObjHandleT element, F_ElementRangeT *range);
+void hb_CopyElementRange(F_ElementRangeT *to, const F_ElementRangeT *from);
+IntT hb_ElementRangesEqual(const F_ElementRangeT *a, const F_ElementRangeT *b);
+void hb_ClearElementRange(F_ElementRangeT *range);
+
+/* ---- Element selections */
+F_ObjHandleT hb_GetSelectedElement(F_ObjHandleT doc, IntT insertionAsElement, IntT viaGraphic);
+F_UIntsT hb_GetSelectedElements(F_ObjHandleT doc, IntT insertionAsElement, IntT viaGraphic);
+F_ObjHandleT hb_GetSelectedElementOnScreen(F_ObjHandleT *doc);
+F_ObjHandleT hb_GetSelectedWholeElement(F_ObjHandleT doc, IntT elementType, IntT anyTag);
+IntT hb_GetSelectionKind(F_ObjHandleT doc);
+IntT hb_ElementSelectionRelation(F_ObjHandleT doc, F_ObjHandleT element);
 
 /* ---- Attributes: lookup */
 IntT hb_GetAttributeIndex(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name);

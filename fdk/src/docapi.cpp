@@ -11,6 +11,7 @@
 #include "docs.h"
 #include "files.h"
 #include "state.h"
+#include "text.h"
 
 using fdk::host::escape;
 using fdk::host::transcript;
@@ -172,7 +173,10 @@ F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropVa
       case FV_SaveFmtSgml: ok = fdk::model::writeXml(*doc, *path, application, error); break;
       case FV_SaveFmtText:
       case FV_SaveFmtFilter:
-      case FV_SaveFmtPdf: ok = fdk::model::writeText(*doc, *path, error); break;
+      case FV_SaveFmtPdf:
+        fdk::model::ensureLayout(*doc);
+        ok = fdk::model::writeText(*doc, *path, error);
+        break;
       default: error = path->text() + ": unknown file type " + std::to_string(type); break;
     }
   }

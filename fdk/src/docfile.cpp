@@ -142,6 +142,8 @@ void writeDefinitions(pugi::xml_node root, const FileObject &f) {
     pugi::xml_node dn = defs.append_child("element-definition");
     dn.append_attribute("name") = d->name.c_str();
     dn.append_attribute("type") = d->elementType;
+    if (d->textRange) dn.append_attribute("text-range") = "yes";
+    if (!d->prefix.empty()) dn.append_attribute("prefix") = d->prefix.c_str();
     for (const auto &a : d->attributes) {
       pugi::xml_node an = dn.append_child("attribute");
       an.append_attribute("name") = a.name.c_str();
@@ -247,7 +249,7 @@ void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_
       readElement(child, owner, h, nullptr, depth + 1);
     } else if (name == "text") {
       F_ObjHandleT t = newElement(owner, h, "");
-      find<Element>(t, FO_Element)->text = child.text().get();
+      setElementText(*find<Element>(t, FO_Element), child.text().get());
     } else {
       unexpected(child, "element");
     }
@@ -259,6 +261,8 @@ void readDefinitions(pugi::xml_node defs, FileObject &f) {
     if (std::string(dn.name()) != "element-definition") unexpected(dn, "element-definitions");
     auto *d = find<ElementDef>(newElementDef(f, need(dn, "name")), FO_ElementDef);
     d->elementType = dn.attribute("type") ? needInt(dn, "type") : 1;
+    d->textRange = std::string(dn.attribute("text-range").value()) == "yes";
+    d->prefix = dn.attribute("prefix").value();
     for (pugi::xml_node an : dn.children()) {
       if (std::string(an.name()) != "attribute") unexpected(an, "element-definition");
       AttrDef a;
@@ -319,6 +323,11 @@ void readDocument(pugi::xml_node root, Document &doc) {
           unexpected(item, "flow");
         }
       }
+      // In a structured flow the elements make the paragraphs.
+      auto *f = find<Flow>(flow, FO_Flow);
+      auto *frame = find<TextFrame>(f->frames.front(), FO_TextFrame);
+      if (f->root && !frame->paragraphs.empty())
+        throw Malformed{"flow " + f->name + " has paragraphs besides its elements"};
     } else {
       unexpected(section, "fm-document");
     }
@@ -391,7 +400,7 @@ void importXmlElement(pugi::xml_node node, Document &doc, F_ObjHandleT parent, F
       importXmlElement(child, doc, h, nullptr, depth + 1);
     } else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
       F_ObjHandleT t = newElement(doc, h, "");
-      find<Element>(t, FO_Element)->text = child.value();
+      setElementText(*find<Element>(t, FO_Element), child.value());
     }
   }
 }
@@ -498,7 +507,7 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
     if (h == doc.mainFlow) fn.append_attribute("main") = "yes";
     for (F_ObjHandleT fr : f->frames) {
       auto *frame = find<TextFrame>(fr, FO_TextFrame);
-      for (F_ObjHandleT ph : frame ? frame->paragraphs : std::vector<F_ObjHandleT>{}) {
+      for (F_ObjHandleT ph : frame && !f->root ? frame->paragraphs : std::vector<F_ObjHandleT>{}) {
         auto *p = find<Paragraph>(ph, FO_Pgf);
         if (!p) continue;
         pugi::xml_node pn = fn.append_child("paragraph");

@@ -7,6 +7,7 @@
 #include <fdk/fdk_api.h>
 
 #include "state.h"
+#include "text.h"
 
 namespace fdk::model {
 
@@ -65,14 +66,6 @@ T *find(F_ObjHandleT h, uint8_t kind) {
 FileObject *ownerOf(const Owned &o) {
   Object *owner = state().store.find(o.owner);
   return owner ? static_cast<FileObject *>(owner) : nullptr;
-}
-
-template <class T>
-T &newOwned(FileObject &owner, uint8_t kind) {
-  T &obj = state().store.create<T>(kind);
-  obj.owner = owner.handle();
-  owner.owned.push_back(obj.handle());
-  return obj;
 }
 
 // The components of a book in depth-first order.
@@ -221,7 +214,10 @@ void registerFlowsAndText(PropTable &t) {
   t.computed(FO_Flow, 1169, FT_Id, get<Flow>([](Flow &f) { return firstIn(f.frames); }));
   t.computed(FO_Flow, 1509, FT_Id, get<Flow>([](Flow &f) { return f.root; }));
   t.computed(FO_TextFrame, 982, FT_Id, get<TextFrame>([](TextFrame &f) { return f.flow; }));
-  t.computed(FO_TextFrame, 972, FT_Id, get<TextFrame>([](TextFrame &f) { return firstIn(f.paragraphs); }));
+  t.computed(FO_TextFrame, 972, FT_Id, get<TextFrame>([](TextFrame &f) {
+               if (auto *d = find<Document>(f.owner, FO_Doc)) ensureLayout(*d);
+               return firstIn(f.paragraphs);
+             }));
   t.computed(FO_Pgf, FP_Name, FT_String, get<Paragraph>([](Paragraph &p) { return p.format; }),
              setString<Paragraph>([](Paragraph &p, const std::string &v) { return p.format = v, 0; }));
   t.computed(FO_Pgf, 1001, FT_Id, get<Paragraph>([](Paragraph &p) { return p.frame; }));
@@ -335,6 +331,7 @@ F_ObjHandleT newFormat(FileObject &doc, int kind, const std::string &name) {
 F_ObjHandleT newElementDef(FileObject &doc, const std::string &name) {
   auto key = std::make_pair(int{FO_ElementDef}, name);
   if (auto it = doc.named.find(key); it != doc.named.end() && state().store.find(it->second)) return it->second;
+  structureChanged();
   ElementDef &d = newOwned<ElementDef>(doc, FO_ElementDef);
   d.name = name;
   doc.named[key] = d.handle();
@@ -358,6 +355,7 @@ F_ObjHandleT newPage(Document &doc, int kind, const std::string &name) {
 }
 
 F_ObjHandleT newElement(FileObject &owner, F_ObjHandleT parent, const std::string &tag) {
+  structureChanged();
   Element &e = newOwned<Element>(owner, FO_Element);
   if (!tag.empty()) e.def = newElementDef(owner, tag);
   if (auto *p = find<Element>(parent, FO_Element)) {
@@ -468,9 +466,18 @@ std::string elementTag(const Element &e) {
   return def ? def->name : std::string();
 }
 
+void structureChanged() { ++state().structureGeneration; }
+
+void setElementText(Element &e, std::string text) {
+  e.text = std::move(text);
+  structureChanged();
+}
+
 void deleteElementTree(F_ObjHandleT h) {
   auto *e = find<Element>(h, FO_Element);
   if (!e) return;
+  structureChanged();
+  state().store.destroy(e->object);
   for (F_ObjHandleT child : std::vector<F_ObjHandleT>(e->children)) deleteElementTree(child);
   if (auto *p = find<Element>(e->parent, FO_Element)) std::erase(p->children, h);
   state().store.destroy(h);
@@ -495,6 +502,7 @@ void registerDocumentProperties(PropTable &t) {
   registerFlowsAndText(t);
   registerElements(t);
   registerBooks(t);
+  registerTextProperties(t);
 }
 
 }  // namespace fdk::model

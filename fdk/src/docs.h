@@ -6,9 +6,11 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "state.h"
 #include "store.h"
 
 namespace fdk::model {
@@ -23,6 +25,12 @@ constexpr uint8_t kCondFmt = 34;       // a condition tag
 constexpr uint8_t kColor = 35;         // a colour
 constexpr uint8_t kTblFmt = 37;        // a table format
 constexpr uint8_t kMarkerType = 66;    // a marker type
+
+// The offset that stands for the end of a paragraph in text locations.
+constexpr int32_t kEndOfObject = 0x50000000;
+
+// Element types (element property 1636, definition property 1579) of tables.
+enum : int { kTypeTable = 8, kTypeTableTitle = 9, kTypeTableRow = 13, kTypeTableCell = 14 };
 
 // Book component types (property 2329).
 enum : int { kComponentFile = 512, kComponentFolder = 2, kComponentGroup = 64 };
@@ -64,6 +72,8 @@ class ElementDef : public Owned {
   using Owned::Owned;
   int elementType = 1;  // 1 container ... (element property 1636 numbering)
   std::vector<AttrDef> attributes;
+  bool textRange = false;  // formatted inside the paragraph that holds it
+  std::string prefix;      // text shown in front of each element of this definition
 };
 
 class Element : public Owned {
@@ -75,14 +85,65 @@ class Element : public Owned {
   std::vector<AttrValue> attributes;  // undefined attributes included
   std::string text;                   // the text of an untagged text element
   F_ObjHandleT component = 0;         // in a book: the component it stands for
+  F_ObjHandleT object = 0;            // a table, row or cell element: its table object
 };
 
+// A piece of a paragraph of a structured flow: an untagged text element and the
+// character offset at which its text starts.
+struct TextRun {
+  F_ObjHandleT element = 0;
+  int32_t start = 0;
+  int32_t length = 0;  // in characters
+};
+
+// Where an element's content begins and ends in the laid-out text. Both are
+// object 0 for elements that have no place in text (table parts, book elements).
+struct TextSpan {
+  F_TextLocT before{};
+  F_TextLocT after{};
+};
+
+// A paragraph. In an unstructured flow its text is its own; in a structured flow
+// the element tree makes the paragraphs (see text.h), and `block` is the element
+// whose content it shows.
 class Paragraph : public Owned {
  public:
   using Owned::Owned;
-  F_ObjHandleT frame = 0;
+  F_ObjHandleT frame = 0;  // the text frame, or the table or cell, that holds it
   std::string format;
   std::string text;
+  F_ObjHandleT block = 0;
+  std::vector<TextRun> runs;
+  // Elements with a prefix that start in this paragraph, by character offset.
+  std::vector<std::pair<int32_t, F_ObjHandleT>> prefixes;
+  int32_t length = 0;  // in characters
+};
+
+// A table made from a table element, its rows and their cells. The element tree
+// is their source: they are made and updated when the text is laid out.
+class Table : public Owned {
+ public:
+  using Owned::Owned;
+  F_ObjHandleT element = 0;
+  std::vector<F_ObjHandleT> rows;
+  std::vector<F_ObjHandleT> titleParagraphs;
+};
+
+class Row : public Owned {
+ public:
+  using Owned::Owned;
+  F_ObjHandleT element = 0;
+  F_ObjHandleT table = 0;
+  std::vector<F_ObjHandleT> cells;
+};
+
+class Cell : public Owned {
+ public:
+  using Owned::Owned;
+  F_ObjHandleT element = 0;
+  F_ObjHandleT row = 0;
+  int32_t column = 0;
+  std::vector<F_ObjHandleT> paragraphs;
 };
 
 class TextFrame : public Owned {
@@ -130,6 +191,16 @@ class Document : public FileObject {
   F_ObjHandleT mainFlow = 0;
   std::vector<F_ObjHandleT> bodyPages, masterPages, refPages;
   bool structureView = false;  // the Structure View window
+  // The selection: in structure, and as text. Setting one sets the other.
+  F_ElementRangeT elementSelection{};
+  F_TextRangeT textSelection{};
+  // A selection of table cells: the table, and its rows and columns (from 0).
+  F_ObjHandleT selectedTable = 0;
+  int32_t selTopRow = -1, selBottomRow = -1, selLeftColumn = -1, selRightColumn = -1;
+  // The laid-out text (text.h): valid while it matches the structure generation.
+  uint64_t layoutGeneration = 0;
+  std::unordered_map<F_ObjHandleT, TextSpan> spans;            // by element
+  std::unordered_map<F_ObjHandleT, F_ObjHandleT> blockParagraph;  // block element -> paragraph
 };
 
 class BookComponent : public Owned {
@@ -150,6 +221,15 @@ class Book : public FileObject {
 };
 
 // ---- Building and reading the model (also used by the file format).
+// A new object of `kind` that `owner` owns (and deletes when it closes).
+template <class T>
+T &newOwned(FileObject &owner, uint8_t kind) {
+  T &obj = state().store.create<T>(kind);
+  obj.owner = owner.handle();
+  owner.owned.push_back(obj.handle());
+  return obj;
+}
+
 Document &newDocument(const std::string &path);
 Book &newBook(const std::string &path);
 F_ObjHandleT newFlow(Document &doc, const std::string &name, bool main);
@@ -174,6 +254,12 @@ F_ObjHandleT newNamed(F_ObjHandleT owner, int kind, const std::string &name, int
 // Delete an object a document or book owns, with what hangs from it. False when
 // the handle is no such object.
 bool deleteOwned(F_ObjHandleT handle);
+
+// Every change of element structure or element text bumps the structure
+// generation, so laid-out text is made again before it is next read.
+void structureChanged();
+// Set the text of an untagged text element.
+void setElementText(Element &e, std::string text);
 
 // The tag of an element ("" for untagged text).
 std::string elementTag(const Element &e);

@@ -105,6 +105,8 @@ struct State {
   bool runProcesses = false;
   std::vector<std::string> processStarts;
   unsigned int randState = 1;
+  // Bumped by every change of element structure or text (docs.h).
+  uint64_t structureGeneration = 1;
 };
 
 State &state();

@@ -123,7 +123,9 @@ TEST_F(Docs, SaveAsRenamesAndCloseKeepsOrDropsChanges) {
   // Exports leave the open document's name alone.
   EXPECT_EQ(save(doc, "C:\\Books\\chapter.txt", FV_SaveFmtText), doc);
   EXPECT_EQ(str(doc, FP_Name), "C:\\Books\\renamed.fm");
-  EXPECT_EQ(readFile("C:\\Books\\chapter.txt"), "An unstructured note.\r\n");
+  // Text exports hold the paragraphs of every flow, structured ones included.
+  EXPECT_EQ(readFile("C:\\Books\\chapter.txt"),
+            "Getting started\r\nPlain and stressed text.\r\nAn unstructured note.\r\n");
 
   // A change: formats imported from another document.
   F_ObjHandleT other = open("C:\\Books\\chapter.fm", false);

@@ -35,3 +35,34 @@ class LibraryTest : public HostTest {
 
   std::string pathOf(F_ObjHandleT obj) { return takeString(F_ApiGetString(0, obj, FP_Name)); }
 };
+
+// The fixture of tests of element text and structure: the text fixture open as
+// C:\text.fm, with its elements by name: Chapter holds Title, Para (text, Emph,
+// text), Section (two Paras), Note, Empty and Table.
+class TextDocTest : public LibraryTest {
+ protected:
+  F_ObjHandleT doc = 0, chapter = 0, title = 0, para = 0, emph = 0, section = 0, note = 0, empty = 0, table = 0;
+  void SetUp() override {
+    LibraryTest::SetUp();
+    writeFile("C:\\text.fm", fixtureFile("text.fm"));
+    doc = openFile("C:\\text.fm");
+    chapter = F_ApiGetId(doc, F_ApiGetId(0, doc, 422), 1509);
+    title = child(chapter, 0);
+    para = child(chapter, 1);
+    emph = child(para, 1);
+    section = child(chapter, 2);
+    note = child(chapter, 3);
+    empty = child(chapter, 4);
+    table = child(chapter, 5);
+  }
+  void TearDown() override {
+    F_ApiClose(doc, FF_CLOSE_MODIFIED);
+    LibraryTest::TearDown();
+  }
+  // The child of an element at index n (from 0), or 0.
+  F_ObjHandleT child(F_ObjHandleT e, int n) {
+    F_ObjHandleT c = F_ApiGetId(doc, e, 1623);
+    while (c && n-- > 0) c = F_ApiGetId(doc, c, 1626);
+    return c;
+  }
+};

@@ -38,6 +38,13 @@ inline std::vector<UIntT> valuesOf(const F_UIntsT &list) {
   return list.val ? std::vector<UIntT>(list.val, list.val + list.len) : std::vector<UIntT>{};
 }
 
+// The values of a number list that the test then releases.
+inline std::vector<UIntT> takeUInts(F_UIntsT list) {
+  std::vector<UIntT> values = valuesOf(list);
+  F_ApiDeallocateUInts(&list);
+  return values;
+}
+
 // The items of a string list that the test then releases.
 inline std::vector<std::string> takeStrings(F_StringsT list) {
   std::vector<std::string> items = itemsOf(list);

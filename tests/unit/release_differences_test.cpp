@@ -5,6 +5,7 @@
 
 #include "bk_main.h"
 #include "hb_docs.h"
+#include "hb_elements.h"
 #include "hb_strings.h"
 #include "library_fixture.h"
 
@@ -62,6 +63,22 @@ TEST_F(Release, ComponentPositions) {
   EXPECT_TRUE(hb_IsBookOpen(book));
   F_ApiClose(a, 0);
   F_ApiClose(book, 0);
+}
+
+TEST_F(Release, TableCellText) {
+  writeFile("C:\\text.fm", fixtureFile("text.fm"));
+  F_ObjHandleT doc = openFile("C:\\text.fm");
+  // Chapter > Table > TableBody > Row > the second cell, which holds two paragraphs.
+  F_ObjHandleT e = hb_GetRootElement(doc, "", 0);
+  for (int step : {1623, 1626, 1626, 1626, 1626, 1626, 1623, 1626, 1623, 1623, 1626}) e = F_ApiGetId(doc, e, step);
+  ASSERT_EQ(takeString(hb_GetElementTag(doc, e, 0)), "Cell");
+#if HB_BUILD_HOST_VERSION >= 15
+  EXPECT_EQ(takeString(hb_GetElementText(doc, e, 0, 0, 1, 0)), "b1 first");  // the first paragraph only
+#else
+  EXPECT_EQ(takeString(hb_GetElementText(doc, e, 0, 0, 1, 0)), "");  // a cell as a whole has no text
+#endif
+  EXPECT_EQ(takeString(hb_GetElementText(doc, e, 0, 0, 0, 0)), "b1 firstb1 second");  // its content
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
 }
 
 }  // namespace

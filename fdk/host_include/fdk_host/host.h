@@ -115,6 +115,11 @@ F_ObjHandleT namedObject(int kind, std::string_view name);
 // The items of a menu in order.
 std::vector<F_ObjHandleT> menuItems(F_ObjHandleT menu);
 
+// ---- Documents.
+// Select cells of a table as the user would: rows and columns count from 0.
+// False when the document, table or rows do not fit.
+bool selectCells(F_ObjHandleT doc, F_ObjHandleT table, int topRow, int bottomRow, int leftColumn, int rightColumn);
+
 // ---- Files and programs.
 // The host path a Windows path of the run maps to ("" for a malformed path).
 std::string hostPath(std::string_view windowsPath);

@@ -49,8 +49,16 @@ enum {
 
 /* ---- Kinds of text item (F_TextItemT.dataType); bit flags */
 enum {
-  FTI_String = 0x1 /* a run of text in u.sdata */
+  FTI_String = 0x1,               /* a run of text in u.sdata */
+  FTI_LineEnd = 0x4,              /* the end of a line; u.idata the paragraph */
+  FTI_PgfBegin = 0x8,             /* the beginning of a paragraph; u.idata the paragraph */
+  FTI_PgfEnd = 0x10,              /* the end of a paragraph; u.idata the paragraph */
+  FTI_ElemPrefixBegin = 0x8000000,/* an element's prefix begins; u.idata the element */
+  FTI_ElemPrefixEnd = 0x10000000  /* an element's prefix ends; u.idata the element */
 };
+
+/* The text offset that stands for the end of a paragraph or text object. */
+#define FV_OBJ_END_OFFSET 0x50000000
 
 /* ---- Error codes (FA_errno). 0 is success; failing calls store a negative code
  * and succeeding calls leave FA_errno alone. */

@@ -1,0 +1,38 @@
+/*
+ * Text and structure of documents: converting places in structure (element
+ * locations) and in text (text locations), reading the text of a range as text
+ * items, and the text and element ranges of objects (the selection of a
+ * document, the extent of an element).
+ */
+#ifndef FDK_TEXT_H
+#define FDK_TEXT_H
+
+#include "fdk_types.h"
+
+FDK_BEGIN_DECLS
+
+/* Document properties: the text selection (a text range) and the element
+ * selection (an element range). Element property: its text range. */
+#define FP_TextSelection 109
+#define FP_ElementSelection 1494
+#define FP_TextRange 1071
+
+/* The text location of a place in structure; all zero when it has none (a place
+ * between table parts, a book element). */
+FDK_API F_TextLocT F_ApiElementLocToTextLoc(F_ObjHandleT docId, const F_ElementLocT *elemLoc);
+/* The place in structure of a text location; all zero outside structured text. */
+FDK_API F_ElementLocT F_ApiTextLocToElementLoc(F_ObjHandleT docId, const F_TextLocT *textLoc);
+/* The text items of a range whose types (FTI_...) are in `flags`, in text order.
+ * The caller releases them with F_ApiDeallocateTextItems. */
+FDK_API F_TextItemsT F_ApiGetTextForRange(F_ObjHandleT docId, const F_TextRangeT *textRange, IntT flags);
+
+FDK_API F_TextRangeT F_ApiGetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum);
+FDK_API void F_ApiSetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const F_TextRangeT *setVal);
+/* The element selection: asked of the document, with docId 0 or the document. */
+FDK_API F_ElementRangeT F_ApiGetElementRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum);
+FDK_API void F_ApiSetElementRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum,
+                                  const F_ElementRangeT *setVal);
+
+FDK_END_DECLS
+
+#endif /* FDK_TEXT_H */

@@ -1,0 +1,362 @@
+// Laying out the text of structured flows, converting between places in
+// structure and in text, and handing out the text of a range as text items.
+#include "text.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace fdk::model {
+
+namespace {
+
+template <class T>
+T *find(F_ObjHandleT h, uint8_t kind) {
+  return state().store.findAs<T>(h, kind);
+}
+
+Element *element(F_ObjHandleT h) { return find<Element>(h, FO_Element); }
+
+const ElementDef *definitionOf(const Element &e) { return find<ElementDef>(e.def, FO_ElementDef); }
+
+int typeOf(const Element &e) {
+  const ElementDef *d = definitionOf(e);
+  return d ? d->elementType : 0;
+}
+
+// A table or one of its parts other than a cell: no text lies directly in it.
+bool isTablePart(const Element &e) {
+  int type = typeOf(e);
+  return type >= kTypeTable && type < kTypeTableCell;
+}
+
+bool isInline(const Element &e) {
+  const ElementDef *d = definitionOf(e);
+  return !d || d->textRange;
+}
+
+bool isParagraphElement(const Element &e) {
+  if (!e.def || e.children.empty()) return true;
+  return std::any_of(e.children.begin(), e.children.end(), [](F_ObjHandleT c) {
+    const Element *child = element(c);
+    return child && isInline(*child);
+  });
+}
+
+// One pass of laying out a document.
+class Layout {
+ public:
+  explicit Layout(Document &doc) : doc_(doc), old_(std::move(doc.blockParagraph)) {
+    doc.blockParagraph.clear();
+    doc.spans.clear();
+  }
+
+  void run() {
+    for (F_ObjHandleT fh : doc_.flows) {
+      auto *flow = find<Flow>(fh, FO_Flow);
+      if (!flow || flow->frames.empty()) continue;
+      auto *frame = find<TextFrame>(flow->frames.front(), FO_TextFrame);
+      if (!frame) continue;
+      if (Element *root = element(flow->root)) {
+        frame->paragraphs.clear();
+        block(*root, frame->handle(), frame->paragraphs);
+      } else {
+        for (F_ObjHandleT ph : frame->paragraphs)
+          if (auto *p = find<Paragraph>(ph, FO_Pgf)) p->length = charLength(p->text);
+      }
+    }
+    // Paragraphs whose block element is gone go with it.
+    for (auto [blockId, para] : old_) {
+      auto it = doc_.blockParagraph.find(blockId);
+      if (it == doc_.blockParagraph.end() || it->second != para) state().store.destroy(para);
+    }
+  }
+
+ private:
+  // Lay out an element that lies outside any paragraph into `list`, whose
+  // paragraphs `container` holds.
+  void block(Element &e, F_ObjHandleT container, std::vector<F_ObjHandleT> &list) {
+    if (typeOf(e) == kTypeTable) return table(e);
+    if (isTablePart(e)) return zeroSpans(e);
+    content(e, container, list);
+  }
+
+  // The content of a block, a cell or a table title, laid out like a flow's.
+  void content(Element &e, F_ObjHandleT container, std::vector<F_ObjHandleT> &list) {
+    if (isParagraphElement(e)) return paragraph(e, container, list);
+    TextSpan span;
+    for (F_ObjHandleT c : e.children) {
+      Element *child = element(c);
+      if (!child) continue;
+      block(*child, container, list);
+      const TextSpan &s = doc_.spans[c];
+      if (!span.before.objId) span.before = s.before;
+      if (s.after.objId) span.after = s.after;
+    }
+    doc_.spans[e.handle()] = span;
+  }
+
+  void paragraph(Element &e, F_ObjHandleT container, std::vector<F_ObjHandleT> &list) {
+    Paragraph *p = nullptr;
+    if (auto it = old_.find(e.handle()); it != old_.end()) p = find<Paragraph>(it->second, FO_Pgf);
+    if (!p) {
+      p = &newOwned<Paragraph>(doc_, FO_Pgf);
+      p->format = "Body";
+    }
+    p->frame = container;
+    p->block = e.handle();
+    p->text.clear();
+    p->runs.clear();
+    p->prefixes.clear();
+    list.push_back(p->handle());
+    doc_.blockParagraph[e.handle()] = p->handle();
+    int32_t offset = 0;
+    inlineContent(e, *p, offset);
+    p->length = offset;
+  }
+
+  // Lay out an element into paragraph `p` from `offset` on.
+  void inlineContent(Element &e, Paragraph &p, int32_t &offset) {
+    TextSpan &span = doc_.spans[e.handle()];
+    span.before = {p.handle(), offset};
+    if (!e.def) {
+      int32_t length = charLength(e.text);
+      p.runs.push_back({e.handle(), offset, length});
+      p.text += e.text;
+      offset += length;
+    } else {
+      if (const ElementDef *d = definitionOf(e); d && !d->prefix.empty()) p.prefixes.emplace_back(offset, e.handle());
+      for (F_ObjHandleT c : std::vector<F_ObjHandleT>(e.children)) {
+        Element *child = element(c);
+        if (!child) continue;
+        if (typeOf(*child) == kTypeTable) {
+          table(*child);  // an anchored table: its text lies in its cells
+        } else {
+          inlineContent(*child, p, offset);
+        }
+      }
+    }
+    doc_.spans[e.handle()].after = {p.handle(), offset};
+  }
+
+  template <class T>
+  T &objectFor(Element &e, uint8_t kind) {
+    auto *obj = find<T>(e.object, kind);
+    if (!obj) {
+      state().store.destroy(e.object);
+      obj = &newOwned<T>(doc_, kind);
+      obj->element = e.handle();
+      e.object = obj->handle();
+    }
+    return *obj;
+  }
+
+  void table(Element &e) {
+    auto &t = objectFor<Table>(e, FO_Tbl);
+    t.rows.clear();
+    t.titleParagraphs.clear();
+    doc_.spans[e.handle()] = {};
+    for (F_ObjHandleT c : e.children) {
+      Element *part = element(c);
+      if (!part) continue;
+      switch (typeOf(*part)) {
+        case kTypeTableTitle:
+          part->object = t.handle();
+          content(*part, t.handle(), t.titleParagraphs);
+          break;
+        case kTypeTableRow: row(*part, t); break;
+        case kTypeTableTitle + 1:
+        case kTypeTableTitle + 2:
+        case kTypeTableTitle + 3:  // heading, body, footing
+          part->object = t.handle();
+          doc_.spans[c] = {};
+          for (F_ObjHandleT r : part->children)
+            if (Element *rowElement = element(r)) typeOf(*rowElement) == kTypeTableRow ? row(*rowElement, t) : zeroSpans(*rowElement);
+          break;
+        default: zeroSpans(*part); break;
+      }
+    }
+  }
+
+  void row(Element &e, Table &t) {
+    auto &r = objectFor<Row>(e, FO_Row);
+    r.table = t.handle();
+    r.cells.clear();
+    t.rows.push_back(r.handle());
+    doc_.spans[e.handle()] = {};
+    for (F_ObjHandleT c : e.children) {
+      Element *cellElement = element(c);
+      if (!cellElement) continue;
+      if (typeOf(*cellElement) != kTypeTableCell) {
+        zeroSpans(*cellElement);
+        continue;
+      }
+      auto &cell = objectFor<Cell>(*cellElement, FO_Cell);
+      cell.row = r.handle();
+      cell.column = static_cast<int32_t>(r.cells.size());
+      cell.paragraphs.clear();
+      r.cells.push_back(cell.handle());
+      content(*cellElement, cell.handle(), cell.paragraphs);
+    }
+  }
+
+  void zeroSpans(Element &e) {
+    doc_.spans[e.handle()] = {};
+    for (F_ObjHandleT c : e.children)
+      if (Element *child = element(c)) zeroSpans(*child);
+  }
+
+  Document &doc_;
+  std::unordered_map<F_ObjHandleT, F_ObjHandleT> old_;
+};
+
+const TextSpan *spanOf(Document &doc, F_ObjHandleT h) {
+  auto it = doc.spans.find(h);
+  return it == doc.spans.end() ? nullptr : &it->second;
+}
+
+// The paragraphs of the text object that holds `p`, in order.
+const std::vector<F_ObjHandleT> *paragraphsAround(const Paragraph &p) {
+  if (auto *frame = find<TextFrame>(p.frame, FO_TextFrame)) return &frame->paragraphs;
+  if (auto *cell = find<Cell>(p.frame, FO_Cell)) return &cell->paragraphs;
+  if (auto *table = find<Table>(p.frame, FO_Tbl)) return &table->titleParagraphs;
+  return nullptr;
+}
+
+// The bytes of the character at byte `i`: a whole UTF-8 sequence, or one byte
+// of an invalid one.
+size_t sequenceLength(const std::string &text, size_t i) {
+  auto c = static_cast<unsigned char>(text[i]);
+  size_t extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xC0 && c < 0xE0 ? 1 : 0;
+  size_t k = 1;
+  while (k <= extra && i + k < text.size() && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80) ++k;
+  return k == extra + 1 ? k : 1;
+}
+
+int32_t clampOffset(int32_t offset, int32_t length) { return offset < 0 ? 0 : std::min(offset, length); }
+
+// The characters `from` to `to` of `text` as a string piece at offset `at`.
+void addString(std::vector<TextPiece> &out, const std::string &text, int32_t from, int32_t to, int32_t at) {
+  if (from >= to) return;
+  size_t b = byteIndex(text, from), e = byteIndex(text, to);
+  out.push_back({at, FTI_String, text.substr(b, e - b), 0});
+}
+
+// The pieces of paragraph `p` from `from` to `to`.
+void paragraphPieces(const Paragraph &p, int32_t from, int32_t to, int mask, std::vector<TextPiece> &out) {
+  if (mask & FTI_PgfBegin && from == 0) out.push_back({0, FTI_PgfBegin, {}, p.handle()});
+  auto prefix = p.prefixes.begin();
+  auto prefixesUpTo = [&](int32_t offset) {
+    for (; prefix != p.prefixes.end() && prefix->first <= offset; ++prefix) {
+      if (prefix->first < from || (prefix->first == to && to > from)) continue;
+      const Element *e = element(prefix->second);
+      const ElementDef *d = e ? definitionOf(*e) : nullptr;
+      if (!d || !(mask & (FTI_ElemPrefixBegin | FTI_ElemPrefixEnd))) continue;
+      if (mask & FTI_ElemPrefixBegin) out.push_back({prefix->first, FTI_ElemPrefixBegin, {}, e->handle()});
+      if (mask & FTI_String) out.push_back({prefix->first, FTI_String, d->prefix, 0});
+      if (mask & FTI_ElemPrefixEnd) out.push_back({prefix->first, FTI_ElemPrefixEnd, {}, e->handle()});
+    }
+  };
+  if (p.block) {
+    for (const TextRun &run : p.runs) {
+      prefixesUpTo(run.start);
+      if (mask & FTI_String) {
+        int32_t a = std::max(from, run.start), b = std::min(to, run.start + run.length);
+        addString(out, element(run.element)->text, a - run.start, b - run.start, a);
+      }
+    }
+    prefixesUpTo(p.length);
+  } else if (mask & FTI_String) {
+    addString(out, p.text, from, to, from);
+  }
+  if (to == p.length) {
+    if (mask & FTI_LineEnd) out.push_back({p.length, FTI_LineEnd, {}, p.handle()});
+    if (mask & FTI_PgfEnd) out.push_back({p.length, FTI_PgfEnd, {}, p.handle()});
+  }
+}
+
+}  // namespace
+
+int32_t charLength(const std::string &text) {
+  int32_t n = 0;
+  for (size_t i = 0; i < text.size(); i += sequenceLength(text, i)) ++n;
+  return n;
+}
+
+size_t byteIndex(const std::string &text, int32_t chars) {
+  size_t i = 0;
+  for (int32_t n = 0; n < chars && i < text.size(); ++n) i += sequenceLength(text, i);
+  return i;
+}
+
+void ensureLayout(Document &doc) {
+  if (doc.layoutGeneration == state().structureGeneration) return;
+  Layout(doc).run();
+  doc.layoutGeneration = state().structureGeneration;
+}
+
+Document *documentOf(F_ObjHandleT h) {
+  auto *o = dynamic_cast<Owned *>(state().store.find(h));
+  return o ? find<Document>(o->owner, FO_Doc) : nullptr;
+}
+
+F_TextLocT toTextLoc(Document &doc, const F_ElementLocT &loc) {
+  ensureLayout(doc);
+  Element *parent = element(loc.parentId);
+  if (parent && isTablePart(*parent)) return {};
+  if (loc.childId) {
+    Element *child = element(loc.childId);
+    const TextSpan *s = child ? spanOf(doc, loc.childId) : nullptr;
+    if (!s || !s->before.objId) return {};
+    F_TextLocT at = s->before;
+    if (!child->def && loc.offset > 0) at.offset = std::min(at.offset + loc.offset, s->after.offset);
+    return at;
+  }
+  const TextSpan *s = parent ? spanOf(doc, loc.parentId) : nullptr;
+  return s ? s->after : F_TextLocT{};
+}
+
+F_ElementLocT toElementLoc(Document &doc, const F_TextLocT &loc) {
+  ensureLayout(doc);
+  auto *p = find<Paragraph>(loc.objId, FO_Pgf);
+  if (!p || !p->block) return {};
+  int32_t offset = clampOffset(loc.offset, p->length);
+  for (size_t i = 0; i < p->runs.size(); ++i) {
+    const TextRun &run = p->runs[i];
+    if (offset < run.start + run.length || (offset == run.start + run.length && i + 1 == p->runs.size())) {
+      Element *text = element(run.element);
+      return {text->parent, run.element, offset - run.start};
+    }
+  }
+  // A paragraph without text: the beginning of its block element's content.
+  Element *b = element(p->block);
+  return {p->block, b && !b->children.empty() ? b->children.front() : 0, 0};
+}
+
+F_TextRangeT elementTextRange(Document &doc, F_ObjHandleT h) {
+  ensureLayout(doc);
+  const TextSpan *s = spanOf(doc, h);
+  return s ? F_TextRangeT{s->before, s->after} : F_TextRangeT{};
+}
+
+std::vector<TextPiece> textPieces(Document &doc, const F_TextRangeT &range, int mask) {
+  ensureLayout(doc);
+  std::vector<TextPiece> out;
+  auto *first = find<Paragraph>(range.beg.objId, FO_Pgf);
+  if (!first) return out;
+  const std::vector<F_ObjHandleT> *list = paragraphsAround(*first);
+  std::vector<F_ObjHandleT> alone{first->handle()};
+  if (!list) list = &alone;
+  auto it = std::find(list->begin(), list->end(), first->handle());
+  for (; it != list->end(); ++it) {
+    auto *p = find<Paragraph>(*it, FO_Pgf);
+    if (!p) continue;
+    bool isFirst = p == first, isLast = p->handle() == range.end.objId;
+    int32_t from = isFirst ? clampOffset(range.beg.offset, p->length) : 0;
+    int32_t to = isLast ? std::max(from, clampOffset(range.end.offset, p->length)) : p->length;
+    paragraphPieces(*p, from, to, mask, out);
+    if (isLast) break;
+  }
+  return out;
+}
+
+}  // namespace fdk::model

@@ -1,0 +1,60 @@
+// Text of structured documents. In a structured flow the element tree is the one
+// source of truth, and the paragraphs are made from it ("laid out"):
+//
+//  - untagged text and elements whose definition is a text range are inline;
+//  - an element outside any paragraph is a paragraph of its own when it has no
+//    children or any inline child; its whole subtree is then that paragraph's
+//    content. Otherwise each of its children is laid out in turn;
+//  - a table element (type 8) makes a table object, its rows (13) row objects and
+//    their cells (14) cell objects; a cell's and a table title's (9) content is
+//    laid out like a flow's, into paragraphs the cell or table holds. Places
+//    between table parts have no text location.
+//
+// Paragraphs keep their handles while their block element lives, so text
+// locations stay valid across edits elsewhere. Offsets count characters; the
+// end-of-object offset (kEndOfObject) stands for the end of a paragraph.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "docs.h"
+
+namespace fdk::model {
+
+// Register the properties that come from laid-out text (textapi.cpp).
+void registerTextProperties(PropTable &table);
+
+// Lay out the document's text again when its structure changed since.
+void ensureLayout(Document &doc);
+
+// The document that owns an element, paragraph or table object, or nullptr.
+Document *documentOf(F_ObjHandleT handle);
+
+// Conversions between places in structure and places in text; all-zero results
+// when a place has no counterpart.
+F_TextLocT toTextLoc(Document &doc, const F_ElementLocT &loc);
+F_ElementLocT toElementLoc(Document &doc, const F_TextLocT &loc);
+// From the beginning to the end of an element's content (property 1071).
+F_TextRangeT elementTextRange(Document &doc, F_ObjHandleT element);
+
+// One piece of text as the host hands it out: a string, or a marker of the
+// paragraph or element prefix structure (FTI_...), at a character offset.
+struct TextPiece {
+  int32_t offset = 0;
+  int type = 0;
+  std::string text;
+  F_ObjHandleT object = 0;
+};
+// The pieces of a text range whose types are in `mask`, in text order. A range
+// ending in a later paragraph (or a different text object) covers everything up
+// to the end of the paragraph it begins in and the paragraphs after it in the
+// same text object, up to its end.
+std::vector<TextPiece> textPieces(Document &doc, const F_TextRangeT &range, int mask);
+
+// The number of UTF-8 characters of a text (bytes of an invalid sequence count
+// one each), and the byte index of a character offset.
+int32_t charLength(const std::string &text);
+size_t byteIndex(const std::string &text, int32_t chars);
+
+}  // namespace fdk::model

@@ -1,0 +1,256 @@
+// The text calls over the document model: location conversions, text items,
+// the selection as text and as structure, element text ranges; and the
+// properties of paragraphs and tables that come from laying out the text.
+#include <algorithm>
+#include <cstring>
+
+#include <fdk/fdk_api.h>
+#include <fdk/fdk_kit.h>
+#include <fdk/fdk_text.h>
+
+#include "docs.h"
+#include "state.h"
+#include "text.h"
+
+using fdk::model::Document;
+using fdk::model::Element;
+using fdk::model::fail;
+using fdk::model::setErrno;
+using fdk::model::state;
+
+namespace {
+
+Document *document(F_ObjHandleT docId) { return state().store.findAs<Document>(docId, FO_Doc); }
+
+// A live element of `doc`, or 0 for 0; false for anything else.
+bool elementOrZero(const Document &doc, F_ObjHandleT h) {
+  if (!h) return true;
+  auto *e = state().store.findAs<Element>(h, FO_Element);
+  return e && e->owner == doc.handle();
+}
+
+bool paragraphOrZero(const Document &doc, F_ObjHandleT h) {
+  if (!h) return true;
+  auto *p = state().store.findAs<fdk::model::Paragraph>(h, FO_Pgf);
+  return p && p->owner == doc.handle();
+}
+
+bool validElementRange(const Document &doc, const F_ElementRangeT &r) {
+  return elementOrZero(doc, r.beg.parentId) && elementOrZero(doc, r.beg.childId) &&
+         elementOrZero(doc, r.end.parentId) && elementOrZero(doc, r.end.childId);
+}
+
+// The document an element-selection call names: the object, or else docId.
+Document *selectionDocument(F_ObjHandleT docId, F_ObjHandleT objId) {
+  if (Document *d = document(objId)) return d;
+  return objId ? nullptr : document(docId);
+}
+
+}  // namespace
+
+namespace fdk::model {
+
+void registerTextProperties(PropTable &t) {
+  auto layoutOf = [](Object &o) {
+    if (Document *d = documentOf(o.handle())) ensureLayout(*d);
+  };
+  auto idOf = [](F_ObjHandleT h) { return Value{static_cast<int32_t>(h)}; };
+  auto first = [](const std::vector<F_ObjHandleT> &list) -> F_ObjHandleT { return list.empty() ? 0 : list.front(); };
+  auto after = [](const std::vector<F_ObjHandleT> &list, F_ObjHandleT h) -> F_ObjHandleT {
+    auto it = std::find(list.begin(), list.end(), h);
+    return it == list.end() || it + 1 == list.end() ? 0 : *(it + 1);
+  };
+
+  t.computed(FO_Element, 1630, FT_Id, [=](Object &o, F_ObjHandleT) {
+    layoutOf(o);
+    return idOf(static_cast<Element &>(o).object);
+  });
+  // The text object that holds a paragraph: its text frame, cell or table.
+  t.computed(FO_Pgf, 1000, FT_Id, [=](Object &o, F_ObjHandleT) {
+    layoutOf(o);
+    return idOf(static_cast<Paragraph &>(o).frame);
+  });
+  t.stored(FO_Pgf, 719, FT_String, std::string());
+  // The element of a table, row or cell.
+  t.computed(FO_Tbl, 2170, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Table &>(o).element); });
+  t.computed(FO_Row, 2170, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Row &>(o).element); });
+  t.computed(FO_Cell, 2170, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Cell &>(o).element); });
+  t.computed(FO_Cell, 972, FT_Id, [=](Object &o, F_ObjHandleT) {
+    layoutOf(o);
+    return idOf(first(static_cast<Cell &>(o).paragraphs));
+  });
+  t.computed(FO_Cell, 1198, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Cell &>(o).row); });
+  t.computed(FO_Cell, 1205, FT_Integer, [=](Object &o, F_ObjHandleT) {
+    layoutOf(o);
+    return Value{static_cast<Cell &>(o).column};
+  });
+  t.computed(FO_Cell, 1202, FT_Id, [=](Object &o, F_ObjHandleT) {
+    layoutOf(o);
+    auto &c = static_cast<Cell &>(o);
+    auto *row = state().store.findAs<Row>(c.row, FO_Row);
+    return idOf(row ? after(row->cells, c.handle()) : 0);
+  });
+  t.computed(FO_Row, 1247, FT_Id, [=](Object &o, F_ObjHandleT) {
+    layoutOf(o);
+    return idOf(first(static_cast<Row &>(o).cells));
+  });
+  t.computed(FO_Row, 1246, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Row &>(o).table); });
+  t.computed(FO_Row, 1245, FT_Id, [=](Object &o, F_ObjHandleT) {
+    layoutOf(o);
+    auto &r = static_cast<Row &>(o);
+    auto *table = state().store.findAs<Table>(r.table, FO_Tbl);
+    return idOf(table ? after(table->rows, r.handle()) : 0);
+  });
+  t.computed(FO_Tbl, 972, FT_Id, [=](Object &o, F_ObjHandleT) {
+    layoutOf(o);
+    return idOf(first(static_cast<Table &>(o).titleParagraphs));
+  });
+  t.computed(FO_Tbl, 1338, FT_Id, [=](Object &o, F_ObjHandleT) {
+    layoutOf(o);
+    return idOf(first(static_cast<Table &>(o).rows));
+  });
+  t.computed(FO_Tbl, 1339, FT_Id, [=](Object &o, F_ObjHandleT) {
+    layoutOf(o);
+    auto &rows = static_cast<Table &>(o).rows;
+    return idOf(rows.empty() ? 0 : rows.back());
+  });
+  // The selected rows and columns of the document's selected table; -1 when the
+  // table has no selected cells.
+  const std::pair<int, int32_t Document::*> selection[] = {{1341, &Document::selTopRow},
+                                                           {1342, &Document::selBottomRow},
+                                                           {1343, &Document::selLeftColumn},
+                                                           {1344, &Document::selRightColumn}};
+  for (auto [num, member] : selection) {
+    t.computed(FO_Tbl, num, FT_Integer, [member](Object &o, F_ObjHandleT) {
+      Document *d = documentOf(o.handle());
+      return Value{d && d->selectedTable == o.handle() ? d->*member : int32_t{-1}};
+    });
+  }
+  t.computed(FO_Doc, 129, FT_Id, [=](Object &o, F_ObjHandleT) {
+    auto &d = static_cast<Document &>(o);
+    return idOf(state().store.find(d.selectedTable) ? d.selectedTable : 0);
+  });
+  // No graphic of the host can be selected yet.
+  t.computed(FO_Doc, 128, FT_Id, [](Object &, F_ObjHandleT) { return Value{int32_t{0}}; });
+}
+
+}  // namespace fdk::model
+
+namespace fdk::host {
+
+bool selectCells(F_ObjHandleT docId, F_ObjHandleT table, int topRow, int bottomRow, int leftColumn, int rightColumn) {
+  Document *d = document(docId);
+  auto *t = state().store.findAs<fdk::model::Table>(table, FO_Tbl);
+  if (!d || !t || t->owner != docId) return false;
+  model::ensureLayout(*d);
+  int rows = static_cast<int>(t->rows.size());
+  if (topRow < 0 || topRow > bottomRow || bottomRow >= rows || leftColumn < 0 || leftColumn > rightColumn) return false;
+  d->selectedTable = table;
+  d->selTopRow = topRow;
+  d->selBottomRow = bottomRow;
+  d->selLeftColumn = leftColumn;
+  d->selRightColumn = rightColumn;
+  // A cell selection is no selection in text or structure.
+  d->elementSelection = {};
+  d->textSelection = {};
+  return true;
+}
+
+}  // namespace fdk::host
+
+extern "C" {
+
+F_TextLocT F_ApiElementLocToTextLoc(F_ObjHandleT docId, const F_ElementLocT *elemLoc) {
+  Document *d = document(docId);
+  if (!d) return fail(FE_BadDocId, F_TextLocT{});
+  if (!elemLoc) return fail(FE_BadParameter, F_TextLocT{});
+  if (!elementOrZero(*d, elemLoc->parentId) || !elementOrZero(*d, elemLoc->childId))
+    return fail(FE_BadObjId, F_TextLocT{});
+  return fdk::model::toTextLoc(*d, *elemLoc);
+}
+
+F_ElementLocT F_ApiTextLocToElementLoc(F_ObjHandleT docId, const F_TextLocT *textLoc) {
+  Document *d = document(docId);
+  if (!d) return fail(FE_BadDocId, F_ElementLocT{});
+  if (!textLoc) return fail(FE_BadParameter, F_ElementLocT{});
+  if (!paragraphOrZero(*d, textLoc->objId)) return fail(FE_BadObjId, F_ElementLocT{});
+  return fdk::model::toElementLoc(*d, *textLoc);
+}
+
+F_TextItemsT F_ApiGetTextForRange(F_ObjHandleT docId, const F_TextRangeT *textRange, IntT flags) {
+  F_TextItemsT out{0, nullptr};
+  Document *d = document(docId);
+  if (!d) return fail(FE_BadDocId, out);
+  if (!textRange) return fail(FE_BadParameter, out);
+  if (!paragraphOrZero(*d, textRange->beg.objId) || !paragraphOrZero(*d, textRange->end.objId))
+    return fail(FE_BadObjId, out);
+  auto pieces = fdk::model::textPieces(*d, *textRange, flags);
+  if (pieces.empty()) return out;
+  out.val = static_cast<F_TextItemT *>(F_Alloc(static_cast<UIntT>(sizeof(F_TextItemT) * pieces.size()), 0));
+  if (!out.val) return fail(FE_NoMemory, out);
+  for (const auto &piece : pieces) {
+    F_TextItemT &item = out.val[out.len];
+    item.offset = piece.offset;
+    item.dataType = piece.type;
+    if (piece.type == FTI_String) {
+      item.u.sdata = F_StrCopyString(piece.text.c_str());
+      if (!item.u.sdata) {
+        F_ApiDeallocateTextItems(&out);
+        return fail(FE_NoMemory, out);
+      }
+    } else {
+      item.u.idata = piece.object;
+    }
+    ++out.len;
+  }
+  return out;
+}
+
+F_TextRangeT F_ApiGetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
+  Document *d = document(docId);
+  if (!d) return fail(FE_BadDocId, F_TextRangeT{});
+  if (propNum == FP_TextSelection && objId == docId) {
+    fdk::model::ensureLayout(*d);
+    if (!paragraphOrZero(*d, d->textSelection.beg.objId) || !paragraphOrZero(*d, d->textSelection.end.objId))
+      d->textSelection = {};
+    return d->textSelection;
+  }
+  if (propNum == FP_TextRange && state().store.find(objId, FO_Element)) {
+    if (!elementOrZero(*d, objId)) return fail(FE_BadObjId, F_TextRangeT{});
+    return fdk::model::elementTextRange(*d, objId);
+  }
+  return fail(state().store.find(objId) ? FE_BadPropNum : FE_BadObjId, F_TextRangeT{});
+}
+
+void F_ApiSetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const F_TextRangeT *setVal) {
+  Document *d = document(docId);
+  if (!d) return setErrno(FE_BadDocId);
+  if (propNum != FP_TextSelection || objId != docId) return setErrno(FE_BadPropNum);
+  if (!setVal) return setErrno(FE_BadParameter);
+  if (!paragraphOrZero(*d, setVal->beg.objId) || !paragraphOrZero(*d, setVal->end.objId)) return setErrno(FE_BadObjId);
+  d->textSelection = *setVal;
+  d->elementSelection = {fdk::model::toElementLoc(*d, setVal->beg), fdk::model::toElementLoc(*d, setVal->end)};
+  d->selectedTable = 0;
+}
+
+F_ElementRangeT F_ApiGetElementRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
+  Document *d = selectionDocument(docId, objId);
+  if (!d) return fail(FE_BadDocId, F_ElementRangeT{});
+  if (propNum != FP_ElementSelection) return fail(FE_BadPropNum, F_ElementRangeT{});
+  // Elements deleted since the selection was made take the selection with them.
+  if (!validElementRange(*d, d->elementSelection)) d->elementSelection = {};
+  return d->elementSelection;
+}
+
+void F_ApiSetElementRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const F_ElementRangeT *setVal) {
+  Document *d = selectionDocument(docId, objId);
+  if (!d) return setErrno(FE_BadDocId);
+  if (propNum != FP_ElementSelection) return setErrno(FE_BadPropNum);
+  if (!setVal) return setErrno(FE_BadParameter);
+  if (!validElementRange(*d, *setVal)) return setErrno(FE_BadObjId);
+  d->elementSelection = *setVal;
+  d->textSelection = {fdk::model::toTextLoc(*d, setVal->beg), fdk::model::toTextLoc(*d, setVal->end)};
+  d->selectedTable = 0;
+}
+
+}  // extern "C"

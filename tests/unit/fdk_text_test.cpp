@@ -1,0 +1,188 @@
+// The host's text of structured documents: paragraphs made from the element
+// tree, conversions between places in structure and in text, text items, and
+// the selection held as structure and as text.
+#include <string>
+#include <vector>
+
+#include "host_fixture.h"
+#include "library_fixture.h"
+
+namespace {
+
+class Text : public TextDocTest {
+ protected:
+  F_TextRangeT range(F_ObjHandleT e) { return F_ApiGetTextRange(doc, e, FP_TextRange); }
+  F_TextLocT toText(F_ObjHandleT parent, F_ObjHandleT childId, IntT offset = 0) {
+    F_ElementLocT loc{parent, childId, offset};
+    return F_ApiElementLocToTextLoc(doc, &loc);
+  }
+  // The items of a range as "type@offset[:text]" lines.
+  std::vector<std::string> items(F_TextRangeT r, IntT mask) {
+    F_TextItemsT list = F_ApiGetTextForRange(doc, &r, mask);
+    std::vector<std::string> out;
+    for (UIntT i = 0; i < list.len; ++i) {
+      std::string s = std::to_string(list.val[i].dataType) + "@" + std::to_string(list.val[i].offset);
+      if (list.val[i].dataType == FTI_String) s += std::string(":") + list.val[i].u.sdata;
+      out.push_back(s);
+    }
+    F_ApiDeallocateTextItems(&list);
+    return out;
+  }
+};
+
+TEST_F(Text, ElementsMakeParagraphsAndSpans) {
+  F_TextRangeT t = range(title), p = range(para), e = range(emph);
+  ASSERT_NE(t.beg.objId, 0u);
+  EXPECT_EQ(t.beg.objId >> 24, static_cast<UIntT>(FO_Pgf));
+  EXPECT_EQ(t.beg.objId, t.end.objId);
+  EXPECT_EQ(t.end.offset, 15);
+  // Para is one paragraph; the text-range element Emph lies inside it.
+  EXPECT_NE(p.beg.objId, t.beg.objId);
+  EXPECT_EQ(p.end.offset, 24);
+  EXPECT_EQ(e.beg.objId, p.beg.objId);
+  EXPECT_EQ(e.beg.offset, 10);
+  EXPECT_EQ(e.end.offset, 18);
+  // The flow's text frame starts with the title's paragraph; the section spans two.
+  F_ObjHandleT frame = F_ApiGetId(doc, F_ApiGetId(0, doc, 422), 1169);
+  EXPECT_EQ(F_ApiGetId(doc, frame, 972), t.beg.objId);
+  EXPECT_EQ(F_ApiGetId(doc, t.beg.objId, 1000), frame);
+  F_TextRangeT s = range(section);
+  EXPECT_NE(s.beg.objId, s.end.objId);
+  EXPECT_EQ(s.end.offset, 3);  // "Two"; "Øne" counts three characters too
+  EXPECT_EQ(range(child(section, 0)).end.offset, 3);
+}
+
+TEST_F(Text, LocationsConvertBothWays) {
+  F_TextRangeT p = range(para);
+  F_ObjHandleT plain = child(para, 0), stressed = child(emph, 0);
+  struct Case {
+    F_ElementLocT loc;
+    F_TextLocT text;
+  } cases[] = {
+      {{para, emph, 0}, {p.beg.objId, 10}},        // before an inline element
+      {{emph, stressed, 3}, {p.beg.objId, 13}},    // inside text
+      {{para, plain, 99}, {p.beg.objId, 10}},      // an offset past the text stops at its end
+      {{para, 0, 0}, {p.beg.objId, 24}},           // the end of the content
+      {{chapter, section, 0}, range(section).beg}, // a block begins in its first paragraph
+      {{0, chapter, 0}, range(title).beg},
+  };
+  for (const auto &c : cases) {
+    F_TextLocT got = F_ApiElementLocToTextLoc(doc, &c.loc);
+    EXPECT_EQ(got.objId, c.text.objId) << c.loc.childId;
+    EXPECT_EQ(got.offset, c.text.offset) << c.loc.childId;
+  }
+  // Text back to structure: the untagged text holding the offset.
+  F_TextLocT inside{p.beg.objId, 12};
+  F_ElementLocT loc = F_ApiTextLocToElementLoc(doc, &inside);
+  EXPECT_EQ(loc.parentId, emph);
+  EXPECT_EQ(loc.childId, stressed);
+  EXPECT_EQ(loc.offset, 2);
+  F_TextLocT end{p.beg.objId, FV_OBJ_END_OFFSET};
+  loc = F_ApiTextLocToElementLoc(doc, &end);
+  EXPECT_EQ(loc.childId, child(para, 2));
+  EXPECT_EQ(loc.offset, 6);
+  // Places between table parts have no text location; a cell's content has one.
+  F_ObjHandleT body = child(table, 1), row = child(body, 0), cell = child(row, 0);
+  EXPECT_EQ(toText(row, cell).objId, 0u);
+  EXPECT_EQ(toText(table, body).objId, 0u);
+  F_TextLocT inCell = toText(cell, child(cell, 0));
+  ASSERT_NE(inCell.objId, 0u);
+  EXPECT_EQ(F_ApiGetId(doc, inCell.objId, 1000), F_ApiGetId(doc, cell, 1630));
+  // Foreign or stale handles are refused.
+  F_ElementLocT bad{doc, 0, 0};
+  FA_errno = 0;
+  EXPECT_EQ(F_ApiElementLocToTextLoc(doc, &bad).objId, 0u);
+  EXPECT_EQ(FA_errno, FE_BadObjId);
+  EXPECT_EQ(F_ApiElementLocToTextLoc(para, &loc).objId, 0u);
+  EXPECT_EQ(FA_errno, FE_BadDocId);
+}
+
+TEST_F(Text, TextItemsOfRanges) {
+  F_TextRangeT whole{range(title).beg, range(para).end};
+  EXPECT_EQ(items(whole, FTI_String | FTI_PgfBegin | FTI_PgfEnd | FTI_LineEnd),
+            (std::vector<std::string>{"8@0", "1@0:Getting started", "4@15", "16@15", "8@0", "1@0:Plain and ",
+                                      "1@10:stressed", "1@18: text.", "4@24", "16@24"}));
+  // Part of one paragraph: no paragraph begin or end.
+  F_TextLocT at = range(para).beg;
+  F_TextRangeT part{{at.objId, 6}, {at.objId, 13}};
+  EXPECT_EQ(items(part, FTI_String | FTI_PgfBegin | FTI_PgfEnd), (std::vector<std::string>{"1@6:and ", "1@10:str"}));
+  // Character offsets in text with a two-byte character.
+  F_TextLocT one = range(child(section, 0)).beg;
+  EXPECT_EQ(items({{one.objId, 1}, {one.objId, 3}}, FTI_String), (std::vector<std::string>{"1@1:ne"}));
+  // A prefix only shows when it is asked for.
+  F_TextRangeT noteText = range(note);
+  EXPECT_EQ(items(noteText, FTI_String), (std::vector<std::string>{"1@0:Mind the gap."}));
+  EXPECT_EQ(items(noteText, FTI_String | FTI_ElemPrefixBegin | FTI_ElemPrefixEnd),
+            (std::vector<std::string>{"134217728@0", "1@0:Note:\x08", "268435456@0", "1@0:Mind the gap."}));
+}
+
+TEST_F(Text, ParagraphsOutliveEditsElsewhere) {
+  F_ObjHandleT paraPgf = range(para).beg.objId, titlePgf = range(title).beg.objId;
+  ASSERT_EQ(F_ApiDelete(doc, title), 0);
+  EXPECT_EQ(range(para).beg.objId, paraPgf);
+  EXPECT_FALSE(F_ApiObjectValid(doc, titlePgf));
+}
+
+TEST_F(Text, SelectionIsHeldAsStructureAndText) {
+  F_ElementRangeT whole{{chapter, para, 0}, {chapter, section, 0}};
+  F_ApiSetElementRange(0, doc, FP_ElementSelection, &whole);
+  F_TextRangeT text = F_ApiGetTextRange(doc, doc, FP_TextSelection);
+  EXPECT_EQ(text.beg.objId, range(para).beg.objId);
+  EXPECT_EQ(text.end.objId, range(section).beg.objId);
+  // An insertion point in text is an insertion point in structure.
+  F_TextRangeT caret{{range(para).beg.objId, 3}, {range(para).beg.objId, 3}};
+  F_ApiSetTextRange(doc, doc, FP_TextSelection, &caret);
+  F_ElementRangeT sel = F_ApiGetElementRange(0, doc, FP_ElementSelection);
+  EXPECT_EQ(sel.beg.parentId, para);
+  EXPECT_EQ(sel.beg.childId, child(para, 0));
+  EXPECT_EQ(sel.beg.offset, 3);
+  // Deleting a selected element clears the selection.
+  F_ApiSetElementRange(0, doc, FP_ElementSelection, &whole);
+  F_ApiDelete(doc, para);
+  sel = F_ApiGetElementRange(0, doc, FP_ElementSelection);
+  EXPECT_EQ(sel.beg.childId, 0u);
+  // Handles that are no elements of the document are refused.
+  F_ElementRangeT bad{{doc, 0, 0}, {0, 0, 0}};
+  FA_errno = 0;
+  F_ApiSetElementRange(0, doc, FP_ElementSelection, &bad);
+  EXPECT_EQ(FA_errno, FE_BadObjId);
+}
+
+TEST_F(Text, TablesFromTheirElements) {
+  F_ObjHandleT body = child(table, 1), row1 = child(body, 0), row2 = child(body, 1);
+  F_ObjHandleT tbl = F_ApiGetId(doc, table, 1630);
+  ASSERT_EQ(tbl >> 24, static_cast<UIntT>(FO_Tbl));
+  F_ObjHandleT r1 = F_ApiGetId(doc, tbl, 1338);
+  EXPECT_EQ(r1, F_ApiGetId(doc, row1, 1630));
+  EXPECT_EQ(F_ApiGetId(doc, r1, 1245), F_ApiGetId(doc, row2, 1630));
+  EXPECT_EQ(F_ApiGetId(doc, tbl, 1339), F_ApiGetId(doc, row2, 1630));
+  F_ObjHandleT c1 = F_ApiGetId(doc, r1, 1247), c2 = F_ApiGetId(doc, c1, 1202);
+  EXPECT_EQ(F_ApiGetInt(doc, c2, 1205), 1);
+  EXPECT_EQ(F_ApiGetId(doc, c2, 2170), child(row1, 1));
+  EXPECT_EQ(items(range(child(row1, 1)), FTI_String), (std::vector<std::string>{"1@0:b1 first", "1@0:b1 second"}));
+  F_ObjHandleT titlePgf = F_ApiGetId(doc, tbl, 972);
+  EXPECT_EQ(items({{titlePgf, 0}, {titlePgf, FV_OBJ_END_OFFSET}}, FTI_String), (std::vector<std::string>{"1@0:Sizes"}));
+  // A cell selection: the table and its rows and columns, and no text selection.
+  EXPECT_EQ(F_ApiGetId(0, doc, 129), 0u);
+  ASSERT_TRUE(fdk::host::selectCells(doc, tbl, 0, 1, 1, 1));
+  EXPECT_EQ(F_ApiGetId(0, doc, 129), tbl);
+  EXPECT_EQ(F_ApiGetInt(doc, tbl, 1343), 1);
+  EXPECT_FALSE(fdk::host::selectCells(doc, tbl, 0, 2, 0, 0));
+}
+
+TEST_F(Text, FileFormatKeepsTextRangesAndPrefixes) {
+  ASSERT_EQ(F_ApiSave(doc, "C:\\again.fm", nullptr, nullptr), doc);
+  std::string saved = readFile("C:\\again.fm");
+  EXPECT_NE(saved.find("name=\"Emph\" type=\"1\" text-range=\"yes\""), std::string::npos);
+  EXPECT_NE(saved.find("prefix=\"Note:"), std::string::npos);
+  EXPECT_EQ(saved.find("<paragraph"), std::string::npos);
+  // A flow may not hold paragraphs besides its structure.
+  writeFile("C:\\both.fm",
+            "<fm-document version=\"1\"><flow name=\"A\"><paragraph>x</paragraph>"
+            "<element tag=\"Chapter\"/></flow></fm-document>");
+  EXPECT_EQ(openFile("C:\\both.fm"), 0u);
+  ASSERT_EQ(transcript("open-failed").size(), 1u);
+  EXPECT_NE(transcript("open-failed")[0].find("paragraphs besides its elements"), std::string::npos);
+}
+
+}  // namespace
