@@ -308,7 +308,8 @@ F_TextLocT toTextLoc(Document &doc, const F_ElementLocT &loc) {
     const TextSpan *s = child ? spanOf(doc, loc.childId) : nullptr;
     if (!s || !s->before.objId) return {};
     F_TextLocT at = s->before;
-    if (!child->def && loc.offset > 0) at.offset = std::min(at.offset + loc.offset, s->after.offset);
+    if (!child->def && loc.offset > 0)
+      at.offset = static_cast<int32_t>(std::min<int64_t>(int64_t{at.offset} + loc.offset, s->after.offset));
     return at;
   }
   const TextSpan *s = parent ? spanOf(doc, loc.parentId) : nullptr;
