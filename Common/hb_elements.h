@@ -1,5 +1,6 @@
 /*
- * Elements and attributes: the root element of a flow or book, the tag and text
+ * Elements and attributes: the element walker and the searches over it, the root
+ * element of a flow or book, the tag and text
  * of an element, places around it as element ranges, the element selection, and
  * reading and writing its attribute values and the attribute
  * definitions its element definition gives it. Every returned string or list is
@@ -32,7 +33,29 @@ typedef enum {
   hb_SEL_OTHER = 6
 } hb_SelectionKindT;
 
+/* ---- The element walker: one pre-order walk state shared by every walk. A walk
+ * sets both variables to 1, treats an element returned with step hb_WALK_UP as
+ * visited before, skips a subtree by setting the step to hb_WALK_UP, and keeps an
+ * outer walk's state by pushing the step or saving both variables. */
+extern IntT hb_gWalkEnabled;
+extern IntT hb_gWalkStep;
+extern F_UIntsT hb_gWalkStepStack;
+F_ObjHandleT hb_WalkNext(F_ObjHandleT doc, F_ObjHandleT element);
+F_ObjHandleT hb_WalkNextTagged(F_ObjHandleT doc, F_ObjHandleT element);
+void hb_WalkPushStep(void);
+void hb_WalkPopStep(void);
+
+/* ---- Roots, searches and walks over element trees */
 F_ObjHandleT hb_GetRootElement(F_ObjHandleT doc, ConStringT flowName, F_ObjHandleT flowId);
+F_ObjHandleT hb_GetTopAncestor(F_ObjHandleT doc, F_ObjHandleT element);
+F_ObjHandleT hb_FindElement(F_ObjHandleT doc, F_ObjHandleT start, ConStringT tag, ConStringT attribute,
+                            ConStringT value, ConStringT flow);
+F_ObjHandleT hb_FindElementById(F_ObjHandleT doc, ConStringT flow, F_ObjHandleT start, ConStringT value);
+F_ObjHandleT hb_FindElementByText(F_ObjHandleT doc, F_ObjHandleT start, ConStringT tag, ConStringT text);
+IntT hb_CountDescendants(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, IntT plusOne, IntT countUntagged);
+void hb_SortElementsInDocOrder(F_ObjHandleT doc, F_ObjHandleT flow, F_ObjHandleT root, F_UIntsT *list);
+void hb_SortConnectedElements(F_ObjHandleT doc, F_ObjHandleT flow, F_ObjHandleT root, F_UIntsT *list);
+void hb_ReapplyElementDefs(F_ObjHandleT doc, F_ObjHandleT element, IntT wholeSubtree);
 
 /* ---- Tags and text */
 StringT hb_GetElementTag(F_ObjHandleT doc, F_ObjHandleT element, IntT withSuffix);

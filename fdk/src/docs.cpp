@@ -232,7 +232,16 @@ void registerElements(PropTable &t) {
              }));
   t.computed(FO_ElementDef, 1579, FT_Integer, get<ElementDef>([](ElementDef &d) { return d.elementType; }));
 
-  t.computed(FO_Element, 1621, FT_Id, get<Element>([](Element &e) { return e.def; }));
+  // Setting the definition retags the element (or formats it again with the same one).
+  t.computed(FO_Element, 1621, FT_Id, get<Element>([](Element &e) { return e.def; }),
+             setInt<Element>([](Element &e, int32_t v) {
+               auto *def = find<ElementDef>(static_cast<F_ObjHandleT>(v), FO_ElementDef);
+               if (!def || def->owner != e.owner) return int{FE_BadObjId};
+               e.def = def->handle();
+               structureChanged();
+               if (FileObject *f = ownerOf(e)) f->changed = true;
+               return 0;
+             }));
   t.computed(FO_Element, 1622, FT_Id, get<Element>([](Element &e) { return e.parent; }));
   t.computed(FO_Element, 1623, FT_Id, get<Element>([](Element &e) { return firstIn(e.children); }));
   t.computed(FO_Element, 1624, FT_Id, get<Element>([](Element &e) {

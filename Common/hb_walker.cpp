@@ -1,0 +1,330 @@
+/*
+ * The element walker and what is built on it: pre-order steps over an element
+ * tree with one shared state, searches by tag, attribute, unique ID and text,
+ * counting descendants, putting element lists into document order, and
+ * formatting elements again with their definitions.
+ *
+ * The walk protocol (see hb_elements.h) is what callers rely on: each routine
+ * here says whether it keeps the caller's walk state, pushes the step, or leaves
+ * the state changed.
+ */
+#include "hb_elements.h"
+
+#include "hb_docs.h"
+#include "hb_lists.h"
+#include "hb_strings.h"
+
+/* Element: definition, parent, first child, next sibling. Session: the active
+ * document. Document: the main flow. Flow: its root element. */
+#define PROP_ELEMENT_DEF 1621
+#define PROP_PARENT 1622
+#define PROP_FIRST_CHILD 1623
+#define PROP_NEXT_SIBLING 1626
+#define PROP_ACTIVE_DOC 51
+#define PROP_MAIN_FLOW 422
+#define PROP_ROOT_ELEMENT 1509
+
+/* The unique-ID attribute type. */
+#define ATTR_TYPE_UNIQUE_ID 7
+/* How much of an element's text a search by text compares. */
+#define TEXT_SEARCH_CHARS 255
+
+IntT hb_gWalkEnabled = 0;
+IntT hb_gWalkStep = 0;
+F_UIntsT hb_gWalkStepStack = {0, nullptr};
+
+namespace {
+
+/* The walker state of a caller, put back when the saving routine returns. */
+class SavedWalk {
+ public:
+  SavedWalk() : enabled_(hb_gWalkEnabled), step_(hb_gWalkStep) {}
+  ~SavedWalk() {
+    hb_gWalkEnabled = enabled_;
+    hb_gWalkStep = step_;
+  }
+  SavedWalk(const SavedWalk &) = delete;
+  SavedWalk &operator=(const SavedWalk &) = delete;
+
+ private:
+  IntT enabled_, step_;
+};
+
+/* The step pushed on entry and popped on every way out. */
+class PushedStep {
+ public:
+  PushedStep() { hb_WalkPushStep(); }
+  ~PushedStep() { hb_WalkPopStep(); }
+  PushedStep(const PushedStep &) = delete;
+  PushedStep &operator=(const PushedStep &) = delete;
+};
+
+void startWalk() {
+  hb_gWalkEnabled = 1;
+  hb_gWalkStep = hb_WALK_DOWN;
+}
+
+bool firstVisit() { return hb_gWalkStep != hb_WALK_UP; }
+
+/* Whether the element has a definition with a non-empty name. */
+bool isTagged(F_ObjHandleT doc, F_ObjHandleT element) {
+  F_ObjHandleT def = F_ApiGetId(doc, element, PROP_ELEMENT_DEF);
+  if (!def) return false;
+  StringT name = F_ApiGetString(doc, def, FP_Name);
+  bool tagged = !hb_StrIsEmpty(name);
+  hb_StrFree(&name);
+  return tagged;
+}
+
+/* The element after a subtree: the next sibling, or else the parent. */
+F_ObjHandleT elementAfter(F_ObjHandleT doc, F_ObjHandleT element) {
+  F_ObjHandleT next = F_ApiGetId(doc, element, PROP_NEXT_SIBLING);
+  return next ? next : F_ApiGetId(doc, element, PROP_PARENT);
+}
+
+bool tagEquals(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag) {
+  StringT own = hb_GetElementTag(doc, element, 0);
+  bool equal = hb_StrEqual(own, tag);
+  hb_StrFree(&own);
+  return equal;
+}
+
+ConStringT orEmpty(ConStringT text) { return text ? text : ""; }
+
+/* The flow's root: flow 0 is the main flow, root 0 the flow's root element. */
+F_ObjHandleT rootOf(F_ObjHandleT doc, F_ObjHandleT flow, F_ObjHandleT root) {
+  if (root) return root;
+  if (!flow) flow = F_ApiGetId(0, doc, PROP_MAIN_FLOW);
+  return flow ? F_ApiGetId(doc, flow, PROP_ROOT_ELEMENT) : 0;
+}
+
+/* The elements of `list` under `root` in document order, each once; with
+ * `connectedOnly` only those whose every ancestor below the root is listed.
+ * The list is replaced. */
+void sortInDocOrder(F_ObjHandleT doc, F_ObjHandleT flow, F_ObjHandleT root, F_UIntsT *list, bool connectedOnly) {
+  if (!list) return;
+  PushedStep pushed;
+  startWalk();
+  root = rootOf(doc, flow, root);
+  F_UIntsT sorted = {0, nullptr};
+  bool rootListed = root && hb_UIntsIndexOf(list, root) >= 0;
+  if (rootListed) hb_UIntsPush(&sorted, root);
+  if (root && (rootListed || !connectedOnly)) {
+    for (F_ObjHandleT e = F_ApiGetId(doc, root, PROP_FIRST_CHILD); e && e != root; e = hb_WalkNext(doc, e)) {
+      if (!firstVisit()) continue;
+      if (hb_UIntsIndexOf(list, e) >= 0) {
+        if (hb_UIntsIndexOf(&sorted, e) < 0) hb_UIntsPush(&sorted, e);
+      } else if (connectedOnly) {
+        hb_gWalkStep = hb_WALK_UP;  // an unlisted element cuts off its subtree
+      }
+    }
+  }
+  hb_UIntsFree(list);
+  *list = sorted;
+}
+
+}  // namespace
+
+/* ---------------------------------------------------------------- the walker */
+
+/*
+ * Take one pre-order step from the element: down to its first child (unless the
+ * last step went up), else on to its next sibling, else up to its parent (0 from
+ * a root), and record the step in hb_gWalkStep. Returns 0 without document or
+ * element, and the element itself while the walker is not enabled.
+ */
+F_ObjHandleT hb_WalkNext(F_ObjHandleT doc, F_ObjHandleT element) {
+  if (!doc || !element) return 0;
+  if (!hb_gWalkEnabled) return element;
+  if (hb_gWalkStep != hb_WALK_UP) {
+    if (F_ObjHandleT first = F_ApiGetId(doc, element, PROP_FIRST_CHILD)) {
+      hb_gWalkStep = hb_WALK_DOWN;
+      return first;
+    }
+  }
+  if (F_ObjHandleT next = F_ApiGetId(doc, element, PROP_NEXT_SIBLING)) {
+    hb_gWalkStep = hb_WALK_NEXT;
+    return next;
+  }
+  hb_gWalkStep = hb_WALK_UP;
+  return F_ApiGetId(doc, element, PROP_PARENT);
+}
+
+/*
+ * Step with hb_WalkNext until an element with a tag (or 0) is reached. Returns 0
+ * without document or element, and the element itself while the walker is not
+ * enabled.
+ */
+F_ObjHandleT hb_WalkNextTagged(F_ObjHandleT doc, F_ObjHandleT element) {
+  if (!doc || !element) return 0;
+  if (!hb_gWalkEnabled) return element;
+  F_ObjHandleT e = hb_WalkNext(doc, element);
+  while (e && !isTagged(doc, e)) e = hb_WalkNext(doc, e);
+  return e;
+}
+
+void hb_WalkPushStep(void) { hb_UIntsPush(&hb_gWalkStepStack, static_cast<UIntT>(hb_gWalkStep)); }
+
+/* Put back the last pushed step; nothing on an empty stack. */
+void hb_WalkPopStep(void) {
+  if (!hb_gWalkStepStack.len) return;
+  hb_gWalkStep = static_cast<IntT>(hb_gWalkStepStack.val[hb_gWalkStepStack.len - 1]);
+  hb_UIntsRemove(&hb_gWalkStepStack, 0, static_cast<IntT>(hb_gWalkStepStack.len - 1));
+}
+
+/* ---------------------------------------------------------------- roots */
+
+/*
+ * Return the topmost ancestor of the element (the element itself when it has no
+ * parent); document 0 means the active document. 0 when there is no document
+ * or element.
+ */
+F_ObjHandleT hb_GetTopAncestor(F_ObjHandleT doc, F_ObjHandleT element) {
+  if (!doc) doc = F_ApiGetId(0, 0, PROP_ACTIVE_DOC);
+  if (!doc || !element) return 0;
+  for (F_ObjHandleT parent = F_ApiGetId(doc, element, PROP_PARENT); parent; parent = F_ApiGetId(doc, element, PROP_PARENT))
+    element = parent;
+  return element;
+}
+
+/* ---------------------------------------------------------------- searches */
+
+/*
+ * Return the first element, from `start` (0: the root of the flow named `flow`,
+ * "Main" when empty) through its subtree, with the tag, an attribute of that name
+ * and that first value; "*" matches any tag, any attribute, any value (an
+ * attribute "*" ignores the value). Names and values compare exactly. 0 when
+ * none. The walk state is left changed.
+ */
+F_ObjHandleT hb_FindElement(F_ObjHandleT doc, F_ObjHandleT start, ConStringT tag, ConStringT attribute,
+                            ConStringT value, ConStringT flow) {
+  startWalk();
+  tag = orEmpty(tag);
+  attribute = orEmpty(attribute);
+  value = orEmpty(value);
+  F_ObjHandleT element = start ? start : hb_GetRootElement(doc, hb_StrIsEmpty(flow) ? "Main" : flow, 0);
+  if (!doc || !element) return 0;
+  F_ObjHandleT stop = elementAfter(doc, element);
+  bool anyAttribute = hb_StrEqual(attribute, "*"), anyTag = hb_StrEqual(tag, "*");
+  for (; element && element != stop; element = hb_WalkNext(doc, element)) {
+    IntT index = anyAttribute ? -1 : hb_GetAttributeIndex(doc, element, attribute);
+    if (!anyAttribute && index < 0) continue;
+    if (!anyTag && !tagEquals(doc, element, tag)) continue;
+    if (anyAttribute || hb_StrEqual(value, "*")) return element;
+    StringT first = nullptr;
+    hb_GetAttributeValueAt(doc, element, index, &first);
+    bool equal = hb_StrEqual(first, value);
+    hb_StrFree(&first);
+    if (equal) return element;
+  }
+  return 0;
+}
+
+/*
+ * Return the first element, from `start` (0: the root of the flow named `flow`)
+ * through its subtree, whose unique-ID attribute's first value is `value`
+ * (case-sensitive); 0 when none. The caller's walk state is kept.
+ */
+F_ObjHandleT hb_FindElementById(F_ObjHandleT doc, ConStringT flow, F_ObjHandleT start, ConStringT value) {
+  if (!doc) return 0;
+  SavedWalk saved;
+  startWalk();
+  if (!start) start = hb_GetRootElement(doc, flow, 0);
+  if (!start) return 0;
+  bool hasChildren = F_ApiGetId(doc, start, PROP_FIRST_CHILD) != 0;
+  F_ObjHandleT element = start;
+  do {
+    if (firstVisit()) {
+      IntT index = hb_GetAttributeIndexByType(doc, element, ATTR_TYPE_UNIQUE_ID);
+      if (index >= 0) {
+        StringT id = nullptr;
+        hb_GetAttributeValueAt(doc, element, index, &id);
+        bool equal = hb_StrEqual(id, orEmpty(value));
+        hb_StrFree(&id);
+        if (equal) return element;
+      }
+    }
+    if (!hasChildren) break;
+    element = hb_WalkNext(doc, element);
+  } while (element && element != start);
+  return 0;
+}
+
+/*
+ * Return the first element, from `start` (0: the root of the "Main" flow)
+ * through its subtree, whose first paragraph's text (up to 255 characters)
+ * equals `text`, with the tag `tag` unless that is empty; 0 when none. Without a
+ * document hb_gError 200, without a start or root 201. The caller's walk state
+ * is kept.
+ */
+F_ObjHandleT hb_FindElementByText(F_ObjHandleT doc, F_ObjHandleT start, ConStringT tag, ConStringT text) {
+  if (!doc) return (hb_gError = hb_ERR_NO_DOC), 0;
+  if (!start) start = hb_GetRootElement(doc, "Main", 0);
+  if (!start) return (hb_gError = hb_ERR_NO_ELEMENT), 0;
+  SavedWalk saved;
+  startWalk();
+  for (F_ObjHandleT element = start; element;) {
+    if (firstVisit() && (hb_StrIsEmpty(tag) || tagEquals(doc, element, tag))) {
+      StringT own = hb_GetElementText(doc, element, 1, TEXT_SEARCH_CHARS, 0, 0);
+      bool equal = hb_StrEqual(own, orEmpty(text));
+      hb_StrFree(&own);
+      if (equal) return element;
+    }
+    element = element == start ? F_ApiGetId(doc, start, PROP_FIRST_CHILD) : hb_WalkNext(doc, element);
+    if (element == start) break;
+  }
+  return 0;
+}
+
+/*
+ * Return how many descendants of the element have the tag (any tag when `tag`
+ * is empty), untagged ones counted too with `countUntagged` 1, plus one with
+ * `plusOne`; -1 without document or element. The walk state is left changed.
+ */
+IntT hb_CountDescendants(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, IntT plusOne, IntT countUntagged) {
+  if (!doc || !element) return -1;
+  startWalk();
+  IntT count = 0;
+  for (F_ObjHandleT e = F_ApiGetId(doc, element, PROP_FIRST_CHILD); e && e != element; e = hb_WalkNext(doc, e)) {
+    if (!firstVisit()) continue;
+    bool tagged = isTagged(doc, e);
+    if ((hb_StrIsEmpty(tag) && tagged) || (!hb_StrIsEmpty(tag) && tagEquals(doc, e, tag)) ||
+        (!tagged && countUntagged == 1))
+      ++count;
+  }
+  return count + (plusOne ? 1 : 0);
+}
+
+/* ---------------------------------------------------------------- lists */
+
+/*
+ * Replace `list` by its elements in the tree of `root` (0: the root of `flow`, 0:
+ * the main flow) in document order, each once; ids outside that tree are
+ * dropped. The step is pushed and popped.
+ */
+void hb_SortElementsInDocOrder(F_ObjHandleT doc, F_ObjHandleT flow, F_ObjHandleT root, F_UIntsT *list) {
+  sortInDocOrder(doc, flow, root, list, false);
+}
+
+/*
+ * As hb_SortElementsInDocOrder, keeping only the listed elements whose every
+ * ancestor below the root is listed too; empty when the root is not listed.
+ */
+void hb_SortConnectedElements(F_ObjHandleT doc, F_ObjHandleT flow, F_ObjHandleT root, F_UIntsT *list) {
+  sortInDocOrder(doc, flow, root, list, true);
+}
+
+/*
+ * Format the element (with `wholeSubtree`, it and every tagged element of its
+ * subtree) again with its element definition. The step is pushed and popped.
+ */
+void hb_ReapplyElementDefs(F_ObjHandleT doc, F_ObjHandleT element, IntT wholeSubtree) {
+  if (!doc || !element) return;
+  PushedStep pushed;
+  startWalk();
+  F_ObjHandleT stop = elementAfter(doc, element);
+  for (F_ObjHandleT e = element; e && e != stop; e = wholeSubtree ? hb_WalkNextTagged(doc, e) : 0) {
+    if (!firstVisit()) continue;
+    if (F_ObjHandleT def = F_ApiGetId(doc, e, PROP_ELEMENT_DEF)) F_ApiSetId(doc, e, PROP_ELEMENT_DEF, def);
+  }
+}
