@@ -57,6 +57,24 @@ void hb_SortElementsInDocOrder(F_ObjHandleT doc, F_ObjHandleT flow, F_ObjHandleT
 void hb_SortConnectedElements(F_ObjHandleT doc, F_ObjHandleT flow, F_ObjHandleT root, F_UIntsT *list);
 void hb_ReapplyElementDefs(F_ObjHandleT doc, F_ObjHandleT element, IntT wholeSubtree);
 
+/* ---- Navigation without the walker */
+IntT hb_ElementDepth(F_ObjHandleT doc, F_ObjHandleT ancestor, F_ObjHandleT element);
+IntT hb_CountChildren(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, IntT countUntagged);
+IntT hb_CountSiblings(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, IntT countUntagged);
+F_ObjHandleT hb_GetNthChild(F_ObjHandleT doc, F_ObjHandleT element, IntT n, IntT ofParent);
+IntT hb_GetSiblingPosition(F_ObjHandleT doc, F_ObjHandleT element, IntT mode);
+F_ObjHandleT hb_FindChildByTag(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, IntT withSuffix);
+F_ObjHandleT hb_FindNextSiblingByTag(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, IntT withSuffix);
+#if HB_BUILD_HOST_VERSION >= 14
+F_ObjHandleT hb_FindAncestorByTag(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, IntT includeSelf);
+#endif
+F_ObjHandleT hb_GetAncestorByTag(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, IntT includeSelf);
+F_ObjHandleT hb_FindAncestor(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, F_ObjHandleT ancestor);
+F_ObjHandleT hb_GetFirstChildAcrossBook(F_ObjHandleT doc, F_ObjHandleT element, F_ObjHandleT *childDoc);
+F_ObjHandleT hb_GetParentAcrossBook(F_ObjHandleT doc, F_ObjHandleT element, F_ObjHandleT *book);
+F_ObjHandleT hb_GetBookComponentElement(F_ObjHandleT doc, ConStringT path, F_ObjHandleT *book);
+F_ObjHandleT hb_GetFlowOfObject(F_ObjHandleT doc, F_ObjHandleT object);
+
 /* ---- Tags and text */
 StringT hb_GetElementTag(F_ObjHandleT doc, F_ObjHandleT element, IntT withSuffix);
 StringT hb_GetElementText(F_ObjHandleT doc, F_ObjHandleT element, IntT firstParagraphOnly, IntT maxChars,

@@ -214,13 +214,17 @@ void registerFlowsAndText(PropTable &t) {
   t.computed(FO_Flow, 1169, FT_Id, get<Flow>([](Flow &f) { return firstIn(f.frames); }));
   t.computed(FO_Flow, 1509, FT_Id, get<Flow>([](Flow &f) { return f.root; }));
   t.computed(FO_TextFrame, 982, FT_Id, get<TextFrame>([](TextFrame &f) { return f.flow; }));
+  t.computed(FO_TextFrame, 981, FT_Id, get<TextFrame>([](TextFrame &f) {
+               auto *flow = find<Flow>(f.flow, FO_Flow);
+               return flow ? nextIn(flow->frames, f.handle()) : 0u;
+             }));
   t.computed(FO_TextFrame, 972, FT_Id, get<TextFrame>([](TextFrame &f) {
                if (auto *d = find<Document>(f.owner, FO_Doc)) ensureLayout(*d);
                return firstIn(f.paragraphs);
              }));
   t.computed(FO_Pgf, FP_Name, FT_String, get<Paragraph>([](Paragraph &p) { return p.format; }),
              setString<Paragraph>([](Paragraph &p, const std::string &v) { return p.format = v, 0; }));
-  t.computed(FO_Pgf, 1001, FT_Id, get<Paragraph>([](Paragraph &p) { return p.frame; }));
+  t.computed(FO_Pgf, 1001, FT_Id, get<Paragraph>([](Paragraph &p) { return frameOfParagraph(p); }));
   for (int num : {611, 722}) t.stored(FO_Pgf, num, FT_Integer);
 }
 

@@ -294,6 +294,21 @@ void ensureLayout(Document &doc) {
   doc.layoutGeneration = state().structureGeneration;
 }
 
+F_ObjHandleT frameOfParagraph(Paragraph &p) {
+  if (find<TextFrame>(p.frame, FO_TextFrame)) return p.frame;
+  Document *doc = find<Document>(p.owner, FO_Doc);
+  if (!doc) return 0;
+  ensureLayout(*doc);
+  // The table's element leads up to the root of the flow that holds the table.
+  F_ObjHandleT e = 0;
+  if (auto *cell = find<Cell>(p.frame, FO_Cell)) e = cell->element;
+  if (auto *table = find<Table>(p.frame, FO_Tbl)) e = table->element;
+  for (Element *up = element(e); up && up->parent; up = element(up->parent)) e = up->parent;
+  for (F_ObjHandleT fh : doc->flows)
+    if (auto *flow = find<Flow>(fh, FO_Flow); flow && flow->root == e && !flow->frames.empty()) return flow->frames.front();
+  return 0;
+}
+
 Document *documentOf(F_ObjHandleT h) {
   auto *o = dynamic_cast<Owned *>(state().store.find(h));
   return o ? find<Document>(o->owner, FO_Doc) : nullptr;

@@ -28,6 +28,10 @@ void registerTextProperties(PropTable &table);
 // Lay out the document's text again when its structure changed since.
 void ensureLayout(Document &doc);
 
+// The text frame a paragraph lies in: its own, or for a paragraph of a table
+// cell or title the frame of the flow that holds the table.
+F_ObjHandleT frameOfParagraph(Paragraph &p);
+
 // The document that owns an element, paragraph or table object, or nullptr.
 Document *documentOf(F_ObjHandleT handle);
 
