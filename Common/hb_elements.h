@@ -133,7 +133,17 @@ IntT hb_RemoveAttributeValue(F_ObjHandleT doc, F_ObjHandleT element, ConStringT 
 IntT hb_CopyAttributeValues(F_ObjHandleT doc, F_ObjHandleT element, ConStringT sourceName, IntT sourceIndex,
                             ConStringT targetName, IntT targetIndex, IntT mode);
 
-/* ---- Attribute lists */
+/* ---- Attribute lists in memory, and collections over documents */
 IntT hb_AttributesTokenizeValues(F_AttributesT *attributes, ConStringT separators);
+IntT hb_AttributesAddValue(F_AttributesT *attributes, IntT index, ConStringT name, ConStringT value,
+                           IntT allowDuplicate);
+void hb_AttributesSort(F_AttributesT *attributes, IntT byName, IntT sortValues);
+void hb_AttributesReorder(F_AttributesT *attributes, const F_StringsT *names);
+void hb_AttributesRemoveBlankValues(F_AttributesT *attributes);
+void hb_AttributesShow(const F_AttributesT *attributes, IntT alsoToConsole);
+F_StringsT hb_CollectAttributeValues(F_ObjHandleT doc, ConStringT flowName, F_ObjHandleT flowId, ConStringT name,
+                                     F_UIntsT *elements, IntT withDefaults);
+F_AttributesT hb_CollectAttributes(F_ObjHandleT docOrBook, IntT allFlows, IntT withDefaults, IntT splitAtBlanks,
+                                   IntT skipIdAttributes);
 
 #endif /* HB_ELEMENTS_H */

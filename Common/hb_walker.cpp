@@ -13,6 +13,7 @@
 #include "hb_docs.h"
 #include "hb_lists.h"
 #include "hb_strings.h"
+#include "hb_walkguards.h"
 
 /* Element: definition, parent, first child, next sibling. Session: the active
  * document. Document: the main flow. Flow: its root element. */
@@ -34,30 +35,6 @@ IntT hb_gWalkStep = 0;
 F_UIntsT hb_gWalkStepStack = {0, nullptr};
 
 namespace {
-
-/* The walker state of a caller, put back when the saving routine returns. */
-class SavedWalk {
- public:
-  SavedWalk() : enabled_(hb_gWalkEnabled), step_(hb_gWalkStep) {}
-  ~SavedWalk() {
-    hb_gWalkEnabled = enabled_;
-    hb_gWalkStep = step_;
-  }
-  SavedWalk(const SavedWalk &) = delete;
-  SavedWalk &operator=(const SavedWalk &) = delete;
-
- private:
-  IntT enabled_, step_;
-};
-
-/* The step pushed on entry and popped on every way out. */
-class PushedStep {
- public:
-  PushedStep() { hb_WalkPushStep(); }
-  ~PushedStep() { hb_WalkPopStep(); }
-  PushedStep(const PushedStep &) = delete;
-  PushedStep &operator=(const PushedStep &) = delete;
-};
 
 void startWalk() {
   hb_gWalkEnabled = 1;
@@ -103,7 +80,7 @@ F_ObjHandleT rootOf(F_ObjHandleT doc, F_ObjHandleT flow, F_ObjHandleT root) {
  * The list is replaced. */
 void sortInDocOrder(F_ObjHandleT doc, F_ObjHandleT flow, F_ObjHandleT root, F_UIntsT *list, bool connectedOnly) {
   if (!list) return;
-  PushedStep pushed;
+  hb_PushedWalkStep pushed;
   startWalk();
   root = rootOf(doc, flow, root);
   F_UIntsT sorted = {0, nullptr};
@@ -227,7 +204,7 @@ F_ObjHandleT hb_FindElement(F_ObjHandleT doc, F_ObjHandleT start, ConStringT tag
  */
 F_ObjHandleT hb_FindElementById(F_ObjHandleT doc, ConStringT flow, F_ObjHandleT start, ConStringT value) {
   if (!doc) return 0;
-  SavedWalk saved;
+  hb_SavedWalk saved;
   startWalk();
   if (!start) start = hb_GetRootElement(doc, flow, 0);
   if (!start) return 0;
@@ -261,7 +238,7 @@ F_ObjHandleT hb_FindElementByText(F_ObjHandleT doc, F_ObjHandleT start, ConStrin
   if (!doc) return (hb_gError = hb_ERR_NO_DOC), 0;
   if (!start) start = hb_GetRootElement(doc, "Main", 0);
   if (!start) return (hb_gError = hb_ERR_NO_ELEMENT), 0;
-  SavedWalk saved;
+  hb_SavedWalk saved;
   startWalk();
   for (F_ObjHandleT element = start; element;) {
     if (firstVisit() && (hb_StrIsEmpty(tag) || tagEquals(doc, element, tag))) {
@@ -320,7 +297,7 @@ void hb_SortConnectedElements(F_ObjHandleT doc, F_ObjHandleT flow, F_ObjHandleT 
  */
 void hb_ReapplyElementDefs(F_ObjHandleT doc, F_ObjHandleT element, IntT wholeSubtree) {
   if (!doc || !element) return;
-  PushedStep pushed;
+  hb_PushedWalkStep pushed;
   startWalk();
   F_ObjHandleT stop = elementAfter(doc, element);
   for (F_ObjHandleT e = element; e && e != stop; e = wholeSubtree ? hb_WalkNextTagged(doc, e) : 0) {
