@@ -18,9 +18,6 @@
 /* The separator used when the caller gives an empty one. */
 #define HB_DEFAULT_KEY_SEPARATOR "="
 
-/* The prefixes of the host's shortcut notation; a plain shortcut gets the first. */
-#define HB_SHORTCUT_ESC_PREFIX "\\!"
-
 /* Return the caller's separator, or "=" for an empty one. */
 static ConStringT separatorOrDefault(ConStringT separator) {
   return hb_StrIsEmpty(separator) ? HB_DEFAULT_KEY_SEPARATOR : separator;

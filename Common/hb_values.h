@@ -34,6 +34,13 @@ F_StringsT hb_StringsGetList(const F_StringsT *lines, ConStringT key, IntT caseS
 StringT hb_GetShortcutSetting(const F_StringsT *lines, ConStringT key, ConStringT separator,
                               ConStringT defaultValue);
 
+/* The host's shortcut notation begins with a prefix naming the modifier: an Esc
+ * sequence, Alt, Ctrl or Shift. A plain shortcut setting gets the first. */
+#define HB_SHORTCUT_ESC_PREFIX "\\!"
+#define HB_SHORTCUT_ALT_PREFIX "~"
+#define HB_SHORTCUT_CTRL_PREFIX "^"
+#define HB_SHORTCUT_SHIFT_PREFIX "+"
+
 /* ---- Read a value text */
 IntT hb_StrToBool(ConStringT text, IntT defaultValue);
 IntT hb_StrToTriStateP(ConStringT text, IntT defaultValue);

@@ -76,6 +76,7 @@ F_ObjHandleT defineCommand(IntT cmd, F_ObjHandleT toMenuId, ConStringT tag, ConS
   for (UIntT i = 0; views && views->val && i < views->len; ++i) command->views.push_back(str(views->val[i]));
   std::string line = std::to_string(cmd) + " " + name + " \"" + escape(command->label) + "\"";
   if (!command->shortcut.empty()) line += " shortcut " + escape(command->shortcut);
+  for (size_t i = 0; i < command->views.size(); ++i) line += (i ? "|" : " views ") + escape(command->views[i]);
   transcript().record("command-define", line);
   if (toMenuId) appendToMenu(toMenuId, command->handle());
   return command->handle();

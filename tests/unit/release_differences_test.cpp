@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bk_main.h"
+#include "hb_commands.h"
 #include "hb_docs.h"
 #include "hb_elements.h"
 #include "hb_strings.h"
@@ -79,6 +80,16 @@ TEST_F(Release, TableCellText) {
 #endif
   EXPECT_EQ(takeString(hb_GetElementText(doc, e, 0, 0, 0, 0)), "b1 firstb1 second");  // its content
   F_ApiClose(doc, FF_CLOSE_MODIFIED);
+}
+
+TEST_F(Release, CommandViews) {
+  char tag[] = "Cmd";
+  hb_DefineCommand(1, 0, tag, "Test", "+t");
+#if HB_BUILD_HOST_VERSION <= 10
+  EXPECT_EQ(transcript("command-define"), (Items{"1 Cmd \"Test (Shift+t)\" shortcut +t"}));  // no views
+#else
+  EXPECT_EQ(transcript("command-define"), (Items{"1 Cmd \"Test (Shift+t)\" shortcut +t views WYSIWYG View|Author View"}));
+#endif
 }
 
 }  // namespace
