@@ -45,6 +45,8 @@ Options:
                          2026-01-01 09:00:00
   --run-programs         start the programs the plug-in starts (their Windows paths
                          mapped into the root); without it starts are only recorded
+  --resources DIR        the folder of the plug-in's dialog resources (NAME.dlg).
+                         Default: resources/dialogs beside the deliverable
   --transcript FILE      also write the transcript to FILE
   --help                 show this text
 
@@ -60,6 +62,7 @@ struct Options {
   std::string script;
   std::optional<std::pair<int, int>> version;
   std::string pluginDir = "C:\\Program Files\\Adobe\\FrameMaker\\fminit\\Plugins";
+  std::string resources;
   std::string clientName = "HB_BrambleKit";
   std::string root = "bramble-root";
   std::vector<std::pair<std::string, std::string>> env = {
@@ -126,6 +129,8 @@ Options parseOptions(int argc, char **argv) {
       }
     } else if (arg == "--run-programs") {
       o.runPrograms = true;
+    } else if (arg == "--resources") {
+      o.resources = value();
     } else if (arg == "--transcript") {
       o.transcriptFile = value();
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
@@ -168,6 +173,9 @@ int main(int argc, char **argv) {
   }
 
   fdk::host::setClientDir(o.pluginDir);
+  fdk::host::setResourceDir(o.resources.empty()
+                                ? (std::filesystem::path(o.deliverable).parent_path() / "resources" / "dialogs").string()
+                                : o.resources);
   fdk::host::setClientName(o.clientName);
   fdk::host::setFileRoot(std::filesystem::absolute(o.root).string());
   fdk::host::setClock(o.clock);

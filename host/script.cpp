@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include <fdk/fdk_api.h>
+#include <fdk/fdk_dialogs.h>
 #include <fdk_host/host.h>
 
 namespace hbhost {
@@ -110,6 +111,35 @@ const std::map<std::string, Action> &actions() {
       {"esc", [](const ScriptLine &l) {
          if (!l.rest.empty()) throw BadLine{"esc takes nothing"};
          fdk::host::pressEsc();
+       }},
+      {"dialog", [](const ScriptLine &l) {
+         std::string rest, afterVerb, afterItem;
+         std::string resource = firstWord(l.rest, rest);
+         std::string verb = firstWord(rest, afterVerb);
+         fdk::host::DialogAction a;
+         if (verb == "close" && afterVerb.empty()) {
+           a.item = FV_DlgCloseBox;
+         } else {
+           auto item = parseInt(firstWord(afterVerb, afterItem));
+           if (!item) throw BadLine{"dialog wants a resource, an action and an item number"};
+           a.item = *item;
+           if (verb == "click" && afterItem.empty()) {
+             a.kind = fdk::host::DialogAction::Click;
+           } else if (verb == "type") {
+             a.kind = fdk::host::DialogAction::Type;
+             a.text = unescape(afterItem);
+           } else if (verb == "set" || verb == "select" || verb == "double-click") {
+             auto value = parseInt(afterItem);
+             if (!value) throw BadLine{"dialog " + verb + " wants an item number and a value"};
+             a.kind = verb == "set"      ? fdk::host::DialogAction::Set
+                      : verb == "select" ? fdk::host::DialogAction::Select
+                                         : fdk::host::DialogAction::DoubleClick;
+             a.value = *value;
+           } else {
+             throw BadLine{"dialog actions are click, set, select, double-click, type and close"};
+           }
+         }
+         fdk::host::dialogAction(resource, a);
        }},
       {"client", [](const ScriptLine &l) {
          std::string rest;

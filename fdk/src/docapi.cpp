@@ -199,6 +199,7 @@ F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropVa
 }
 
 IntT F_ApiClose(F_ObjHandleT objId, IntT flags) {
+  if (fdk::model::closeDialog(objId)) return FE_Success;
   FileObject *f = fdk::model::findFileObject(objId);
   if (!f) return fail<IntT>(FE_BadObjId, FE_BadObjId);
   if (f->changed && !(flags & FF_CLOSE_MODIFIED)) return fail<IntT>(FE_DocModified, FE_DocModified);

@@ -203,7 +203,7 @@ std::vector<std::string> takeErrors() {
 
 size_t pendingAnswers() {
   return state().alertAnswers.size() + state().promptAnswers.size() + state().chooserAnswers.size() +
-         static_cast<size_t>(std::max(state().escPending, 0));
+         state().dialogActions.size() + static_cast<size_t>(std::max(state().escPending, 0));
 }
 
 // ---------------------------------------------------------------- stand-in clients

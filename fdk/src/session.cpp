@@ -18,6 +18,7 @@ State::State() {
   registerSessionProperties(props);
   registerMenuProperties(props);
   registerDocumentProperties(props);
+  registerDialogProperties(props);
 }
 
 State &state() {

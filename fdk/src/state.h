@@ -105,6 +105,11 @@ struct State {
   bool runProcesses = false;
   std::vector<std::string> processStarts;
   unsigned int randState = 1;
+  // Dialogs: where resources are read from, the open ones, and the user's
+  // actions queued for modal dialogs (resource name, action).
+  std::string resourceDir;
+  std::vector<F_ObjHandleT> openDialogs;
+  std::deque<std::pair<std::string, fdk::host::DialogAction>> dialogActions;
   // Bumped by every change of element structure or text (docs.h).
   uint64_t structureGeneration = 1;
 };
@@ -134,6 +139,9 @@ Object *resolve(F_ObjHandleT objId);
 void registerSessionProperties(PropTable &table);
 void registerMenuProperties(PropTable &table);
 void registerDocumentProperties(PropTable &table);
+void registerDialogProperties(PropTable &table);
+// Close a dialog (F_ApiClose); false when the handle is no dialog.
+bool closeDialog(F_ObjHandleT dialog);
 // Create FrameMaker's own menus in a fresh session.
 void createBuiltInMenus(State &s);
 

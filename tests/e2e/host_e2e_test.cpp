@@ -105,6 +105,7 @@ TEST(Host, ScriptDrivesTheUserAndASecondStart) {
       "notify FA_Note_PostOpenDoc 0 text\n"
       "notify 3\n"
       "esc\n"
+      "dialog Some_Dialog select 3 1\n"
       "menus\n";
   HostRun run = runHost({"--host-version", "16.2", deliverable("FM2022")}, &script);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
@@ -115,7 +116,7 @@ TEST(Host, ScriptDrivesTheUserAndASecondStart) {
   EXPECT_TRUE(run.has("notify: 2 FA_Note_PostOpenDoc doc 0 \"text\" 0"));
   EXPECT_TRUE(run.has("notify: 3 not delivered: not requested"));
   EXPECT_TRUE(run.has("menu: menu !MakerMainMenu \"FrameMaker\""));
-  EXPECT_TRUE(run.has("warning: 1 scripted answer(s) were never asked for"));
+  EXPECT_TRUE(run.has("warning: 2 scripted answer(s) were never asked for"));  // Esc and the dialog action
   // The whole start-up ran twice.
   size_t count = 0;
   for (size_t at = 0; (at = run.out.find("FA_Note_Dialog_Create on", at)) != std::string::npos; ++at) ++count;
@@ -132,6 +133,8 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
       {{deliverable("FM2022")}, "frobnicate\n", 2, "script line 1: unknown action \"frobnicate\""},
       {{deliverable("FM2022")}, "command 9999\n", 2, "script line 1: no command 9999 is defined"},
       {{deliverable("FM2022")}, "alert maybe\n", 2, "alert wants ok, yes, no or cancel"},
+      {{deliverable("FM2022")}, "dialog D wiggle 1\n", 2, "dialog actions are click, set, select, double-click"},
+      {{deliverable("FM2022")}, "dialog D set 1\n", 2, "dialog set wants an item number and a value"},
       {{"--host-version", "x", deliverable("FM2022")}, "", 2, "--host-version wants M or M.m"},
       {{"--clock", "yesterday", deliverable("FM2022")}, "", 2, "--clock wants"},
       {{"/no/such/HB_BrambleKit_FM2022.so"}, "", 2, "cannot load /no/such/HB_BrambleKit_FM2022.so"},

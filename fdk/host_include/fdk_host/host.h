@@ -97,7 +97,7 @@ void pressEsc();
 // Faults of the run that the script must hear about (a prompt with no answer, a
 // client that misbehaved); taking them clears them.
 std::vector<std::string> takeErrors();
-// Answers queued but not used.
+// Answers and dialog actions queued but not used.
 size_t pendingAnswers();
 
 // ---- Stand-in clients that the plug-in calls with F_ApiCallClient.
@@ -114,6 +114,24 @@ std::string menuTree();
 F_ObjHandleT namedObject(int kind, std::string_view name);
 // The items of a menu in order.
 std::vector<F_ObjHandleT> menuItems(F_ObjHandleT menu);
+
+// ---- Dialogs. Resources are NAME.dlg files in one folder (docs/dialogs.md).
+void setResourceDir(std::string folder);
+std::string resourceDir();
+// A user action in a dialog: click an item (a button, a check box, a radio
+// button, or the close box, item -1), set an item's state, select or
+// double-click a list entry, type a text into a text box. Each is followed by the
+// dialog event.
+struct DialogAction {
+  enum Kind { Click, Set, Select, DoubleClick, Type } kind = Click;
+  int item = 0;
+  int value = 0;
+  std::string text;
+};
+// Play the action in the open modeless dialog of that resource (names compare
+// without case) now, or else queue it for the next modal dialog of that
+// resource. False when a modeless dialog could not take it (also reported).
+bool dialogAction(std::string_view resource, const DialogAction &action);
 
 // ---- Documents.
 // Select cells of a table as the user would: rows and columns count from 0.

@@ -6,6 +6,7 @@
 
 #include "fdk_api.h"
 #include "fdk_consts.h"
+#include "fdk_dialogs.h"
 #include "fdk_docs.h"
 #include "fdk_files.h"
 #include "fdk_kit.h"

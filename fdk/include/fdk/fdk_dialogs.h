@@ -1,0 +1,52 @@
+/*
+ * Dialogs: dialog resources opened by name, their items by number, and showing
+ * them modally or modelessly under a dialog number that comes back with every
+ * event (F_ApiDialogEvent). F_ApiClose closes a dialog.
+ */
+#ifndef FDK_DIALOGS_H
+#define FDK_DIALOGS_H
+
+#include "fdk_types.h"
+
+FDK_BEGIN_DECLS
+
+/* Item kinds: the top byte of an item's handle. */
+enum {
+  FO_DlgButton = 45,      /* a push button: an event closes the dialog */
+  FO_DlgCheckBox = 46,    /* state 0 or 1 */
+  FO_DlgRadioButton = 47, /* state 0 or 1, exclusive within its group */
+  FO_DlgBox = 48,         /* a frame or picture: no value */
+  FO_DlgScrollList = 49,  /* a scroll list or pop-up menu: labels, state the selected index */
+  FO_DlgTextBox = 50,     /* an editable text */
+  FO_DlgLabel = 51,       /* a fixed text */
+  FO_DlgTriBox = 52,      /* a three-state check box: state 0, 1 or 2 */
+  FO_DlgTitledList = 53   /* a list whose first label is its heading */
+};
+
+/* Item properties, dialog properties. */
+#define FP_DlgState 1702       /* item: the state or selected index (-1 none) */
+#define FP_DlgLabels 1703      /* item: its labels */
+#define FP_DlgText 1701        /* item: its text */
+#define FP_DlgSensitive 1708   /* item: 1 when it can be used */
+#define FP_DlgVisible 1713     /* item: 1 when it is shown */
+#define FP_DlgItemCount 1707   /* dialog: the number of items */
+#define FP_DlgDoubleClick 1706 /* dialog: 1 during the event of a double click */
+#define FP_DlgShown 2346       /* dialog: 1 while it is shown */
+
+/* An item number of events: the dialog's close box. */
+#define FV_DlgCloseBox (-1)
+
+/* Open a dialog resource by name (without regard to case): a new dialog, or 0
+ * with FA_errno FE_NotFound. `kind` must be FO_DialogResource. */
+FDK_API F_ObjHandleT F_ApiOpenResource(IntT kind, ConStringT name);
+/* The handle of item `itemNum` (from 0) of a dialog, or 0. */
+FDK_API F_ObjHandleT F_ApiDialogItemId(F_ObjHandleT dialogId, IntT itemNum);
+/* Show a dialog and return when it has closed; its items stay readable until
+ * F_ApiClose. 0, or an FE_ code. */
+FDK_API IntT F_ApiModalDialog(IntT dlgNum, F_ObjHandleT dialogId);
+/* Show a dialog and return at once. 0, or an FE_ code. */
+FDK_API IntT F_ApiModelessDialog(IntT dlgNum, F_ObjHandleT dialogId);
+
+FDK_END_DECLS
+
+#endif /* FDK_DIALOGS_H */
