@@ -309,6 +309,22 @@ void readDocument(pugi::xml_node root, Document &doc) {
         F_ObjHandleT page = newPage(doc, k, pn.attribute("name").value());
         if (k == FO_BodyPage) find<Page>(page, FO_BodyPage)->master = pn.attribute("master").value();
       }
+    } else if (name == "graphics") {
+      for (pugi::xml_node gn : section.children()) {
+        std::string kind = gn.name();
+        if (kind == "inset") {
+          newGraphic(doc, FO_Inset, need(gn, "path"));
+        } else if (kind == "rectangle") {
+          newGraphic(doc, FO_Rectangle, "");
+        } else {
+          unexpected(gn, "graphics");
+        }
+      }
+    } else if (name == "cross-references") {
+      for (pugi::xml_node xn : section.children()) {
+        if (std::string(xn.name()) != "xref") unexpected(xn, "cross-references");
+        newXRef(doc, xn.attribute("path").value());
+      }
     } else if (name == "flow") {
       F_ObjHandleT flow = newFlow(doc, need(section, "name"), std::string(section.attribute("main").value()) == "yes");
       for (pugi::xml_node item : section.children()) {
@@ -499,6 +515,24 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
   writePages(doc.masterPages, "master");
   writePages(doc.refPages, "reference");
   writePages(doc.bodyPages, "body");
+  auto pathOf = [](const Object &o, int num) {
+    const Value *v = o.slot(state().props.find(o.kind(), num)->slot);
+    return v ? std::get<std::string>(*v) : std::string();
+  };
+  if (!doc.graphics.empty()) {
+    pugi::xml_node gs = root.append_child("graphics");
+    for (F_ObjHandleT h : doc.graphics) {
+      Object *g = state().store.find(h);
+      if (!g) continue;
+      pugi::xml_node gn = gs.append_child(g->kind() == FO_Inset ? "inset" : "rectangle");
+      if (g->kind() == FO_Inset) gn.append_attribute("path") = pathOf(*g, 852).c_str();
+    }
+  }
+  if (!doc.xrefs.empty()) {
+    pugi::xml_node xs = root.append_child("cross-references");
+    for (F_ObjHandleT h : doc.xrefs)
+      if (Object *x = state().store.find(h)) xs.append_child("xref").append_attribute("path") = pathOf(*x, 1070).c_str();
+  }
   for (F_ObjHandleT h : doc.flows) {
     auto *f = find<Flow>(h, FO_Flow);
     if (!f) continue;

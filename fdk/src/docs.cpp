@@ -178,6 +178,22 @@ void registerDocument(PropTable &t) {
   formatChain(t, kTblFmt, 125, 1276);
   formatChain(t, kXRefFmt, 118, 1074);
   formatChain(t, kColor, 127, 1455);
+  formatChain(t, kVarFmt, 116, 1051);
+  // Graphics and cross-references in document order.
+  t.computed(FO_Doc, 112, FT_Id, get<Document>([](Document &d) { return firstIn(d.graphics); }));
+  t.computed(FO_Doc, 117, FT_Id, get<Document>([](Document &d) { return firstIn(d.xrefs); }));
+  for (uint8_t kind : {uint8_t{FO_Rectangle}, uint8_t{FO_Inset}}) {
+    t.computed(kind, 786, FT_Id, get<Owned>([](Owned &g) {
+                 auto *d = find<Document>(g.owner, FO_Doc);
+                 return d ? nextIn(d->graphics, g.handle()) : 0u;
+               }));
+  }
+  t.stored(FO_Inset, 852, FT_String, std::string());
+  t.computed(FO_XRef, 1072, FT_Id, get<Owned>([](Owned &x) {
+               auto *d = find<Document>(x.owner, FO_Doc);
+               return d ? nextIn(d->xrefs, x.handle()) : 0u;
+             }));
+  t.stored(FO_XRef, 1070, FT_String, std::string());
   // Display and editing settings the host keeps for the plug-in.
   for (int num : {133, 155, 382, 383, 388, 1484}) t.stored(FO_Doc, num, FT_Integer);
   t.stored(FO_Doc, 1491, FT_Integer, int32_t{1});
@@ -191,6 +207,7 @@ void registerFormats(PropTable &t) {
   t.computed(kTblFmt, 1275, FT_String, get<Object>([](Object &o) { return o.name; }));
   t.stored(kCondFmt, 1139, FT_Integer, int32_t{1});
   t.stored(kVarFmt, 1050, FT_String, std::string());
+  t.stored(kVarFmt, 1049, FT_Integer);  // 1 for a system variable
   t.stored(kXRefFmt, 1050, FT_String, std::string());
   for (uint8_t kind : {uint8_t{FO_BodyPage}, uint8_t{FO_MasterPage}, uint8_t{FO_RefPage}}) {
     t.computed(kind, 694, FT_Id, get<Page>([](Page &p) -> F_ObjHandleT {
@@ -367,6 +384,20 @@ F_ObjHandleT newPage(Document &doc, int kind, const std::string &name) {
   return p.handle();
 }
 
+F_ObjHandleT newGraphic(Document &doc, int kind, const std::string &path) {
+  Owned &g = newOwned<Owned>(doc, static_cast<uint8_t>(kind));
+  if (kind == FO_Inset) g.setSlot(state().props.find(FO_Inset, 852)->slot, Value{path});
+  doc.graphics.push_back(g.handle());
+  return g.handle();
+}
+
+F_ObjHandleT newXRef(Document &doc, const std::string &path) {
+  Owned &x = newOwned<Owned>(doc, FO_XRef);
+  x.setSlot(state().props.find(FO_XRef, 1070)->slot, Value{path});
+  doc.xrefs.push_back(x.handle());
+  return x.handle();
+}
+
 F_ObjHandleT newElement(FileObject &owner, F_ObjHandleT parent, const std::string &tag) {
   structureChanged();
   Element &e = newOwned<Element>(owner, FO_Element);
@@ -448,7 +479,8 @@ bool deleteOwned(F_ObjHandleT h) {
   std::erase(f->elementDefs, h);
   for (auto &[kind, list] : f->formats) std::erase(list, h);
   if (auto *doc = dynamic_cast<Document *>(f)) {
-    for (auto *list : {&doc->bodyPages, &doc->masterPages, &doc->refPages, &doc->flows}) std::erase(*list, h);
+    for (auto *list : {&doc->bodyPages, &doc->masterPages, &doc->refPages, &doc->flows, &doc->graphics, &doc->xrefs})
+      std::erase(*list, h);
     if (doc->mainFlow == h) doc->mainFlow = firstIn(doc->flows);
     for (F_ObjHandleT fl : doc->flows)
       if (auto *flow = find<Flow>(fl, FO_Flow); flow && flow->root == h) flow->root = 0;

@@ -190,6 +190,8 @@ class Document : public FileObject {
   std::vector<F_ObjHandleT> flows;
   F_ObjHandleT mainFlow = 0;
   std::vector<F_ObjHandleT> bodyPages, masterPages, refPages;
+  // Graphics (imported and drawn) and cross-references, in document order.
+  std::vector<F_ObjHandleT> graphics, xrefs;
   bool structureView = false;  // the Structure View window
   // The selection: in structure, and as text. Setting one sets the other.
   F_ElementRangeT elementSelection{};
@@ -238,6 +240,10 @@ F_ObjHandleT newParagraph(Document &doc, F_ObjHandleT flow, const std::string &f
 F_ObjHandleT newFormat(FileObject &doc, int kind, const std::string &name);
 F_ObjHandleT newElementDef(FileObject &doc, const std::string &name);
 F_ObjHandleT newPage(Document &doc, int kind, const std::string &name);
+// A graphic (FO_Inset with its file path, or FO_Rectangle) or a cross-reference
+// (FO_XRef with the path of its target file) at the end of the document's list.
+F_ObjHandleT newGraphic(Document &doc, int kind, const std::string &path);
+F_ObjHandleT newXRef(Document &doc, const std::string &path);
 // A new element of `owner` under `parent` (0: none yet) with the definition named
 // `tag` ("" for untagged text); the definition is created when missing.
 F_ObjHandleT newElement(FileObject &owner, F_ObjHandleT parent, const std::string &tag);

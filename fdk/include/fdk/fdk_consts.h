@@ -17,8 +17,10 @@ enum {
   FO_RefPage = 7,        /* a reference page */
   FO_HiddenPage = 8,     /* the hidden page */
   FO_TextFrame = 19,     /* a text frame */
+  FO_Rectangle = 16,     /* a drawn rectangle */
   FO_Inset = 20,         /* an imported graphic */
   FO_AFrame = 23,        /* an anchored frame */
+  FO_XRef = 28,          /* a cross-reference */
   FO_Flow = 30,          /* a flow */
   FO_Pgf = 31,           /* a paragraph */
   FO_Tbl = 36,           /* a table */

@@ -1,0 +1,114 @@
+// Clean-up operations on a document and over a book's components.
+#include <string>
+
+#include "hb_cleanup.h"
+#include "hb_docs.h"
+#include "library_fixture.h"
+
+namespace {
+
+class Cleanup : public LibraryTest {
+ protected:
+  F_ObjHandleT doc = 0;
+  void SetUp() override {
+    LibraryTest::SetUp();
+    writeFile("C:\\clean.fm",
+              "<fm-document version=\"1\"><formats>"
+              "<format kind=\"paragraph\" name=\"Body\"/><format kind=\"paragraph\" name=\"Heading\"/>"
+              "<format kind=\"character\" name=\"Emphasis\"/>"
+              "<format kind=\"variable\" name=\"ProductName\"/><format kind=\"variable\" name=\"Chapter\"/>"
+              "<format kind=\"variable\" name=\"BleedTab1\"/><format kind=\"variable\" name=\"bleedtab1\"/>"
+              "<format kind=\"variable\" name=\"Page Count\"><property num=\"1049\" value=\"1\"/></format>"
+              "</formats><pages><page kind=\"master\" name=\"Left\"/><page kind=\"master\" name=\"Unused\"/>"
+              "<page kind=\"master\" name=\"Right\"/><page kind=\"master\" name=\"Cover\"/>"
+              "<page kind=\"master\" name=\"Spare\"/><page kind=\"body\" master=\"Cover\"/></pages>"
+              "<graphics><inset path=\"D:\\Art\\Fig.TIFF\"/><rectangle/><inset path=\"C:\\A.tif\"/></graphics>"
+              "<cross-references><xref path=\"D:\\Docs\\Ch1.fm\"/><xref path=\"\"/></cross-references>"
+              "</fm-document>");
+    doc = openFile("C:\\clean.fm");
+  }
+  void TearDown() override {
+    F_ApiClose(doc, FF_CLOSE_MODIFIED);
+    LibraryTest::TearDown();
+  }
+  Items names(IntT first, IntT next) {
+    Items out;
+    for (F_ObjHandleT o = F_ApiGetId(0, doc, first); o; o = F_ApiGetId(doc, o, next))
+      out.push_back(takeString(F_ApiGetString(doc, o, FP_Name)));
+    return out;
+  }
+  Items insetPaths() {
+    Items out;
+    for (F_ObjHandleT g = F_ApiGetId(0, doc, 112); g; g = F_ApiGetId(doc, g, 786))
+      if ((g >> 24) == FO_Inset) out.push_back(takeString(F_ApiGetString(doc, g, 852)));
+    return out;
+  }
+};
+
+TEST_F(Cleanup, Formats) {
+  fdk::host::answerAlert(-1);
+  EXPECT_EQ(hb_DeleteAllFormats(doc, hb_FORMATS_PARAGRAPH, 1), -1);  // No: nothing changes
+  EXPECT_EQ(F_ApiGetId(0, doc, 122) != 0, true);
+  EXPECT_EQ(hb_DeleteAllFormats(doc, hb_FORMATS_PARAGRAPH, 0), 2);
+  EXPECT_EQ(F_ApiGetId(0, doc, 122), 0u);
+  EXPECT_EQ(hb_DeleteAllFormats(doc, hb_FORMATS_CHARACTER, 0), 1);
+  EXPECT_EQ(hb_DeleteAllFormats(doc, 99, 0), 0);
+  EXPECT_EQ(hb_DeleteAllFormats(0, hb_FORMATS_PARAGRAPH, 0), -1);
+}
+
+TEST_F(Cleanup, MasterPagesAndVariables) {
+  EXPECT_EQ(hb_DeleteUnusedMasterPages(doc, 0), 2);
+  EXPECT_EQ(names(417, 694), (Items{"Left", "Right", "Cover"}));
+  // System variables, the product names and BleedTab... stay; bleedtab1 goes.
+  EXPECT_EQ(hb_DeleteUserVariables(doc, 0), 2);
+  EXPECT_EQ(names(116, 1051), (Items{"ProductName", "BleedTab1", "Page Count"}));
+}
+
+TEST_F(Cleanup, GraphicAndCrossReferencePaths) {
+  EXPECT_EQ(hb_TifToPngPaths(doc), 2);
+  EXPECT_EQ(insetPaths(), (Items{"D:\\Art\\Fig.png", "C:\\A.png"}));
+  EXPECT_EQ(hb_LowerCaseGraphicPaths(doc), 2);
+  EXPECT_EQ(insetPaths(), (Items{"d:\\art\\fig.png", "c:\\a.png"}));
+  // A drive letter keeps its case; a cross-reference without a path is left out.
+  EXPECT_EQ(hb_LowerCaseXrefPaths(doc), 1);
+  F_ObjHandleT xref = F_ApiGetId(0, doc, 117);
+  EXPECT_EQ(takeString(F_ApiGetString(doc, xref, 1070)), "D:\\docs\\ch1.fm");
+  EXPECT_EQ(transcript("alert").size(), 2u);  // the path written and the path read back
+  EXPECT_EQ(transcript("update-document"), (Items{"C:\\clean.fm flags 7", "C:\\clean.fm flags 7"}));
+  // The file format keeps graphics and cross-references.
+  ASSERT_EQ(F_ApiSave(doc, "C:\\again.fm", nullptr, nullptr), doc);
+  std::string saved = readFile("C:\\again.fm");
+  EXPECT_NE(saved.find("<inset path=\"d:\\art\\fig.png\" />"), std::string::npos);
+  EXPECT_NE(saved.find("<rectangle />"), std::string::npos);
+  EXPECT_NE(saved.find("<xref path=\"D:\\docs\\ch1.fm\" />"), std::string::npos);
+}
+
+TEST_F(Cleanup, OverABook) {
+  writeBook();
+  F_ObjHandleT book = openFile("C:\\Books\\manual.book");
+  F_ObjHandleT a = openFile("C:\\Books\\a.fm"), c = openFile("C:\\Books\\c.fm");
+  fdk::host::answerAlert(0);
+  EXPECT_EQ(hb_ForEachBookComponent(book, hb_CLEANUP_PARAGRAPH_FORMATS, 0, 1, 1), 4);
+  Items alerts = transcript("alert");
+  ASSERT_EQ(alerts.size(), 3u);
+  EXPECT_NE(alerts[1].find("4 paragraph formats deleted throughout the book."), std::string::npos);
+  EXPECT_NE(alerts[2].find("Some files in the book are not currently open. These files were not processed."),
+            std::string::npos);
+  // Opening the closed ones; a refused question does nothing.
+  fdk::host::transcript().clear();
+  fdk::host::answerAlert(-1);
+  EXPECT_EQ(hb_ForEachBookComponent(book, hb_CLEANUP_CHARACTER_FORMATS, 1, 1, 1), -1);
+  fdk::host::answerAlert(0);
+  EXPECT_EQ(hb_ForEachBookComponent(book, hb_CLEANUP_CHARACTER_FORMATS, 1, 1, 1), 3);
+  F_ObjHandleT b = hb_FindOpenDocOrBook("C:\\Books\\b.fm", 0, 0);
+  EXPECT_NE(b, 0u);
+  // The cross-reference operation asks nothing.
+  fdk::host::transcript().clear();
+  EXPECT_EQ(hb_ForEachBookComponent(book, hb_CLEANUP_XREF_PATHS, 0, 1, 1), 0);
+  EXPECT_EQ(transcript("alert").size(), 1u);  // the summary only
+  EXPECT_EQ(hb_ForEachBookComponent(0, hb_CLEANUP_XREF_PATHS, 0, 1, 1), -1);
+  for (F_ObjHandleT d : {a, b, c}) F_ApiClose(d, FF_CLOSE_MODIFIED);
+  F_ApiClose(book, 0);
+}
+
+}  // namespace
