@@ -8,3 +8,4 @@ IntT hb_gAbort = 0;
 char hb_gMsgBuf[HB_MSG_BUF_SIZE];
 IntT hb_gDialogConfirmed = 0;
 IntT hb_gDebugMode = 0;
+F_StringsT hb_gResultList = {0, nullptr};

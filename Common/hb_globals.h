@@ -46,5 +46,8 @@ extern IntT hb_gAbort;
 extern char hb_gMsgBuf[HB_MSG_BUF_SIZE];
 extern IntT hb_gDialogConfirmed;
 extern IntT hb_gDebugMode;
+/* The list a list-valued setting is read into and written from, and the list
+ * editor's result. */
+extern F_StringsT hb_gResultList;
 
 #endif /* HB_GLOBALS_H */
