@@ -168,7 +168,10 @@ F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropVa
   } else {
     switch (type) {
       case FV_SaveFmtBinary:
-      case FV_SaveFmtInterchange: ok = fdk::model::writeDocument(*doc, *path, error); break;
+      case FV_SaveFmtInterchange:
+        fdk::model::ensureLayout(*doc);  // pages the text runs onto are saved too
+        ok = fdk::model::writeDocument(*doc, *path, error);
+        break;
       case FV_SaveFmtXml:
       case FV_SaveFmtSgml: ok = fdk::model::writeXml(*doc, *path, application, error); break;
       case FV_SaveFmtText:

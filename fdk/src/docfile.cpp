@@ -281,6 +281,9 @@ void readDefinitions(pugi::xml_node defs, FileObject &f) {
 }
 
 void readDocument(pugi::xml_node root, Document &doc) {
+  if (root.attribute("lines-per-frame")) doc.linesPerFrame = needInt(root, "lines-per-frame");
+  if (root.attribute("chars-per-line")) doc.charsPerLine = needInt(root, "chars-per-line");
+  if (doc.linesPerFrame < 1 || doc.charsPerLine < 1) throw Malformed{"lines-per-frame and chars-per-line must be above 0"};
   for (pugi::xml_node section : root.children()) {
     std::string name = section.name();
     if (name == "property") {
@@ -484,6 +487,8 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
   pugi::xml_document xml;
   pugi::xml_node root = xml.append_child("fm-document");
   root.append_attribute("version") = kFormatVersion;
+  if (doc.linesPerFrame != Document::kDefaultLinesPerFrame) root.append_attribute("lines-per-frame") = doc.linesPerFrame;
+  if (doc.charsPerLine != Document::kDefaultCharsPerLine) root.append_attribute("chars-per-line") = doc.charsPerLine;
   writeStored(root, doc);
   pugi::xml_node formats;
   for (const auto &k : kFormatKinds) {

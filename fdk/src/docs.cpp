@@ -213,6 +213,7 @@ void registerFormats(PropTable &t) {
     t.computed(kind, 694, FT_Id, get<Page>([](Page &p) -> F_ObjHandleT {
                  auto *d = find<Document>(p.owner, FO_Doc);
                  if (!d) return 0;
+                 ensureLayout(*d);  // the text may run onto pages made for it
                  auto &list = p.kind() == FO_BodyPage ? d->bodyPages : p.kind() == FO_MasterPage ? d->masterPages
                                                                                                    : d->refPages;
                  return nextIn(list, p.handle());
@@ -228,10 +229,14 @@ void registerFlowsAndText(PropTable &t) {
                auto *d = find<Document>(f.owner, FO_Doc);
                return d ? nextIn(d->flows, f.handle()) : 0u;
              }));
-  t.computed(FO_Flow, 1169, FT_Id, get<Flow>([](Flow &f) { return firstIn(f.frames); }));
+  t.computed(FO_Flow, 1169, FT_Id, get<Flow>([](Flow &f) {
+               if (auto *d = find<Document>(f.owner, FO_Doc)) ensureLayout(*d);
+               return firstIn(f.frames);
+             }));
   t.computed(FO_Flow, 1509, FT_Id, get<Flow>([](Flow &f) { return f.root; }));
   t.computed(FO_TextFrame, 982, FT_Id, get<TextFrame>([](TextFrame &f) { return f.flow; }));
   t.computed(FO_TextFrame, 981, FT_Id, get<TextFrame>([](TextFrame &f) {
+               if (auto *d = find<Document>(f.owner, FO_Doc)) ensureLayout(*d);
                auto *flow = find<Flow>(f.flow, FO_Flow);
                return flow ? nextIn(flow->frames, f.handle()) : 0u;
              }));

@@ -117,6 +117,8 @@ class Paragraph : public Owned {
   // Elements with a prefix that start in this paragraph, by character offset.
   std::vector<std::pair<int32_t, F_ObjHandleT>> prefixes;
   int32_t length = 0;  // in characters
+  // Where the paragraph runs on into the next text frames: (offset, frame).
+  std::vector<std::pair<int32_t, F_ObjHandleT>> continues;
 };
 
 // A table made from a table element, its rows and their cells. The element tree
@@ -127,6 +129,7 @@ class Table : public Owned {
   F_ObjHandleT element = 0;
   std::vector<F_ObjHandleT> rows;
   std::vector<F_ObjHandleT> titleParagraphs;
+  F_ObjHandleT anchor = 0;  // the flow paragraph the table follows (0: before all)
 };
 
 class Row : public Owned {
@@ -199,6 +202,10 @@ class Document : public FileObject {
   // A selection of table cells: the table, and its rows and columns (from 0).
   F_ObjHandleT selectedTable = 0;
   int32_t selTopRow = -1, selBottomRow = -1, selLeftColumn = -1, selRightColumn = -1;
+  // How much text a text frame of the main flow holds (text.h).
+  static constexpr int32_t kDefaultLinesPerFrame = 48, kDefaultCharsPerLine = 80;
+  int32_t linesPerFrame = kDefaultLinesPerFrame, charsPerLine = kDefaultCharsPerLine;
+  F_ObjHandleT currentPage = 0;  // 0: the first body page
   // The laid-out text (text.h): valid while it matches the structure generation.
   uint64_t layoutGeneration = 0;
   std::unordered_map<F_ObjHandleT, TextSpan> spans;            // by element

@@ -56,13 +56,17 @@ class Layout {
       if (!flow || flow->frames.empty()) continue;
       auto *frame = find<TextFrame>(flow->frames.front(), FO_TextFrame);
       if (!frame) continue;
+      std::vector<F_ObjHandleT> paragraphs;
       if (Element *root = element(flow->root)) {
-        frame->paragraphs.clear();
-        block(*root, frame->handle(), frame->paragraphs);
+        lastFlowParagraph_ = 0;
+        block(*root, frame->handle(), paragraphs);
       } else {
-        for (F_ObjHandleT ph : frame->paragraphs)
+        for (F_ObjHandleT fr : flow->frames)
+          if (auto *f = find<TextFrame>(fr, FO_TextFrame)) paragraphs.insert(paragraphs.end(), f->paragraphs.begin(), f->paragraphs.end());
+        for (F_ObjHandleT ph : paragraphs)
           if (auto *p = find<Paragraph>(ph, FO_Pgf)) p->length = charLength(p->text);
       }
+      paginate(*flow, paragraphs, fh == doc_.mainFlow);
     }
     // Paragraphs whose block element is gone go with it.
     for (auto [blockId, para] : old_) {
@@ -108,6 +112,7 @@ class Layout {
     p->runs.clear();
     p->prefixes.clear();
     list.push_back(p->handle());
+    if (find<TextFrame>(container, FO_TextFrame)) lastFlowParagraph_ = p->handle();
     doc_.blockParagraph[e.handle()] = p->handle();
     int32_t offset = 0;
     inlineContent(e, *p, offset);
@@ -152,6 +157,7 @@ class Layout {
 
   void table(Element &e) {
     auto &t = objectFor<Table>(e, FO_Tbl);
+    t.anchor = lastFlowParagraph_;
     t.rows.clear();
     t.titleParagraphs.clear();
     doc_.spans[e.handle()] = {};
@@ -205,8 +211,62 @@ class Layout {
       if (Element *child = element(c)) zeroSpans(*child);
   }
 
+  // The text frame `k` of the main flow: on body page k, both made when missing.
+  F_ObjHandleT frameAt(Flow &flow, size_t k) {
+    while (flow.frames.size() <= k) {
+      while (doc_.bodyPages.size() <= flow.frames.size()) {
+        auto *first = find<Page>(doc_.bodyPages.empty() ? 0 : doc_.bodyPages.front(), FO_BodyPage);
+        F_ObjHandleT page = newPage(doc_, FO_BodyPage, "");
+        if (first) find<Page>(page, FO_BodyPage)->master = first->master;
+      }
+      TextFrame &frame = newOwned<TextFrame>(doc_, FO_TextFrame);
+      frame.flow = flow.handle();
+      frame.page = doc_.bodyPages[flow.frames.size()];
+      flow.frames.push_back(frame.handle());
+    }
+    return flow.frames[k];
+  }
+
+  // Put the flow's paragraphs into its text frames. The main flow runs from
+  // frame to frame (a paragraph takes one line per charsPerLine characters, a
+  // frame holds linesPerFrame lines, and a paragraph may run on into the next
+  // frame); other flows stay in their first frame.
+  void paginate(Flow &flow, const std::vector<F_ObjHandleT> &paragraphs, bool mainFlow) {
+    std::vector<std::vector<F_ObjHandleT>> lists(1);
+    const int32_t lines = std::max(1, doc_.linesPerFrame), width = std::max(1, doc_.charsPerLine);
+    size_t k = 0;
+    int32_t used = 0;
+    for (F_ObjHandleT ph : paragraphs) {
+      auto *p = find<Paragraph>(ph, FO_Pgf);
+      if (!p) continue;
+      p->continues.clear();
+      if (mainFlow && used >= lines) ++k, used = 0;
+      if (lists.size() <= k) lists.resize(k + 1);
+      p->frame = mainFlow ? frameAt(flow, k) : flow.frames.front();
+      lists[k].push_back(ph);
+      if (!mainFlow) continue;
+      int32_t need = std::max(1, (p->length + width - 1) / width), done = 0;
+      while (used + need > lines) {
+        int32_t fit = lines - used;
+        need -= fit;
+        done += fit;
+        ++k;
+        used = 0;
+        p->continues.emplace_back(done * width, frameAt(flow, k));
+      }
+      used += need;
+    }
+    // Frames left without text go; the first one always stays.
+    size_t keep = std::max<size_t>(1, mainFlow ? k + 1 : 1);
+    for (size_t i = keep; i < flow.frames.size(); ++i) state().store.destroy(flow.frames[i]);
+    if (flow.frames.size() > keep) flow.frames.resize(keep);
+    for (size_t i = 0; i < flow.frames.size(); ++i)
+      if (auto *f = find<TextFrame>(flow.frames[i], FO_TextFrame)) f->paragraphs = i < lists.size() ? lists[i] : std::vector<F_ObjHandleT>{};
+  }
+
   Document &doc_;
   std::unordered_map<F_ObjHandleT, F_ObjHandleT> old_;
+  F_ObjHandleT lastFlowParagraph_ = 0;
 };
 
 const TextSpan *spanOf(Document &doc, F_ObjHandleT h) {
@@ -299,14 +359,28 @@ F_ObjHandleT frameOfParagraph(Paragraph &p) {
   Document *doc = find<Document>(p.owner, FO_Doc);
   if (!doc) return 0;
   ensureLayout(*doc);
-  // The table's element leads up to the root of the flow that holds the table.
-  F_ObjHandleT e = 0;
-  if (auto *cell = find<Cell>(p.frame, FO_Cell)) e = cell->element;
-  if (auto *table = find<Table>(p.frame, FO_Tbl)) e = table->element;
+  // A cell's or title's paragraph lies where its table is anchored: after the
+  // flow paragraph the table follows, or at the start of that flow.
+  Table *table = find<Table>(p.frame, FO_Tbl);
+  if (auto *cell = find<Cell>(p.frame, FO_Cell))
+    if (auto *row = find<Row>(cell->row, FO_Row)) table = find<Table>(row->table, FO_Tbl);
+  if (!table) return 0;
+  if (auto *anchor = find<Paragraph>(table->anchor, FO_Pgf)) {
+    return anchor->continues.empty() ? anchor->frame : anchor->continues.back().second;
+  }
+  F_ObjHandleT e = table->element;
   for (Element *up = element(e); up && up->parent; up = element(up->parent)) e = up->parent;
   for (F_ObjHandleT fh : doc->flows)
     if (auto *flow = find<Flow>(fh, FO_Flow); flow && flow->root == e && !flow->frames.empty()) return flow->frames.front();
   return 0;
+}
+
+F_ObjHandleT frameAtOffset(Paragraph &p, int32_t offset) {
+  F_ObjHandleT frame = frameOfParagraph(p);
+  for (const auto &[from, next] : p.continues)
+    if (offset >= from && offset != kEndOfObject) frame = next;
+  if (offset == kEndOfObject && !p.continues.empty()) frame = p.continues.back().second;
+  return frame;
 }
 
 Document *documentOf(F_ObjHandleT h) {

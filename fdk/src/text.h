@@ -5,6 +5,9 @@
 //  - an element outside any paragraph is a paragraph of its own when it has no
 //    children or any inline child; its whole subtree is then that paragraph's
 //    content. Otherwise each of its children is laid out in turn;
+//  - the main flow runs from text frame to text frame, one frame on each body
+//    page: a paragraph takes a line per charsPerLine characters, a frame holds
+//    linesPerFrame lines, and a paragraph may run on into the next frame;
 //  - a table element (type 8) makes a table object, its rows (13) row objects and
 //    their cells (14) cell objects; a cell's and a table title's (9) content is
 //    laid out like a flow's, into paragraphs the cell or table holds. Places
@@ -31,6 +34,8 @@ void ensureLayout(Document &doc);
 // The text frame a paragraph lies in: its own, or for a paragraph of a table
 // cell or title the frame of the flow that holds the table.
 F_ObjHandleT frameOfParagraph(Paragraph &p);
+// The text frame that holds a paragraph's text at `offset`.
+F_ObjHandleT frameAtOffset(Paragraph &p, int32_t offset);
 
 // The document that owns an element, paragraph or table object, or nullptr.
 Document *documentOf(F_ObjHandleT handle);

@@ -50,6 +50,33 @@ Document *selectionDocument(F_ObjHandleT docId, F_ObjHandleT objId) {
 
 namespace fdk::model {
 
+namespace {
+
+// The paragraph after `p` in its flow (across text frames) or in its cell or title.
+F_ObjHandleT nextParagraph(Paragraph &p) {
+  const std::vector<F_ObjHandleT> *list = nullptr;
+  if (auto *frame = state().store.findAs<TextFrame>(p.frame, FO_TextFrame)) {
+    auto *flow = state().store.findAs<Flow>(frame->flow, FO_Flow);
+    if (!flow) return 0;
+    bool after = false;
+    for (F_ObjHandleT fr : flow->frames) {
+      auto *f = state().store.findAs<TextFrame>(fr, FO_TextFrame);
+      for (F_ObjHandleT ph : f ? f->paragraphs : std::vector<F_ObjHandleT>{}) {
+        if (after) return ph;
+        after = ph == p.handle();
+      }
+    }
+    return 0;
+  }
+  if (auto *cell = state().store.findAs<Cell>(p.frame, FO_Cell)) list = &cell->paragraphs;
+  if (auto *table = state().store.findAs<Table>(p.frame, FO_Tbl)) list = &table->titleParagraphs;
+  if (!list) return 0;
+  auto it = std::find(list->begin(), list->end(), p.handle());
+  return it == list->end() || it + 1 == list->end() ? 0 : *(it + 1);
+}
+
+}  // namespace
+
 void registerTextProperties(PropTable &t) {
   auto layoutOf = [](Object &o) {
     if (Document *d = documentOf(o.handle())) ensureLayout(*d);
@@ -126,6 +153,62 @@ void registerTextProperties(PropTable &t) {
       return Value{d && d->selectedTable == o.handle() ? d->*member : int32_t{-1}};
     });
   }
+  // Pages: their number (from 0) among the pages of their kind, the number as
+  // shown (a master or reference page shows its name), and the current page.
+  auto pageList = [](Page &page) -> const std::vector<F_ObjHandleT> * {
+    auto *d = state().store.findAs<Document>(page.owner, FO_Doc);
+    if (!d) return nullptr;
+    return page.kind() == FO_BodyPage ? &d->bodyPages : page.kind() == FO_MasterPage ? &d->masterPages : &d->refPages;
+  };
+  auto pageIndex = [=](Page &page) {
+    const auto *list = pageList(page);
+    auto it = list ? std::find(list->begin(), list->end(), page.handle()) : std::vector<F_ObjHandleT>::const_iterator{};
+    return list && it != list->end() ? static_cast<int32_t>(it - list->begin()) : int32_t{0};
+  };
+  for (uint8_t kind : {uint8_t{FO_BodyPage}, uint8_t{FO_MasterPage}, uint8_t{FO_RefPage}}) {
+    t.computed(kind, 687, FT_Integer, [=](Object &o, F_ObjHandleT) {
+      layoutOf(o);
+      return Value{pageIndex(static_cast<Page &>(o))};
+    });
+    t.computed(kind, 696, FT_String, [=](Object &o, F_ObjHandleT) {
+      layoutOf(o);
+      auto &page = static_cast<Page &>(o);
+      return Value{page.kind() == FO_BodyPage ? std::to_string(pageIndex(page) + 1) : page.name};
+    });
+  }
+  t.computed(FO_Doc, 419, FT_Id, [=](Object &o, F_ObjHandleT) {
+    auto &refs = static_cast<Document &>(o).refPages;
+    return idOf(refs.empty() ? 0 : refs.front());
+  });
+  t.computed(
+      FO_Doc, 236, FT_Id,
+      [=](Object &o, F_ObjHandleT) {
+        auto &d = static_cast<Document &>(o);
+        ensureLayout(d);
+        if (auto *page = dynamic_cast<Owned *>(state().store.find(d.currentPage)); page && page->owner == d.handle())
+          return idOf(d.currentPage);
+        return idOf(d.bodyPages.empty() ? 0 : d.bodyPages.front());
+      },
+      [](Object &o, F_ObjHandleT, const Value &v) {
+        auto &d = static_cast<Document &>(o);
+        auto h = static_cast<F_ObjHandleT>(std::get<int32_t>(v));
+        auto *page = dynamic_cast<Page *>(state().store.find(h));
+        if (!page || page->owner != d.handle()) return int{FE_BadObjId};
+        d.currentPage = h;
+        return 0;
+      });
+  // Text frames: the page they lie on, their last paragraph. Paragraphs: the
+  // next paragraph of their flow (or cell).
+  t.computed(FO_TextFrame, 880, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<TextFrame &>(o).page); });
+  t.computed(FO_TextFrame, 973, FT_Id, [=](Object &o, F_ObjHandleT) {
+    layoutOf(o);
+    auto &list = static_cast<TextFrame &>(o).paragraphs;
+    return idOf(list.empty() ? 0 : list.back());
+  });
+  t.computed(FO_Pgf, 717, FT_Id, [=](Object &o, F_ObjHandleT) {
+    layoutOf(o);
+    return idOf(nextParagraph(static_cast<Paragraph &>(o)));
+  });
   t.computed(FO_Doc, 129, FT_Id, [=](Object &o, F_ObjHandleT) {
     auto &d = static_cast<Document &>(o);
     return idOf(state().store.find(d.selectedTable) ? d.selectedTable : 0);
@@ -231,6 +314,21 @@ void F_ApiSetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, con
   d->textSelection = *setVal;
   d->elementSelection = {fdk::model::toElementLoc(*d, setVal->beg), fdk::model::toElementLoc(*d, setVal->end)};
   d->selectedTable = 0;
+}
+
+F_PropValT F_ApiGetTextPropVal(F_ObjHandleT docId, const F_TextLocT *textLoc, IntT propNum) {
+  F_PropValT out{};
+  out.propIdent.num = propNum;
+  out.propVal.valType = FT_Id;
+  Document *d = document(docId);
+  if (!d) return fail(FE_BadDocId, out);
+  if (!textLoc) return fail(FE_BadParameter, out);
+  auto *p = state().store.findAs<fdk::model::Paragraph>(textLoc->objId, FO_Pgf);
+  if (!p || p->owner != docId) return fail(FE_BadObjId, out);
+  if (propNum != 1001) return fail(FE_BadPropNum, out);
+  fdk::model::ensureLayout(*d);
+  out.propVal.u.ival = static_cast<IntT>(fdk::model::frameAtOffset(*p, textLoc->offset));
+  return out;
 }
 
 F_ElementRangeT F_ApiGetElementRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {

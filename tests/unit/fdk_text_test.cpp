@@ -185,4 +185,44 @@ TEST_F(Text, FileFormatKeepsTextRangesAndPrefixes) {
   EXPECT_NE(transcript("open-failed")[0].find("paragraphs besides its elements"), std::string::npos);
 }
 
+// The main flow runs from frame to frame, one on each body page: here a frame holds
+// three lines of ten characters.
+TEST_F(Text, MainFlowRunsOverPages) {
+  std::string a(25, 'a'), b(15, 'b'), c(25, 'c');
+  writeFile("C:\\pages.fm", "<fm-document version=\"1\" lines-per-frame=\"3\" chars-per-line=\"10\">"
+                            "<pages><page kind=\"master\" name=\"Right\"/><page kind=\"body\" master=\"Right\"/></pages>"
+                            "<flow name=\"A\" main=\"yes\"><element tag=\"S\"><element tag=\"P\"><text>" + a +
+                                "</text></element><element tag=\"P\"><text>" + b + "</text></element><element tag=\"P\"><text>" +
+                                c + "</text></element></element></flow></fm-document>");
+  F_ObjHandleT pages = openFile("C:\\pages.fm");
+  ASSERT_NE(pages, 0u);
+  F_ObjHandleT flow = F_ApiGetId(0, pages, 422);
+  F_ObjHandleT f1 = F_ApiGetId(pages, flow, 1169), f2 = F_ApiGetId(pages, f1, 981), f3 = F_ApiGetId(pages, f2, 981);
+  ASSERT_NE(f3, 0u);
+  EXPECT_EQ(F_ApiGetId(pages, f3, 981), 0u);
+  F_ObjHandleT p1 = F_ApiGetId(pages, f1, 972), p2 = F_ApiGetId(pages, p1, 717), p3 = F_ApiGetId(pages, p2, 717);
+  EXPECT_EQ(F_ApiGetId(pages, p3, 717), 0u);
+  EXPECT_EQ(F_ApiGetId(pages, f2, 972), p2);
+  EXPECT_EQ(F_ApiGetId(pages, f2, 973), p3);  // the third paragraph starts on page 2 ...
+  auto frameAt = [&](F_ObjHandleT pgf, IntT offset) {
+    F_TextLocT loc{pgf, offset};
+    F_PropValT v = F_ApiGetTextPropVal(pages, &loc, 1001);
+    return static_cast<F_ObjHandleT>(v.propVal.u.ival);
+  };
+  EXPECT_EQ(frameAt(p3, 9), f2);
+  EXPECT_EQ(frameAt(p3, 10), f3);  // ... and runs on to page 3
+  EXPECT_EQ(frameAt(p3, FV_OBJ_END_OFFSET), f3);
+  F_ObjHandleT page3 = F_ApiGetId(pages, f3, 880);
+  EXPECT_EQ(F_ApiGetInt(pages, page3, 687), 2);
+  EXPECT_EQ(takeString(F_ApiGetString(pages, page3, 696)), "3");
+  EXPECT_EQ(takeString(F_ApiGetString(pages, page3, 690)), "Right");  // new pages take the first one's master
+  EXPECT_EQ(F_ApiGetId(0, pages, 236), F_ApiGetId(0, pages, 415));  // the current page starts at the first
+  F_ApiSetId(0, pages, 236, page3);
+  EXPECT_EQ(F_ApiGetId(0, pages, 236), page3);
+  F_TextLocT bad{p3, 0};
+  F_ApiGetTextPropVal(pages, &bad, 20);
+  EXPECT_EQ(FA_errno, FE_BadPropNum);
+  F_ApiClose(pages, FF_CLOSE_MODIFIED);
+}
+
 }  // namespace

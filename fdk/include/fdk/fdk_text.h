@@ -26,6 +26,10 @@ FDK_API F_ElementLocT F_ApiTextLocToElementLoc(F_ObjHandleT docId, const F_TextL
  * The caller releases them with F_ApiDeallocateTextItems. */
 FDK_API F_TextItemsT F_ApiGetTextForRange(F_ObjHandleT docId, const F_TextRangeT *textRange, IntT flags);
 
+/* A property of the text at a location; the host knows 1001, the text frame that
+ * holds it (an id). The caller releases the value with F_ApiDeallocatePropVal. */
+FDK_API F_PropValT F_ApiGetTextPropVal(F_ObjHandleT docId, const F_TextLocT *textLoc, IntT propNum);
+
 FDK_API F_TextRangeT F_ApiGetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum);
 FDK_API void F_ApiSetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const F_TextRangeT *setVal);
 /* The element selection: asked of the document, with docId 0 or the document. */
