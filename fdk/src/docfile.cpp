@@ -115,6 +115,12 @@ void writeStored(pugi::xml_node node, const Object &o) {
   }
 }
 
+// The stored file path of an imported graphic.
+std::string insetPath(const Object &g) {
+  const Value *v = g.slot(state().props.find(FO_Inset, 852)->slot);
+  return v ? std::get<std::string>(*v) : std::string();
+}
+
 void writeElement(pugi::xml_node parent, const Element &e) {
   std::string tag = elementTag(e);
   if (!e.def) {
@@ -128,6 +134,15 @@ void writeElement(pugi::xml_node parent, const Element &e) {
     pugi::xml_node an = node.append_child("attribute");
     an.append_attribute("name") = a.name.c_str();
     for (const auto &v : a.values) an.append_child("value").text() = v.c_str();
+  }
+  if (auto *frame = find<Graphic>(e.object, FO_AFrame)) {
+    for (F_ObjHandleT h : frame->graphics) {
+      Object *g = state().store.find(h);
+      if (!g) continue;
+      pugi::xml_node gn = node.append_child("graphic");
+      gn.append_attribute("kind") = g->kind() == FO_Inset ? "inset" : "rectangle";
+      if (g->kind() == FO_Inset) gn.append_attribute("path") = insetPath(*g).c_str();
+    }
   }
   for (F_ObjHandleT child : e.children)
     if (auto *c = find<Element>(child, FO_Element)) writeElement(node, *c);
@@ -247,6 +262,15 @@ void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_
       e->attributes.push_back(std::move(a));
     } else if (name == "element") {
       readElement(child, owner, h, nullptr, depth + 1);
+    } else if (name == "graphic") {
+      auto *def = find<ElementDef>(e->def, FO_ElementDef);
+      auto *doc = dynamic_cast<Document *>(&owner);
+      if (!doc || !def || def->elementType != kTypeGraphic)
+        throw Malformed{"a <graphic> stands in element " + tag + ", which is no graphic element (type 6)"};
+      std::string kind = need(child, "kind");
+      if (kind != "inset" && kind != "rectangle") throw Malformed{"unknown graphic kind " + kind};
+      newGraphic(*doc, kind == "inset" ? FO_Inset : FO_Rectangle, child.attribute("path").value(),
+                 anchoredFrameOf(*doc, h));
     } else if (name == "text") {
       F_ObjHandleT t = newElement(owner, h, "");
       setElementText(*find<Element>(t, FO_Element), child.text().get());
@@ -520,23 +544,22 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
   writePages(doc.masterPages, "master");
   writePages(doc.refPages, "reference");
   writePages(doc.bodyPages, "body");
-  auto pathOf = [](const Object &o, int num) {
-    const Value *v = o.slot(state().props.find(o.kind(), num)->slot);
-    return v ? std::get<std::string>(*v) : std::string();
-  };
-  if (!doc.graphics.empty()) {
-    pugi::xml_node gs = root.append_child("graphics");
-    for (F_ObjHandleT h : doc.graphics) {
-      Object *g = state().store.find(h);
-      if (!g) continue;
-      pugi::xml_node gn = gs.append_child(g->kind() == FO_Inset ? "inset" : "rectangle");
-      if (g->kind() == FO_Inset) gn.append_attribute("path") = pathOf(*g, 852).c_str();
-    }
+  // Graphics outside any frame; those of anchored frames go with their elements.
+  pugi::xml_node gs;
+  for (F_ObjHandleT h : doc.graphics) {
+    auto *g = dynamic_cast<Graphic *>(state().store.find(h));
+    if (!g || g->frame || g->kind() == FO_AFrame) continue;
+    if (!gs) gs = root.append_child("graphics");
+    pugi::xml_node gn = gs.append_child(g->kind() == FO_Inset ? "inset" : "rectangle");
+    if (g->kind() == FO_Inset) gn.append_attribute("path") = insetPath(*g).c_str();
   }
   if (!doc.xrefs.empty()) {
     pugi::xml_node xs = root.append_child("cross-references");
-    for (F_ObjHandleT h : doc.xrefs)
-      if (Object *x = state().store.find(h)) xs.append_child("xref").append_attribute("path") = pathOf(*x, 1070).c_str();
+    for (F_ObjHandleT h : doc.xrefs) {
+      Object *x = state().store.find(h);
+      const Value *v = x ? x->slot(state().props.find(FO_XRef, 1070)->slot) : nullptr;
+      if (x) xs.append_child("xref").append_attribute("path") = v ? std::get<std::string>(*v).c_str() : "";
+    }
   }
   for (F_ObjHandleT h : doc.flows) {
     auto *f = find<Flow>(h, FO_Flow);

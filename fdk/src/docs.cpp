@@ -179,16 +179,8 @@ void registerDocument(PropTable &t) {
   formatChain(t, kXRefFmt, 118, 1074);
   formatChain(t, kColor, 127, 1455);
   formatChain(t, kVarFmt, 116, 1051);
-  // Graphics and cross-references in document order.
-  t.computed(FO_Doc, 112, FT_Id, get<Document>([](Document &d) { return firstIn(d.graphics); }));
+  // Cross-references in document order.
   t.computed(FO_Doc, 117, FT_Id, get<Document>([](Document &d) { return firstIn(d.xrefs); }));
-  for (uint8_t kind : {uint8_t{FO_Rectangle}, uint8_t{FO_Inset}}) {
-    t.computed(kind, 786, FT_Id, get<Owned>([](Owned &g) {
-                 auto *d = find<Document>(g.owner, FO_Doc);
-                 return d ? nextIn(d->graphics, g.handle()) : 0u;
-               }));
-  }
-  t.stored(FO_Inset, 852, FT_String, std::string());
   t.computed(FO_XRef, 1072, FT_Id, get<Owned>([](Owned &x) {
                auto *d = find<Document>(x.owner, FO_Doc);
                return d ? nextIn(d->xrefs, x.handle()) : 0u;
@@ -389,11 +381,26 @@ F_ObjHandleT newPage(Document &doc, int kind, const std::string &name) {
   return p.handle();
 }
 
-F_ObjHandleT newGraphic(Document &doc, int kind, const std::string &path) {
-  Owned &g = newOwned<Owned>(doc, static_cast<uint8_t>(kind));
+F_ObjHandleT newGraphic(Document &doc, int kind, const std::string &path, F_ObjHandleT frame) {
+  Graphic &g = newOwned<Graphic>(doc, static_cast<uint8_t>(kind));
   if (kind == FO_Inset) g.setSlot(state().props.find(FO_Inset, 852)->slot, Value{path});
+  if (auto *f = find<Graphic>(frame, FO_AFrame)) {
+    g.frame = frame;
+    f->graphics.push_back(g.handle());
+  }
   doc.graphics.push_back(g.handle());
   return g.handle();
+}
+
+F_ObjHandleT anchoredFrameOf(Document &doc, F_ObjHandleT element) {
+  auto *e = find<Element>(element, FO_Element);
+  if (!e) return 0;
+  if (find<Graphic>(e->object, FO_AFrame)) return e->object;
+  Graphic &frame = newOwned<Graphic>(doc, FO_AFrame);
+  frame.element = element;
+  e->object = frame.handle();
+  doc.graphics.push_back(frame.handle());
+  return frame.handle();
 }
 
 F_ObjHandleT newXRef(Document &doc, const std::string &path) {
@@ -527,6 +534,8 @@ void deleteElementTree(F_ObjHandleT h) {
   auto *e = find<Element>(h, FO_Element);
   if (!e) return;
   structureChanged();
+  if (auto *frame = find<Graphic>(e->object, FO_AFrame))
+    for (F_ObjHandleT g : frame->graphics) state().store.destroy(g);
   state().store.destroy(e->object);
   for (F_ObjHandleT child : std::vector<F_ObjHandleT>(e->children)) deleteElementTree(child);
   if (auto *p = find<Element>(e->parent, FO_Element)) std::erase(p->children, h);
@@ -553,6 +562,7 @@ void registerDocumentProperties(PropTable &t) {
   registerElements(t);
   registerBooks(t);
   registerTextProperties(t);
+  registerGraphicProperties(t);
 }
 
 }  // namespace fdk::model

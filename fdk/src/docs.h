@@ -31,6 +31,8 @@ constexpr int32_t kEndOfObject = 0x50000000;
 
 // Element types (element property 1636, definition property 1579) of tables.
 enum : int { kTypeTable = 8, kTypeTableTitle = 9, kTypeTableRow = 13, kTypeTableCell = 14 };
+// The element type of a graphic element: its object is an anchored frame.
+constexpr int kTypeGraphic = 6;
 
 // Book component types (property 2329).
 enum : int { kComponentFile = 512, kComponentFolder = 2, kComponentGroup = 64 };
@@ -119,6 +121,19 @@ class Paragraph : public Owned {
   int32_t length = 0;  // in characters
   // Where the paragraph runs on into the next text frames: (offset, frame).
   std::vector<std::pair<int32_t, F_ObjHandleT>> continues;
+};
+
+// A graphic: an imported graphic (FO_Inset), a drawn one (FO_Rectangle), or an
+// anchored frame (FO_AFrame) that holds graphics and is anchored where its
+// graphic element stands in the text. Graphics outside any frame lie on the
+// first body page.
+class Graphic : public Owned {
+ public:
+  using Owned::Owned;
+  F_ObjHandleT frame = 0;  // the anchored frame that holds it
+  bool selected = false;
+  F_ObjHandleT element = 0;             // an anchored frame: its graphic element
+  std::vector<F_ObjHandleT> graphics;   // an anchored frame: what it holds
 };
 
 // A table made from a table element, its rows and their cells. The element tree
@@ -249,7 +264,9 @@ F_ObjHandleT newElementDef(FileObject &doc, const std::string &name);
 F_ObjHandleT newPage(Document &doc, int kind, const std::string &name);
 // A graphic (FO_Inset with its file path, or FO_Rectangle) or a cross-reference
 // (FO_XRef with the path of its target file) at the end of the document's list.
-F_ObjHandleT newGraphic(Document &doc, int kind, const std::string &path);
+F_ObjHandleT newGraphic(Document &doc, int kind, const std::string &path, F_ObjHandleT frame = 0);
+// The anchored frame of a graphic element (made when it has none).
+F_ObjHandleT anchoredFrameOf(Document &doc, F_ObjHandleT element);
 F_ObjHandleT newXRef(Document &doc, const std::string &path);
 // A new element of `owner` under `parent` (0: none yet) with the definition named
 // `tag` ("" for untagged text); the definition is created when missing.
@@ -267,6 +284,9 @@ F_ObjHandleT newNamed(F_ObjHandleT owner, int kind, const std::string &name, int
 // Delete an object a document or book owns, with what hangs from it. False when
 // the handle is no such object.
 bool deleteOwned(F_ObjHandleT handle);
+
+// Register the properties of graphics and anchored frames (graphics.cpp).
+void registerGraphicProperties(PropTable &table);
 
 // Every change of element structure or element text bumps the structure
 // generation, so laid-out text is made again before it is next read.

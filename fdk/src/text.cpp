@@ -31,7 +31,7 @@ bool isTablePart(const Element &e) {
 
 bool isInline(const Element &e) {
   const ElementDef *d = definitionOf(e);
-  return !d || d->textRange;
+  return !d || d->textRange || d->elementType == kTypeGraphic;
 }
 
 bool isParagraphElement(const Element &e) {

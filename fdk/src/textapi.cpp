@@ -213,8 +213,6 @@ void registerTextProperties(PropTable &t) {
     auto &d = static_cast<Document &>(o);
     return idOf(state().store.find(d.selectedTable) ? d.selectedTable : 0);
   });
-  // No graphic of the host can be selected yet.
-  t.computed(FO_Doc, 128, FT_Id, [](Object &, F_ObjHandleT) { return Value{int32_t{0}}; });
 }
 
 }  // namespace fdk::model

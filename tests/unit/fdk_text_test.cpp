@@ -225,4 +225,56 @@ TEST_F(Text, MainFlowRunsOverPages) {
   F_ApiClose(pages, FF_CLOSE_MODIFIED);
 }
 
+// Graphic elements anchor frames in the text; the graphics in a frame, the
+// selection and the pages they lie on.
+TEST_F(Text, AnchoredFramesAndGraphics) {
+  writeFile("C:\\figures.fm",
+            "<fm-document version=\"1\" lines-per-frame=\"2\" chars-per-line=\"10\"><element-definitions>"
+            "<element-definition name=\"Figure\" type=\"6\"/></element-definitions>"
+            "<graphics><inset path=\"C:\\loose.png\"/></graphics>"
+            "<flow name=\"A\" main=\"yes\"><element tag=\"S\"><element tag=\"P\"><text>" + std::string(25, 'x') +
+                "</text></element><element tag=\"P\"><text>See </text><element tag=\"Figure\">"
+                "<graphic kind=\"inset\" path=\"C:\\Art\\a.tif\"/><graphic kind=\"rectangle\"/></element>"
+                "<text> here</text></element></element></flow></fm-document>");
+  F_ObjHandleT figs = openFile("C:\\figures.fm");
+  ASSERT_NE(figs, 0u);
+  F_ObjHandleT root = F_ApiGetId(figs, F_ApiGetId(0, figs, 422), 1509);
+  F_ObjHandleT p2 = F_ApiGetId(figs, F_ApiGetId(figs, root, 1623), 1626);
+  F_ObjHandleT figure = F_ApiGetId(figs, F_ApiGetId(figs, p2, 1623), 1626);
+  F_ObjHandleT frame = F_ApiGetId(figs, figure, 1630);
+  ASSERT_EQ(frame >> 24, static_cast<UIntT>(FO_AFrame));
+  F_ObjHandleT inset = F_ApiGetId(figs, frame, 882), rect = F_ApiGetId(figs, inset, 776);
+  EXPECT_EQ(inset >> 24, static_cast<UIntT>(FO_Inset));
+  EXPECT_EQ(rect >> 24, static_cast<UIntT>(FO_Rectangle));
+  EXPECT_EQ(F_ApiGetId(figs, rect, 776), 0u);
+  EXPECT_EQ(F_ApiGetId(figs, inset, 774), frame);
+  EXPECT_EQ(F_ApiGetId(figs, rect, 2170), figure);
+  // The anchor is where the element stands; the paragraph is on the second page.
+  F_TextLocT anchor = F_ApiGetTextLoc(figs, frame, FP_AnchorLocation);
+  EXPECT_EQ(anchor.offset, 4);
+  EXPECT_EQ(F_ApiGetTextRange(figs, figure, FP_TextRange).beg.offset, 4);
+  F_ObjHandleT page2 = F_ApiGetId(figs, F_ApiGetId(figs, frame, 1001), 880);
+  EXPECT_EQ(F_ApiGetInt(figs, F_ApiGetId(figs, frame, 880), 687), 1);
+  EXPECT_EQ(F_ApiGetId(figs, frame, 880), page2);
+  // Every graphic in document order; the selection.
+  F_ObjHandleT loose = F_ApiGetId(0, figs, 112);
+  EXPECT_EQ(takeString(F_ApiGetString(figs, loose, 852)), "C:\\loose.png");
+  EXPECT_EQ(F_ApiGetId(figs, loose, 786), frame);
+  EXPECT_EQ(F_ApiGetId(0, figs, 128), 0u);
+  F_ApiSetInt(figs, rect, 771, 1);
+  F_ApiSetInt(figs, loose, 771, 1);
+  EXPECT_EQ(F_ApiGetId(0, figs, 128), loose);
+  EXPECT_EQ(F_ApiGetId(figs, loose, 785), rect);
+  // The graphics go with their element into the file.
+  ASSERT_EQ(F_ApiSave(figs, "C:\\figures2.fm", nullptr, nullptr), figs);
+  std::string saved = readFile("C:\\figures2.fm");
+  EXPECT_NE(saved.find("<graphic kind=\"inset\" path=\"C:\\Art\\a.tif\" />"), std::string::npos);
+  EXPECT_NE(saved.find("<graphics>\n    <inset path=\"C:\\loose.png\" />\n  </graphics>"), std::string::npos);
+  // Deleting the element deletes its frame and graphics.
+  F_ApiDelete(figs, figure);
+  EXPECT_FALSE(F_ApiObjectValid(figs, inset));
+  EXPECT_EQ(F_ApiGetId(figs, loose, 786), 0u);
+  F_ApiClose(figs, FF_CLOSE_MODIFIED);
+}
+
 }  // namespace

@@ -16,6 +16,8 @@ FDK_BEGIN_DECLS
 #define FP_TextSelection 109
 #define FP_ElementSelection 1494
 #define FP_TextRange 1071
+/* Anchored frame property: where its anchor lies in the text. */
+#define FP_AnchorLocation 879
 
 /* The text location of a place in structure; all zero when it has none (a place
  * between table parts, a book element). */
@@ -29,6 +31,9 @@ FDK_API F_TextItemsT F_ApiGetTextForRange(F_ObjHandleT docId, const F_TextRangeT
 /* A property of the text at a location; the host knows 1001, the text frame that
  * holds it (an id). The caller releases the value with F_ApiDeallocatePropVal. */
 FDK_API F_PropValT F_ApiGetTextPropVal(F_ObjHandleT docId, const F_TextLocT *textLoc, IntT propNum);
+
+/* A text location property of an object (an anchored frame's anchor, 879). */
+FDK_API F_TextLocT F_ApiGetTextLoc(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum);
 
 FDK_API F_TextRangeT F_ApiGetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum);
 FDK_API void F_ApiSetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const F_TextRangeT *setVal);

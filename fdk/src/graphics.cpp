@@ -1,0 +1,127 @@
+// Graphics of documents: imported and drawn graphics and anchored frames, the
+// graphic selection, and where each lies (the frame that holds it, the page).
+#include <algorithm>
+
+#include <fdk/fdk_api.h>
+#include <fdk/fdk_text.h>
+
+#include "docs.h"
+#include "state.h"
+#include "text.h"
+
+using fdk::model::Document;
+using fdk::model::fail;
+using fdk::model::Graphic;
+using fdk::model::state;
+
+namespace fdk::model {
+
+namespace {
+
+Document *ownerDoc(const Owned &o) { return state().store.findAs<Document>(o.owner, FO_Doc); }
+
+Value idOf(F_ObjHandleT h) { return Value{static_cast<int32_t>(h)}; }
+
+// Every kind of graphic the host has.
+constexpr uint8_t kGraphicKinds[] = {FO_Rectangle, FO_Inset, FO_AFrame};
+
+// The live graphic after `g` in `list` that passes `wanted`, or 0.
+template <class Wanted>
+F_ObjHandleT nextWhere(const std::vector<F_ObjHandleT> &list, F_ObjHandleT g, Wanted wanted) {
+  auto it = g ? std::find(list.begin(), list.end(), g) : list.begin();
+  if (g && it != list.end()) ++it;
+  for (; it != list.end(); ++it)
+    if (auto *other = dynamic_cast<Graphic *>(state().store.find(*it)); other && wanted(*other)) return *it;
+  return 0;
+}
+
+bool any(const Graphic &) { return true; }
+bool isSelected(const Graphic &g) { return g.selected; }
+
+}  // namespace
+
+// Where an anchored frame's anchor lies: where its graphic element stands.
+F_TextLocT anchorOf(Graphic &frame) {
+  Document *d = ownerDoc(frame);
+  return d ? elementTextRange(*d, frame.element).beg : F_TextLocT{};
+}
+
+// The text frame that holds an anchored frame's anchor.
+F_ObjHandleT textFrameOfAnchor(Graphic &frame) {
+  F_TextLocT at = anchorOf(frame);
+  auto *p = state().store.findAs<Paragraph>(at.objId, FO_Pgf);
+  return p ? frameAtOffset(*p, at.offset) : 0;
+}
+
+void registerGraphicProperties(PropTable &t) {
+  t.computed(FO_Doc, 112, FT_Id, [](Object &o, F_ObjHandleT) {
+    return idOf(nextWhere(static_cast<Document &>(o).graphics, 0, any));
+  });
+  t.computed(FO_Doc, 128, FT_Id, [](Object &o, F_ObjHandleT) {
+    return idOf(nextWhere(static_cast<Document &>(o).graphics, 0, isSelected));
+  });
+  for (uint8_t kind : kGraphicKinds) {
+    t.computed(kind, 786, FT_Id, [](Object &o, F_ObjHandleT) {
+      Document *d = ownerDoc(static_cast<Graphic &>(o));
+      return idOf(d ? nextWhere(d->graphics, o.handle(), any) : 0);
+    });
+    t.computed(kind, 785, FT_Id, [](Object &o, F_ObjHandleT) {
+      Document *d = ownerDoc(static_cast<Graphic &>(o));
+      return idOf(d ? nextWhere(d->graphics, o.handle(), isSelected) : 0);
+    });
+    t.computed(
+        kind, 771, FT_Integer, [](Object &o, F_ObjHandleT) { return Value{int32_t{static_cast<Graphic &>(o).selected}}; },
+        [](Object &o, F_ObjHandleT, const Value &v) { return static_cast<Graphic &>(o).selected = std::get<int32_t>(v) != 0, 0; });
+    t.computed(kind, 774, FT_Id, [](Object &o, F_ObjHandleT) { return idOf(static_cast<Graphic &>(o).frame); });
+    t.computed(kind, 776, FT_Id, [](Object &o, F_ObjHandleT) {
+      auto &g = static_cast<Graphic &>(o);
+      auto *frame = state().store.findAs<Graphic>(g.frame, FO_AFrame);
+      return idOf(frame ? nextWhere(frame->graphics, g.handle(), any) : 0);
+    });
+    t.computed(kind, 21, FT_Integer, [](Object &o, F_ObjHandleT) { return Value{static_cast<int32_t>(o.handle() & 0xFFFFFF)}; });
+    // The element a graphic belongs to: its anchored frame's graphic element.
+    t.computed(kind, 2170, FT_Id, [](Object &o, F_ObjHandleT) {
+      auto &g = static_cast<Graphic &>(o);
+      auto *frame = g.kind() == FO_AFrame ? &g : state().store.findAs<Graphic>(g.frame, FO_AFrame);
+      return idOf(frame ? frame->element : 0);
+    });
+    // The page an outermost graphic lies on: an anchored frame's is its anchor's,
+    // one outside any frame lies on the first body page.
+    t.computed(kind, 880, FT_Id, [](Object &o, F_ObjHandleT) {
+      auto &g = static_cast<Graphic &>(o);
+      if (g.frame) return idOf(0);
+      Document *d = ownerDoc(g);
+      if (!d) return idOf(0);
+      ensureLayout(*d);
+      if (g.kind() == FO_AFrame) {
+        auto *text = state().store.findAs<TextFrame>(textFrameOfAnchor(g), FO_TextFrame);
+        return idOf(text ? text->page : 0);
+      }
+      return idOf(d->bodyPages.empty() ? 0 : d->bodyPages.front());
+    });
+  }
+  t.stored(FO_Inset, 852, FT_String, std::string());
+  t.computed(FO_AFrame, 882, FT_Id, [](Object &o, F_ObjHandleT) {
+    return idOf(nextWhere(static_cast<Graphic &>(o).graphics, 0, any));
+  });
+  t.computed(FO_AFrame, 1001, FT_Id, [](Object &o, F_ObjHandleT) {
+    Document *d = ownerDoc(static_cast<Graphic &>(o));
+    if (d) ensureLayout(*d);
+    return idOf(textFrameOfAnchor(static_cast<Graphic &>(o)));
+  });
+}
+
+}  // namespace fdk::model
+
+extern "C" {
+
+F_TextLocT F_ApiGetTextLoc(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
+  auto *d = state().store.findAs<Document>(docId, FO_Doc);
+  if (!d) return fail(FE_BadDocId, F_TextLocT{});
+  auto *frame = state().store.findAs<Graphic>(objId, FO_AFrame);
+  if (!frame || frame->owner != docId) return fail(FE_BadObjId, F_TextLocT{});
+  if (propNum != FP_AnchorLocation) return fail(FE_BadPropNum, F_TextLocT{});
+  return fdk::model::anchorOf(*frame);
+}
+
+}  // extern "C"
