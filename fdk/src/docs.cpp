@@ -232,9 +232,11 @@ void registerFlowsAndText(PropTable &t) {
                auto *flow = find<Flow>(f.flow, FO_Flow);
                return flow ? nextIn(flow->frames, f.handle()) : 0u;
              }));
+  // A frame's first paragraph may be one running on into it from the frame before.
   t.computed(FO_TextFrame, 972, FT_Id, get<TextFrame>([](TextFrame &f) {
                if (auto *d = find<Document>(f.owner, FO_Doc)) ensureLayout(*d);
-               return firstIn(f.paragraphs);
+               F_ObjHandleT running = paragraphRunningInto(f);
+               return running ? running : firstIn(f.paragraphs);
              }));
   t.computed(FO_Pgf, FP_Name, FT_String, get<Paragraph>([](Paragraph &p) { return p.format; }),
              setString<Paragraph>([](Paragraph &p, const std::string &v) { return p.format = v, 0; }));

@@ -152,6 +152,7 @@ class Row : public Owned {
   using Owned::Owned;
   F_ObjHandleT element = 0;
   F_ObjHandleT table = 0;
+  int32_t type = 1;  // 0 heading, 1 body, 2 footing
   std::vector<F_ObjHandleT> cells;
 };
 

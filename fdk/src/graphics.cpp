@@ -3,12 +3,18 @@
 #include <algorithm>
 
 #include <fdk/fdk_api.h>
+#include <fdk/fdk_docs.h>
+#include <fdk/fdk_kit.h>
 #include <fdk/fdk_text.h>
+
+#include "files.h"
 
 #include "docs.h"
 #include "state.h"
 #include "text.h"
 
+using fdk::host::escape;
+using fdk::host::transcript;
 using fdk::model::Document;
 using fdk::model::fail;
 using fdk::model::Graphic;
@@ -122,6 +128,40 @@ F_TextLocT F_ApiGetTextLoc(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum)
   if (!frame || frame->owner != docId) return fail(FE_BadObjId, F_TextLocT{});
   if (propNum != FP_AnchorLocation) return fail(FE_BadPropNum, F_TextLocT{});
   return fdk::model::anchorOf(*frame);
+}
+
+F_PropValsT F_ApiGetImportDefaultParams(void) {
+  static const int kNumbers[] = {2, 4, 7, 8, 12, 14, 15, 33, 43};
+  F_PropValsT list = F_ApiAllocatePropVals(static_cast<IntT>(std::size(kNumbers)));
+  for (UIntT i = 0; list.val && i < list.len; ++i) list.val[i].propIdent.num = kNumbers[i];
+  return list;
+}
+
+F_ObjHandleT F_ApiImport(F_ObjHandleT docId, const F_TextLocT *textLoc, ConStringT fileName, const F_PropValsT *,
+                         F_PropValsT *returned) {
+  if (returned) *returned = F_PropValsT{0, nullptr};
+  auto *d = state().store.findAs<Document>(docId, FO_Doc);
+  if (!d) return fail<F_ObjHandleT>(FE_BadDocId, 0);
+  std::string name = fileName ? fileName : "";
+  auto path = fdk::files::parse(name);
+  bool ok = path && fdk::files::isFile(*path);
+  std::string at = textLoc ? " at " + std::to_string(textLoc->objId) + ":" + std::to_string(textLoc->offset) : "";
+  transcript().record("import", escape(name) + at + (ok ? "" : " (failed: no such file)"));
+  if (returned) {
+    *returned = F_ApiAllocatePropVals(1);
+    if (returned->val) {
+      returned->val[0].propIdent.num = FS_ImportStatus;
+      returned->val[0].propVal.u.ival = ok ? 0 : (1 << FV_ImportFailed);
+    }
+  }
+  if (!ok) return fail<F_ObjHandleT>(FE_NotFound, 0);
+  return fdk::model::newGraphic(*d, FO_Inset, name);
+}
+
+BoolT F_ApiCheckStatus(const F_PropValsT *returned, IntT statusBit) {
+  IntT i = returned ? F_ApiGetPropIndex(returned, FS_ImportStatus) : -1;
+  if (i < 0 || statusBit < 0 || statusBit > 30) return False;
+  return (returned->val[i].propVal.u.ival >> statusBit) & 1 ? True : False;
 }
 
 }  // extern "C"

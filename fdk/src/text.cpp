@@ -169,23 +169,31 @@ class Layout {
           part->object = t.handle();
           content(*part, t.handle(), t.titleParagraphs);
           break;
-        case kTypeTableRow: row(*part, t); break;
+        case kTypeTableRow: row(*part, t, 1); break;
         case kTypeTableTitle + 1:
         case kTypeTableTitle + 2:
         case kTypeTableTitle + 3:  // heading, body, footing
           part->object = t.handle();
           doc_.spans[c] = {};
-          for (F_ObjHandleT r : part->children)
-            if (Element *rowElement = element(r)) typeOf(*rowElement) == kTypeTableRow ? row(*rowElement, t) : zeroSpans(*rowElement);
+          for (F_ObjHandleT r : part->children) {
+            Element *rowElement = element(r);
+            if (!rowElement) continue;
+            if (typeOf(*rowElement) == kTypeTableRow) {
+              row(*rowElement, t, typeOf(*part) - kTypeTableTitle - 1);  // heading 0, body 1, footing 2
+            } else {
+              zeroSpans(*rowElement);
+            }
+          }
           break;
         default: zeroSpans(*part); break;
       }
     }
   }
 
-  void row(Element &e, Table &t) {
+  void row(Element &e, Table &t, int32_t type) {
     auto &r = objectFor<Row>(e, FO_Row);
     r.table = t.handle();
+    r.type = type;
     r.cells.clear();
     t.rows.push_back(r.handle());
     doc_.spans[e.handle()] = {};
@@ -372,6 +380,23 @@ F_ObjHandleT frameOfParagraph(Paragraph &p) {
   for (Element *up = element(e); up && up->parent; up = element(up->parent)) e = up->parent;
   for (F_ObjHandleT fh : doc->flows)
     if (auto *flow = find<Flow>(fh, FO_Flow); flow && flow->root == e && !flow->frames.empty()) return flow->frames.front();
+  return 0;
+}
+
+F_ObjHandleT paragraphRunningInto(TextFrame &frame) {
+  auto *flow = find<Flow>(frame.flow, FO_Flow);
+  if (!flow) return 0;
+  // Only the last paragraph started before the frame can run on into it.
+  F_ObjHandleT candidate = 0;
+  for (F_ObjHandleT fr : flow->frames) {
+    if (fr == frame.handle()) break;
+    auto *f = find<TextFrame>(fr, FO_TextFrame);
+    if (f && !f->paragraphs.empty()) candidate = f->paragraphs.back();
+  }
+  auto *p = find<Paragraph>(candidate, FO_Pgf);
+  if (!p) return 0;
+  for (const auto &[offset, into] : p->continues)
+    if (into == frame.handle()) return candidate;
   return 0;
 }
 

@@ -37,6 +37,9 @@ F_ObjHandleT frameOfParagraph(Paragraph &p);
 // The text frame that holds a paragraph's text at `offset`.
 F_ObjHandleT frameAtOffset(Paragraph &p, int32_t offset);
 
+// The paragraph that runs on into a text frame from an earlier one, or 0.
+F_ObjHandleT paragraphRunningInto(TextFrame &frame);
+
 // The document that owns an element, paragraph or table object, or nullptr.
 Document *documentOf(F_ObjHandleT handle);
 

@@ -14,6 +14,7 @@
 
 using fdk::model::Document;
 using fdk::model::Element;
+using fdk::host::transcript;
 using fdk::model::fail;
 using fdk::model::setErrno;
 using fdk::model::state;
@@ -121,6 +122,19 @@ void registerTextProperties(PropTable &t) {
     layoutOf(o);
     return idOf(first(static_cast<Row &>(o).cells));
   });
+  t.computed(FO_Row, 1253, FT_Integer, [=](Object &o, F_ObjHandleT) {
+    layoutOf(o);
+    return Value{static_cast<Row &>(o).type};
+  });
+  // A cell lies in the text frame its table is anchored in.
+  for (int num : {1000, 1001}) {
+    t.computed(FO_Cell, num, FT_Id, [=](Object &o, F_ObjHandleT) {
+      layoutOf(o);
+      auto &cell = static_cast<Cell &>(o);
+      auto *pgf = state().store.findAs<Paragraph>(first(cell.paragraphs), FO_Pgf);
+      return idOf(pgf ? frameOfParagraph(*pgf) : 0);
+    });
+  }
   t.computed(FO_Row, 1246, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Row &>(o).table); });
   t.computed(FO_Row, 1245, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
@@ -199,11 +213,12 @@ void registerTextProperties(PropTable &t) {
       });
   // Text frames: the page they lie on, their last paragraph. Paragraphs: the
   // next paragraph of their flow (or cell).
+  t.computed(FO_TextFrame, 774, FT_Id, [](Object &, F_ObjHandleT) { return Value{int32_t{0}}; });  // on its page
   t.computed(FO_TextFrame, 880, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<TextFrame &>(o).page); });
   t.computed(FO_TextFrame, 973, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
-    auto &list = static_cast<TextFrame &>(o).paragraphs;
-    return idOf(list.empty() ? 0 : list.back());
+    auto &frame = static_cast<TextFrame &>(o);
+    return idOf(frame.paragraphs.empty() ? paragraphRunningInto(frame) : frame.paragraphs.back());
   });
   t.computed(FO_Pgf, 717, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
@@ -347,6 +362,62 @@ void F_ApiSetElementRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, 
   d->elementSelection = *setVal;
   d->textSelection = {fdk::model::toTextLoc(*d, setVal->beg), fdk::model::toTextLoc(*d, setVal->end)};
   d->selectedTable = 0;
+}
+
+IntT F_ApiScrollToText(F_ObjHandleT docId, const F_TextRangeT *range) {
+  Document *d = document(docId);
+  if (!d) return fail<IntT>(FE_BadDocId, FE_BadDocId);
+  if (!range) return fail<IntT>(FE_BadParameter, FE_BadParameter);
+  auto *p = state().store.findAs<fdk::model::Paragraph>(range->beg.objId, FO_Pgf);
+  if (!p || p->owner != docId) return fail<IntT>(FE_BadObjId, FE_BadObjId);
+  fdk::model::ensureLayout(*d);
+  auto *frame = state().store.findAs<fdk::model::TextFrame>(fdk::model::frameAtOffset(*p, range->beg.offset), FO_TextFrame);
+  if (frame) d->currentPage = frame->page;
+  transcript().record("scroll", std::to_string(range->beg.objId) + ":" + std::to_string(range->beg.offset));
+  return FE_Success;
+}
+
+IntT F_ApiClear(F_ObjHandleT docId, IntT flags) {
+  Document *d = document(docId);
+  if (!d) return fail<IntT>(FE_BadDocId, FE_BadDocId);
+  fdk::model::ensureLayout(*d);
+  F_ElementRangeT sel = F_ApiGetElementRange(0, docId, FP_ElementSelection);
+  // Whole elements: from the begin child up to (not including) the end child.
+  if (sel.beg.childId && sel.beg.parentId == sel.end.parentId && sel.beg.childId != sel.end.childId &&
+      sel.beg.offset == 0 && sel.end.offset == 0) {
+    std::vector<F_ObjHandleT> doomed;
+    for (F_ObjHandleT e = sel.beg.childId; e && e != sel.end.childId; e = F_ApiGetId(docId, e, 1626)) doomed.push_back(e);
+    for (F_ObjHandleT e : doomed) fdk::model::deleteOwned(e);
+    d->elementSelection = {};
+    d->textSelection = {};
+    transcript().record("clear", std::to_string(doomed.size()) + " element(s) flags " + std::to_string(flags));
+    return FE_Success;
+  }
+  // Text of unstructured paragraphs of one flow.
+  F_TextRangeT text = d->textSelection;
+  auto *first = state().store.findAs<fdk::model::Paragraph>(text.beg.objId, FO_Pgf);
+  auto *last = state().store.findAs<fdk::model::Paragraph>(text.end.objId, FO_Pgf);
+  if (!first || !last || first->block || last->block) return FE_Success;
+  // The paragraphs after the first, up to the last, go; the end must follow the beginning.
+  std::vector<F_ObjHandleT> doomed;
+  if (first != last) {
+    bool reached = false;
+    for (F_ObjHandleT p = F_ApiGetId(docId, first->handle(), 717); p && !reached; p = F_ApiGetId(docId, p, 717)) {
+      doomed.push_back(p);
+      reached = p == last->handle();
+    }
+    if (!reached) return FE_Success;
+  } else if (text.end.offset < text.beg.offset) {
+    return FE_Success;
+  }
+  std::string keepEnd = last->text.substr(fdk::model::byteIndex(last->text, std::min(text.end.offset, last->length)));
+  first->text.resize(fdk::model::byteIndex(first->text, std::min(text.beg.offset, first->length)));
+  for (F_ObjHandleT p : doomed) fdk::model::deleteOwned(p);
+  first->text += keepEnd;
+  fdk::model::structureChanged();
+  d->textSelection = {{first->handle(), text.beg.offset}, {first->handle(), text.beg.offset}};
+  transcript().record("clear", "text flags " + std::to_string(flags));
+  return FE_Success;
 }
 
 }  // extern "C"

@@ -66,6 +66,19 @@ FDK_API IntT F_ApiSimpleImportFormats(F_ObjHandleT toDocId, F_ObjHandleT fromDoc
 /* Bring a document's generated content up to date. 0, or an FE_ code. */
 FDK_API IntT fdk_DocumentUpdate(F_ObjHandleT docId, IntT flags);
 
+/* Importing a graphic file. The defaults list every import property the host
+ * knows; the returned list holds FS_ImportStatus, whose bits F_ApiCheckStatus
+ * tests (bit FV_ImportFailed: nothing was imported). */
+#define FS_ImportStatus 1
+#define FV_ImportFailed 17
+FDK_API F_PropValsT F_ApiGetImportDefaultParams(void);
+/* Import the file at `fileName` into `docId` at the location; returns the new
+ * graphic, or 0. The returned list (when asked for) is the caller's. */
+FDK_API F_ObjHandleT F_ApiImport(F_ObjHandleT docId, const F_TextLocT *textLoc, ConStringT fileName,
+                                 const F_PropValsT *params, F_PropValsT *returned);
+/* True when the status property of a returned list has bit `statusBit` set. */
+FDK_API BoolT F_ApiCheckStatus(const F_PropValsT *returned, IntT statusBit);
+
 /* The attributes of an element: every attribute its definition declares, in
  * definition order, valued or not, then any undefined ones it carries. The
  * caller releases the list with F_ApiDeallocateAttributes. */

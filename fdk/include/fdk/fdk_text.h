@@ -37,6 +37,12 @@ FDK_API F_TextLocT F_ApiGetTextLoc(F_ObjHandleT docId, F_ObjHandleT objId, IntT 
 
 FDK_API F_TextRangeT F_ApiGetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum);
 FDK_API void F_ApiSetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const F_TextRangeT *setVal);
+/* Bring a range into view: the page of its beginning becomes the current page. */
+FDK_API IntT F_ApiScrollToText(F_ObjHandleT docId, const F_TextRangeT *range);
+/* Delete what is selected: whole elements of the element selection, or else the
+ * text of the text selection in unstructured paragraphs. 0, or an FE_ code. */
+FDK_API IntT F_ApiClear(F_ObjHandleT docId, IntT flags);
+
 /* The element selection: asked of the document, with docId 0 or the document. */
 FDK_API F_ElementRangeT F_ApiGetElementRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum);
 FDK_API void F_ApiSetElementRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum,

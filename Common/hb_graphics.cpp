@@ -1,0 +1,516 @@
+/*
+ * Graphics, anchored frames and pages (see hb_graphics.h).
+ */
+#include "hb_graphics.h"
+
+#include <string>
+#include <vector>
+
+#include "hb_docs.h"
+#include "hb_elements.h"
+#include "hb_lists.h"
+#include "hb_strings.h"
+
+/* Object kinds (top byte of a handle). */
+#define KIND_HIDDEN_PAGE 8
+#define KIND_TEXT_FRAME 19
+#define KIND_INSET 20
+#define KIND_AFRAME 23
+#define KIND_PARAGRAPH 31
+#define KIND_TABLE 36
+#define KIND_ROW 38
+#define KIND_CELL 39
+
+/* Document: active (session), first graphic, first selected graphic, current
+ * page, first body, master and reference page. Graphic: next, next selected,
+ * selected, the frame that holds it, next in its frame, file path, unique
+ * number. Outermost frame: its page. Anchored frame: first graphic, anchor.
+ * Page: next of its kind, number, number string. Paragraph and cell: text
+ * object, text frame; paragraph: next. Text frame: first and last paragraph,
+ * next frame. Flow: first text frame, root element. Element: its object, type,
+ * text range. Table: first paragraph of the title, first row; row: next row,
+ * first cell, row type; cell: its row. */
+#define PROP_ACTIVE_DOC 51
+#define PROP_FIRST_GRAPHIC 112
+#define PROP_FIRST_SELECTED_GRAPHIC 128
+#define PROP_CURRENT_PAGE 236
+#define PROP_FIRST_BODY_PAGE 415
+#define PROP_FIRST_MASTER_PAGE 417
+#define PROP_FIRST_REF_PAGE 419
+#define PROP_NEXT_GRAPHIC 786
+#define PROP_NEXT_SELECTED_GRAPHIC 785
+#define PROP_SELECTED 771
+#define PROP_FRAME_PARENT 774
+#define PROP_NEXT_IN_FRAME 776
+#define PROP_FILE_PATH 852
+#define PROP_UNIQUE 21
+#define PROP_FRAME_PAGE 880
+#define PROP_FIRST_IN_FRAME 882
+#define PROP_ANCHOR 879
+#define PROP_NEXT_PAGE 694
+#define PROP_PAGE_NUMBER 687
+#define PROP_PAGE_NUMBER_STRING 696
+#define PROP_TEXT_OBJECT 1000
+#define PROP_TEXT_FRAME 1001
+#define PROP_NEXT_PARAGRAPH 717
+#define PROP_FIRST_PARAGRAPH 972
+#define PROP_LAST_PARAGRAPH 973
+#define PROP_NEXT_FRAME 981
+#define PROP_FIRST_FRAME 1169
+#define PROP_ROOT_ELEMENT 1509
+#define PROP_ELEMENT_OBJECT 1630
+#define PROP_ELEMENT_TYPE 1636
+#define PROP_FIRST_ROW 1338
+#define PROP_NEXT_ROW 1245
+#define PROP_FIRST_CELL 1247
+#define PROP_ROW_TYPE 1253
+#define PROP_CELL_ROW 1198
+#define PROP_OBJECT_2200 2200
+
+/* Bounds of the climbs and walks, so that no loop can run away. */
+#define CLIMB_LIMIT 1000
+#define ELEMENT_PARAGRAPHS_MAX 10000
+
+namespace {
+
+UIntT kindOf(F_ObjHandleT h) { return h >> 24; }
+
+void addOnce(F_UIntsT *list, UIntT value) {
+  if (value && hb_UIntsIndexOf(list, value) < 0) hb_UIntsPush(list, value);
+}
+
+/* The page that holds a text location: the page of its text frame. */
+F_ObjHandleT pageOfLocation(F_ObjHandleT doc, const F_TextLocT &loc) {
+  if (!loc.objId) return 0;
+  F_PropValT frame = F_ApiGetTextPropVal(doc, &loc, PROP_TEXT_FRAME);
+  F_ObjHandleT page = hb_PageOfGraphic(doc, static_cast<F_ObjHandleT>(frame.propVal.u.ival));
+  F_ApiDeallocatePropVal(&frame);
+  return page;
+}
+
+/* The page of the first paragraph of a row's first cell. */
+F_ObjHandleT pageOfRow(F_ObjHandleT doc, F_ObjHandleT row) {
+  F_ObjHandleT cell = F_ApiGetId(doc, row, PROP_FIRST_CELL);
+  F_TextLocT loc = {cell ? F_ApiGetId(doc, cell, PROP_FIRST_PARAGRAPH) : 0, 0};
+  return pageOfLocation(doc, loc);
+}
+
+/* The pages of a table's rows, or of one row, taking only rows of `rowType`
+ * (negative: any). */
+void addRowPages(F_ObjHandleT doc, F_ObjHandleT table, F_ObjHandleT onlyRow, IntT rowType, F_UIntsT *pages) {
+  if (onlyRow) {
+    addOnce(pages, pageOfRow(doc, onlyRow));
+    return;
+  }
+  for (F_ObjHandleT row = F_ApiGetId(doc, table, PROP_FIRST_ROW); row; row = F_ApiGetId(doc, row, PROP_NEXT_ROW))
+    if (rowType < 0 || F_ApiGetInt(doc, row, PROP_ROW_TYPE) == rowType) addOnce(pages, pageOfRow(doc, row));
+}
+
+StringT filePathOf(F_ObjHandleT doc, F_ObjHandleT graphic) {
+  return kindOf(graphic) == KIND_INSET ? F_ApiGetString(doc, graphic, PROP_FILE_PATH) : hb_StrNew("");
+}
+
+void slashesForward(StringT text) {
+  for (char *c = text; c && *c; ++c)
+    if (*c == '\\') *c = '/';
+}
+
+}  // namespace
+
+/* ---------------------------------------------------------------- graphics and frames */
+
+/*
+ * Return a new list of the graphics of an anchored frame (only the selected
+ * ones with `selectedOnly`): the given frame, or the element's object, or else
+ * the document's first selected graphic (or the frame that holds it). Document
+ * 0 means the active document. Empty when the frame is no anchored frame.
+ */
+F_UIntsT hb_GraphicsInFrame(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT element, IntT selectedOnly) {
+  F_UIntsT graphics = {0, nullptr};
+  if (!doc) doc = hb_ActivateDoc(0);
+  if (!doc) return graphics;
+  if (!frame && element) frame = F_ApiGetId(doc, element, PROP_ELEMENT_OBJECT);
+  if (!frame && !element) {
+    frame = F_ApiGetId(0, doc, PROP_FIRST_SELECTED_GRAPHIC);
+    if (frame && kindOf(frame) != KIND_AFRAME) frame = F_ApiGetId(doc, frame, PROP_FRAME_PARENT);
+  }
+  if (!frame || kindOf(frame) != KIND_AFRAME) return graphics;
+  for (F_ObjHandleT g = F_ApiGetId(doc, frame, PROP_FIRST_IN_FRAME); g; g = F_ApiGetId(doc, g, PROP_NEXT_IN_FRAME))
+    if (!selectedOnly || F_ApiGetInt(doc, g, PROP_SELECTED)) hb_UIntsPush(&graphics, g);
+  return graphics;
+}
+
+/*
+ * Return a new list of the file paths of the graphics of hb_GraphicsInFrame:
+ * an imported graphic's path, "" for others (kept only with `keepEmpty`). Mode 3
+ * turns every "\" into "/"; mode 2 appends, after all paths, a copy of each with
+ * "/" separators.
+ */
+F_StringsT hb_GraphicFilePathsInFrame(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT element, IntT selectedOnly,
+                                      IntT keepEmpty, IntT mode) {
+  F_StringsT paths;
+  hb_StringsInit(&paths, 0, 0);
+  if (!doc) doc = hb_ActivateDoc(0);
+  F_UIntsT graphics = hb_GraphicsInFrame(doc, frame, element, selectedOnly);
+  for (UIntT i = 0; i < graphics.len; ++i) {
+    StringT path = filePathOf(doc, graphics.val[i]);
+    if (mode == 3) slashesForward(path);
+    if (keepEmpty || !hb_StrIsEmpty(path)) hb_StringsAppend(&paths, path);
+    hb_StrFree(&path);
+  }
+  hb_UIntsFree(&graphics);
+  if (mode == 2) {
+    UIntT count = paths.len;
+    for (UIntT i = 0; i < count; ++i) {
+      StringT copy = hb_StrNew(paths.val[i]);
+      slashesForward(copy);
+      hb_StringsAppend(&paths, copy);
+      hb_StrFree(&copy);
+    }
+  }
+  return paths;
+}
+
+/*
+ * Return a new list of the file paths of the graphics, each followed by "::" and
+ * the graphic's unique number with `withNumber`; a graphic without a file path
+ * gives the placeholder, or nothing when the placeholder is "skip".
+ */
+F_StringsT hb_GraphicFilePaths(F_ObjHandleT doc, const F_UIntsT *graphics, ConStringT placeholder, IntT withNumber) {
+  F_StringsT paths;
+  hb_StringsInit(&paths, 0, 0);
+  for (UIntT i = 0; graphics && graphics->val && i < graphics->len; ++i) {
+    StringT path = filePathOf(doc, graphics->val[i]);
+    if (hb_StrIsEmpty(path)) {
+      if (!hb_StrIEqual(placeholder, "skip")) hb_StringsAppend(&paths, placeholder ? placeholder : "");
+    } else {
+      std::string text = path;
+      if (withNumber) text += "::" + std::to_string(F_ApiGetInt(doc, graphics->val[i], PROP_UNIQUE));
+      hb_StringsAppend(&paths, text.c_str());
+    }
+    hb_StrFree(&path);
+  }
+  return paths;
+}
+
+/*
+ * Store the selected anchored frame and graphic: for a selected frame, it and
+ * its first graphic; for another graphic, it and the anchored frame that holds
+ * it (0 when none). Document -1 means the active document; document 0 gives
+ * both 0 and 1. Returns 1 when a second graphic is selected too, else 0.
+ */
+IntT hb_GetSelectedFrameAndGraphic(F_ObjHandleT doc, F_ObjHandleT *frame, F_ObjHandleT *graphic) {
+  F_ObjHandleT f = 0, g = 0;
+  IntT more = 0;
+  if (doc == static_cast<F_ObjHandleT>(-1)) doc = F_ApiGetId(0, 0, PROP_ACTIVE_DOC);
+  if (!doc) {
+    more = 1;
+  } else if (F_ObjHandleT first = F_ApiGetId(0, doc, PROP_FIRST_SELECTED_GRAPHIC)) {
+    if (kindOf(first) == KIND_AFRAME) {
+      f = first;
+      g = F_ApiGetId(doc, first, PROP_FIRST_IN_FRAME);
+    } else {
+      g = first;
+      F_ObjHandleT holder = F_ApiGetId(doc, first, PROP_FRAME_PARENT);
+      f = kindOf(holder) == KIND_AFRAME ? holder : 0;
+    }
+    more = F_ApiGetId(doc, first, PROP_NEXT_SELECTED_GRAPHIC) ? 1 : 0;
+  }
+  if (frame) *frame = f;
+  if (graphic) *graphic = g;
+  return more;
+}
+
+/* Deselect every selected graphic of the document (stopping should the host
+ * keep one selected). */
+void hb_DeselectGraphics(F_ObjHandleT doc) {
+  if (!doc) return;
+  for (F_ObjHandleT g = F_ApiGetId(0, doc, PROP_FIRST_SELECTED_GRAPHIC); g;) {
+    F_ApiSetInt(doc, g, PROP_SELECTED, 0);
+    F_ObjHandleT next = F_ApiGetId(0, doc, PROP_FIRST_SELECTED_GRAPHIC);
+    if (next == g) break;
+    g = next;
+  }
+}
+
+/*
+ * Bring a graphic (or frame) into view: for one in an anchored frame, show a
+ * page of its kind and scroll to the frame's anchor; otherwise make its page the
+ * current one and scroll to the first paragraph of the frame that holds it. Then
+ * it alone is selected.
+ */
+void hb_ShowGraphic(F_ObjHandleT doc, F_ObjHandleT graphic, F_ObjHandleT frame) {
+  if (!doc || (!graphic && !frame)) return;
+  F_ObjHandleT page = hb_PageOfGraphic(doc, graphic ? graphic : frame);
+  F_ObjHandleT aframe = 0;
+  if (frame) {
+    aframe = kindOf(frame) == KIND_AFRAME ? frame : 0;
+  } else if (kindOf(graphic) == KIND_AFRAME) {
+    aframe = graphic;
+  } else if (F_ObjHandleT holder = F_ApiGetId(doc, graphic, PROP_FRAME_PARENT); kindOf(holder) == KIND_AFRAME) {
+    aframe = holder;
+  }
+  if (aframe) {
+    F_ObjHandleT current = F_ApiGetId(0, doc, PROP_CURRENT_PAGE);
+    if (page && kindOf(page) != kindOf(current)) {
+      IntT first = kindOf(page) == FO_MasterPage ? PROP_FIRST_MASTER_PAGE
+                   : kindOf(page) == FO_RefPage  ? PROP_FIRST_REF_PAGE
+                                                 : PROP_FIRST_BODY_PAGE;
+      F_ApiSetId(0, doc, PROP_CURRENT_PAGE, F_ApiGetId(0, doc, first));
+    }
+    F_TextLocT anchor = F_ApiGetTextLoc(doc, aframe, PROP_ANCHOR);
+    F_TextRangeT range = {anchor, anchor};
+    if (anchor.objId) F_ApiScrollToText(doc, &range);
+  } else {
+    if (page) F_ApiSetId(0, doc, PROP_CURRENT_PAGE, page);
+    F_ObjHandleT shown = graphic ? graphic : frame;
+    F_ObjHandleT holder = F_ApiGetId(doc, shown, PROP_FRAME_PARENT);
+    if (!holder && kindOf(shown) == KIND_TEXT_FRAME) holder = shown;
+    F_ObjHandleT first = holder ? F_ApiGetId(doc, holder, PROP_FIRST_PARAGRAPH) : 0;
+    F_TextRangeT range = {{first, 0}, {first, 0}};
+    if (first) F_ApiScrollToText(doc, &range);
+  }
+  bool wasSelected = false;
+  std::vector<F_ObjHandleT> others;
+  for (F_ObjHandleT g = F_ApiGetId(0, doc, PROP_FIRST_SELECTED_GRAPHIC); g; g = F_ApiGetId(doc, g, PROP_NEXT_SELECTED_GRAPHIC)) {
+    if (g == graphic || g == frame) {
+      wasSelected = true;
+    } else {
+      others.push_back(g);
+    }
+  }
+  for (F_ObjHandleT g : others) F_ApiSetInt(doc, g, PROP_SELECTED, 0);
+  if (!wasSelected) F_ApiSetInt(doc, graphic ? graphic : frame, PROP_SELECTED, 1);
+}
+
+/*
+ * Import the graphic file at `path` at the beginning of the document's text
+ * selection (`flag` picks one of two import modes, `value` and `value2` are passed
+ * as the import's properties 15 and 2). Returns 1, or 0 when nothing was
+ * imported, without document, or for an empty path.
+ */
+IntT hb_ImportGraphic(F_ObjHandleT doc, ConStringT path, IntT flag, IntT value, IntT value2) {
+  if (!doc || hb_StrIsEmpty(path)) return 0;
+  F_TextRangeT selection = F_ApiGetTextRange(doc, doc, FP_TextSelection);
+  F_PropValsT params = F_ApiGetImportDefaultParams();
+  struct {
+    IntT num, value;
+  } settings[] = {{8, 1}, {7, 1}, {12, 1}, {33, 1}, {43, 1}, {15, value}, {14, 0}, {2, value2}, {4, flag ? 5 : 6}};
+  for (const auto &s : settings) {
+    IntT i = F_ApiGetPropIndex(&params, s.num);
+    if (i >= 0) params.val[i].propVal.u.ival = s.value;
+  }
+  F_PropValsT returned = {0, nullptr};
+  F_ApiImport(doc, &selection.beg, path, &params, &returned);
+  IntT ok = F_ApiCheckStatus(&returned, FV_ImportFailed) ? 0 : 1;
+  F_ApiDeallocatePropVals(&params);
+  F_ApiDeallocatePropVals(&returned);
+  return ok;
+}
+
+/*
+ * Return a new list of the document's imported graphics on pages of `pageKind`
+ * (0: any kind but hidden pages); those without a file path only with
+ * `withoutFile`.
+ */
+F_UIntsT hb_ListGraphicsOnPages(F_ObjHandleT doc, IntT pageKind, IntT withoutFile) {
+  F_UIntsT graphics = {0, nullptr};
+  if (!doc) return graphics;
+  for (F_ObjHandleT g = F_ApiGetId(0, doc, PROP_FIRST_GRAPHIC); g; g = F_ApiGetId(doc, g, PROP_NEXT_GRAPHIC)) {
+    if (kindOf(g) != KIND_INSET) continue;
+    UIntT kind = kindOf(hb_PageOfGraphic(doc, g));
+    if (kind == KIND_HIDDEN_PAGE || (pageKind != 0 && kind != static_cast<UIntT>(pageKind))) continue;
+    StringT path = F_ApiGetString(doc, g, PROP_FILE_PATH);
+    bool keep = withoutFile || !hb_StrIsEmpty(path);
+    hb_StrFree(&path);
+    if (keep) hb_UIntsPush(&graphics, g);
+  }
+  return graphics;
+}
+
+/*
+ * Reorder the graphics by page: body pages in order, then master pages, then
+ * reference pages; within a page in the list's order. Graphics on no such page
+ * drop out.
+ */
+void hb_SortGraphicsByPage(F_ObjHandleT doc, F_UIntsT *graphics) {
+  if (!doc || !graphics) return;
+  std::vector<F_ObjHandleT> pageOf(graphics->len);
+  for (UIntT i = 0; i < graphics->len; ++i) pageOf[i] = hb_PageOfGraphic(doc, graphics->val[i]);
+  F_UIntsT sorted = {0, nullptr};
+  for (IntT first : {PROP_FIRST_BODY_PAGE, PROP_FIRST_MASTER_PAGE, PROP_FIRST_REF_PAGE})
+    for (F_ObjHandleT page = F_ApiGetId(0, doc, first); page; page = F_ApiGetId(doc, page, PROP_NEXT_PAGE))
+      for (UIntT i = 0; i < graphics->len; ++i)
+        if (pageOf[i] == page) hb_UIntsPush(&sorted, graphics->val[i]);
+  hb_UIntsFree(graphics);
+  *graphics = sorted;
+}
+
+/*
+ * Delete the content of a flow: its highest-level element, or else all of its
+ * text. Returns what F_ApiClear returns.
+ */
+IntT hb_ClearFlow(F_ObjHandleT doc, F_ObjHandleT flow) {
+  if (F_ObjHandleT root = F_ApiGetId(doc, flow, PROP_ROOT_ELEMENT)) {
+    hb_SelectElementRange(doc, root, hb_SELECT_ELEMENT);
+  } else {
+    F_TextRangeT range = {};
+    hb_GetFlowTextRange(&range, doc, flow);
+    F_ApiSetTextRange(doc, doc, FP_TextSelection, &range);
+  }
+  return F_ApiClear(doc, 2);
+}
+
+/*
+ * Fill `range` with the whole text of a flow: from the first paragraph of its
+ * first text frame to the end of the last paragraph of the last frame, going
+ * from frame to frame while each has paragraphs.
+ */
+void hb_GetFlowTextRange(F_TextRangeT *range, F_ObjHandleT doc, F_ObjHandleT flow) {
+  if (!range) return;
+  *range = F_TextRangeT{};
+  F_ObjHandleT frame = F_ApiGetId(doc, flow, PROP_FIRST_FRAME);
+  if (!frame) return;
+  range->beg = {F_ApiGetId(doc, frame, PROP_FIRST_PARAGRAPH), 0};
+  for (; frame; frame = F_ApiGetId(doc, frame, PROP_NEXT_FRAME)) {
+    F_ObjHandleT last = F_ApiGetId(doc, frame, PROP_LAST_PARAGRAPH);
+    if (!last) break;
+    range->end = {last, FV_OBJ_END_OFFSET};
+  }
+}
+
+/* ---------------------------------------------------------------- pages */
+
+/* Return the page of the outermost frame holding the object (the object itself
+ * when no frame holds it); 0 for object 0. */
+F_ObjHandleT hb_PageOfGraphic(F_ObjHandleT doc, F_ObjHandleT object) {
+  if (!object) return 0;
+  for (IntT up = 0; up < CLIMB_LIMIT; ++up) {
+    F_ObjHandleT holder = F_ApiGetId(doc, object, PROP_FRAME_PARENT);
+    if (!holder) break;
+    object = holder;
+  }
+  return F_ApiGetId(doc, object, PROP_FRAME_PAGE);
+}
+
+/*
+ * Return the page of an object: a page is its own; cells (and kind 25) go on
+ * with their text object, anything else with the frame that holds it or, at the
+ * outermost frame, with its page.
+ */
+F_ObjHandleT hb_GetPageOfObject(F_ObjHandleT doc, F_ObjHandleT object) {
+  for (IntT step = 0; object && step < CLIMB_LIMIT; ++step) {
+    UIntT kind = kindOf(object);
+    if (kind >= FO_BodyPage && kind <= FO_RefPage) return object;
+    if (kind == 25 || kind == KIND_CELL) {
+      object = F_ApiGetId(doc, object, PROP_TEXT_OBJECT);
+    } else {
+      F_ObjHandleT holder = F_ApiGetId(doc, object, PROP_FRAME_PARENT);
+      object = holder ? holder : F_ApiGetId(doc, object, PROP_FRAME_PAGE);
+    }
+  }
+  return 0;
+}
+
+/*
+ * Return the page of any object: climb from graphics to the frames that hold
+ * them, from anchored frames, paragraphs and cells to their text frames, from
+ * tables and rows to their first cell, and return the page of the last object
+ * reached.
+ */
+F_ObjHandleT hb_GetPageOfAnyObject(F_ObjHandleT doc, F_ObjHandleT object) {
+  F_ObjHandleT last = object;
+  for (IntT step = 0; last && step < CLIMB_LIMIT; ++step) {
+    UIntT kind = kindOf(last);
+    F_ObjHandleT next = 0;
+    if (kind >= 9 && kind <= 21) {
+      next = F_ApiGetId(doc, last, PROP_FRAME_PARENT);
+    } else if (kind == KIND_AFRAME || kind == KIND_PARAGRAPH || kind == KIND_CELL) {
+      next = F_ApiGetId(doc, last, PROP_TEXT_FRAME);
+    } else if (kind == KIND_TABLE) {
+      next = F_ApiGetId(doc, F_ApiGetId(doc, last, PROP_FIRST_ROW), PROP_FIRST_CELL);
+    } else if (kind == KIND_ROW) {
+      next = F_ApiGetId(doc, last, PROP_FIRST_CELL);
+    } else if (kind == 65) {
+      next = F_ApiGetId(doc, last, PROP_OBJECT_2200);
+    } else {
+      break;
+    }
+    if (!next) break;
+    last = next;
+  }
+  return last ? F_ApiGetId(doc, last, PROP_FRAME_PAGE) : 0;
+}
+
+/*
+ * Return a new list of the pages an element lies on, each once in the order met:
+ * for a container the pages of its paragraphs; for a graphic element the page
+ * of its frame; for a table part the pages of its rows (a heading's, body's or
+ * footing's own rows only) and, for a table or title, the title's page.
+ */
+F_UIntsT hb_GetElementPages(F_ObjHandleT doc, F_ObjHandleT element) {
+  F_UIntsT pages = {0, nullptr};
+  if (!doc || !element) return pages;
+  IntT type = F_ApiGetInt(doc, element, PROP_ELEMENT_TYPE);
+  F_ObjHandleT object = F_ApiGetId(doc, element, PROP_ELEMENT_OBJECT);
+  switch (type) {
+    case 1: {
+      F_TextRangeT range = F_ApiGetTextRange(doc, element, FP_TextRange);
+      F_TextLocT loc = range.beg;
+      for (IntT n = 0; loc.objId && n < ELEMENT_PARAGRAPHS_MAX; ++n) {
+        addOnce(&pages, pageOfLocation(doc, loc));
+        if (loc.objId == range.end.objId) break;
+        loc = {F_ApiGetId(doc, loc.objId, PROP_NEXT_PARAGRAPH), 0};
+      }
+      addOnce(&pages, pageOfLocation(doc, range.end));
+      break;
+    }
+    case 2:
+    case 3:
+      if (object) addOnce(&pages, pageOfLocation(doc, F_ApiGetTextRange(doc, object, FP_TextRange).beg));
+      break;
+    case 4:
+      if (object) addOnce(&pages, pageOfLocation(doc, F_ApiGetTextLoc(doc, object, PROP_ANCHOR)));
+      break;
+    case 5:
+    case 6:
+      if (object) addOnce(&pages, hb_PageOfGraphic(doc, F_ApiGetId(doc, object, PROP_TEXT_FRAME)));
+      break;
+    case 7:
+      if (object) addOnce(&pages, hb_PageOfGraphic(doc, F_ApiGetId(doc, object, PROP_FRAME_PARENT)));
+      break;
+    case 8:
+    case 10:
+    case 11:
+    case 12: addRowPages(doc, object, 0, type == 8 ? -1 : type - 10, &pages); break;
+    case 13: addRowPages(doc, 0, object, -1, &pages); break;
+    case 14: addRowPages(doc, 0, object ? F_ApiGetId(doc, object, PROP_CELL_ROW) : 0, -1, &pages); break;
+    default: break;
+  }
+  if ((type == 8 || type == 9) && object) {
+    F_TextLocT title = {F_ApiGetId(doc, object, PROP_FIRST_PARAGRAPH), 0};
+    addOnce(&pages, pageOfLocation(doc, title));
+  }
+  return pages;
+}
+
+/* Return a new list of the page numbers (from 1) of hb_GetElementPages. */
+F_UIntsT hb_GetElementPageNumbers(F_ObjHandleT doc, F_ObjHandleT element) {
+  F_UIntsT pages = hb_GetElementPages(doc, element);
+  for (UIntT i = 0; i < pages.len; ++i) pages.val[i] = static_cast<UIntT>(F_ApiGetInt(doc, pages.val[i], PROP_PAGE_NUMBER) + 1);
+  return pages;
+}
+
+/* Return a new list of the page number strings of hb_GetElementPages. */
+F_StringsT hb_GetElementPageNumStrings(F_ObjHandleT doc, F_ObjHandleT element) {
+  F_StringsT strings;
+  hb_StringsInit(&strings, 0, 0);
+  F_UIntsT pages = hb_GetElementPages(doc, element);
+  for (UIntT i = 0; i < pages.len; ++i) {
+    StringT text = F_ApiGetString(doc, pages.val[i], PROP_PAGE_NUMBER_STRING);
+    hb_StringsAppend(&strings, text);
+    hb_StrFree(&text);
+  }
+  hb_UIntsFree(&pages);
+  return strings;
+}

@@ -1,0 +1,167 @@
+// Graphics, anchored frames and pages: the graphics of a frame and their paths,
+// the selection, showing and importing, listing by page, clearing a flow, and
+// the pages of objects and elements.
+#include <string>
+#include <vector>
+
+#include "hb_elements.h"
+#include "hb_graphics.h"
+#include "library_fixture.h"
+
+namespace {
+
+using Ids = std::vector<UIntT>;
+
+class Graphics : public LibraryTest {
+ protected:
+  F_ObjHandleT doc = 0, chapter = 0, para1 = 0, para2 = 0, figure = 0, table = 0, frame = 0, fig1 = 0, rect = 0,
+               blank = 0, loose = 0;
+  void SetUp() override {
+    LibraryTest::SetUp();
+    writeFile("C:\\pages.fm", fixtureFile("pages.fm"));
+    doc = openFile("C:\\pages.fm");
+    chapter = hb_GetRootElement(doc, "", 0);
+    para1 = hb_GetNthChild(doc, chapter, 1, 0);
+    para2 = hb_GetNthChild(doc, chapter, 2, 0);
+    table = hb_GetNthChild(doc, chapter, 3, 0);
+    figure = hb_GetNthChild(doc, para2, 2, 0);
+    frame = F_ApiGetId(doc, figure, 1630);
+    fig1 = F_ApiGetId(doc, frame, 882);
+    rect = F_ApiGetId(doc, fig1, 776);
+    blank = F_ApiGetId(doc, rect, 776);
+    loose = F_ApiGetId(0, doc, 112);
+  }
+  void TearDown() override {
+    F_ApiClose(doc, FF_CLOSE_MODIFIED);
+    LibraryTest::TearDown();
+  }
+  F_ObjHandleT bodyPage(int n) {
+    F_ObjHandleT p = F_ApiGetId(0, doc, 415);
+    while (p && --n > 0) p = F_ApiGetId(doc, p, 694);
+    return p;
+  }
+};
+
+TEST_F(Graphics, PagesOfElements) {
+  struct Case {
+    const char *what;
+    F_ObjHandleT element;
+    Ids numbers;
+  } cases[] = {
+      {"a paragraph running over two pages", para1, {1, 2}},
+      {"a paragraph on one page", para2, {3}},
+      {"the whole chapter: where its paragraphs begin, and where it ends", chapter, {1, 3}},
+      {"a graphic element", figure, {3}},
+      {"a table, its title last", table, {3}},
+      {"a table heading", hb_GetNthChild(doc, table, 2, 0), {3}},
+      {"untagged text", hb_GetNthChild(doc, para2, 1, 0), {3}},
+  };
+  for (const auto &c : cases) EXPECT_EQ(takeUInts(hb_GetElementPageNumbers(doc, c.element)), c.numbers) << c.what;
+  EXPECT_EQ(takeStrings(hb_GetElementPageNumStrings(doc, para1)), (Items{"1", "2"}));
+  EXPECT_EQ(takeUInts(hb_GetElementPages(0, para1)), Ids{});
+}
+
+TEST_F(Graphics, PagesOfObjects) {
+  F_ObjHandleT page3 = bodyPage(3);
+  EXPECT_EQ(hb_PageOfGraphic(doc, fig1), page3);
+  EXPECT_EQ(hb_PageOfGraphic(doc, loose), bodyPage(1));
+  EXPECT_EQ(hb_PageOfGraphic(doc, 0), 0u);
+  F_ObjHandleT tbl = F_ApiGetId(doc, table, 1630);
+  F_ObjHandleT cell = F_ApiGetId(doc, F_ApiGetId(doc, tbl, 1338), 1247);
+  EXPECT_EQ(hb_GetPageOfObject(doc, cell), page3);
+  EXPECT_EQ(hb_GetPageOfObject(doc, fig1), page3);
+  EXPECT_EQ(hb_GetPageOfObject(doc, page3), page3);
+  EXPECT_EQ(hb_GetPageOfAnyObject(doc, tbl), page3);
+  EXPECT_EQ(hb_GetPageOfAnyObject(doc, F_ApiGetTextRange(doc, para1, FP_TextRange).beg.objId), bodyPage(1));
+  EXPECT_EQ(hb_GetPageOfAnyObject(doc, fig1), page3);
+}
+
+TEST_F(Graphics, FramesAndPaths) {
+  EXPECT_EQ(takeUInts(hb_GraphicsInFrame(doc, 0, figure, 0)), (Ids{fig1, rect, blank}));
+  EXPECT_EQ(takeUInts(hb_GraphicsInFrame(doc, frame, 0, 0)), (Ids{fig1, rect, blank}));
+  EXPECT_EQ(takeUInts(hb_GraphicsInFrame(doc, 0, chapter, 0)), Ids{});  // no anchored frame
+  F_ApiSetInt(doc, rect, 771, 1);
+  EXPECT_EQ(takeUInts(hb_GraphicsInFrame(doc, 0, figure, 1)), (Ids{rect}));
+  EXPECT_EQ(takeUInts(hb_GraphicsInFrame(doc, 0, 0, 0)), (Ids{fig1, rect, blank}));  // the selection's frame
+  EXPECT_EQ(takeStrings(hb_GraphicFilePathsInFrame(doc, 0, figure, 0, 1, 2)),
+            (Items{"C:\\Art\\Fig1.tif", "", "", "C:/Art/Fig1.tif", "", ""}));
+  EXPECT_EQ(takeStrings(hb_GraphicFilePathsInFrame(doc, 0, figure, 0, 0, 3)), (Items{"C:/Art/Fig1.tif"}));
+  F_UIntsT some = makeUInts({fig1, rect});
+  std::string number = std::to_string(F_ApiGetInt(doc, fig1, 21));
+  EXPECT_EQ(takeStrings(hb_GraphicFilePaths(doc, &some, "none", 1)), (Items{"C:\\Art\\Fig1.tif::" + number, "none"}));
+  EXPECT_EQ(takeStrings(hb_GraphicFilePaths(doc, &some, "SKIP", 0)), (Items{"C:\\Art\\Fig1.tif"}));
+  F_ApiDeallocateUInts(&some);
+}
+
+TEST_F(Graphics, Selection) {
+  F_ObjHandleT f = 1, g = 1;
+  EXPECT_EQ(hb_GetSelectedFrameAndGraphic(doc, &f, &g), 0);
+  EXPECT_EQ(f, 0u);
+  EXPECT_EQ(g, 0u);
+  F_ApiSetInt(doc, frame, 771, 1);
+  EXPECT_EQ(hb_GetSelectedFrameAndGraphic(doc, &f, &g), 0);
+  EXPECT_EQ(f, frame);
+  EXPECT_EQ(g, fig1);
+  F_ApiSetInt(doc, frame, 771, 0);
+  F_ApiSetInt(doc, rect, 771, 1);
+  F_ApiSetInt(doc, loose, 771, 1);
+  EXPECT_EQ(hb_GetSelectedFrameAndGraphic(static_cast<F_ObjHandleT>(-1), &f, &g), 1);  // the active document
+  EXPECT_EQ(g, loose);
+  EXPECT_EQ(f, 0u);  // no frame holds it
+  EXPECT_EQ(hb_GetSelectedFrameAndGraphic(0, &f, &g), 1);
+  hb_DeselectGraphics(doc);
+  EXPECT_EQ(F_ApiGetId(0, doc, 128), 0u);
+  // Showing a graphic selects it alone and scrolls to its frame's anchor.
+  F_ApiSetInt(doc, loose, 771, 1);
+  hb_ShowGraphic(doc, fig1, 0);
+  EXPECT_EQ(F_ApiGetId(0, doc, 128), fig1);
+  EXPECT_EQ(F_ApiGetId(doc, fig1, 785), 0u);
+  EXPECT_EQ(F_ApiGetId(0, doc, 236), bodyPage(3));
+  EXPECT_EQ(transcript("scroll").size(), 1u);
+}
+
+TEST_F(Graphics, ListingAndSortingByPage) {
+  EXPECT_EQ(takeUInts(hb_ListGraphicsOnPages(doc, 0, 0)), (Ids{loose, fig1}));
+  EXPECT_EQ(takeUInts(hb_ListGraphicsOnPages(doc, 0, 1)), (Ids{loose, fig1, blank}));
+  EXPECT_EQ(takeUInts(hb_ListGraphicsOnPages(doc, FO_MasterPage, 1)), Ids{});
+  F_UIntsT list = makeUInts({fig1, rect, loose});
+  hb_SortGraphicsByPage(doc, &list);
+  EXPECT_EQ(takeUInts(list), (Ids{loose, fig1, rect}));
+}
+
+TEST_F(Graphics, ImportingAndClearing) {
+  writeFile("C:\\Art\\New.png", "png");
+  F_TextRangeT at = F_ApiGetTextRange(doc, para2, FP_TextRange);
+  F_ApiSetTextRange(doc, doc, FP_TextSelection, &at);
+  EXPECT_EQ(hb_ImportGraphic(doc, "C:\\Art\\New.png", 1, 0, 0), 1);
+  EXPECT_EQ(hb_ImportGraphic(doc, "C:\\Art\\Missing.png", 1, 0, 0), 0);
+  EXPECT_EQ(hb_ImportGraphic(doc, "", 1, 0, 0), 0);
+  EXPECT_EQ(transcript("import").size(), 2u);
+  // The flow's whole text, then clearing it: the structure goes.
+  F_ObjHandleT flow = F_ApiGetId(0, doc, 422);
+  F_TextRangeT whole{};
+  hb_GetFlowTextRange(&whole, doc, flow);
+  EXPECT_EQ(whole.beg.objId, F_ApiGetTextRange(doc, para1, FP_TextRange).beg.objId);
+  EXPECT_EQ(whole.end.objId, F_ApiGetTextRange(doc, hb_GetNthChild(doc, chapter, 4, 0), FP_TextRange).beg.objId);
+  EXPECT_EQ(whole.end.offset, FV_OBJ_END_OFFSET);
+  EXPECT_EQ(hb_ClearFlow(doc, flow), 0);
+  EXPECT_EQ(hb_GetRootElement(doc, "", 0), 0u);
+  // An unstructured flow loses its text.
+  F_ObjHandleT notes = openFile("C:\\notes.fm");
+  EXPECT_EQ(notes, 0u);
+  writeFile("C:\\notes.fm", "<fm-document version=\"1\"><flow name=\"A\" main=\"yes\"><paragraph>one</paragraph>"
+                            "<paragraph>two</paragraph></flow></fm-document>");
+  notes = openFile("C:\\notes.fm");
+  F_ObjHandleT notesFlow = F_ApiGetId(0, notes, 422);
+  EXPECT_EQ(hb_ClearFlow(notes, notesFlow), 0);
+  F_ObjHandleT first = F_ApiGetId(notes, F_ApiGetId(notes, notesFlow, 1169), 972);
+  EXPECT_EQ(takeString(F_ApiGetString(notes, first, FP_Name)), "");  // its format: none given
+  EXPECT_EQ(F_ApiGetId(notes, first, 717), 0u);
+  F_TextRangeT rest{{first, 0}, {first, FV_OBJ_END_OFFSET}};
+  F_TextItemsT items = F_ApiGetTextForRange(notes, &rest, FTI_String);
+  EXPECT_EQ(items.len, 0u);
+  F_ApiDeallocateTextItems(&items);
+  F_ApiClose(notes, FF_CLOSE_MODIFIED);
+}
+
+}  // namespace
