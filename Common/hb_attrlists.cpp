@@ -13,7 +13,7 @@
 #include "hb_docs.h"
 #include "hb_lists.h"
 #include "hb_strings.h"
-#include "hb_walkguards.h"
+#include "hb_elements_internal.h"
 
 /* Document: main flow, first flow; flow: next flow. */
 #define PROP_MAIN_FLOW 422

@@ -4,6 +4,8 @@
  */
 #include "hb_elements.h"
 
+#include "hb_elements_internal.h"
+
 #include "hb_docs.h"
 #include "hb_strings.h"
 
@@ -47,3 +49,12 @@ StringT hb_GetElementTag(F_ObjHandleT doc, F_ObjHandleT element, IntT withSuffix
   return tag;
 }
 
+
+bool hb_ElementHasTag(F_ObjHandleT doc, F_ObjHandleT element) {
+  F_ObjHandleT def = F_ApiGetId(doc, element, PROP_ELEMENT_DEF);
+  if (!def) return false;
+  StringT name = F_ApiGetString(doc, def, FP_Name);
+  bool tagged = !hb_StrIsEmpty(name);
+  hb_StrFree(&name);
+  return tagged;
+}

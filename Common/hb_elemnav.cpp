@@ -6,6 +6,8 @@
  */
 #include "hb_elements.h"
 
+#include "hb_elements_internal.h"
+
 #include "hb_docs.h"
 #include "hb_strings.h"
 
@@ -41,13 +43,6 @@ bool tagIs(F_ObjHandleT doc, F_ObjHandleT e, ConStringT tag, IntT withSuffix) {
   bool equal = hb_StrEqual(own, tag ? tag : "");
   hb_StrFree(&own);
   return equal;
-}
-
-bool isTagged(F_ObjHandleT doc, F_ObjHandleT e) {
-  StringT own = hb_GetElementTag(doc, e, 0);
-  bool tagged = !hb_StrIsEmpty(own);
-  hb_StrFree(&own);
-  return tagged;
 }
 
 /* Whether both are given; hb_gError 200 without document, 201 without element. */
@@ -90,7 +85,7 @@ IntT hb_CountChildren(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, In
     if (!hb_StrIsEmpty(tag)) {
       count += tagIs(doc, c, tag, 0) ? 1 : 0;
     } else {
-      count += isTagged(doc, c) || countUntagged == 1 ? 1 : 0;
+      count += hb_ElementHasTag(doc, c) || countUntagged == 1 ? 1 : 0;
     }
   }
   return count;

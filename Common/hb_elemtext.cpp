@@ -5,6 +5,8 @@
  */
 #include "hb_elements.h"
 
+#include "hb_elements_internal.h"
+
 #include <cstring>
 
 #include "hb_lists.h"
@@ -51,8 +53,6 @@ bool haveElement(F_ObjHandleT doc, F_ObjHandleT element) {
   return doc && element;
 }
 
-bool isTagged(F_ObjHandleT doc, F_ObjHandleT element) { return F_ApiGetId(doc, element, PROP_ELEMENT_DEF) != 0; }
-
 /* Replace every tab byte (0x08 in FrameMaker's text) by a blank. */
 void tabsToBlanks(StringT text) {
   for (char *c = text; c && *c; ++c)
@@ -63,7 +63,7 @@ void tabsToBlanks(StringT text) {
  * locations. */
 F_TextRangeT elementTextRange(F_ObjHandleT doc, F_ObjHandleT element, IntT wholeElement) {
   F_ElementRangeT range = {};
-  IntT kind = wholeElement || !isTagged(doc, element) ? hb_SELECT_ELEMENT : hb_SELECT_CONTENTS;
+  IntT kind = wholeElement || !hb_ElementHasTag(doc, element) ? hb_SELECT_ELEMENT : hb_SELECT_CONTENTS;
   hb_MakeElementRange(doc, element, kind, &range);
   F_TextRangeT text;
   text.beg = F_ApiElementLocToTextLoc(doc, &range.beg);
@@ -202,7 +202,7 @@ IntT hb_MakeElementRange(F_ObjHandleT doc, F_ObjHandleT element, IntT kind, F_El
   F_ObjHandleT parent = F_ApiGetId(doc, element, PROP_PARENT);
   F_ObjHandleT next = F_ApiGetId(doc, element, PROP_NEXT_SIBLING);
   F_ObjHandleT first = F_ApiGetId(doc, element, PROP_FIRST_CHILD);
-  bool tagged = isTagged(doc, element);
+  bool tagged = hb_ElementHasTag(doc, element);
   if (!tagged && kind == hb_BEGINNING_OF_BRANCH) kind = hb_BEFORE_ELEMENT;
   if (!tagged && kind == hb_END_OF_BRANCH) kind = hb_AFTER_ELEMENT;
   if ((kind == hb_BEFORE_ELEMENT || kind == hb_AFTER_ELEMENT) && !parent) return 0;
@@ -373,7 +373,7 @@ F_ObjHandleT hb_GetSelectedWholeElement(F_ObjHandleT doc, IntT elementType, IntT
   F_ObjHandleT parent = F_ApiGetId(doc, element, PROP_PARENT);
   if (sel.beg.parentId != parent || sel.end.parentId != parent) return 0;
   if (sel.end.childId != F_ApiGetId(doc, element, PROP_NEXT_SIBLING)) return 0;
-  if (!anyTag && !isTagged(doc, element)) return 0;
+  if (!anyTag && !hb_ElementHasTag(doc, element)) return 0;
   if (elementType >= 0 && F_ApiGetInt(doc, element, PROP_ELEMENT_TYPE) != elementType) return 0;
   return element;
 }
@@ -389,7 +389,7 @@ IntT hb_GetSelectionKind(F_ObjHandleT doc) {
       b.offset == 0 && e.offset == 0)
     return hb_SEL_ONE_ELEMENT;
   F_ObjHandleT child = b.childId ? b.childId : e.childId;
-  if (child && !isTagged(doc, child)) return hb_SEL_UNTAGGED;
+  if (child && !hb_ElementHasTag(doc, child)) return hb_SEL_UNTAGGED;
   return hb_SEL_OTHER;
 }
 

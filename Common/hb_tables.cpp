@@ -5,10 +5,10 @@
 
 #include "hb_lists.h"
 
-/* Document: the selected table. Table: first row, selected rows and columns.
+/* Document: the selected table. Table: top and bottom selected rows, left and
+ * right selected columns.
  * Row: next row, first cell. Cell: next cell, column number (from 0). */
 #define PROP_SELECTED_TABLE 129
-#define PROP_FIRST_ROW 1338
 #define PROP_TOP_SELECTED_ROW 1341
 #define PROP_BOTTOM_SELECTED_ROW 1342
 #define PROP_LEFT_SELECTED_COLUMN 1343
@@ -28,18 +28,16 @@ F_UIntsT hb_GetSelectedCells(F_ObjHandleT doc, F_ObjHandleT table) {
   F_UIntsT cells = {0, nullptr};
   if (!table && doc) table = F_ApiGetId(0, doc, PROP_SELECTED_TABLE);
   if (!doc || !table) return cells;
-  IntT top = F_ApiGetInt(doc, table, PROP_TOP_SELECTED_ROW);
-  IntT bottom = F_ApiGetInt(doc, table, PROP_BOTTOM_SELECTED_ROW);
+  F_ObjHandleT top = F_ApiGetId(doc, table, PROP_TOP_SELECTED_ROW);
+  F_ObjHandleT bottom = F_ApiGetId(doc, table, PROP_BOTTOM_SELECTED_ROW);
   IntT left = F_ApiGetInt(doc, table, PROP_LEFT_SELECTED_COLUMN);
   IntT right = F_ApiGetInt(doc, table, PROP_RIGHT_SELECTED_COLUMN);
-  IntT index = 0;
-  for (F_ObjHandleT row = F_ApiGetId(doc, table, PROP_FIRST_ROW); row && index <= bottom;
-       row = F_ApiGetId(doc, row, PROP_NEXT_ROW), ++index) {
-    if (index < top) continue;
+  for (F_ObjHandleT row = top; row; row = F_ApiGetId(doc, row, PROP_NEXT_ROW)) {
     for (F_ObjHandleT cell = F_ApiGetId(doc, row, PROP_FIRST_CELL); cell; cell = F_ApiGetId(doc, cell, PROP_NEXT_CELL)) {
       IntT column = F_ApiGetInt(doc, cell, PROP_CELL_COLUMN);
       if (column >= left && column <= right) hb_UIntsPush(&cells, cell);
     }
+    if (row == bottom) break;
   }
   return cells;
 }

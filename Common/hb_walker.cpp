@@ -10,10 +10,11 @@
  */
 #include "hb_elements.h"
 
+#include "hb_elements_internal.h"
+
 #include "hb_docs.h"
 #include "hb_lists.h"
 #include "hb_strings.h"
-#include "hb_walkguards.h"
 
 /* Element: definition, parent, first child, next sibling. Session: the active
  * document. Document: the main flow. Flow: its root element. */
@@ -42,16 +43,6 @@ void startWalk() {
 }
 
 bool firstVisit() { return hb_gWalkStep != hb_WALK_UP; }
-
-/* Whether the element has a definition with a non-empty name. */
-bool isTagged(F_ObjHandleT doc, F_ObjHandleT element) {
-  F_ObjHandleT def = F_ApiGetId(doc, element, PROP_ELEMENT_DEF);
-  if (!def) return false;
-  StringT name = F_ApiGetString(doc, def, FP_Name);
-  bool tagged = !hb_StrIsEmpty(name);
-  hb_StrFree(&name);
-  return tagged;
-}
 
 /* The element after a subtree: the next sibling, or else the parent. */
 F_ObjHandleT elementAfter(F_ObjHandleT doc, F_ObjHandleT element) {
@@ -136,7 +127,7 @@ F_ObjHandleT hb_WalkNextTagged(F_ObjHandleT doc, F_ObjHandleT element) {
   if (!doc || !element) return 0;
   if (!hb_gWalkEnabled) return element;
   F_ObjHandleT e = hb_WalkNext(doc, element);
-  while (e && !isTagged(doc, e)) e = hb_WalkNext(doc, e);
+  while (e && !hb_ElementHasTag(doc, e)) e = hb_WalkNext(doc, e);
   return e;
 }
 
@@ -264,7 +255,7 @@ IntT hb_CountDescendants(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag,
   IntT count = 0;
   for (F_ObjHandleT e = F_ApiGetId(doc, element, PROP_FIRST_CHILD); e && e != element; e = hb_WalkNext(doc, e)) {
     if (!firstVisit()) continue;
-    bool tagged = isTagged(doc, e);
+    bool tagged = hb_ElementHasTag(doc, e);
     if ((hb_StrIsEmpty(tag) && tagged) || (!hb_StrIsEmpty(tag) && tagEquals(doc, e, tag)) ||
         (!tagged && countUntagged == 1))
       ++count;

@@ -121,7 +121,7 @@ const std::map<std::string, Action> &actions() {
            a.item = FV_DlgCloseBox;
          } else {
            auto item = parseInt(firstWord(afterVerb, afterItem));
-           if (!item) throw BadLine{"dialog wants a resource, an action and an item number"};
+           if (!item || *item < 0) throw BadLine{"dialog wants a resource, an action and an item number (0 or more)"};
            a.item = *item;
            if (verb == "click" && afterItem.empty()) {
              a.kind = fdk::host::DialogAction::Click;

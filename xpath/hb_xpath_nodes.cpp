@@ -141,7 +141,7 @@ void hb_XPathFreeNodes(void) {
 
 /* Empty the table when more nodes are in use than the cache limit. */
 void hb_XPathTrimCache(void) {
-  if (hb_gXPathNodeCount > hb_gXPathCacheLimit) hb_XPathResetTable();
+  if (hb_gXPathNodeCount - 1 > hb_gXPathCacheLimit) hb_XPathResetTable();  // node 0 is no node in use
 }
 
 /* ---------------------------------------------------------------- building trees */

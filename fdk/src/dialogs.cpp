@@ -220,7 +220,7 @@ std::string describe(const DialogAction &a) {
 bool play(Dialog &d, const DialogAction &a) {
   DialogItem *item = a.item == FV_DlgCloseBox ? nullptr : itemOf(d, a.item);
   std::string what = d.resource + " " + describe(a);
-  if (a.item != FV_DlgCloseBox && (!item || !item->sensitive || !item->visible)) {
+  if (a.item == FV_DlgCloseBox ? a.kind != DialogAction::Click : !item || !item->sensitive || !item->visible) {
     state().errors.push_back("dialog " + what + ": no such item the user can reach");
     return false;
   }

@@ -527,6 +527,28 @@ std::string elementTag(const Element &e) {
 
 void structureChanged() { ++state().structureGeneration; }
 
+namespace {
+
+// Delete the table, row, cell or anchored frame an element stands for (with an
+// anchored frame's graphics); a table part that only points to its table's
+// object leaves it alone.
+void destroyObjectOf(Element &e) {
+  Object *o = state().store.find(e.object);
+  if (!o) return;
+  F_ObjHandleT owner = 0;
+  if (auto *t = dynamic_cast<Table *>(o)) owner = t->element;
+  if (auto *r = dynamic_cast<Row *>(o)) owner = r->element;
+  if (auto *c = dynamic_cast<Cell *>(o)) owner = c->element;
+  if (auto *g = dynamic_cast<Graphic *>(o)) {
+    owner = g->element;
+    if (owner == e.handle())
+      for (F_ObjHandleT inner : g->graphics) state().store.destroy(inner);
+  }
+  if (owner == e.handle()) state().store.destroy(e.object);
+}
+
+}  // namespace
+
 void setElementText(Element &e, std::string text) {
   e.text = std::move(text);
   structureChanged();
@@ -536,9 +558,7 @@ void deleteElementTree(F_ObjHandleT h) {
   auto *e = find<Element>(h, FO_Element);
   if (!e) return;
   structureChanged();
-  if (auto *frame = find<Graphic>(e->object, FO_AFrame))
-    for (F_ObjHandleT g : frame->graphics) state().store.destroy(g);
-  state().store.destroy(e->object);
+  destroyObjectOf(*e);
   for (F_ObjHandleT child : std::vector<F_ObjHandleT>(e->children)) deleteElementTree(child);
   if (auto *p = find<Element>(e->parent, FO_Element)) std::erase(p->children, h);
   state().store.destroy(h);

@@ -155,13 +155,17 @@ void registerTextProperties(PropTable &t) {
     auto &rows = static_cast<Table &>(o).rows;
     return idOf(rows.empty() ? 0 : rows.back());
   });
-  // The selected rows and columns of the document's selected table; -1 when the
-  // table has no selected cells.
-  const std::pair<int, int32_t Document::*> selection[] = {{1341, &Document::selTopRow},
-                                                           {1342, &Document::selBottomRow},
-                                                           {1343, &Document::selLeftColumn},
-                                                           {1344, &Document::selRightColumn}};
-  for (auto [num, member] : selection) {
+  // The selection of the document's selected table: its top and bottom selected
+  // rows (0 when none) and its left and right selected columns (-1 when none).
+  for (auto [num, member] : {std::pair{1341, &Document::selTopRow}, std::pair{1342, &Document::selBottomRow}}) {
+    t.computed(FO_Tbl, num, FT_Id, [member](Object &o, F_ObjHandleT) {
+      Document *d = documentOf(o.handle());
+      auto &rows = static_cast<Table &>(o).rows;
+      int32_t index = d && d->selectedTable == o.handle() ? d->*member : -1;
+      return Value{static_cast<int32_t>(index >= 0 && static_cast<size_t>(index) < rows.size() ? rows[index] : 0)};
+    });
+  }
+  for (auto [num, member] : {std::pair{1343, &Document::selLeftColumn}, std::pair{1344, &Document::selRightColumn}}) {
     t.computed(FO_Tbl, num, FT_Integer, [member](Object &o, F_ObjHandleT) {
       Document *d = documentOf(o.handle());
       return Value{d && d->selectedTable == o.handle() ? d->*member : int32_t{-1}};

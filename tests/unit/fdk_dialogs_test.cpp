@@ -121,12 +121,14 @@ TEST_F(Dialogs, StayingUpNestingAndRunningOut) {
   act(DialogAction::Set, 7, 0);
   act(DialogAction::Click, 1);  // closes the inner one (it asks first)
   act(DialogAction::Click, 11);  // insensitive: refused, reported
+  act(DialogAction::Set, FV_DlgCloseBox, 1);  // the close box can only be clicked: refused, reported
   act(DialogAction::Click, FV_DlgCloseBox);
   EXPECT_EQ(F_ApiModalDialog(3, outer), FE_Success);
   EXPECT_EQ(Recorder::events, (Items{"3:0", "3:7", "2:1", "3:-1"}));
   auto errors = fdk::host::takeErrors();
-  ASSERT_EQ(errors.size(), 1u);
+  ASSERT_EQ(errors.size(), 2u);
   EXPECT_NE(errors[0].find("item 11"), std::string::npos);
+  EXPECT_NE(errors[1].find("item -1 set 1"), std::string::npos);
   // With nothing queued the dialog is closed and the run faulted, not hung.
   EXPECT_EQ(F_ApiModalDialog(3, outer), FE_Success);
   EXPECT_EQ(fdk::host::takeErrors().size(), 1u);

@@ -166,8 +166,17 @@ TEST_F(Text, TablesFromTheirElements) {
   EXPECT_EQ(F_ApiGetId(0, doc, 129), 0u);
   ASSERT_TRUE(fdk::host::selectCells(doc, tbl, 0, 1, 1, 1));
   EXPECT_EQ(F_ApiGetId(0, doc, 129), tbl);
+  EXPECT_EQ(F_ApiGetId(doc, tbl, 1341), r1);
+  EXPECT_EQ(F_ApiGetId(doc, tbl, 1342), F_ApiGetId(doc, row2, 1630));
   EXPECT_EQ(F_ApiGetInt(doc, tbl, 1343), 1);
   EXPECT_FALSE(fdk::host::selectCells(doc, tbl, 0, 2, 0, 0));
+  // Deleting a part of the table keeps the table's object; deleting the table does not.
+  F_ApiDelete(doc, child(table, 0));
+  EXPECT_TRUE(F_ApiObjectValid(doc, tbl));
+  EXPECT_EQ(F_ApiGetId(doc, table, 1630), tbl);
+  F_ApiDelete(doc, table);
+  EXPECT_FALSE(F_ApiObjectValid(doc, tbl));
+  EXPECT_FALSE(F_ApiObjectValid(doc, r1));
 }
 
 TEST_F(Text, FileFormatKeepsTextRangesAndPrefixes) {

@@ -113,6 +113,9 @@ TEST_F(XPathNodes, CompiledExpressionCache) {
   EXPECT_EQ(hb_XPathFindCompiled("//PARA"), 0);  // letter case counts
   EXPECT_EQ(hb_XPathFindCompiled(""), 0);
   EXPECT_EQ(hb_XPathFindCompiled(nullptr), 0);
+  hb_gXPathCacheLimit = 2;  // two nodes in use: within the limit
+  hb_XPathTrimCache();
+  EXPECT_EQ(hb_XPathFindCompiled("//para"), b);
   hb_gXPathCacheLimit = 1;
   hb_XPathTrimCache();
   EXPECT_EQ(hb_XPathFindCompiled("//para"), 0);

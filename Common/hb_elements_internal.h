@@ -1,12 +1,17 @@
 /*
- * Guards that keep a caller's element-walker state while a routine runs its own
- * walk: one pushes the step on entry and pops it on every way out, the other
- * saves both walker variables and puts them back.
+ * What the library's element routines share among themselves: the test for a
+ * tagged element, and guards that keep a caller's element-walker state while a
+ * routine runs its own walk (one pushes the step on entry and pops it on every
+ * way out, the other saves both walker variables and puts them back).
  */
-#ifndef HB_WALKGUARDS_H
-#define HB_WALKGUARDS_H
+#ifndef HB_ELEMENTS_INTERNAL_H
+#define HB_ELEMENTS_INTERNAL_H
 
 #include "hb_elements.h"
+
+/* Whether the element has a definition with a non-empty name (else it is
+ * untagged text). */
+bool hb_ElementHasTag(F_ObjHandleT doc, F_ObjHandleT element);
 
 class hb_PushedWalkStep {
  public:
@@ -30,4 +35,4 @@ class hb_SavedWalk {
   IntT enabled_, step_;
 };
 
-#endif /* HB_WALKGUARDS_H */
+#endif /* HB_ELEMENTS_INTERNAL_H */
