@@ -100,6 +100,18 @@ F_ObjHandleT hb_GetSelectedWholeElement(F_ObjHandleT doc, IntT elementType, IntT
 IntT hb_GetSelectionKind(F_ObjHandleT doc);
 IntT hb_ElementSelectionRelation(F_ObjHandleT doc, F_ObjHandleT element);
 
+/* ---- Element tests and definition lists */
+IntT hb_HasContent(F_ObjHandleT doc, F_ObjHandleT object);
+IntT hb_IsElementEmpty(F_ObjHandleT doc, F_ObjHandleT element);
+IntT hb_IsSingleTextContainer(F_ObjHandleT doc, F_ObjHandleT element);
+IntT hb_ElementListHasFlag(F_ObjHandleT doc, F_ObjHandleT element);
+IntT hb_IsInElementCatalog(F_ObjHandleT doc, ConStringT tag, F_ObjHandleT definition, IntT flags);
+F_StringsT hb_ListElementDefs(F_ObjHandleT doc, IntT sorted, IntT caseSensitive);
+void hb_ListElementDefsOfType(F_ObjHandleT doc, IntT elementType, F_StringsT *list);
+IntT hb_ElementDefHasType(F_ObjHandleT doc, ConStringT tag, IntT elementType);
+F_StringsT hb_ListConditionTags(F_ObjHandleT doc);
+IntT hb_IsStructureView(F_ObjHandleT window);
+
 /* ---- Attributes: lookup */
 IntT hb_GetAttributeIndex(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name);
 IntT hb_GetAttributeIndexIgnoreCase(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name);

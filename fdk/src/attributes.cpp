@@ -117,4 +117,25 @@ void F_ApiSetAttributeDefs(F_ObjHandleT /*docId*/, F_ObjHandleT elemDefId, const
   if (auto *f = fdk::model::findFileObject(def->owner)) f->changed = true;
 }
 
+F_ElementCatalogEntriesT F_ApiGetElementCatalog(F_ObjHandleT docId) {
+  F_ElementCatalogEntriesT out{0, nullptr};
+  auto *d = state().store.findAs<fdk::model::Document>(docId, FO_Doc);
+  if (!d) return fail(FE_BadDocId, out);
+  // The host enforces no content model: every definition is valid everywhere.
+  std::vector<F_ObjHandleT> defs;
+  for (F_ObjHandleT h : d->elementDefs)
+    if (state().store.find(h)) defs.push_back(h);
+  if (defs.empty()) return out;
+  out.val = static_cast<F_ElementCatalogEntryT *>(F_Alloc(static_cast<UIntT>(sizeof(F_ElementCatalogEntryT) * defs.size()), 0));
+  if (!out.val) return fail(FE_NoMemory, out);
+  for (F_ObjHandleT h : defs) out.val[out.len++] = {h, FV_CatalogValid};
+  return out;
+}
+
+void F_ApiDeallocateElementCatalogEntries(F_ElementCatalogEntriesT *catalog) {
+  if (!catalog) return;
+  F_Free(catalog->val);
+  *catalog = F_ElementCatalogEntriesT{0, nullptr};
+}
+
 }  // extern "C"

@@ -277,6 +277,8 @@ void registerElements(PropTable &t) {
              }));
   t.computed(FO_Element, 1628, FT_Id, get<Element>([](Element &e) { return e.component; }));
   t.stored(FO_Element, 2157, FT_String, std::string());
+  // Objects listed with an element, and their flag: the host lists none.
+  t.computed(FO_Element, 1631, FT_Ints, [](Object &, F_ObjHandleT) { return Value{std::vector<int32_t>{}}; });
 }
 
 void registerBooks(PropTable &t) {

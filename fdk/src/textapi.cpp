@@ -363,8 +363,15 @@ void F_ApiSetElementRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, 
   if (propNum != FP_ElementSelection) return setErrno(FE_BadPropNum);
   if (!setVal) return setErrno(FE_BadParameter);
   if (!validElementRange(*d, *setVal)) return setErrno(FE_BadObjId);
-  d->elementSelection = *setVal;
-  d->textSelection = {fdk::model::toTextLoc(*d, setVal->beg), fdk::model::toTextLoc(*d, setVal->end)};
+  // Offsets count only into untagged text: the host keeps them within it.
+  auto normal = [](F_ElementLocT loc) {
+    auto *child = state().store.findAs<Element>(loc.childId, FO_Element);
+    int32_t length = child && !child->def ? fdk::model::charLength(child->text) : 0;
+    loc.offset = std::clamp(loc.offset, 0, length);
+    return loc;
+  };
+  d->elementSelection = {normal(setVal->beg), normal(setVal->end)};
+  d->textSelection = {fdk::model::toTextLoc(*d, d->elementSelection.beg), fdk::model::toTextLoc(*d, d->elementSelection.end)};
   d->selectedTable = 0;
 }
 

@@ -79,6 +79,21 @@ FDK_API F_ObjHandleT F_ApiImport(F_ObjHandleT docId, const F_TextLocT *textLoc, 
 /* True when the status property of a returned list has bit `statusBit` set. */
 FDK_API BoolT F_ApiCheckStatus(const F_PropValsT *returned, IntT statusBit);
 
+/* The element catalog at the document's insertion point: the element
+ * definitions that may be inserted there, each with flags (FV_CatalogValid).
+ * The caller releases the list with F_ApiDeallocateElementCatalogEntries. */
+#define FV_CatalogValid 1
+typedef struct {
+  F_ObjHandleT objId;
+  IntT flags;
+} F_ElementCatalogEntryT;
+typedef struct {
+  UIntT len;
+  F_ElementCatalogEntryT *val;
+} F_ElementCatalogEntriesT;
+FDK_API F_ElementCatalogEntriesT F_ApiGetElementCatalog(F_ObjHandleT docId);
+FDK_API void F_ApiDeallocateElementCatalogEntries(F_ElementCatalogEntriesT *catalog);
+
 /* The attributes of an element: every attribute its definition declares, in
  * definition order, valued or not, then any undefined ones it carries. The
  * caller releases the list with F_ApiDeallocateAttributes. */
