@@ -96,11 +96,12 @@ std::string toText(const pugi::xml_document &xml, bool indent) {
   return out.str();
 }
 
-// Write the stored properties an object has set, as <property> children.
-void writeStored(pugi::xml_node node, const Object &o) {
+// Write the stored properties an object has set, as <property> children (all
+// but `except`, which the caller writes its own way).
+void writeStored(pugi::xml_node node, const Object &o, int except = -1) {
   for (const auto &[num, desc] : state().props.storedProperties(o.kind())) {
     const Value *v = o.slot(desc->slot);
-    if (!v) continue;
+    if (!v || num == except) continue;
     pugi::xml_node p = node.append_child("property");
     p.append_attribute("num") = num;
     if (const auto *i = std::get_if<int32_t>(v)) {
@@ -114,6 +115,16 @@ void writeStored(pugi::xml_node node, const Object &o) {
     }
   }
 }
+
+// The kinds of graphic the file names.
+int graphicKind(const std::string &word) {
+  if (word == "inset") return FO_Inset;
+  if (word == "rectangle") return FO_Rectangle;
+  if (word == "line") return FO_Line;
+  throw Malformed{"unknown graphic kind " + word};
+}
+
+const char *graphicWord(int kind) { return kind == FO_Inset ? "inset" : kind == FO_Line ? "line" : "rectangle"; }
 
 // The stored file path of an imported graphic.
 std::string insetPath(const Object &g) {
@@ -136,12 +147,19 @@ void writeElement(pugi::xml_node parent, const Element &e) {
     for (const auto &v : a.values) an.append_child("value").text() = v.c_str();
   }
   if (auto *frame = find<Graphic>(e.object, FO_AFrame)) {
+    if (!state().props.storedProperties(FO_AFrame).empty()) {
+      pugi::xml_node fn = node.append_child("graphic");
+      fn.append_attribute("frame") = "yes";
+      writeStored(fn, *frame);
+      if (!fn.first_child()) node.remove_child(fn);
+    }
     for (F_ObjHandleT h : frame->graphics) {
       Object *g = state().store.find(h);
       if (!g) continue;
       pugi::xml_node gn = node.append_child("graphic");
-      gn.append_attribute("kind") = g->kind() == FO_Inset ? "inset" : "rectangle";
+      gn.append_attribute("kind") = graphicWord(g->kind());
       if (g->kind() == FO_Inset) gn.append_attribute("path") = insetPath(*g).c_str();
+      writeStored(gn, *g, 852);
     }
   }
   for (F_ObjHandleT child : e.children)
@@ -245,6 +263,13 @@ void readStored(pugi::xml_node p, Object &o) {
   }
 }
 
+void readGraphicProperties(pugi::xml_node node, Object &g) {
+  for (pugi::xml_node p : node.children()) {
+    if (std::string(p.name()) != "property") unexpected(p, node.name());
+    readStored(p, g);
+  }
+}
+
 void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_ObjHandleT *root, int depth = 0) {
   checkDepth(depth);
   std::string tag = need(node, "tag");
@@ -267,10 +292,14 @@ void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_
       auto *doc = dynamic_cast<Document *>(&owner);
       if (!doc || !def || def->elementType != kTypeGraphic)
         throw Malformed{"a <graphic> stands in element " + tag + ", which is no graphic element (type 6)"};
-      std::string kind = need(child, "kind");
-      if (kind != "inset" && kind != "rectangle") throw Malformed{"unknown graphic kind " + kind};
-      newGraphic(*doc, kind == "inset" ? FO_Inset : FO_Rectangle, child.attribute("path").value(),
-                 anchoredFrameOf(*doc, h));
+      F_ObjHandleT frame = anchoredFrameOf(*doc, h);
+      if (std::string(child.attribute("frame").value()) == "yes") {
+        readGraphicProperties(child, *state().store.find(frame));  // the frame's own geometry
+        continue;
+      }
+      int kind = graphicKind(need(child, "kind"));
+      F_ObjHandleT g = newGraphic(*doc, kind, child.attribute("path").value(), frame);
+      readGraphicProperties(child, *state().store.find(g));
     } else if (name == "text") {
       F_ObjHandleT t = newElement(owner, h, "");
       setElementText(*find<Element>(t, FO_Element), child.text().get());
@@ -338,14 +367,9 @@ void readDocument(pugi::xml_node root, Document &doc) {
       }
     } else if (name == "graphics") {
       for (pugi::xml_node gn : section.children()) {
-        std::string kind = gn.name();
-        if (kind == "inset") {
-          newGraphic(doc, FO_Inset, need(gn, "path"));
-        } else if (kind == "rectangle") {
-          newGraphic(doc, FO_Rectangle, "");
-        } else {
-          unexpected(gn, "graphics");
-        }
+        int kind = graphicKind(gn.name());
+        F_ObjHandleT g = newGraphic(doc, kind, kind == FO_Inset ? need(gn, "path") : "");
+        readGraphicProperties(gn, *state().store.find(g));
       }
     } else if (name == "cross-references") {
       for (pugi::xml_node xn : section.children()) {
@@ -550,8 +574,9 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
     auto *g = dynamic_cast<Graphic *>(state().store.find(h));
     if (!g || g->frame || g->kind() == FO_AFrame) continue;
     if (!gs) gs = root.append_child("graphics");
-    pugi::xml_node gn = gs.append_child(g->kind() == FO_Inset ? "inset" : "rectangle");
+    pugi::xml_node gn = gs.append_child(graphicWord(g->kind()));
     if (g->kind() == FO_Inset) gn.append_attribute("path") = insetPath(*g).c_str();
+    writeStored(gn, *g, 852);
   }
   if (!doc.xrefs.empty()) {
     pugi::xml_node xs = root.append_child("cross-references");

@@ -134,6 +134,7 @@ class Graphic : public Owned {
   bool selected = false;
   F_ObjHandleT element = 0;             // an anchored frame: its graphic element
   std::vector<F_ObjHandleT> graphics;   // an anchored frame: what it holds
+  std::vector<F_PointT> points;         // a line: its points
 };
 
 // A table made from a table element, its rows and their cells. The element tree

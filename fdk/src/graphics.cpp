@@ -29,7 +29,7 @@ Document *ownerDoc(const Owned &o) { return state().store.findAs<Document>(o.own
 Value idOf(F_ObjHandleT h) { return Value{static_cast<int32_t>(h)}; }
 
 // Every kind of graphic the host has.
-constexpr uint8_t kGraphicKinds[] = {FO_Rectangle, FO_Inset, FO_AFrame};
+constexpr uint8_t kGraphicKinds[] = {FO_Rectangle, FO_Line, FO_Inset, FO_AFrame};
 
 // The live graphic after `g` in `list` that passes `wanted`, or 0.
 template <class Wanted>
@@ -106,6 +106,13 @@ void registerGraphicProperties(PropTable &t) {
       return idOf(d->bodyPages.empty() ? 0 : d->bodyPages.front());
     });
   }
+  // Geometry: rotation, position in the frame (781 across, 782 down), the two
+  // dimensions, border width (metrics); pen and fill (integers).
+  for (uint8_t kind : kGraphicKinds) {
+    for (int num : {780, 781, 782, 783, 784, 740}) t.stored(kind, num, FT_Metric);
+    t.stored(kind, 742, FT_Integer);
+    t.stored(kind, 741, FT_Integer, int32_t{7});
+  }
   t.stored(FO_Inset, 852, FT_String, std::string());
   t.computed(FO_AFrame, 882, FT_Id, [](Object &o, F_ObjHandleT) {
     return idOf(nextWhere(static_cast<Graphic &>(o).graphics, 0, any));
@@ -162,6 +169,41 @@ BoolT F_ApiCheckStatus(const F_PropValsT *returned, IntT statusBit) {
   IntT i = returned ? F_ApiGetPropIndex(returned, FS_ImportStatus) : -1;
   if (i < 0 || statusBit < 0 || statusBit > 30) return False;
   return (returned->val[i].propVal.u.ival >> statusBit) & 1 ? True : False;
+}
+
+F_ObjHandleT F_ApiNewGraphicObject(F_ObjHandleT docId, IntT kind, F_ObjHandleT frameId) {
+  auto *d = state().store.findAs<Document>(docId, FO_Doc);
+  if (!d) return fail<F_ObjHandleT>(FE_BadDocId, 0);
+  auto *frame = state().store.findAs<Graphic>(frameId, FO_AFrame);
+  if (!frame || frame->owner != docId) return fail<F_ObjHandleT>(FE_BadObjId, 0);
+  if (kind != FO_Rectangle && kind != FO_Line) return fail<F_ObjHandleT>(FE_BadParameter, 0);
+  d->changed = true;
+  return fdk::model::newGraphic(*d, kind, "", frameId);
+}
+
+F_PointsT F_ApiGetPoints(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
+  F_PointsT out{0, nullptr};
+  auto *g = dynamic_cast<Graphic *>(state().store.find(objId));
+  if (!g || g->owner != docId) return fail(FE_BadObjId, out);
+  if (propNum != 908) return fail(FE_BadPropNum, out);
+  if (g->points.empty()) return out;
+  out.val = static_cast<F_PointT *>(F_Alloc(static_cast<UIntT>(sizeof(F_PointT) * g->points.size()), 0));
+  if (!out.val) return fail(FE_NoMemory, out);
+  for (const F_PointT &p : g->points) out.val[out.len++] = p;
+  return out;
+}
+
+void F_ApiSetPoints(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const F_PointsT *points) {
+  auto *g = dynamic_cast<Graphic *>(state().store.find(objId));
+  if (!g || g->owner != docId) return fdk::model::setErrno(FE_BadObjId);
+  if (propNum != 908) return fdk::model::setErrno(FE_BadPropNum);
+  g->points.assign(points && points->val ? points->val : nullptr, points && points->val ? points->val + points->len : nullptr);
+}
+
+void F_ApiDeallocatePoints(F_PointsT *points) {
+  if (!points) return;
+  F_Free(points->val);
+  *points = F_PointsT{0, nullptr};
 }
 
 }  // extern "C"

@@ -333,6 +333,16 @@ void F_ApiDeallocateAttributeDefs(F_AttributeDefsT *p) {
   freeList(p, [](F_AttributeDefT &item) { F_ApiDeallocateAttributeDef(&item); });
 }
 
+RealT F_MetricFloat(MetricT m) { return static_cast<RealT>(m) / 65536.0; }
+
+MetricT F_MetricMake(RealT r) {
+  RealT scaled = r * 65536.0;
+  if (!(scaled == scaled)) return 0;  // not a number
+  if (scaled >= 2147483647.0) return INT32_MAX;
+  if (scaled <= -2147483648.0) return INT32_MIN;
+  return static_cast<MetricT>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+}
+
 void F_ApiDeallocateTextItems(F_TextItemsT *p) {
   freeList(p, [](F_TextItemT &item) {
     if (item.dataType & FTI_String) F_Free(item.u.sdata);

@@ -17,7 +17,8 @@ enum {
   FO_RefPage = 7,        /* a reference page */
   FO_HiddenPage = 8,     /* the hidden page */
   FO_TextFrame = 19,     /* a text frame */
-  FO_Rectangle = 16,     /* a drawn rectangle */
+  FO_Rectangle = 13,     /* a drawn rectangle (box) */
+  FO_Line = 17,          /* a drawn line */
   FO_Inset = 20,         /* an imported graphic */
   FO_AFrame = 23,        /* an anchored frame */
   FO_XRef = 28,          /* a cross-reference */

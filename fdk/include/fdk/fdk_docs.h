@@ -76,6 +76,15 @@ FDK_API F_PropValsT F_ApiGetImportDefaultParams(void);
  * graphic, or 0. The returned list (when asked for) is the caller's. */
 FDK_API F_ObjHandleT F_ApiImport(F_ObjHandleT docId, const F_TextLocT *textLoc, ConStringT fileName,
                                  const F_PropValsT *params, F_PropValsT *returned);
+/* A new graphic object of kind `kind` (FO_Rectangle, FO_Line) in an anchored
+ * frame; 0 with FA_errno for another kind or no anchored frame. */
+FDK_API F_ObjHandleT F_ApiNewGraphicObject(F_ObjHandleT docId, IntT kind, F_ObjHandleT frameId);
+/* The point list of a drawn line (property 908); released with
+ * F_ApiDeallocatePoints. */
+FDK_API F_PointsT F_ApiGetPoints(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum);
+FDK_API void F_ApiSetPoints(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const F_PointsT *points);
+FDK_API void F_ApiDeallocatePoints(F_PointsT *points);
+
 /* True when the status property of a returned list has bit `statusBit` set. */
 FDK_API BoolT F_ApiCheckStatus(const F_PropValsT *returned, IntT statusBit);
 

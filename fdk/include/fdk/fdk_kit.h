@@ -57,6 +57,10 @@ FDK_API BoolT F_StrIsValidUTF8(ConStringT s);
  * text in "UTF-8", bytes otherwise. */
 FDK_API UIntT F_StrLenEnc(ConStringT s, ConStringT encoding);
 
+/* ---- Metrics: 16.16 fixed point, 65536 to the point. */
+FDK_API RealT F_MetricFloat(MetricT m);
+FDK_API MetricT F_MetricMake(RealT r);
+
 /* ---- Deallocators: release every member and zero the record. NULL is safe. */
 FDK_API void F_ApiDeallocateString(StringT *sp);
 FDK_API void F_ApiDeallocateStrings(F_StringsT *p);

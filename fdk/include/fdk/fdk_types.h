@@ -170,6 +170,17 @@ typedef struct {
   F_TextItemT *val;
 } F_TextItemsT;
 
+/* A point of a drawn object, in metrics relative to the frame that holds it. */
+typedef struct {
+  MetricT x;
+  MetricT y;
+} F_PointT;
+
+typedef struct {
+  UIntT len;
+  F_PointT *val;
+} F_PointsT;
+
 /* A file path in the host's own form; opaque to the plug-in. */
 typedef struct FdkFilePath FilePathT;
 
