@@ -119,11 +119,10 @@ F_StringsT hb_ListElementDefs(F_ObjHandleT doc, IntT sorted, IntT caseSensitive)
   return names;
 }
 
-/* Fill *list (its old items released) with the names of the element definitions
- * of the element type, in the document's order. */
+/* Fill the output list (whatever it held is not read) with the names of the
+ * element definitions of the element type, in the document's order. */
 void hb_ListElementDefsOfType(F_ObjHandleT doc, IntT elementType, F_StringsT *list) {
   if (!list) return;
-  hb_StringsFree(list);
   hb_StringsInit(list, 0, 0);
   if (!doc) return;
   for (F_ObjHandleT d = F_ApiGetId(0, doc, PROP_FIRST_ELEMENT_DEF); d; d = F_ApiGetId(doc, d, PROP_NEXT_ELEMENT_DEF)) {

@@ -33,6 +33,8 @@
 #define TYPE_LINE 17
 /* A pen that does not draw the border. */
 #define PEN_NONE 15
+/* The most points an ellipse is drawn with. */
+#define ELLIPSE_POINTS_MAX 100000
 /* The starting values of the smallest and largest extents of a fit. */
 #define FIT_START 666666.0
 
@@ -267,17 +269,23 @@ IntT hb_FitGraphicToFrame(F_ObjHandleT doc, F_ObjHandleT graphic, F_ObjHandleT f
  * Return a new list of the points of an ellipse around the centre, one every
  * stepDegrees from the right end of its first axis, the ellipse turned by
  * `rotation`: x then y of each, times 10000 and rounded to whole numbers (signed
- * values). Empty for a step of 0 or less.
+ * values). Empty for a step of 0 or less, or one so small that the ellipse would
+ * take more than ELLIPSE_POINTS_MAX points.
  */
 F_UIntsT hb_EllipsePoints(RealT centreX, RealT centreY, RealT width, RealT height, RealT stepDegrees, RealT rotation) {
   F_UIntsT points = {0, nullptr};
-  if (!(stepDegrees > 0)) return points;
+  if (!(stepDegrees > 0) || 360 / stepDegrees > ELLIPSE_POINTS_MAX) return points;
   RealT r = -rotation;
+  // A coordinate as a whole number of ten-thousandths, within the integer range.
+  auto scaled = [](RealT v) {
+    RealT rounded = hb_RoundDecimal(v * 10000, -1);
+    return static_cast<UIntT>(static_cast<IntT>(std::clamp(rounded, -2147483648.0, 2147483647.0)));
+  };
   for (RealT t = 0; t < 360; t += stepDegrees) {
     RealT x = centreX + (width / 2 * hb_CosDegrees(t) * hb_CosDegrees(r) - height / 2 * hb_SinDegrees(t) * hb_SinDegrees(r));
     RealT y = centreY + (width / 2 * hb_CosDegrees(t) * hb_SinDegrees(r) + height / 2 * hb_SinDegrees(t) * hb_CosDegrees(r));
-    hb_UIntsPush(&points, static_cast<UIntT>(static_cast<IntT>(hb_RoundDecimal(x * 10000, -1))));
-    hb_UIntsPush(&points, static_cast<UIntT>(static_cast<IntT>(hb_RoundDecimal(y * 10000, -1))));
+    hb_UIntsPush(&points, scaled(x));
+    hb_UIntsPush(&points, scaled(y));
   }
   return points;
 }

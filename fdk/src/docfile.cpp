@@ -336,7 +336,9 @@ void readDefinitions(pugi::xml_node defs, FileObject &f) {
 void readDocument(pugi::xml_node root, Document &doc) {
   if (root.attribute("lines-per-frame")) doc.linesPerFrame = needInt(root, "lines-per-frame");
   if (root.attribute("chars-per-line")) doc.charsPerLine = needInt(root, "chars-per-line");
-  if (doc.linesPerFrame < 1 || doc.charsPerLine < 1) throw Malformed{"lines-per-frame and chars-per-line must be above 0"};
+  constexpr int kMost = 1000000;
+  if (doc.linesPerFrame < 1 || doc.charsPerLine < 1 || doc.linesPerFrame > kMost || doc.charsPerLine > kMost)
+    throw Malformed{"lines-per-frame and chars-per-line must lie between 1 and " + std::to_string(kMost)};
   for (pugi::xml_node section : root.children()) {
     std::string name = section.name();
     if (name == "property") {

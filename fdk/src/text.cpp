@@ -61,10 +61,17 @@ class Layout {
         lastFlowParagraph_ = 0;
         block(*root, frame->handle(), paragraphs);
       } else {
-        for (F_ObjHandleT fr : flow->frames)
-          if (auto *f = find<TextFrame>(fr, FO_TextFrame)) paragraphs.insert(paragraphs.end(), f->paragraphs.begin(), f->paragraphs.end());
-        for (F_ObjHandleT ph : paragraphs)
-          if (auto *p = find<Paragraph>(ph, FO_Pgf)) p->length = charLength(p->text);
+        // The flow's own paragraphs; those its structure made (it may just have
+        // lost it) go with their elements below.
+        for (F_ObjHandleT fr : flow->frames) {
+          auto *f = find<TextFrame>(fr, FO_TextFrame);
+          for (F_ObjHandleT ph : f ? f->paragraphs : std::vector<F_ObjHandleT>{}) {
+            auto *p = find<Paragraph>(ph, FO_Pgf);
+            if (!p || p->block) continue;
+            p->length = charLength(p->text);
+            paragraphs.push_back(ph);
+          }
+        }
       }
       paginate(*flow, paragraphs, fh == doc_.mainFlow);
     }
@@ -241,9 +248,9 @@ class Layout {
   // frame); other flows stay in their first frame.
   void paginate(Flow &flow, const std::vector<F_ObjHandleT> &paragraphs, bool mainFlow) {
     std::vector<std::vector<F_ObjHandleT>> lists(1);
-    const int32_t lines = std::max(1, doc_.linesPerFrame), width = std::max(1, doc_.charsPerLine);
+    const int64_t lines = std::max(1, doc_.linesPerFrame), width = std::max(1, doc_.charsPerLine);
     size_t k = 0;
-    int32_t used = 0;
+    int64_t used = 0;
     for (F_ObjHandleT ph : paragraphs) {
       auto *p = find<Paragraph>(ph, FO_Pgf);
       if (!p) continue;
@@ -253,14 +260,14 @@ class Layout {
       p->frame = mainFlow ? frameAt(flow, k) : flow.frames.front();
       lists[k].push_back(ph);
       if (!mainFlow) continue;
-      int32_t need = std::max(1, (p->length + width - 1) / width), done = 0;
+      int64_t need = std::max<int64_t>(1, (p->length + width - 1) / width), done = 0;
       while (used + need > lines) {
-        int32_t fit = lines - used;
+        int64_t fit = lines - used;
         need -= fit;
         done += fit;
         ++k;
         used = 0;
-        p->continues.emplace_back(done * width, frameAt(flow, k));
+        p->continues.emplace_back(static_cast<int32_t>(std::min<int64_t>(done * width, p->length)), frameAt(flow, k));
       }
       used += need;
     }

@@ -48,7 +48,7 @@ TEST_F(ElementTests, CatalogAndDefinitionLists) {
             (Items{"Cell", "Chapter", "Emph", "Empty", "Note", "Para", "Row", "Section", "Table", "TableBody",
                    "TableTitle", "Title"}));
   EXPECT_EQ(takeStrings(hb_ListElementDefs(0, 1, 1)), Items{});
-  F_StringsT ofType = makeStrings({"stale"});
+  F_StringsT ofType;  // an output: what it holds is not read
   hb_ListElementDefsOfType(doc, 14, &ofType);
   EXPECT_EQ(takeStrings(ofType), (Items{"Cell"}));
   EXPECT_EQ(hb_ElementDefHasType(doc, "Table", 8), 1);

@@ -205,6 +205,9 @@ TEST_F(Text, MainFlowRunsOverPages) {
                                 c + "</text></element></element></flow></fm-document>");
   F_ObjHandleT pages = openFile("C:\\pages.fm");
   ASSERT_NE(pages, 0u);
+  writeFile("C:\\wide.fm", "<fm-document version=\"1\" chars-per-line=\"2000000\"/>");
+  EXPECT_EQ(openFile("C:\\wide.fm"), 0u);  // layout sizes are bounded
+  EXPECT_NE(transcript("open-failed").back().find("between 1 and 1000000"), std::string::npos);
   F_ObjHandleT flow = F_ApiGetId(0, pages, 422);
   F_ObjHandleT f1 = F_ApiGetId(pages, flow, 1169), f2 = F_ApiGetId(pages, f1, 981), f3 = F_ApiGetId(pages, f2, 981);
   ASSERT_NE(f3, 0u);

@@ -123,6 +123,11 @@ TEST_F(Geometry, PlaneRoutines) {
   ASSERT_EQ(coords.size(), expected.size());
   for (size_t i = 0; i < coords.size(); ++i) EXPECT_NEAR(coords[i], expected[i], 1) << i;
   EXPECT_EQ(hb_EllipsePoints(0, 0, 4, 2, 0, 0).len, 0u);  // no endless loop for a step of 0
+  EXPECT_EQ(hb_EllipsePoints(0, 0, 4, 2, 1e-12, 0).len, 0u);  // nor an endless list for a tiny one
+  F_UIntsT far = hb_EllipsePoints(1e9, 0, 4, 2, 90, 0);  // coordinates beyond the integer range are clamped
+  ASSERT_EQ(far.len, 8u);
+  EXPECT_EQ(static_cast<IntT>(far.val[0]), 2147483647);
+  hb_UIntsFree(&far);
   EXPECT_NEAR(hb_Distance(0, 0, 3, 4), 5, 1e-9);
   EXPECT_EQ(hb_CirclesTouch(0, 0, 4, 4, 0, 4, 0), 1);
   EXPECT_EQ(hb_CirclesTouch(0, 0, 4, 5, 0, 4, 0), 0);

@@ -146,6 +146,12 @@ TEST_F(Graphics, ImportingAndClearing) {
   EXPECT_EQ(whole.end.offset, FV_OBJ_END_OFFSET);
   EXPECT_EQ(hb_ClearFlow(doc, flow), 0);
   EXPECT_EQ(hb_GetRootElement(doc, "", 0), 0u);
+  // Its paragraphs went with it: one frame is left, and no text.
+  F_ObjHandleT firstFrame = F_ApiGetId(doc, flow, 1169);
+  EXPECT_EQ(F_ApiGetId(doc, firstFrame, 981), 0u);
+  EXPECT_EQ(F_ApiGetId(doc, firstFrame, 973), 0u);
+  hb_GetFlowTextRange(&whole, doc, flow);
+  EXPECT_EQ(whole.end.objId, 0u);
   // An unstructured flow loses its text.
   F_ObjHandleT notes = openFile("C:\\notes.fm");
   EXPECT_EQ(notes, 0u);
