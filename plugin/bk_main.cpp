@@ -6,6 +6,7 @@
  */
 #include "bk_main.h"
 
+#include "bk_commands.h"
 #include "bk_settings.h"
 #include "hb_strings.h"
 
@@ -50,5 +51,8 @@ void F_ApiInitialize(IntT initialization) {
 
   if (!hb_StrIsEmpty(gTitleBarLabel)) F_ApiSetString(0, 0, FP_Label, gTitleBarLabel);
 
-  gBuildHostVersion = HB_BUILD_HOST_VERSION;
+  // Commands and menus. The shortcuts of the settings file join them once the
+  // additional settings are read.
+  DefineCommands(nullptr);
+  BuildMenus();
 }

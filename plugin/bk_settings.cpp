@@ -4,3 +4,5 @@
 #include "bk_settings.h"
 
 StringT gTitleBarLabel = nullptr;
+IntT gMenuLocation = 1;
+IntT gOmitExpandCollapse = 0;
