@@ -12,6 +12,7 @@
 
 #include "bk_main.h"
 #include "bk_messages.h"
+#include "bk_settings.h"
 #include "hb_cleanup.h"
 #include "hb_commands.h"
 #include "hb_docs.h"
@@ -320,6 +321,8 @@ void F_ApiCommand(IntT command) {
         }
       }
       break;
+    case 59: OpenSettingsTextFile(); break;
+    case 60: ReadAdditionalSettings(1); break;
     case 61:
       alertCount("The current installation of Bramble Kit was built specifically for FrameMaker %d only. If you are "
                  "reading this message, the plugin must be running, but it may not be stable. It is strongly "

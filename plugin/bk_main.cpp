@@ -8,6 +8,7 @@
 
 #include "bk_commands.h"
 #include "bk_settings.h"
+#include "hb_lists.h"
 #include "hb_strings.h"
 
 StringT gVersionMajor = nullptr;
@@ -47,12 +48,18 @@ void F_ApiInitialize(IntT initialization) {
 
   gHostVersion = F_ApiGetInt(0, 0, FP_VersionMajor);
 
+  InitPathsAndDefaults();
+  if (gSettingsLocation == 2) InitUserSettingsArea();
+
   requestNotifications();
 
   if (!hb_StrIsEmpty(gTitleBarLabel)) F_ApiSetString(0, 0, FP_Label, gTitleBarLabel);
 
-  // Commands and menus. The shortcuts of the settings file join them once the
-  // additional settings are read.
-  DefineCommands(nullptr);
+  ReadAdditionalSettings(0);
+
+  // Commands take their shortcuts from the settings file's lines.
+  F_StringsT lines = LoadSettingsTextLines(0);
+  DefineCommands(&lines);
+  hb_StringsFree(&lines);
   BuildMenus();
 }

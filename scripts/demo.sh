@@ -9,5 +9,9 @@ cmake --build --preset default
 # The demo works on a fresh copy of the sample file system.
 rm -rf build/default/demo-root
 cp -r examples/root build/default/demo-root
+# The plug-in's delivered settings files go into its folder, as an installation puts them.
+plugins="build/default/demo-root/C/Program Files/Adobe/FrameMaker/fminit/Plugins"
+mkdir -p "$plugins"
+cp resources/HB_BrambleKit_Settings.fm resources/HB_BrambleKit_Settings.txt "$plugins/"
 exec build/default/bin/bramble-host --root build/default/demo-root \
   build/default/deliverables/HB_BrambleKit_FM2022.so examples/demo.script

@@ -151,6 +151,11 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
   fs::path root = fs::temp_directory_path() / ("hb_e2e_root_" + std::to_string(getpid()));
   fs::remove_all(root);
   fs::copy(std::string(HB_EXAMPLES_DIR) + "/root", root, fs::copy_options::recursive);
+  // The plug-in's delivered settings files lie in its folder, as the demo installs them.
+  fs::path plugins = root / "C" / "Program Files" / "Adobe" / "FrameMaker" / "fminit" / "Plugins";
+  fs::create_directories(plugins);
+  for (const char *name : {"HB_BrambleKit_Settings.fm", "HB_BrambleKit_Settings.txt"})
+    fs::copy_file(std::string(HB_RESOURCES_DIR) + "/" + name, plugins / name);
   HostRun run = runHost({"--root", root.string(), deliverable("FM2022"), std::string(HB_EXAMPLES_DIR) + "/demo.script"});
   EXPECT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_TRUE(run.has("open: C:\\Books\\Sample\\sample.book")) << run.out;
@@ -164,6 +169,14 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
   EXPECT_TRUE(run.has("tree:       \"carefully\""));
   EXPECT_TRUE(run.has("tree:   Chapter"));  // the book's structure: a chapter element per component
   EXPECT_TRUE(fs::exists(root / "C" / "Books" / "Sample" / "intro-copy.fm"));
+  // A first start makes the user's settings folder with copies of the settings files.
+  fs::path user = root / "C" / "Users" / "author" / "AppData" / "Roaming" / "Adobe" / "FrameMaker" / "17" / "Harbrook" /
+                  "HB_BrambleKit";
+  EXPECT_TRUE(fs::exists(user / "HB_BrambleKit.ini"));
+  EXPECT_TRUE(fs::exists(user / "HB_BrambleKit_Settings.fm"));
+  EXPECT_TRUE(fs::exists(user / "HB_BrambleKit_Settings.txt"));
+  EXPECT_TRUE(run.has("shortcut \\\\!ee"));  // Expand Elements takes its shortcut from the settings file
+  EXPECT_FALSE(run.has("alert:"));  // nothing went wrong on the way
   EXPECT_TRUE(run.has("end: ok"));
   fs::remove_all(root);
 }

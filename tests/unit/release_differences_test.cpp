@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bk_main.h"
+#include "bk_settings.h"
 #include "hb_commands.h"
 #include "hb_docs.h"
 #include "hb_elements.h"
@@ -90,6 +91,21 @@ TEST_F(Release, CommandViews) {
 #else
   EXPECT_EQ(transcript("command-define"), (Items{"1 Cmd \"Test (Shift+t)\" shortcut +t views WYSIWYG View|Author View"}));
 #endif
+}
+
+TEST_F(Release, AdditionalSettingsKeys) {
+  skipLeakCheck();  // the settings values live for the session
+  InitPathsAndDefaults();
+  writeFile(std::string(gSettingsTextPath),
+            "BATCH_FILE_PATH=C:\\after.bat\r\nAUTO_COLLAPSE_ATTRS_-_ON_SCREEN_REFRESH=Yes\r\n");
+  gAutoCollapseOnScreenRefresh = 0;
+  ReadAdditionalSettings(0);
+#if HB_BUILD_HOST_VERSION >= 17
+  EXPECT_STREQ(gBatchFilePath, "C:\\after.bat");
+#else
+  EXPECT_STREQ(gBatchFilePath, "");  // not read by these releases
+#endif
+  EXPECT_EQ(gAutoCollapseOnScreenRefresh, HB_BUILD_HOST_VERSION >= 15 ? 1 : 0);
 }
 
 }  // namespace

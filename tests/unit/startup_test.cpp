@@ -63,15 +63,13 @@ TEST_F(Startup, ASecondStartRepeatsTheSequence) {
   EXPECT_EQ(transcript("initialize"), (std::vector<std::string>{"1", "2"}));
 }
 
-TEST_F(Startup, TitleBarFollowsTheSettingOnlyWhenNotEmpty) {
+// Without a settings document, the window title is the built-in default, set at
+// every start.
+TEST_F(Startup, TitleBarTakesTheBuiltInDefault) {
+  hb_StrSet(&gTitleBarLabel, "");
   fdk::host::initialize(FA_Init_First);
-  EXPECT_TRUE(transcript("title").empty());
-  hb_StrSet(&gTitleBarLabel, HB_ERROR_SENTINEL);
   fdk::host::initialize(FA_Init_Subsequent);
-  EXPECT_TRUE(transcript("title").empty());
-  hb_StrSet(&gTitleBarLabel, "Adobe FrameMaker (Structured)");
-  fdk::host::initialize(FA_Init_Subsequent);
-  EXPECT_EQ(transcript("title"), std::vector<std::string>{"Adobe FrameMaker (Structured)"});
+  EXPECT_EQ(transcript("title"), (std::vector<std::string>{"Adobe FrameMaker (Structured)", "Adobe FrameMaker (Structured)"}));
 }
 
 TEST_F(Startup, NotificationsReachThePluginOnlyWhenRequested) {

@@ -1,0 +1,132 @@
+// Where the plug-in's settings live, the first start of a user, and the
+// additional-settings text file.
+#include <string>
+
+#include "bk_commands.h"
+#include "bk_main.h"
+#include "bk_settings.h"
+#include "hb_strings.h"
+#include "library_fixture.h"
+
+namespace {
+
+const char kPlugins[] = "C:\\Program Files\\Adobe\\FrameMaker\\fminit\\Plugins";
+const char kUser[] = "C:\\Users\\author\\AppData\\Roaming\\Adobe\\FrameMaker\\17\\Harbrook\\HB_BrambleKit";
+
+class PluginSettings : public LibraryTest {
+ protected:
+  void SetUp() override {
+    LibraryTest::SetUp();
+    skipLeakCheck();  // the settings values live for the session
+    fdk::host::setHostVersion(17, 0);
+    fdk::host::setEnv("APPDATA", "C:\\Users\\author\\AppData\\Roaming");
+  }
+  std::string plugins(const char *name) { return std::string(kPlugins) + "\\" + name; }
+  std::string user(const char *name) { return std::string(kUser) + "\\" + name; }
+  void install() {
+    for (const char *name : {"HB_BrambleKit_Settings.fm", "HB_BrambleKit_Settings.txt"}) {
+      std::ifstream in(std::string(HB_RESOURCES_DIR) + "/" + name, std::ios::binary);
+      writeFile(plugins(name), std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+  }
+  std::string lastAlert() { return transcript("alert").empty() ? "" : transcript("alert").back(); }
+};
+
+TEST_F(PluginSettings, PathsAndLocationMode) {
+  InitPathsAndDefaults();
+  EXPECT_EQ(std::string(gSettingsDocPath), plugins("HB_BrambleKit_Settings.fm"));
+  EXPECT_EQ(std::string(gSettingsIniPath), plugins("HB_BrambleKit.ini"));
+  EXPECT_EQ(gSettingsLocation, 2);  // no INI file
+  EXPECT_STREQ(gTitleBarLabel, "Adobe FrameMaker (Structured)");
+  struct Case {
+    const char *ini;
+    IntT mode;
+  } cases[] = {{"SETTINGS_LOCATION=install_folder\r\n", 1}, {"  SETTINGS_LOCATION = INSTALL \n", 1},
+               {"SETTINGS_LOCATION=USER\n", 2}, {"OTHER=IN\n", 2}};
+  for (const auto &c : cases) {
+    writeFile(plugins("HB_BrambleKit.ini"), c.ini);
+    InitPathsAndDefaults();
+    EXPECT_EQ(gSettingsLocation, c.mode) << c.ini;
+  }
+}
+
+TEST_F(PluginSettings, FirstStartOfAUser) {
+  install();
+  InitPathsAndDefaults();
+  hb_StrSet(&gVersionMajor, "2");
+  hb_StrSet(&gVersionMinor, "44");
+  EXPECT_EQ(InitUserSettingsArea(), 1);
+  EXPECT_EQ(readFile(user("HB_BrambleKit.ini")), "2.44\r\n\r\nWARNING! DO NOT MODIFY THIS FILE!\r\n");
+  EXPECT_FALSE(readFile(user("HB_BrambleKit_Settings.fm")).empty());
+  EXPECT_EQ(readFile(user("HB_BrambleKit_Settings.txt")), readFile(plugins("HB_BrambleKit_Settings.txt")));
+  EXPECT_EQ(std::string(gSettingsTextPath), user("HB_BrambleKit_Settings.txt"));
+  // A second start changes nothing; a deleted settings document comes back.
+  writeFile(user("HB_BrambleKit.ini"), "mine\r\n");
+  writeFile(user("HB_BrambleKit_Settings.txt"), "MINE=1\r\n");
+  std::filesystem::remove(onDisk(user("HB_BrambleKit_Settings.fm")));
+  InitPathsAndDefaults();
+  EXPECT_EQ(InitUserSettingsArea(), 1);
+  EXPECT_EQ(readFile(user("HB_BrambleKit.ini")), "mine\r\n");
+  EXPECT_EQ(readFile(user("HB_BrambleKit_Settings.txt")), "MINE=1\r\n");
+  EXPECT_FALSE(readFile(user("HB_BrambleKit_Settings.fm")).empty());
+  EXPECT_TRUE(transcript("alert").empty());
+}
+
+TEST_F(PluginSettings, FirstStartWithoutDeliveredFiles) {
+  InitPathsAndDefaults();
+  EXPECT_EQ(InitUserSettingsArea(), 0);  // no settings document to copy
+  EXPECT_NE(lastAlert().find("A critical error occurred while creating and/or retrieving a copy of your local settings"),
+            std::string::npos);
+  fdk::host::unsetEnv("APPDATA");
+  InitPathsAndDefaults();
+  EXPECT_EQ(InitUserSettingsArea(), 0);
+  EXPECT_NE(lastAlert().find("application-data folder"), std::string::npos);
+}
+
+TEST_F(PluginSettings, AdditionalSettings) {
+  InitPathsAndDefaults();
+  writeFile(plugins("HB_BrambleKit_Settings.txt"),
+            "; NOTEPAD_EXE_PATH=C:\\commented.exe\r\n"
+            "------------\r\n"
+            "notepad_exe_path = C:\\Tools\\edit.exe\r\n"
+            "BATCH_FILE_PATH=a=b\r\n"
+            "CTRL_A_SPECIAL_BEHAVIOR=select_f and more\r\n"
+            "CTRL_A_DO_INITIAL_WARNING=no\r\n"
+            "AUTO_COLLAPSE_ATTRS_-_ON_DOC_OPEN=Yes\r\n"
+            "AUTO_COLLAPSE_ATTRS_-_ON_XML_SAVE=perhaps\r\n");
+  EXPECT_EQ(ReadAdditionalSettings(1), 1);
+  EXPECT_STREQ(gNotepadPath, "C:\\Tools\\edit.exe");
+  EXPECT_STREQ(gBatchFilePath, "a=b");
+  EXPECT_EQ(gCtrlAMode, 3);
+  EXPECT_EQ(gCtrlAWarning, 0);
+  EXPECT_EQ(gAutoCollapseOnDocOpen, 1);
+  EXPECT_EQ(gAutoCollapseOnXmlSave, 0);  // not a yes/no: the default
+  EXPECT_NE(lastAlert().find("Settings read complete."), std::string::npos);
+  // A file of one line is reported, and its key is still read.
+  writeFile(plugins("HB_BrambleKit_Settings.txt"), "CTRL_A_SPECIAL_BEHAVIOR=SELECT_ELEMENT");
+  ReadAdditionalSettings(0);
+  EXPECT_NE(lastAlert().find("...appears to be invalid, or perhaps the file is empty."), std::string::npos);
+  EXPECT_EQ(gCtrlAMode, 2);
+  EXPECT_STREQ(gNotepadPath, "C:\\Windows\\NOTEPAD.EXE");  // missing: the default
+}
+
+TEST_F(PluginSettings, StartUpTakesShortcutsFromTheFile) {
+  ASSERT_EQ(F_ApiClientInit(), 0);
+  fdk::host::setHostVersion(HB_BUILD_HOST_VERSION, 0);
+  writeFile(plugins("HB_BrambleKit.ini"), "SETTINGS_LOCATION=IN\r\n");
+  writeFile(plugins("HB_BrambleKit_Settings.txt"),
+            "CMD_SHORTCUT_EXPAND_ELEMENTS=e e\r\nCMD_SHORTCUT_SHOW_POP_AND_REQ_ATTRS_ALL=^p\r\n");
+  fdk::host::initialize(FA_Init_First);
+  bool expand = false, all = false;
+  for (const auto &line : transcript("command-define")) {
+    expand = expand || line.rfind("6 hbbk_Expand_Elements \"HB BK - Expand Elements (Esc e e)\" shortcut \\\\!ee", 0) == 0;
+    all = all || line.rfind("62 hbbk_ShowPopAttrs \"Show Pop. And Req. Attrs (All) (Ctrl+p)\" shortcut ^p", 0) == 0;
+  }
+  EXPECT_TRUE(expand);
+  EXPECT_TRUE(all);
+  // Opening the file starts the editor with it.
+  fdk::host::runCommand(59);
+  EXPECT_NE(lastAlert().find("attempt to open a text file containing additional plugin settings"), std::string::npos);
+}
+
+}  // namespace
