@@ -225,10 +225,10 @@ void ReportIds(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT graphic) {
   std::snprintf(hb_gMsgBuf, HB_MSG_BUF_SIZE, "Element: %s\n\nDocId: %d\nElemId: %d", tag, static_cast<int>(doc),
                 static_cast<int>(element));
   hb_StrFree(&tag);
-  F_ApiAlert(hb_gMsgBuf, FF_ALERT_CONTINUE_NOTE);
+  PluginAlert(hb_gMsgBuf);
   std::snprintf(hb_gMsgBuf, HB_MSG_BUF_SIZE, "Frame Id: %d\n\nGraphic Id: %d", static_cast<int>(frame),
                 static_cast<int>(graphic));
-  F_ApiAlert(hb_gMsgBuf, FF_ALERT_CONTINUE_NOTE);
+  PluginAlert(hb_gMsgBuf);
   F_ElementRangeT sel = F_ApiGetElementRange(0, doc, FP_ElementSelection);
   F_Printf(nullptr, "---------------------\n");
   F_Printf(nullptr, "beg.parent name: %s  \t||  ID: %d\n", definitionName(doc, sel.beg.parentId).c_str(), static_cast<int>(sel.beg.parentId));

@@ -99,15 +99,20 @@ IntT InitUserSettingsArea(void) {
     PluginAlert("The plugin was unable to find the application-data folder (the APPDATA environment variable) in "
                 "which to store your settings.\n\n The plugin is unable to initialize.");
     ok = 0;
-  } else if (!hb_FolderExists(folder) && !(makeFolder(makerFolder) && makeFolder(folder))) {
-    std::string message = "The plugin was unable to create the following directory in which to store your settings:\n\n" +
-                          std::string(folder) +
-                          "\n\n The plugin is unable to initialize.\n\nYou may need to create this folder manually, after "
-                          "which the plugin should be able to initialize. You can find more information in the "
-                          "installation document.\n\nThis may be an installation configuration issue... please contact a "
-                          "system admin or Harbrook for more information.";
-    PluginAlert(message.c_str());
-    ok = 0;
+  } else if (!hb_FolderExists(folder)) {
+    // The maker's folder first, then the plug-in's inside it.
+    makeFolder(makerFolder);
+    if (!makeFolder(folder)) {
+      std::string message =
+          "The plugin was unable to create the following directory in which to store your settings:\n\n" +
+          std::string(folder) +
+          "\n\n The plugin is unable to initialize.\n\nYou may need to create this folder manually, after which the "
+          "plugin should be able to initialize. You can find more information in the installation document.\n\nThis "
+          "may be an installation configuration issue... please contact a system admin or Harbrook for more "
+          "information.";
+      PluginAlert(message.c_str());
+      ok = 0;
+    }
   }
   if (!ok) {
     hb_StrFree(&makerFolder);

@@ -77,6 +77,13 @@ TEST_F(PluginSettings, FirstStartWithoutDeliveredFiles) {
   EXPECT_EQ(InitUserSettingsArea(), 0);  // no settings document to copy
   EXPECT_NE(lastAlert().find("A critical error occurred while creating and/or retrieving a copy of your local settings"),
             std::string::npos);
+  // A file standing where a folder must go: the folder cannot be made.
+  std::filesystem::remove_all(onDisk("C:\\Users"));
+  writeFile("C:\\Users\\author\\AppData\\Roaming\\Adobe", "a file");
+  InitPathsAndDefaults();
+  EXPECT_EQ(InitUserSettingsArea(), 0);
+  EXPECT_NE(lastAlert().find("The plugin was unable to create the following directory"), std::string::npos);
+  EXPECT_EQ(std::string(gSettingsDocPath), plugins("HB_BrambleKit_Settings.fm"));  // the plug-in folder's files
   fdk::host::unsetEnv("APPDATA");
   InitPathsAndDefaults();
   EXPECT_EQ(InitUserSettingsArea(), 0);
