@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "hb_elements.h"
+
+#include "hb_elements_internal.h"
 #include "hb_lists.h"
 #include "hb_strings.h"
 
@@ -54,19 +56,6 @@ static IntT definitionIndex(const F_AttributeDefsT *defs, ConStringT name) {
   return found;
 }
 
-/* Set hb_gError for a missing document (200) or element (201); 1 when both are there. */
-static IntT haveBoth(F_ObjHandleT doc, F_ObjHandleT element) {
-  if (!doc) {
-    hb_gError = hb_ERR_NO_DOC;
-    return 0;
-  }
-  if (!element) {
-    hb_gError = hb_ERR_NO_ELEMENT;
-    return 0;
-  }
-  return 1;
-}
-
 /* Replace the values of `attr` by a copy of `values`. */
 static void replaceValues(F_AttributeT *attr, const F_StringsT *values) {
   F_ApiDeallocateStrings(&attr->values);
@@ -85,7 +74,7 @@ static void setSingleValue(F_AttributeT *attr, ConStringT value) {
 /* The index of the LAST attribute of the element named `name`, or -1; hb_gError
  * 200 / 201 for a missing document or element. */
 static IntT lastIndexOf(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, bool exact) {
-  if (!haveBoth(doc, element)) return -1;
+  if (!hb_HaveDocAndElement(doc, element)) return -1;
   F_AttributesT attrs = attributesOf(doc, element);
   IntT index = indexIn(&attrs, name, true, exact);
   F_ApiDeallocateAttributes(&attrs);
@@ -331,7 +320,7 @@ void hb_GetChildrenAttributeValues(F_ObjHandleT doc, F_ObjHandleT element, ConSt
  */
 static IntT readForChange(F_ObjHandleT doc, F_ObjHandleT element, F_AttributesT *attrs) {
   hb_gError = 0;
-  if (!haveBoth(doc, element)) return 0;
+  if (!hb_HaveDocAndElement(doc, element)) return 0;
   *attrs = F_ApiGetAttributes(doc, element);
   if (!attrs->len) {
     F_ApiDeallocateAttributes(attrs);
@@ -369,7 +358,7 @@ IntT hb_SetAttributeValue(F_ObjHandleT doc, F_ObjHandleT element, ConStringT nam
  * negative index, 213 without attributes, 220 for an index past the last one. */
 void hb_SetAttributeValueAt(F_ObjHandleT doc, F_ObjHandleT element, IntT index, ConStringT value) {
   hb_gError = 0;
-  if (!haveBoth(doc, element)) return;
+  if (!hb_HaveDocAndElement(doc, element)) return;
   if (index < 0) {
     hb_gError = hb_ERR_INDEX_NEGATIVE;
     return;
@@ -474,7 +463,7 @@ IntT hb_RemoveAttributeValue(F_ObjHandleT doc, F_ObjHandleT element, ConStringT 
 IntT hb_CopyAttributeValues(F_ObjHandleT doc, F_ObjHandleT element, ConStringT sourceName, IntT sourceIndex,
                             ConStringT targetName, IntT targetIndex, IntT mode) {
   hb_gError = 0;
-  if (!haveBoth(doc, element)) return 0;
+  if (!hb_HaveDocAndElement(doc, element)) return 0;
   F_AttributesT attrs = F_ApiGetAttributes(doc, element);
   if (sourceIndex < 0) sourceIndex = indexIn(&attrs, sourceName, true, true);
   if (targetIndex < 0) targetIndex = indexIn(&attrs, targetName, true, true);

@@ -58,3 +58,15 @@ bool hb_ElementHasTag(F_ObjHandleT doc, F_ObjHandleT element) {
   hb_StrFree(&name);
   return tagged;
 }
+
+bool hb_ElementTagIs(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, IntT withSuffix) {
+  StringT own = hb_GetElementTag(doc, element, withSuffix);
+  bool equal = hb_StrEqual(own, tag ? tag : "");
+  hb_StrFree(&own);
+  return equal;
+}
+
+bool hb_HaveDocAndElement(F_ObjHandleT doc, F_ObjHandleT element) {
+  if (!doc || !element) hb_gError = doc ? hb_ERR_NO_ELEMENT : hb_ERR_NO_DOC;
+  return doc && element;
+}

@@ -12,6 +12,11 @@
 /* Whether the element has a definition with a non-empty name (else it is
  * untagged text). */
 bool hb_ElementHasTag(F_ObjHandleT doc, F_ObjHandleT element);
+/* Whether the element's tag (with its suffix on request) equals `tag` exactly. */
+bool hb_ElementTagIs(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, IntT withSuffix);
+/* Whether both a document and an element are given; else hb_gError 200 (no
+ * document) or 201 (no element). */
+bool hb_HaveDocAndElement(F_ObjHandleT doc, F_ObjHandleT element);
 
 class hb_PushedWalkStep {
  public:

@@ -38,19 +38,6 @@ F_ObjHandleT parentOf(F_ObjHandleT doc, F_ObjHandleT e) { return F_ApiGetId(doc,
 F_ObjHandleT firstChildOf(F_ObjHandleT doc, F_ObjHandleT e) { return F_ApiGetId(doc, e, PROP_FIRST_CHILD); }
 F_ObjHandleT nextOf(F_ObjHandleT doc, F_ObjHandleT e) { return F_ApiGetId(doc, e, PROP_NEXT_SIBLING); }
 
-bool tagIs(F_ObjHandleT doc, F_ObjHandleT e, ConStringT tag, IntT withSuffix) {
-  StringT own = hb_GetElementTag(doc, e, withSuffix);
-  bool equal = hb_StrEqual(own, tag ? tag : "");
-  hb_StrFree(&own);
-  return equal;
-}
-
-/* Whether both are given; hb_gError 200 without document, 201 without element. */
-bool haveBoth(F_ObjHandleT doc, F_ObjHandleT element) {
-  if (!doc || !element) hb_gError = doc ? hb_ERR_NO_ELEMENT : hb_ERR_NO_DOC;
-  return doc && element;
-}
-
 }  // namespace
 
 /* ---------------------------------------------------------------- depth and counts */
@@ -83,7 +70,7 @@ IntT hb_CountChildren(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, In
   IntT count = 0;
   for (F_ObjHandleT c = firstChildOf(doc, element); c; c = nextOf(doc, c)) {
     if (!hb_StrIsEmpty(tag)) {
-      count += tagIs(doc, c, tag, 0) ? 1 : 0;
+      count += hb_ElementTagIs(doc, c, tag, 0) ? 1 : 0;
     } else {
       count += hb_ElementHasTag(doc, c) || countUntagged == 1 ? 1 : 0;
     }
@@ -105,7 +92,7 @@ IntT hb_CountSiblings(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, In
  * document, 201 without element.
  */
 F_ObjHandleT hb_GetNthChild(F_ObjHandleT doc, F_ObjHandleT element, IntT n, IntT ofParent) {
-  if (!haveBoth(doc, element)) return 0;
+  if (!hb_HaveDocAndElement(doc, element)) return 0;
   if (ofParent) element = parentOf(doc, element);
   if (!element || n < 1) return 0;
   F_ObjHandleT c = firstChildOf(doc, element);
@@ -119,7 +106,7 @@ F_ObjHandleT hb_GetNthChild(F_ObjHandleT doc, F_ObjHandleT element, IntT n, IntT
  * parent. hb_gError 200 or 201 as for hb_GetNthChild.
  */
 IntT hb_GetSiblingPosition(F_ObjHandleT doc, F_ObjHandleT element, IntT mode) {
-  if (!haveBoth(doc, element)) return 0;
+  if (!hb_HaveDocAndElement(doc, element)) return 0;
   F_ObjHandleT parent = parentOf(doc, element);
   if (!parent) return 0;
   IntT count = 0;
@@ -136,7 +123,7 @@ IntT hb_GetSiblingPosition(F_ObjHandleT doc, F_ObjHandleT element, IntT mode) {
 F_ObjHandleT hb_FindChildByTag(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, IntT withSuffix) {
   if (!doc || !element) return 0;
   F_ObjHandleT first = firstChildOf(doc, element);
-  if (!first || tagIs(doc, first, tag, withSuffix)) return first;
+  if (!first || hb_ElementTagIs(doc, first, tag, withSuffix)) return first;
   return hb_FindNextSiblingByTag(doc, first, tag, withSuffix);
 }
 
@@ -144,7 +131,7 @@ F_ObjHandleT hb_FindChildByTag(F_ObjHandleT doc, F_ObjHandleT element, ConString
 F_ObjHandleT hb_FindNextSiblingByTag(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, IntT withSuffix) {
   if (!doc || !element) return 0;
   for (F_ObjHandleT s = nextOf(doc, element); s; s = nextOf(doc, s))
-    if (tagIs(doc, s, tag, withSuffix)) return s;
+    if (hb_ElementTagIs(doc, s, tag, withSuffix)) return s;
   return 0;
 }
 
@@ -160,7 +147,7 @@ F_ObjHandleT hb_FindAncestorByTag(F_ObjHandleT doc, F_ObjHandleT element, ConStr
  * `includeSelf`; 0 when none. */
 F_ObjHandleT hb_GetAncestorByTag(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, IntT includeSelf) {
   for (F_ObjHandleT e = includeSelf ? element : parentOf(doc, element); e; e = parentOf(doc, e))
-    if (tagIs(doc, e, tag, 0)) return e;
+    if (hb_ElementTagIs(doc, e, tag, 0)) return e;
   return 0;
 }
 
@@ -172,7 +159,7 @@ F_ObjHandleT hb_GetAncestorByTag(F_ObjHandleT doc, F_ObjHandleT element, ConStri
 F_ObjHandleT hb_FindAncestor(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, F_ObjHandleT ancestor) {
   if (!doc || !element) return (hb_gError = hb_ERR_NO_DOC), 0;
   for (F_ObjHandleT e = parentOf(doc, element); e; e = parentOf(doc, e)) {
-    if (ancestor ? e == ancestor : tagIs(doc, e, tag, 0)) return e;
+    if (ancestor ? e == ancestor : hb_ElementTagIs(doc, e, tag, 0)) return e;
   }
   return 0;
 }

@@ -46,13 +46,6 @@
 
 namespace {
 
-/* Whether both a document and an element are given; hb_gError 200 or 201 when
- * not. */
-bool haveElement(F_ObjHandleT doc, F_ObjHandleT element) {
-  if (!doc || !element) hb_gError = doc ? hb_ERR_NO_ELEMENT : hb_ERR_NO_DOC;
-  return doc && element;
-}
-
 /* Replace every tab byte (0x08 in FrameMaker's text) by a blank. */
 void tabsToBlanks(StringT text) {
   for (char *c = text; c && *c; ++c)
@@ -96,7 +89,7 @@ void cutToChars(StringT *text, IntT maxChars) {
 StringT hb_GetElementText(F_ObjHandleT doc, F_ObjHandleT element, IntT firstParagraphOnly, IntT maxChars,
                           IntT wholeElement, IntT paragraphEndsAsNewlines) {
   StringT text = hb_StrNew("");
-  if (!haveElement(doc, element)) return text;
+  if (!hb_HaveDocAndElement(doc, element)) return text;
   F_TextRangeT range = elementTextRange(doc, element, wholeElement);
 #if HB_BUILD_HOST_VERSION >= 15
   /* A cell's text is the text of its first paragraph. */
@@ -133,7 +126,7 @@ StringT hb_GetElementText(F_ObjHandleT doc, F_ObjHandleT element, IntT firstPara
 StringT hb_GetElementTextNumbered(F_ObjHandleT doc, F_ObjHandleT element, IntT maxChars, IntT wholeElement,
                                   IntT withNumber, IntT tabsAsBlanks) {
   StringT text = hb_StrNew("");
-  if (!haveElement(doc, element)) return text;
+  if (!hb_HaveDocAndElement(doc, element)) return text;
   F_TextRangeT range = elementTextRange(doc, element, wholeElement);
   if (!range.beg.objId) return text;
   if (range.end.objId != range.beg.objId) {
@@ -173,7 +166,7 @@ StringT hb_GetElementTextNumbered(F_ObjHandleT doc, F_ObjHandleT element, IntT m
  */
 StringT hb_GetElementPrefix(F_ObjHandleT doc, F_ObjHandleT element, IntT tabsAsBlanks) {
   StringT text = hb_StrNew("");
-  if (!haveElement(doc, element)) return text;
+  if (!hb_HaveDocAndElement(doc, element)) return text;
   F_TextRangeT range = F_ApiGetTextRange(doc, element, FP_TextRange);
   F_TextItemsT items = F_ApiGetTextForRange(doc, &range, MASK_PREFIX);
   bool inPrefix = false;

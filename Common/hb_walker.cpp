@@ -50,13 +50,6 @@ F_ObjHandleT elementAfter(F_ObjHandleT doc, F_ObjHandleT element) {
   return next ? next : F_ApiGetId(doc, element, PROP_PARENT);
 }
 
-bool tagEquals(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag) {
-  StringT own = hb_GetElementTag(doc, element, 0);
-  bool equal = hb_StrEqual(own, tag);
-  hb_StrFree(&own);
-  return equal;
-}
-
 ConStringT orEmpty(ConStringT text) { return text ? text : ""; }
 
 /* The flow's root: flow 0 is the main flow, root 0 the flow's root element. */
@@ -177,7 +170,7 @@ F_ObjHandleT hb_FindElement(F_ObjHandleT doc, F_ObjHandleT start, ConStringT tag
   for (; element && element != stop; element = hb_WalkNext(doc, element)) {
     IntT index = anyAttribute ? -1 : hb_GetAttributeIndex(doc, element, attribute);
     if (!anyAttribute && index < 0) continue;
-    if (!anyTag && !tagEquals(doc, element, tag)) continue;
+    if (!anyTag && !hb_ElementTagIs(doc, element, tag, 0)) continue;
     if (anyAttribute || hb_StrEqual(value, "*")) return element;
     StringT first = nullptr;
     hb_GetAttributeValueAt(doc, element, index, &first);
@@ -232,7 +225,7 @@ F_ObjHandleT hb_FindElementByText(F_ObjHandleT doc, F_ObjHandleT start, ConStrin
   hb_SavedWalk saved;
   startWalk();
   for (F_ObjHandleT element = start; element;) {
-    if (firstVisit() && (hb_StrIsEmpty(tag) || tagEquals(doc, element, tag))) {
+    if (firstVisit() && (hb_StrIsEmpty(tag) || hb_ElementTagIs(doc, element, tag, 0))) {
       StringT own = hb_GetElementText(doc, element, 1, TEXT_SEARCH_CHARS, 0, 0);
       bool equal = hb_StrEqual(own, orEmpty(text));
       hb_StrFree(&own);
@@ -256,7 +249,7 @@ IntT hb_CountDescendants(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag,
   for (F_ObjHandleT e = F_ApiGetId(doc, element, PROP_FIRST_CHILD); e && e != element; e = hb_WalkNext(doc, e)) {
     if (!firstVisit()) continue;
     bool tagged = hb_ElementHasTag(doc, e);
-    if ((hb_StrIsEmpty(tag) && tagged) || (!hb_StrIsEmpty(tag) && tagEquals(doc, e, tag)) ||
+    if ((hb_StrIsEmpty(tag) && tagged) || (!hb_StrIsEmpty(tag) && hb_ElementTagIs(doc, e, tag, 0)) ||
         (!tagged && countUntagged == 1))
       ++count;
   }
