@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset default >/dev/null
-cmake --build --preset default
+# Only what the demo runs: the host and the FrameMaker 2022 deliverable.
+cmake --build --preset default --target bramble-host HB_BrambleKit_FM2022
 # The demo works on a fresh copy of the sample file system.
 rm -rf build/default/demo-root
 cp -r examples/root build/default/demo-root

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Install the Debian packages the build needs, when any is missing.
+# Install the Debian packages the build needs, when any is missing; with --ci,
+# also the tools only CI uses (clang-format for scripts/format.sh --check).
 set -euo pipefail
 
 packages=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
           libpugixml-dev libxml2-dev pkg-config)
+case "${1:-}" in
+  "") ;;
+  --ci) packages+=(clang-format) ;;
+  *) echo "usage: scripts/setup.sh [--ci]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

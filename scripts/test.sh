@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake --preset default >/dev/null
 cmake --build --preset default
-ctest --preset default
+# The tests run in parallel, one per processor.
+ctest --preset default -j"$(nproc)"
