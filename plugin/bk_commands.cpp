@@ -410,18 +410,29 @@ void DefineCommands(const F_StringsT *settingsLines) {
 
 /* ---------------------------------------------------------------- operations of the dispatcher */
 
-/* Close every open document and then every book without saving, after asking. */
+/*
+ * Close every open document and then every book without saving, after asking.
+ * A document or book the host keeps open is named in an alert and ends the
+ * closing of its kind: the files of that kind still open stay open.
+ */
 void CloseAllFiles(void) {
   if (!PluginConfirm("This command will close all files without saving them. Are you sure you want to continue? (You "
                      "can blame Tandry afterwards)"))
     return;
-  for (IntT prop : {PROP_FIRST_OPEN_DOC, PROP_FIRST_OPEN_BOOK}) {
-    // Ask again after each close; a document the host keeps open ends the loop.
-    for (F_ObjHandleT h = F_ApiGetId(0, 0, prop); h;) {
-      F_ApiClose(h, FF_CLOSE_MODIFIED);
-      F_ObjHandleT next = F_ApiGetId(0, 0, prop);
-      if (next == h) break;
-      h = next;
+  struct Kind {
+    IntT firstOpen;
+    ConStringT refused;
+    ConStringT leftOpen;
+  } kinds[] = {{PROP_FIRST_OPEN_DOC, "The document could not be closed:\n\n", "\n\nDocuments still open were left open."},
+               {PROP_FIRST_OPEN_BOOK, "The book could not be closed:\n\n", "\n\nBooks still open were left open."}};
+  for (const Kind &kind : kinds) {
+    // Ask again after each close; the host answers the next one first.
+    for (F_ObjHandleT h = F_ApiGetId(0, 0, kind.firstOpen); h; h = F_ApiGetId(0, 0, kind.firstOpen)) {
+      if (F_ApiClose(h, FF_CLOSE_MODIFIED) == FE_Success && F_ApiGetId(0, 0, kind.firstOpen) != h) continue;
+      StringT path = F_ApiGetString(0, h, FP_Name);
+      PluginAlertParts(kind.refused, path, kind.leftOpen, "", "");
+      hb_StrFree(&path);
+      break;
     }
   }
 }

@@ -29,6 +29,13 @@ class PluginCommands : public LibraryTest {
     fdk::host::setHostVersion(hostMajor, 0);
     fdk::host::initialize(FA_Init_First);
   }
+  // Start a fresh session on the test's file system and run start-up again.
+  void restart(int hostMajor = HB_BUILD_HOST_VERSION) {
+    fdk::host::reset();
+    fdk::host::setFileRoot(root().string());  // a reset forgets the test's file system
+    ASSERT_EQ(F_ApiClientInit(), 0);
+    start(hostMajor);
+  }
   std::string lastAlert() { return transcript("alert").empty() ? "" : transcript("alert").back(); }
 };
 
@@ -59,15 +66,12 @@ TEST_F(PluginCommands, WholeCommandTableAndMenuTree) {
   gOmitExpandCollapse = 0;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.expected);
-    fdk::host::reset();
-    fdk::host::setFileRoot(root().string());  // a reset forgets the test's file system
-    ASSERT_EQ(F_ApiClientInit(), 0);
     if (c.withShortcuts) {
       writeFile(std::string(plugins) + "HB_BrambleKit.ini", "SETTINGS_LOCATION=IN\r\n");
       writeFile(std::string(plugins) + "HB_BrambleKit_Settings.txt", shortcuts);
     }
     fdk::host::transcript().clear();
-    start(c.hostMajor);
+    restart(c.hostMajor);
     std::string table;
     for (const auto &line : transcript("command-define")) table += line + "\n";
     std::string name = std::string("commands/") + c.expected;
@@ -162,6 +166,36 @@ TEST_F(PluginCommands, DispatchedOperations) {
   fdk::host::runCommand(21);
   EXPECT_FALSE(F_ApiObjectValid(0, doc));
   EXPECT_FALSE(F_ApiObjectValid(0, book));
+}
+
+// Close All Files names a document or book that will not close and leaves the
+// rest of its kind open, as it stops there; the other kind is still closed.
+TEST_F(PluginCommands, CloseAllFilesNamesAFileThatWillNotClose) {
+  struct Case {
+    bool refuseDocument;
+    const char *alert;
+  } cases[] = {
+      // As the transcript writes them: newlines as \n, backslashes doubled.
+      {true, "The document could not be closed:\\n\\nC:\\\\Books\\\\a.fm\\n\\nDocuments still open were left open."},
+      {false, "The book could not be closed:\\n\\nC:\\\\Books\\\\manual.book\\n\\nBooks still open were left open."},
+  };
+  writeBook();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.alert);
+    restart();  // a fresh session: no file open, none refused
+    F_ObjHandleT book = openFile("C:\\Books\\manual.book");
+    F_ObjHandleT a = openFile("C:\\Books\\a.fm"), b = openFile("C:\\Books\\b.fm");
+    ASSERT_TRUE(fdk::host::refuseClose(c.refuseDocument ? a : book));
+    fdk::host::transcript().clear();
+    fdk::host::answerAlert(0);
+    fdk::host::runCommand(BK_CMD_CLOSE_ALL_FILES);
+    Items alerts = transcript("alert");
+    ASSERT_EQ(alerts.size(), 2u);  // the question, then the file that stayed open
+    EXPECT_NE(alerts[1].find(c.alert), std::string::npos) << alerts[1];
+    EXPECT_TRUE(F_ApiObjectValid(0, c.refuseDocument ? a : book));
+    EXPECT_EQ(F_ApiObjectValid(0, b), c.refuseDocument);
+    EXPECT_NE(F_ApiObjectValid(0, book), c.refuseDocument);
+  }
 }
 
 }  // namespace
