@@ -46,11 +46,19 @@ IntT colorAndCheck(F_ObjHandleT doc, F_ObjHandleT element, const char *which) {
   return alert(filled("The filter check returned: %d.\n\n0 = Keep\n1 = Filter out", {result}));
 }
 
+/* Say that the section element the test needs is not there, and that the test
+ * stops; returns the alert's answer. */
+IntT missingSection(const char *which, const char *child) {
+  return alert(std::string("The code could not find the ") + which + " Section element (the " + child +
+               " child of the highest-level element). Aborting the test.");
+}
+
 }  // namespace
 
 /*
  * Run the test on the active document; returns the answer of the last alert (0
- * without an active document, when nothing is shown).
+ * without an active document, when nothing is shown). A missing first or second
+ * section element stops the test with an alert before anything is sent for it.
  */
 IntT ColorPluginTest(void) {
   F_ObjHandleT doc = F_ApiGetId(0, 0, PROP_ACTIVE_DOC);
@@ -86,12 +94,15 @@ IntT ColorPluginTest(void) {
   send("RestoreFile---" SAMPLE);
   F_ApiSimpleImportElementDefs(doc, doc, 3);
 
-  // The sixth child of the highest-level element stands for the first section.
+  // The sixth and seventh children of the highest-level element stand for the
+  // first and second sections; without one, the client would get element id 0.
   F_ObjHandleT section = F_ApiGetId(doc, F_ApiGetId(doc, F_ApiGetId(0, doc, PROP_MAIN_FLOW), PROP_ROOT_ELEMENT),
                                     PROP_FIRST_CHILD);
   for (int i = 0; i < 5 && section; ++i) section = F_ApiGetId(doc, section, PROP_NEXT_SIBLING);
+  if (!section) return missingSection("first", "sixth");
   colorAndCheck(doc, section, "first");
-  section = section ? F_ApiGetId(doc, section, PROP_NEXT_SIBLING) : 0;
+  section = F_ApiGetId(doc, section, PROP_NEXT_SIBLING);
+  if (!section) return missingSection("second", "seventh");
   colorAndCheck(doc, section, "second");
   return alert("All done!");
 }

@@ -1,7 +1,9 @@
 /*
- * Commands and their dispatch: the definitions made at start-up and
- * F_ApiCommand, which FrameMaker calls with the number of the chosen command.
- * A command reaches its operation once the part of the plug-in that owns the
+ * Commands and their dispatch: one table row per command number holds its tag,
+ * label, shortcut, when start-up defines it and its operation. Start-up defines
+ * the commands from the table; F_ApiCommand, which FrameMaker calls with the
+ * number of the chosen command, looks the row up and runs its operation. A
+ * command reaches its operation once the part of the plug-in that owns the
  * operation is there; until then it does nothing.
  */
 #include "bk_commands.h"
@@ -36,77 +38,37 @@
 
 namespace {
 
-/* When a command is defined. */
-enum Condition { ALWAYS, OLD_HOST, VERSION_DIFFERS, SHORTCUT_GIVEN };
-
-struct CommandDef {
-  IntT number;
-  const char *tag;
-  const char *label;
-  const char *shortcut;    // a fixed shortcut, or nullptr
-  const char *settingKey;  // a shortcut from the settings lines, or nullptr
-  Condition when;
+/* What every command starts from, read before its operation runs: the active
+ * document and book, and the anchored frame and graphic of the document's first
+ * selected graphic. */
+struct Context {
+  F_ObjHandleT doc;
+  F_ObjHandleT book;
+  F_ObjHandleT frame;
+  F_ObjHandleT graphic;
 };
 
-/* Every command, in the order of definition. */
-const CommandDef kCommands[] = {
-    {1, "hbbk_Test", "Test", "+t", nullptr, ALWAYS},
-    {15, "hbbk_Test_2", "Bramble Kit Test 2", nullptr, nullptr, ALWAYS},
-    {313, "hbbk_Temp", "Extract parm and desc", nullptr, nullptr, ALWAYS},
-    {323, "hbbk_Temp_2", "Extract parm, desc, vvals", nullptr, nullptr, ALWAYS},
-    {333, "hbbk_Temp_3", "listize", nullptr, nullptr, ALWAYS},
-    {17, "hbbk_DeleteMasterPageBookwide", "Delete Master Pages By Name...", nullptr, nullptr, ALWAYS},
-    {18, "hbbk_DeleteUnusedMasterPages", "Delete Unused Master Pages...", nullptr, nullptr, ALWAYS},
-    {19, "hbbk_DeleteAllParagraphFormats", "Delete All Paragraph Formats...", nullptr, nullptr, ALWAYS},
-    {20, "hbbk_DeleteAllCharacterFormats", "Delete All Character Formats...", nullptr, nullptr, ALWAYS},
-    {42, "hbbk_CleanOutVarDefs", "Clean Out Variable Defs...", nullptr, nullptr, ALWAYS},
-    {21, "hbbk_CloseAllFiles", "Close All Files (No Save!)...", nullptr, nullptr, ALWAYS},
-    {33, "hbbk_SaveAsXML", "Save As XML", nullptr, nullptr, ALWAYS},
-    {34, "hbbk_SaveAsFM", "Save As FM", nullptr, nullptr, ALWAYS},
-    {35, "hbbk_CallClient", "Call Client...", nullptr, nullptr, ALWAYS},
-    {36, "hbbk_ReportIds", "Report IDs...", nullptr, nullptr, ALWAYS},
-    {38, "hbbk_LowerCaseGraphics", "Set Graphic Filenames To Lower Case", nullptr, nullptr, ALWAYS},
-    {48, "hbbk_TifToPng", "Convert Graphic Filenames From TIF To png", nullptr, nullptr, ALWAYS},
-    {57, "hbbk_FixTblBottoms", "Fix Table Bottom Rulings", nullptr, nullptr, ALWAYS},
-    {41, "hbbk_LowerCaseXRefTargets", "Set XRef Target Filenames To Lower Case", nullptr, nullptr, ALWAYS},
-    {43, "hbbk_SaveXMLBooxAsFM", "Refresh Book From XML...", nullptr, nullptr, ALWAYS},
-    {55, "hbbk_FixFirstCmdPage", "Fix First Command Pages...", nullptr, nullptr, ALWAYS},
-    {56, "hbbk_ProcessCmdManual", "Process Command Manual (Whole Nine Yards)...", nullptr, nullptr, ALWAYS},
-    {47, "hbbk_FindReplacer", "Launch Find/Replacer", nullptr, nullptr, ALWAYS},
-    {49, "hbbk_MakeHeadingRow", "Make First Body Row A Heading Row", nullptr, nullptr, ALWAYS},
-    {2, "hbbk_Config_Doc", "Reconfigure Current Window", "\\!dd", nullptr, OLD_HOST},
-    {3, "hbbk_Config_All_Docs", "Reconfigure All Windows", "\\!da", nullptr, OLD_HOST},
-    {4, "hbbk_Capture_Win_Settings", "Capture Preferred Window Settings...", nullptr, nullptr, OLD_HOST},
-    {12, "hbbk_Book_To_Front", "Bring Book To Front", "\\!bb", nullptr, OLD_HOST},
-    {5, "hbbk_Edit_Settings", "General Settings...", nullptr, nullptr, ALWAYS},
-    {6, "hbbk_Expand_Elements", "HB BK - Expand Elements", nullptr, "EXPAND_ELEMENTS", ALWAYS},
-    {7, "hbbk_Collapse_Elements", "HB BK - Collapse Elements", nullptr, "COLLAPSE_ELEMENTS", ALWAYS},
-    {9, "hbbk_Refresh_EDD", "Reimport (Refresh) EDD", nullptr, "REFRESH_EDD", ALWAYS},
-    {8, "hbbk_Toggle_Elem_Brackets", "Toggle Element Brackets", nullptr, "TOGGLE_ELEM_BOUNDARIES", ALWAYS},
-    {11, "hbbk_Attr_Settings", "Attribute Settings...", nullptr, nullptr, ALWAYS},
-    {32, "hbbk_Auto_Insert_Settings", "Autoinsertion Settings (Cartwheel)...", nullptr, nullptr, ALWAYS},
-    {13, "hbbk_Process_Book", "Process Book...", nullptr, nullptr, ALWAYS},
-    {14, "hbbk_Help_About", "About HB Bramble Kit...", nullptr, nullptr, ALWAYS},
-    {16, "hbbk_Srr_Warning", "Window Configuration README...", nullptr, nullptr, ALWAYS},
-    {22, "hbbk_FixTableHeadings", "Fix Table Titles...", nullptr, nullptr, ALWAYS},
-    {58, "hbbk_SplitParas", "Split Paragraphs Into Elements", nullptr, nullptr, ALWAYS},
-    {23, "hbbk_ExpandWholeTree", "Expand Whole Tree", nullptr, "EXPAND_WHOLE_TREE", ALWAYS},
-    {24, "hbbk_CollapseWholeTree", "Collapse Whole Tree", nullptr, "COLLAPSE_WHOLE_TREE", ALWAYS},
-    {25, "hbbk_SetBranchAtOneLevel", "Expose One Sublevel", nullptr, "SET_BRANCH_ONE_LEVEL", ALWAYS},
-    {26, "hbbk_SetBranchAtTwoLevels", "Expose Two Sublevels", nullptr, "SET_BRANCH_TWO_LEVELS", ALWAYS},
-    {27, "hbbk_SetBranchAtThreeLevels", "Expose Three Sublevels", nullptr, "SET_BRANCH_THREE_LEVELS", ALWAYS},
-    {28, "hbbk_ExpandToElement", "HB BK - Expand Tree To Current Element", nullptr, "EXPAND_TO_CURRENT_ELEM", ALWAYS},
-    {29, "hbbk_ExpandAttrs", "Expand Attribute Displays", nullptr, "EXPAND_ALL_ATTRS", ALWAYS},
-    {30, "hbbk_ShowPopAttrs", "Show Pop. And Req. Attrs", nullptr, "SHOW_POP_AND_REQ_ATTRS", ALWAYS},
-    {62, "hbbk_ShowPopAttrs", "Show Pop. And Req. Attrs (All)", nullptr, "SHOW_POP_AND_REQ_ATTRS_ALL", SHORTCUT_GIVEN},
-    {31, "hbbk_CollapseAttrs", "Collapse Attribute Displays", nullptr, "COLLAPSE_ALL_ATTRS", ALWAYS},
-    {50, "hbbk_LaunchAttrEditor_2", "Modeless Attribute Editor...", nullptr, nullptr, ALWAYS},
-    {59, "hbbk_Open Settings File", "Open Additional Settings File...", nullptr, nullptr, ALWAYS},
-    {60, "hbbk_RereadLocalSettings", "Re-read Additional Settings From File...", nullptr, nullptr, ALWAYS},
-    {61, "hbbk_Cmd_VersionWarning", "FRAMEMAKER VERSION WARNING!...", nullptr, nullptr, VERSION_DIFFERS},
-    {44, "hbbk_CopyAttrs", "HB BK - Copy Attributes", nullptr, "COPY_ATTRS", ALWAYS},
-    {45, "hbbk_CopyMarkup", "HB BK - Copy All Markup", nullptr, "COPY_MARKUP", ALWAYS},
-    {46, "hbbk_PasteMarkup", "HB BK - Paste Markup", nullptr, "PASTE_MARKUP", ALWAYS},
+/* The operation of a command. */
+typedef void (*Operation)(const Context &c);
+
+/* When start-up defines a command. */
+enum Condition {
+  ALWAYS,           // in every run
+  OLD_HOST,         // when the running host is older than BK_WINDOW_COMMANDS_BEFORE_HOST
+  VERSION_DIFFERS,  // when the running host is not the release the deliverable is built for
+  SHORTCUT_GIVEN,   // when the settings give the command a shortcut
+  DISPATCH_ONLY     // never: no command has this number, but F_ApiCommand runs its operation
+};
+
+/* One command: what start-up defines and what F_ApiCommand runs for it. */
+struct CommandRow {
+  bk_CommandT number;
+  const char *tag;         // nullptr for DISPATCH_ONLY rows
+  const char *label;       // nullptr for DISPATCH_ONLY rows
+  const char *shortcut;    // a fixed shortcut, or nullptr
+  const char *settingKey;  // a shortcut from the settings lines ("CMD_SHORTCUT_" + key), or nullptr
+  Condition when;
+  Operation run;  // nullptr: the command does nothing (its operation is still to come)
 };
 
 /* The commands defined at the last start-up, by number. */
@@ -121,48 +83,48 @@ void alertCount(ConStringT format, IntT count) {
   PluginAlert(hb_gMsgBuf);
 }
 
-/* A clean-up on the active document (its count shown when not refused), or else
- * over the active book. */
-template <class OnDoc>
-void cleanup(F_ObjHandleT doc, F_ObjHandleT book, OnDoc onDoc, ConStringT format, IntT bookOp) {
-  if (doc) {
-    IntT n = onDoc(doc);
+/* Run a clean-up on the active document (its count shown when not refused), or
+ * else over the active book. */
+void cleanup(const Context &c, IntT (*onDoc)(F_ObjHandleT), ConStringT format, IntT bookOp) {
+  if (c.doc) {
+    IntT n = onDoc(c.doc);
     if (n >= 0) alertCount(format, n);
-  } else if (book) {
-    hb_ForEachBookComponent(book, bookOp, 0, 1, 1);
+  } else if (c.book) {
+    hb_ForEachBookComponent(c.book, bookOp, 0, 1, 1);
   } else {
     PluginAlert(NO_TARGET);
   }
 }
 
-/* A clean-up of file paths that asks first: over the book, else on the document. */
-void pathCleanup(F_ObjHandleT doc, F_ObjHandleT book, IntT bookOp, ConStringT question, IntT (*onDoc)(F_ObjHandleT),
-                 ConStringT format) {
-  if (book) {
-    hb_ForEachBookComponent(book, bookOp, 0, 1, 1);
-  } else if (doc) {
-    if (PluginConfirm(question)) alertCount(format, onDoc(doc));
+/* Run a clean-up of file paths that asks first: over the book, else on the
+ * document. */
+void pathCleanup(const Context &c, IntT bookOp, ConStringT question, IntT (*onDoc)(F_ObjHandleT), ConStringT format) {
+  if (c.book) {
+    hb_ForEachBookComponent(c.book, bookOp, 0, 1, 1);
+  } else if (c.doc) {
+    if (PluginConfirm(question)) alertCount(format, onDoc(c.doc));
   } else {
     PluginAlert(NO_TARGET);
   }
 }
 
-/* The file path of the selected graphic, or a message and false. */
-bool selectedGraphicPath(F_ObjHandleT doc, F_ObjHandleT graphic, StringT *path) {
-  if (!graphic) {
+/* Return the file path of the selected graphic, or show why there is none and
+ * return nullptr. The caller frees the result with hb_StrFree. */
+StringT selectedGraphicPath(const Context &c) {
+  if (!c.graphic) {
     PluginAlert(NO_GRAPHIC);
-    return false;
+    return nullptr;
   }
-  *path = F_ApiGetString(doc, graphic, PROP_GRAPHIC_PATH);
-  if (hb_StrIsEmpty(*path)) {
+  StringT path = F_ApiGetString(c.doc, c.graphic, PROP_GRAPHIC_PATH);
+  if (hb_StrIsEmpty(path)) {
     PluginAlert(COPIED_IN);
-    hb_StrFree(path);
-    return false;
+    hb_StrFree(&path);
+    return nullptr;
   }
-  return true;
+  return path;
 }
 
-/* The name of an element's definition for the report, "(none)" for id 0. */
+/* Return the name of an element's definition for the report, "(none)" for id 0. */
 std::string definitionName(F_ObjHandleT doc, F_ObjHandleT element) {
   if (!element) return "(none)";
   StringT name = F_ApiGetString(doc, F_ApiGetId(doc, element, 1621), FP_Name);
@@ -171,12 +133,261 @@ std::string definitionName(F_ObjHandleT doc, F_ObjHandleT element) {
   return text;
 }
 
+/* ---------------------------------------------------------------- operations */
+
+/* Re-import the document's own element definitions; a book alone is refused. */
+void refreshEdd(const Context &c) {
+  if (c.doc) {
+    F_ApiSimpleImportElementDefs(c.doc, c.doc, 3);
+  } else if (c.book) {
+    PluginAlert("This function is not supported on a book-wide basis.");
+  }
+}
+
+/* Show the About box. */
+void about(const Context &) { ShowAbout(); }
+
+/* Explain what to do when another plug-in configures windows too. */
+void windowConfigReadme(const Context &) {
+  PluginAlert("Another plug-in with a window configuration feature comparable to this one appears to be "
+              "installed. To avoid conflicts, switch off the comparable feature of one of the two plug-ins. "
+              "The window configuration of this plug-in is switched on and off under Element > HB Bramble Kit > "
+              "General Settings.");
+}
+
+/* Delete the master pages no body page uses. */
+IntT unusedMasterPages(F_ObjHandleT d) { return hb_DeleteUnusedMasterPages(d, 1); }
+void deleteUnusedMasterPages(const Context &c) {
+  cleanup(c, unusedMasterPages, "%d master pages deleted.", hb_CLEANUP_MASTER_PAGES);
+}
+
+/* Delete every paragraph format. */
+IntT paragraphFormats(F_ObjHandleT d) { return hb_DeleteAllFormats(d, hb_FORMATS_PARAGRAPH, 1); }
+void deleteParagraphFormats(const Context &c) {
+  cleanup(c, paragraphFormats, "%d paragraph formats deleted.", hb_CLEANUP_PARAGRAPH_FORMATS);
+}
+
+/* Delete every character format. */
+IntT characterFormats(F_ObjHandleT d) { return hb_DeleteAllFormats(d, hb_FORMATS_CHARACTER, 1); }
+void deleteCharacterFormats(const Context &c) {
+  cleanup(c, characterFormats, "%d character formats deleted.", hb_CLEANUP_CHARACTER_FORMATS);
+}
+
+#if HB_BUILD_HOST_VERSION <= 13
+/* Delete the user variable definitions. */
+IntT userVariables(F_ObjHandleT d) { return hb_DeleteUserVariables(d, 1); }
+void cleanOutVariables(const Context &c) {
+  cleanup(c, userVariables, "%d variable definitions deleted.", hb_CLEANUP_USER_VARIABLES);
+}
+#else
+/* The later releases define the command and run nothing for it. */
+constexpr Operation cleanOutVariables = nullptr;
+#endif
+
+/* Close all files (see CloseAllFiles). */
+void closeAllFiles(const Context &) { CloseAllFiles(); }
+
+/* Send the configured test message to the configured client. */
+void callClient(const Context &) { hb_TestCallClient(hb_gCallClientName, hb_gCallClientMessage, 1, 1); }
+
+/* Report the selection's ids (see ReportIds). */
+void reportIds(const Context &c) { ReportIds(c.doc, c.frame, c.graphic); }
+
+/* Set the graphic file paths in lower case. */
+void lowerCaseGraphicPaths(const Context &c) {
+  pathCleanup(c, hb_CLEANUP_GRAPHIC_PATHS,
+              "This will set all referenced graphic file paths to use lower case characters. Are you sure you "
+              "want to continue?",
+              hb_LowerCaseGraphicPaths, "%d graphics processed. The file has not been saved.");
+}
+
+/* Set the cross-reference target file names in lower case. */
+void lowerCaseXrefPaths(const Context &c) {
+  pathCleanup(c, hb_CLEANUP_XREF_PATHS,
+              "This will set all target filenames on xrefs to use lower case characters. Are you sure you want "
+              "to continue?",
+              hb_LowerCaseXrefPaths, "%d xrefs processed. The file has not been saved.");
+}
+
+/* Turn TIF graphic references into PNG references. */
+void tifToPng(const Context &c) {
+  pathCleanup(c, hb_CLEANUP_TIF_TO_PNG,
+              "This will convert all TIF graphic references to  .png references. Are you sure you want to "
+              "continue?",
+              hb_TifToPngPaths, "%d graphics processed. The file has not been saved.");
+}
+
+/* Open the selected graphic's file in Photoshop. */
+void openGraphicInPhotoshop(const Context &c) {
+  StringT path = selectedGraphicPath(c);
+  if (path) hb_OpenInPhotoshop(path);
+  hb_StrFree(&path);
+}
+
+/* Open the selected graphic's file in Paint. */
+void openGraphicInPaint(const Context &c) {
+  StringT path = selectedGraphicPath(c);
+  if (path) hb_OpenInPaint(path);
+  hb_StrFree(&path);
+}
+
+/* Open the Visio drawing beside the selected graphic's file (same name, .vsd). */
+void openGraphicInVisio(const Context &c) {
+  StringT path = selectedGraphicPath(c);
+  if (!path) return;
+  for (ConStringT ending : {".wmf", ".png", ".bmp", ".jpg", ".tif"}) hb_StrReplaceAll(&path, ending, ".vsd", 0);
+  if (hb_StrEndsWith(path, ".vsd", 0) && hb_FileExists(path)) {
+    hb_OpenInVisio(path);
+  } else {
+    PluginAlert("No corresponding VSD file could be found. Cannot continue.");
+  }
+  hb_StrFree(&path);
+}
+
+/* Open the additional-settings file in the editor. */
+void openSettingsFile(const Context &) { OpenSettingsTextFile(); }
+
+/* Read the additional-settings file again. */
+void rereadSettingsFile(const Context &) { ReadAdditionalSettings(1); }
+
+/* Warn that this deliverable was built for another release of FrameMaker. */
+void versionWarning(const Context &) {
+  alertCount("The current installation of Bramble Kit was built specifically for FrameMaker %d only. If you are "
+             "reading this message, the plugin must be running, but it may not be stable. It is strongly "
+             "recommended that you use the version of the plugin that corresponds with your version of FrameMaker.",
+             gBuildHostVersion);
+}
+
+/* Every command, in the order start-up defines them, and then the numbers that
+ * only the dispatcher knows. */
+const CommandRow kCommands[] = {
+    {BK_CMD_TEST, "hbbk_Test", "Test", "+t", nullptr, ALWAYS, nullptr},
+    {BK_CMD_TEST_2, "hbbk_Test_2", "Bramble Kit Test 2", nullptr, nullptr, ALWAYS, nullptr},
+    {BK_CMD_EXTRACT_PARM_AND_DESC, "hbbk_Temp", "Extract parm and desc", nullptr, nullptr, ALWAYS, nullptr},
+    {BK_CMD_EXTRACT_PARM_DESC_AND_VALUES, "hbbk_Temp_2", "Extract parm, desc, vvals", nullptr, nullptr, ALWAYS, nullptr},
+    {BK_CMD_LISTIZE, "hbbk_Temp_3", "listize", nullptr, nullptr, ALWAYS, nullptr},
+    {BK_CMD_DELETE_MASTER_PAGES_BY_NAME, "hbbk_DeleteMasterPageBookwide", "Delete Master Pages By Name...", nullptr,
+     nullptr, ALWAYS, nullptr},
+    {BK_CMD_DELETE_UNUSED_MASTER_PAGES, "hbbk_DeleteUnusedMasterPages", "Delete Unused Master Pages...", nullptr,
+     nullptr, ALWAYS, deleteUnusedMasterPages},
+    {BK_CMD_DELETE_ALL_PARAGRAPH_FORMATS, "hbbk_DeleteAllParagraphFormats", "Delete All Paragraph Formats...", nullptr,
+     nullptr, ALWAYS, deleteParagraphFormats},
+    {BK_CMD_DELETE_ALL_CHARACTER_FORMATS, "hbbk_DeleteAllCharacterFormats", "Delete All Character Formats...", nullptr,
+     nullptr, ALWAYS, deleteCharacterFormats},
+    {BK_CMD_CLEAN_OUT_VARIABLES, "hbbk_CleanOutVarDefs", "Clean Out Variable Defs...", nullptr, nullptr, ALWAYS,
+     cleanOutVariables},
+    {BK_CMD_CLOSE_ALL_FILES, "hbbk_CloseAllFiles", "Close All Files (No Save!)...", nullptr, nullptr, ALWAYS,
+     closeAllFiles},
+    {BK_CMD_SAVE_AS_XML, "hbbk_SaveAsXML", "Save As XML", nullptr, nullptr, ALWAYS, nullptr},
+    {BK_CMD_SAVE_AS_FM, "hbbk_SaveAsFM", "Save As FM", nullptr, nullptr, ALWAYS, nullptr},
+    {BK_CMD_CALL_CLIENT, "hbbk_CallClient", "Call Client...", nullptr, nullptr, ALWAYS, callClient},
+    {BK_CMD_REPORT_IDS, "hbbk_ReportIds", "Report IDs...", nullptr, nullptr, ALWAYS, reportIds},
+    {BK_CMD_LOWER_CASE_GRAPHIC_PATHS, "hbbk_LowerCaseGraphics", "Set Graphic Filenames To Lower Case", nullptr, nullptr,
+     ALWAYS, lowerCaseGraphicPaths},
+    {BK_CMD_TIF_TO_PNG, "hbbk_TifToPng", "Convert Graphic Filenames From TIF To png", nullptr, nullptr, ALWAYS,
+     tifToPng},
+    {BK_CMD_FIX_TABLE_BOTTOM_RULINGS, "hbbk_FixTblBottoms", "Fix Table Bottom Rulings", nullptr, nullptr, ALWAYS,
+     nullptr},
+    {BK_CMD_LOWER_CASE_XREF_PATHS, "hbbk_LowerCaseXRefTargets", "Set XRef Target Filenames To Lower Case", nullptr,
+     nullptr, ALWAYS, lowerCaseXrefPaths},
+    {BK_CMD_REFRESH_BOOK_FROM_XML, "hbbk_SaveXMLBooxAsFM", "Refresh Book From XML...", nullptr, nullptr, ALWAYS,
+     nullptr},
+    {BK_CMD_FIX_FIRST_COMMAND_PAGES, "hbbk_FixFirstCmdPage", "Fix First Command Pages...", nullptr, nullptr, ALWAYS,
+     nullptr},
+    {BK_CMD_PROCESS_COMMAND_MANUAL, "hbbk_ProcessCmdManual", "Process Command Manual (Whole Nine Yards)...", nullptr,
+     nullptr, ALWAYS, nullptr},
+    {BK_CMD_FIND_REPLACER, "hbbk_FindReplacer", "Launch Find/Replacer", nullptr, nullptr, ALWAYS, nullptr},
+    {BK_CMD_MAKE_HEADING_ROW, "hbbk_MakeHeadingRow", "Make First Body Row A Heading Row", nullptr, nullptr, ALWAYS,
+     nullptr},
+    {BK_CMD_RECONFIGURE_WINDOW, "hbbk_Config_Doc", "Reconfigure Current Window", "\\!dd", nullptr, OLD_HOST, nullptr},
+    {BK_CMD_RECONFIGURE_ALL_WINDOWS, "hbbk_Config_All_Docs", "Reconfigure All Windows", "\\!da", nullptr, OLD_HOST,
+     nullptr},
+    {BK_CMD_CAPTURE_WINDOW_SETTINGS, "hbbk_Capture_Win_Settings", "Capture Preferred Window Settings...", nullptr,
+     nullptr, OLD_HOST, nullptr},
+    {BK_CMD_BOOK_TO_FRONT, "hbbk_Book_To_Front", "Bring Book To Front", "\\!bb", nullptr, OLD_HOST, nullptr},
+    {BK_CMD_GENERAL_SETTINGS, "hbbk_Edit_Settings", "General Settings...", nullptr, nullptr, ALWAYS, nullptr},
+    {BK_CMD_EXPAND_ELEMENTS, "hbbk_Expand_Elements", "HB BK - Expand Elements", nullptr, "EXPAND_ELEMENTS", ALWAYS,
+     nullptr},
+    {BK_CMD_COLLAPSE_ELEMENTS, "hbbk_Collapse_Elements", "HB BK - Collapse Elements", nullptr, "COLLAPSE_ELEMENTS",
+     ALWAYS, nullptr},
+    {BK_CMD_REFRESH_EDD, "hbbk_Refresh_EDD", "Reimport (Refresh) EDD", nullptr, "REFRESH_EDD", ALWAYS, refreshEdd},
+    {BK_CMD_TOGGLE_ELEMENT_BRACKETS, "hbbk_Toggle_Elem_Brackets", "Toggle Element Brackets", nullptr,
+     "TOGGLE_ELEM_BOUNDARIES", ALWAYS, nullptr},
+    {BK_CMD_ATTRIBUTE_SETTINGS, "hbbk_Attr_Settings", "Attribute Settings...", nullptr, nullptr, ALWAYS, nullptr},
+    {BK_CMD_AUTOINSERT_SETTINGS, "hbbk_Auto_Insert_Settings", "Autoinsertion Settings (Cartwheel)...", nullptr, nullptr,
+     ALWAYS, nullptr},
+    {BK_CMD_PROCESS_BOOK, "hbbk_Process_Book", "Process Book...", nullptr, nullptr, ALWAYS, nullptr},
+    {BK_CMD_ABOUT, "hbbk_Help_About", "About HB Bramble Kit...", nullptr, nullptr, ALWAYS, about},
+    {BK_CMD_WINDOW_CONFIG_README, "hbbk_Srr_Warning", "Window Configuration README...", nullptr, nullptr, ALWAYS,
+     windowConfigReadme},
+    {BK_CMD_FIX_TABLE_TITLES, "hbbk_FixTableHeadings", "Fix Table Titles...", nullptr, nullptr, ALWAYS, nullptr},
+    {BK_CMD_SPLIT_PARAGRAPHS, "hbbk_SplitParas", "Split Paragraphs Into Elements", nullptr, nullptr, ALWAYS, nullptr},
+    {BK_CMD_EXPAND_WHOLE_TREE, "hbbk_ExpandWholeTree", "Expand Whole Tree", nullptr, "EXPAND_WHOLE_TREE", ALWAYS,
+     nullptr},
+    {BK_CMD_COLLAPSE_WHOLE_TREE, "hbbk_CollapseWholeTree", "Collapse Whole Tree", nullptr, "COLLAPSE_WHOLE_TREE",
+     ALWAYS, nullptr},
+    {BK_CMD_EXPOSE_ONE_SUBLEVEL, "hbbk_SetBranchAtOneLevel", "Expose One Sublevel", nullptr, "SET_BRANCH_ONE_LEVEL",
+     ALWAYS, nullptr},
+    {BK_CMD_EXPOSE_TWO_SUBLEVELS, "hbbk_SetBranchAtTwoLevels", "Expose Two Sublevels", nullptr,
+     "SET_BRANCH_TWO_LEVELS", ALWAYS, nullptr},
+    {BK_CMD_EXPOSE_THREE_SUBLEVELS, "hbbk_SetBranchAtThreeLevels", "Expose Three Sublevels", nullptr,
+     "SET_BRANCH_THREE_LEVELS", ALWAYS, nullptr},
+    {BK_CMD_EXPAND_TO_ELEMENT, "hbbk_ExpandToElement", "HB BK - Expand Tree To Current Element", nullptr,
+     "EXPAND_TO_CURRENT_ELEM", ALWAYS, nullptr},
+    {BK_CMD_EXPAND_ATTRIBUTES, "hbbk_ExpandAttrs", "Expand Attribute Displays", nullptr, "EXPAND_ALL_ATTRS", ALWAYS,
+     nullptr},
+    {BK_CMD_SHOW_POPULATED_ATTRIBUTES, "hbbk_ShowPopAttrs", "Show Pop. And Req. Attrs", nullptr,
+     "SHOW_POP_AND_REQ_ATTRS", ALWAYS, nullptr},
+    // The same tag as the row above: FrameMaker takes it as a second definition.
+    {BK_CMD_SHOW_POPULATED_ATTRIBUTES_ALL, "hbbk_ShowPopAttrs", "Show Pop. And Req. Attrs (All)", nullptr,
+     "SHOW_POP_AND_REQ_ATTRS_ALL", SHORTCUT_GIVEN, nullptr},
+    {BK_CMD_COLLAPSE_ATTRIBUTES, "hbbk_CollapseAttrs", "Collapse Attribute Displays", nullptr, "COLLAPSE_ALL_ATTRS",
+     ALWAYS, nullptr},
+    {BK_CMD_MODELESS_ATTRIBUTE_EDITOR, "hbbk_LaunchAttrEditor_2", "Modeless Attribute Editor...", nullptr, nullptr,
+     ALWAYS, nullptr},
+    {BK_CMD_OPEN_SETTINGS_FILE, "hbbk_Open Settings File", "Open Additional Settings File...", nullptr, nullptr, ALWAYS,
+     openSettingsFile},
+    {BK_CMD_REREAD_SETTINGS_FILE, "hbbk_RereadLocalSettings", "Re-read Additional Settings From File...", nullptr,
+     nullptr, ALWAYS, rereadSettingsFile},
+    {BK_CMD_VERSION_WARNING, "hbbk_Cmd_VersionWarning", "FRAMEMAKER VERSION WARNING!...", nullptr, nullptr,
+     VERSION_DIFFERS, versionWarning},
+    {BK_CMD_COPY_ATTRIBUTES, "hbbk_CopyAttrs", "HB BK - Copy Attributes", nullptr, "COPY_ATTRS", ALWAYS, nullptr},
+    {BK_CMD_COPY_MARKUP, "hbbk_CopyMarkup", "HB BK - Copy All Markup", nullptr, "COPY_MARKUP", ALWAYS, nullptr},
+    {BK_CMD_PASTE_MARKUP, "hbbk_PasteMarkup", "HB BK - Paste Markup", nullptr, "PASTE_MARKUP", ALWAYS, nullptr},
+    // No menu item or shortcut sends these numbers; F_ApiCommand still runs them.
+    {BK_CMD_OPEN_GRAPHIC_IN_PHOTOSHOP, nullptr, nullptr, nullptr, nullptr, DISPATCH_ONLY, openGraphicInPhotoshop},
+    {BK_CMD_OPEN_GRAPHIC_IN_PAINT, nullptr, nullptr, nullptr, nullptr, DISPATCH_ONLY, openGraphicInPaint},
+    {BK_CMD_OPEN_GRAPHIC_IN_VISIO, nullptr, nullptr, nullptr, nullptr, DISPATCH_ONLY, openGraphicInVisio},
+    {BK_CMD_COPY_GRAPHIC_VARIANTS, nullptr, nullptr, nullptr, nullptr, DISPATCH_ONLY, nullptr},
+};
+
+/* Return the row of a command number, or nullptr for a number the plug-in does
+ * not know. */
+const CommandRow *findCommand(IntT number) {
+  for (const CommandRow &row : kCommands)
+    if (row.number == number) return &row;
+  return nullptr;
+}
+
+/* Return whether start-up defines the command of a row, given the running
+ * host's major version and the row's shortcut. */
+bool isDefined(const CommandRow &row, IntT hostMajor, ConStringT shortcut) {
+  switch (row.when) {
+    case ALWAYS: return true;
+    case OLD_HOST: return hostMajor < BK_WINDOW_COMMANDS_BEFORE_HOST;
+    case VERSION_DIFFERS: return hostMajor != gBuildHostVersion;
+    case SHORTCUT_GIVEN: return !hb_StrIsEmpty(shortcut);
+    case DISPATCH_ONLY: return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 /* ---------------------------------------------------------------- definitions */
 
-F_ObjHandleT CommandId(IntT number) {
-  auto it = definedCommands().find(number);
+F_ObjHandleT CommandId(bk_CommandT command) {
+  auto it = definedCommands().find(command);
   return it == definedCommands().end() ? 0 : it->second;
 }
 
@@ -184,13 +395,11 @@ void DefineCommands(const F_StringsT *settingsLines) {
   definedCommands().clear();
   IntT hostMajor = F_ApiGetInt(0, 0, FP_VersionMajor);
   gBuildHostVersion = HB_BUILD_HOST_VERSION;
-  for (const CommandDef &c : kCommands) {
+  for (const CommandRow &c : kCommands) {
+    if (c.when == DISPATCH_ONLY) continue;
     StringT shortcut = c.settingKey ? hb_GetShortcutSetting(settingsLines, (std::string("CMD_SHORTCUT_") + c.settingKey).c_str(), "=", "")
                                     : hb_StrNew(c.shortcut ? c.shortcut : "");
-    bool define = c.when == ALWAYS || (c.when == OLD_HOST && hostMajor < 9) ||
-                  (c.when == VERSION_DIFFERS && hostMajor != gBuildHostVersion) ||
-                  (c.when == SHORTCUT_GIVEN && !hb_StrIsEmpty(shortcut));
-    if (define) {
+    if (isDefined(c, hostMajor, shortcut)) {
       StringT tag = hb_StrNew(c.tag);
       definedCommands()[c.number] = hb_DefineCommand(c.number, 0, tag, c.label, shortcut);
       hb_StrFree(&tag);
@@ -201,18 +410,29 @@ void DefineCommands(const F_StringsT *settingsLines) {
 
 /* ---------------------------------------------------------------- operations of the dispatcher */
 
-/* Close every open document and then every book without saving, after asking. */
+/*
+ * Close every open document and then every book without saving, after asking.
+ * A document or book the host keeps open is named in an alert and ends the
+ * closing of its kind: the files of that kind still open stay open.
+ */
 void CloseAllFiles(void) {
   if (!PluginConfirm("This command will close all files without saving them. Are you sure you want to continue? (You "
                      "can blame Tandry afterwards)"))
     return;
-  for (IntT prop : {PROP_FIRST_OPEN_DOC, PROP_FIRST_OPEN_BOOK}) {
-    // Ask again after each close; a document the host keeps open ends the loop.
-    for (F_ObjHandleT h = F_ApiGetId(0, 0, prop); h;) {
-      F_ApiClose(h, FF_CLOSE_MODIFIED);
-      F_ObjHandleT next = F_ApiGetId(0, 0, prop);
-      if (next == h) break;
-      h = next;
+  struct Kind {
+    IntT firstOpen;
+    ConStringT refused;
+    ConStringT leftOpen;
+  } kinds[] = {{PROP_FIRST_OPEN_DOC, "The document could not be closed:\n\n", "\n\nDocuments still open were left open."},
+               {PROP_FIRST_OPEN_BOOK, "The book could not be closed:\n\n", "\n\nBooks still open were left open."}};
+  for (const Kind &kind : kinds) {
+    // Ask again after each close; the host answers the next one first.
+    for (F_ObjHandleT h = F_ApiGetId(0, 0, kind.firstOpen); h; h = F_ApiGetId(0, 0, kind.firstOpen)) {
+      if (F_ApiClose(h, FF_CLOSE_MODIFIED) == FE_Success && F_ApiGetId(0, 0, kind.firstOpen) != h) continue;
+      StringT path = F_ApiGetString(0, h, FP_Name);
+      PluginAlertParts(kind.refused, path, kind.leftOpen, "", "");
+      hb_StrFree(&path);
+      break;
     }
   }
 }
@@ -248,88 +468,8 @@ void ReportIds(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT graphic) {
 
 /* Run the operation of a command. Numbers without an operation do nothing. */
 void F_ApiCommand(IntT command) {
-  F_ObjHandleT doc = F_ApiGetId(0, 0, PROP_ACTIVE_DOC);
-  F_ObjHandleT book = F_ApiGetId(0, 0, PROP_ACTIVE_BOOK);
-  F_ObjHandleT frame = 0, graphic = 0;
-  hb_GetSelectedFrameAndGraphic(doc, &frame, &graphic);
-  StringT path = nullptr;
-  switch (command) {
-    case 9:
-      if (doc) {
-        F_ApiSimpleImportElementDefs(doc, doc, 3);
-      } else if (book) {
-        PluginAlert("This function is not supported on a book-wide basis.");
-      }
-      break;
-    case 14: ShowAbout(); break;
-    case 16:
-      PluginAlert("Another plug-in with a window configuration feature comparable to this one appears to be "
-                  "installed. To avoid conflicts, switch off the comparable feature of one of the two plug-ins. "
-                  "The window configuration of this plug-in is switched on and off under Element > HB Bramble Kit > "
-                  "General Settings.");
-      break;
-    case 18:
-      cleanup(doc, book, [](F_ObjHandleT d) { return hb_DeleteUnusedMasterPages(d, 1); }, "%d master pages deleted.",
-              hb_CLEANUP_MASTER_PAGES);
-      break;
-    case 19:
-      cleanup(doc, book, [](F_ObjHandleT d) { return hb_DeleteAllFormats(d, hb_FORMATS_PARAGRAPH, 1); },
-              "%d paragraph formats deleted.", hb_CLEANUP_PARAGRAPH_FORMATS);
-      break;
-    case 20:
-      cleanup(doc, book, [](F_ObjHandleT d) { return hb_DeleteAllFormats(d, hb_FORMATS_CHARACTER, 1); },
-              "%d character formats deleted.", hb_CLEANUP_CHARACTER_FORMATS);
-      break;
-#if HB_BUILD_HOST_VERSION <= 13
-    case 42:
-      cleanup(doc, book, [](F_ObjHandleT d) { return hb_DeleteUserVariables(d, 1); },
-              "%d variable definitions deleted.", hb_CLEANUP_USER_VARIABLES);
-      break;
-#endif
-    case 21: CloseAllFiles(); break;
-    case 35: hb_TestCallClient(hb_gCallClientName, hb_gCallClientMessage, 1, 1); break;
-    case 36: ReportIds(doc, frame, graphic); break;
-    case 38:
-      pathCleanup(doc, book, hb_CLEANUP_GRAPHIC_PATHS,
-                  "This will set all referenced graphic file paths to use lower case characters. Are you sure you "
-                  "want to continue?",
-                  hb_LowerCaseGraphicPaths, "%d graphics processed. The file has not been saved.");
-      break;
-    case 41:
-      pathCleanup(doc, book, hb_CLEANUP_XREF_PATHS,
-                  "This will set all target filenames on xrefs to use lower case characters. Are you sure you want "
-                  "to continue?",
-                  hb_LowerCaseXrefPaths, "%d xrefs processed. The file has not been saved.");
-      break;
-    case 48:
-      pathCleanup(doc, book, hb_CLEANUP_TIF_TO_PNG,
-                  "This will convert all TIF graphic references to  .png references. Are you sure you want to "
-                  "continue?",
-                  hb_TifToPngPaths, "%d graphics processed. The file has not been saved.");
-      break;
-    case 51:
-    case 52:
-      if (selectedGraphicPath(doc, graphic, &path)) (command == 51 ? hb_OpenInPhotoshop : hb_OpenInPaint)(path);
-      break;
-    case 53:
-      if (selectedGraphicPath(doc, graphic, &path)) {
-        for (ConStringT ending : {".wmf", ".png", ".bmp", ".jpg", ".tif"}) hb_StrReplaceAll(&path, ending, ".vsd", 0);
-        if (hb_StrEndsWith(path, ".vsd", 0) && hb_FileExists(path)) {
-          hb_OpenInVisio(path);
-        } else {
-          PluginAlert("No corresponding VSD file could be found. Cannot continue.");
-        }
-      }
-      break;
-    case 59: OpenSettingsTextFile(); break;
-    case 60: ReadAdditionalSettings(1); break;
-    case 61:
-      alertCount("The current installation of Bramble Kit was built specifically for FrameMaker %d only. If you are "
-                 "reading this message, the plugin must be running, but it may not be stable. It is strongly "
-                 "recommended that you use the version of the plugin that corresponds with your version of FrameMaker.",
-                 gBuildHostVersion);
-      break;
-    default: break;  // 15, 42 and the operations still to come
-  }
-  hb_StrFree(&path);
+  Context c{F_ApiGetId(0, 0, PROP_ACTIVE_DOC), F_ApiGetId(0, 0, PROP_ACTIVE_BOOK), 0, 0};
+  hb_GetSelectedFrameAndGraphic(c.doc, &c.frame, &c.graphic);
+  const CommandRow *row = findCommand(command);
+  if (row && row->run) row->run(c);
 }

@@ -206,6 +206,7 @@ IntT F_ApiClose(F_ObjHandleT objId, IntT flags) {
   FileObject *f = fdk::model::findFileObject(objId);
   if (!f) return fail<IntT>(FE_BadObjId, FE_BadObjId);
   if (f->changed && !(flags & FF_CLOSE_MODIFIED)) return fail<IntT>(FE_DocModified, FE_DocModified);
+  if (state().refusedCloses.count(objId)) return fail<IntT>(FE_Canceled, FE_Canceled);
   transcript().record("close", (f->path.empty() ? f->title : f->path) + (f->changed ? " (changes dropped)" : ""));
   fdk::model::deleteFileObject(objId);
   return FE_Success;
@@ -328,6 +329,12 @@ bool userSave(F_ObjHandleT doc, std::string_view path) {
   F_ObjHandleT saved = F_ApiSave(doc, target.c_str(), &params, nullptr);
   F_ApiDeallocatePropVals(&params);
   return saved != 0;
+}
+
+bool refuseClose(F_ObjHandleT docOrBook) {
+  if (!fdk::model::findFileObject(docOrBook)) return false;
+  state().refusedCloses.insert(docOrBook);
+  return true;
 }
 
 bool userClose(F_ObjHandleT doc) {

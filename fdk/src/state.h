@@ -97,6 +97,8 @@ struct State {
   // Open documents and books in FrameMaker's order, and the active ones.
   std::vector<F_ObjHandleT> openDocs, openBooks;
   F_ObjHandleT activeDoc = 0, activeBook = 0;
+  // Documents and books whose close a test made fail (fdk::host::refuseClose).
+  std::set<F_ObjHandleT> refusedCloses;
   std::string fmHome = "C:\\Program Files\\Adobe\\FrameMaker";
   // Calls of the host's own operations that the model only records.
   std::vector<std::string> fcodes;

@@ -24,28 +24,65 @@ TEST_F(ColorTest, StopsWhenTheClientIsMissing) {
   EXPECT_NE(alerts[2].find("The command failed, returning the following integer:  " + failed), std::string::npos);
 }
 
-TEST_F(ColorTest, RunsTheWholeSequence) {
+// A sample document whose highest-level element holds `children` sections.
+std::string sample(int children) {
+  std::string text = "<fm-document version=\"1\"><element-definitions>"
+                     "<element-definition name=\"Chapter\" type=\"1\"/><element-definition name=\"Section\" type=\"1\"/>"
+                     "</element-definitions><flow name=\"A\" main=\"yes\"><element tag=\"Chapter\">";
+  for (int i = 0; i < children; ++i) text += "<element tag=\"Section\"><text>s" + std::to_string(i) + "</text></element>";
+  return text + "</element></flow></fm-document>";
+}
+
+// The whole sequence colours and filter-checks the sixth and seventh children of
+// the highest-level element; when either is missing the test stops with an alert
+// before it, and no element id 0 reaches the client.
+TEST_F(ColorTest, RunsTheWholeSequenceOrStopsAtAMissingSection) {
+  struct Case {
+    int children;
+    int checked;  // sections coloured and checked
+    const char *lastAlert;
+  } cases[] = {
+      {7, 2, "All done!"},
+      {6, 1, "could not find the second Section element (the seventh child of the highest-level element). Aborting"},
+      {5, 0, "could not find the first Section element (the sixth child of the highest-level element). Aborting"},
+  };
   writeFile("C:\\copy.fm", fixtureFile("chapter.fm"));
-  F_ObjHandleT copy = openFile("C:\\copy.fm");
-  F_ApiSetId(0, 0, 51, doc);  // the test runs on the active document
-  fdk::host::addStandInClient("QTLV", 1);
-  for (int answer : {0, 1, 1, 1, 1, 1, static_cast<int>(copy), 1, 1, 1, 1, 1, 0, 1, 1})
-    fdk::host::queueClientAnswer("QTLV", answer);
-  ColorPluginTest();
-  std::string sixth = std::to_string(child(chapter, 5)), id = std::to_string(doc);
-  EXPECT_EQ(fdk::host::clientMessages("QTLV"),
-            (Items{"SetScheme---C---BogusCategory---BogusScheme", "SetScheme---C---Samples---External_Call_Sample",
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.children);
+    writeFile("C:\\sample.fm", sample(c.children));
+    F_ObjHandleT sampleDoc = openFile("C:\\sample.fm");
+    F_ObjHandleT copy = openFile("C:\\copy.fm");
+    F_ApiSetId(0, 0, 51, sampleDoc);  // the test runs on the active document
+    fdk::host::addStandInClient("QTLV", 1);
+    for (int answer : {0, 1, 1, 1, 1, 1, static_cast<int>(copy), 1, 1, 1, 1, 1, 0, 1, 1})
+      fdk::host::queueClientAnswer("QTLV", answer);
+    fdk::host::transcript().clear();
+    ColorPluginTest();
+    std::string id = std::to_string(sampleDoc);
+    Items expected{"SetScheme---C---BogusCategory---BogusScheme", "SetScheme---C---Samples---External_Call_Sample",
                    "ColorFile---External_Calls_Sample.fm---False", "SetScheme---F---Samples---External_Call_Sample",
                    "SetParm---Filter_Type---D", "SetParm---Filter_SaveFirst---0",
                    "FilterFile---External_Calls_Sample.fm---False", "ColorFile---" + std::to_string(copy) + "---False",
                    "SetParm---Filter_Type---S", "FilterFile---External_Calls_Sample.fm---False",
-                   "RestoreFile---External_Calls_Sample.fm", "ColorElement---" + id + "---" + sixth + "---True---False",
-                   "FilterCheckElement---" + id + "---" + sixth, "ColorElement---" + id + "---0---True---False",
-                   "FilterCheckElement---" + id + "---0"}));
-  Items alerts = transcript("alert");
-  EXPECT_NE(alerts[1].find("The call returned the following integer:  0"), std::string::npos);
-  EXPECT_NE(alerts.back().find("All done!"), std::string::npos);
-  EXPECT_FALSE(F_ApiObjectValid(0, copy));  // the filtered copy was closed
+                   "RestoreFile---External_Calls_Sample.fm"};
+    F_ObjHandleT root = F_ApiGetId(sampleDoc, F_ApiGetId(0, sampleDoc, 422), 1509);
+    for (int i = 0; i < c.checked; ++i) {
+      std::string element = std::to_string(child(root, 5 + i));
+      expected.push_back("ColorElement---" + id + "---" + element + "---True---False");
+      expected.push_back("FilterCheckElement---" + id + "---" + element);
+    }
+    Items messages = fdk::host::clientMessages("QTLV");
+    EXPECT_EQ(messages, expected);
+    for (const std::string &m : messages) {
+      EXPECT_EQ(m.find("Element---" + id + "---0"), std::string::npos) << m;
+    }
+    Items alerts = transcript("alert");
+    ASSERT_GE(alerts.size(), 2u);
+    EXPECT_NE(alerts[1].find("The call returned the following integer:  0"), std::string::npos);
+    EXPECT_NE(alerts.back().find(c.lastAlert), std::string::npos) << alerts.back();
+    EXPECT_FALSE(F_ApiObjectValid(0, copy));  // the filtered copy was closed
+    F_ApiClose(sampleDoc, FF_CLOSE_MODIFIED);
+  }
 }
 
 TEST_F(ColorTest, StopsWhenTheFilteredCopyIsMissing) {

@@ -1,6 +1,7 @@
 // The plug-in's commands and menus as start-up defines them, and the commands
 // whose operations are there.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,34 +29,61 @@ class PluginCommands : public LibraryTest {
     fdk::host::setHostVersion(hostMajor, 0);
     fdk::host::initialize(FA_Init_First);
   }
-  std::vector<int> defined() {
-    std::vector<int> numbers;
-    for (const auto &line : transcript("command-define")) numbers.push_back(std::stoi(line));
-    return numbers;
+  // Start a fresh session on the test's file system and run start-up again.
+  void restart(int hostMajor = HB_BUILD_HOST_VERSION) {
+    fdk::host::reset();
+    fdk::host::setFileRoot(root().string());  // a reset forgets the test's file system
+    ASSERT_EQ(F_ApiClientInit(), 0);
+    start(hostMajor);
   }
-  bool has(const std::vector<int> &list, int n) { return std::find(list.begin(), list.end(), n) != list.end(); }
   std::string lastAlert() { return transcript("alert").empty() ? "" : transcript("alert").back(); }
 };
 
-TEST_F(PluginCommands, DefinedByHostAndSettings) {
-  start();
-  std::vector<int> numbers = defined();
-  EXPECT_EQ(numbers.front(), 1);
-  EXPECT_EQ(numbers.back(), 46);
-  EXPECT_EQ(numbers.size(), 51u);
-  for (int n : {2, 3, 4, 12, 61, 62}) EXPECT_FALSE(has(numbers, n)) << n;
-  EXPECT_EQ(transcript("command-define")[0], "1 hbbk_Test \"Test (Shift+t)\" shortcut +t views WYSIWYG View|Author View");
-  // Another release of FrameMaker gets the version warning; a very old one the window commands.
-  fdk::host::transcript().clear();
-  start(8);
-  numbers = defined();
-  for (int n : {2, 3, 4, 12, 61}) EXPECT_TRUE(has(numbers, n)) << n;
-  fdk::host::runCommand(61);
-  EXPECT_NE(lastAlert().find("built specifically for FrameMaker " + std::to_string(HB_BUILD_HOST_VERSION) + " only"),
-            std::string::npos);
+// Every command start-up defines (in order: number, tag, label, shortcut and
+// views) and the whole menu tree, for a running FrameMaker older than release 9,
+// release 9 and the release the deliverable is built for; the last also with a
+// settings file that gives every shortcut the settings can give.
+TEST_F(PluginCommands, WholeCommandTableAndMenuTree) {
+  const std::string shortcuts =
+      "CMD_SHORTCUT_EXPAND_ELEMENTS=ee\r\nCMD_SHORTCUT_COLLAPSE_ELEMENTS=ec\r\n"
+      "CMD_SHORTCUT_TOGGLE_ELEM_BOUNDARIES=eb\r\nCMD_SHORTCUT_REFRESH_EDD=er\r\n"
+      "CMD_SHORTCUT_EXPAND_WHOLE_TREE=et\r\nCMD_SHORTCUT_COLLAPSE_WHOLE_TREE=ey\r\n"
+      "CMD_SHORTCUT_SET_BRANCH_ONE_LEVEL=e1\r\nCMD_SHORTCUT_SET_BRANCH_TWO_LEVELS=e2\r\n"
+      "CMD_SHORTCUT_SET_BRANCH_THREE_LEVELS=e3\r\nCMD_SHORTCUT_EXPAND_TO_CURRENT_ELEM=ex\r\n"
+      "CMD_SHORTCUT_EXPAND_ALL_ATTRS=aa\r\nCMD_SHORTCUT_SHOW_POP_AND_REQ_ATTRS=ap\r\n"
+      "CMD_SHORTCUT_SHOW_POP_AND_REQ_ATTRS_ALL=^p\r\nCMD_SHORTCUT_COLLAPSE_ALL_ATTRS=ac\r\n"
+      "CMD_SHORTCUT_COPY_ATTRS=mc\r\nCMD_SHORTCUT_COPY_MARKUP=mm\r\nCMD_SHORTCUT_PASTE_MARKUP=mp\r\n";
+  struct Case {
+    int hostMajor;
+    bool withShortcuts;
+    const char *expected;  // tests/fixtures/commands/<expected>_commands.txt and _menus.txt
+  } cases[] = {{8, false, "host8"},
+               {9, false, "host9"},
+               {HB_BUILD_HOST_VERSION, false, "build"},
+               {HB_BUILD_HOST_VERSION, true, "build_shortcuts"}};
+  const char plugins[] = "C:\\Program Files\\Adobe\\FrameMaker\\fminit\\Plugins\\";
+  gMenuLocation = 1;  // the default places
+  gOmitExpandCollapse = 0;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.expected);
+    if (c.withShortcuts) {
+      writeFile(std::string(plugins) + "HB_BrambleKit.ini", "SETTINGS_LOCATION=IN\r\n");
+      writeFile(std::string(plugins) + "HB_BrambleKit_Settings.txt", shortcuts);
+    }
+    fdk::host::transcript().clear();
+    restart(c.hostMajor);
+    std::string table;
+    for (const auto &line : transcript("command-define")) table += line + "\n";
+    std::string name = std::string("commands/") + c.expected;
+    EXPECT_EQ(table, fixtureFile((name + "_commands.txt").c_str()));
+    EXPECT_EQ(fdk::host::menuTree(), fixtureFile((name + "_menus.txt").c_str()));
+  }
 }
 
-TEST_F(PluginCommands, MenuLocations) {
+// The plug-in's menu in FrameMaker's Element menu, and the Structure View context
+// menu without Expand and Collapse Elements (the default places are in the
+// whole-tree comparison above).
+TEST_F(PluginCommands, MenuInTheElementMenuAndNoExpandCollapse) {
   gMenuLocation = 2;
   gOmitExpandCollapse = 1;
   start();
@@ -69,20 +97,50 @@ TEST_F(PluginCommands, MenuLocations) {
     return std::find(items.begin(), items.end(), item) != items.end();
   };
   EXPECT_FALSE(inMenu("!MakerMainMenu", main));
-  EXPECT_FALSE(inMenu("!StructureContextMenu", CommandId(6)));  // left out on request
-  EXPECT_TRUE(inMenu("!StructuredTextContextMenu", CommandId(6)));
-  // Text context menus begin with Save As XML, Save As FM and a separator.
-  auto text = fdk::host::menuItems(fdk::host::namedObject(FO_Menu, "!TableTextContextMenu"));
-  ASSERT_GE(text.size(), 3u);
-  EXPECT_EQ(text[0], CommandId(33));
-  EXPECT_EQ(text[1], CommandId(34));
-  gMenuLocation = 1;
-  fdk::host::reset();
-  ASSERT_EQ(F_ApiClientInit(), 0);
+  EXPECT_FALSE(inMenu("!BookMainMenu", main));
+  EXPECT_FALSE(inMenu("!StructureContextMenu", CommandId(BK_CMD_EXPAND_ELEMENTS)));  // left out on request
+  EXPECT_FALSE(inMenu("!StructureContextMenu", CommandId(BK_CMD_COLLAPSE_ELEMENTS)));
+  EXPECT_TRUE(inMenu("!StructuredTextContextMenu", CommandId(BK_CMD_EXPAND_ELEMENTS)));
+}
+
+// Every number reaches the operation of its row, defined or not (51 to 54 are
+// never defined): with nothing open these are the first alerts they show, and
+// every other number shows none.
+TEST_F(PluginCommands, DispatchOfEveryNumberWithNothingOpen) {
   start();
-  main = fdk::host::namedObject(FO_Menu, "HB_BrambleKit");
-  EXPECT_TRUE(inMenu("!MakerMainMenu", main));
-  EXPECT_TRUE(inMenu("!BookMainMenu", main));
+  const char *noTarget = "No active book or document. Cannot continue";
+  const char *noGraphic = "No graphic selected. Cannot continue.";
+  std::string versionWarning = "built specifically for FrameMaker " + std::to_string(HB_BUILD_HOST_VERSION) + " only";
+  const std::map<int, std::string> expected = {
+      {BK_CMD_ABOUT, "Internal version, yo.  v2."},
+      {BK_CMD_WINDOW_CONFIG_README, "Another plug-in with a window configuration feature"},
+      {BK_CMD_DELETE_UNUSED_MASTER_PAGES, noTarget},
+      {BK_CMD_DELETE_ALL_PARAGRAPH_FORMATS, noTarget},
+      {BK_CMD_DELETE_ALL_CHARACTER_FORMATS, noTarget},
+      {BK_CMD_CLOSE_ALL_FILES, "This command will close all files without saving them."},
+      {BK_CMD_LOWER_CASE_GRAPHIC_PATHS, noTarget},
+      {BK_CMD_LOWER_CASE_XREF_PATHS, noTarget},
+      {BK_CMD_TIF_TO_PNG, noTarget},
+      {BK_CMD_OPEN_GRAPHIC_IN_PHOTOSHOP, noGraphic},
+      {BK_CMD_OPEN_GRAPHIC_IN_PAINT, noGraphic},
+      {BK_CMD_OPEN_GRAPHIC_IN_VISIO, noGraphic},
+      {BK_CMD_OPEN_SETTINGS_FILE, "attempt to open a text file containing additional plugin settings"},
+      {BK_CMD_REREAD_SETTINGS_FILE, "appears to be invalid, or perhaps the file is empty."},
+      {BK_CMD_VERSION_WARNING, versionWarning},
+  };
+  for (int n = -1; n <= 400; ++n) {
+    SCOPED_TRACE(n);
+    fdk::host::transcript().clear();
+    F_ApiCommand(n);
+    Items alerts = transcript("alert");
+    auto it = expected.find(n);
+    if (it == expected.end()) {
+      EXPECT_TRUE(alerts.empty()) << alerts[0];
+    } else {
+      ASSERT_FALSE(alerts.empty());
+      EXPECT_NE(alerts[0].find(it->second), std::string::npos) << alerts[0];
+    }
+  }
 }
 
 TEST_F(PluginCommands, DispatchedOperations) {
@@ -108,6 +166,36 @@ TEST_F(PluginCommands, DispatchedOperations) {
   fdk::host::runCommand(21);
   EXPECT_FALSE(F_ApiObjectValid(0, doc));
   EXPECT_FALSE(F_ApiObjectValid(0, book));
+}
+
+// Close All Files names a document or book that will not close and leaves the
+// rest of its kind open, as it stops there; the other kind is still closed.
+TEST_F(PluginCommands, CloseAllFilesNamesAFileThatWillNotClose) {
+  struct Case {
+    bool refuseDocument;
+    const char *alert;
+  } cases[] = {
+      // As the transcript writes them: newlines as \n, backslashes doubled.
+      {true, "The document could not be closed:\\n\\nC:\\\\Books\\\\a.fm\\n\\nDocuments still open were left open."},
+      {false, "The book could not be closed:\\n\\nC:\\\\Books\\\\manual.book\\n\\nBooks still open were left open."},
+  };
+  writeBook();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.alert);
+    restart();  // a fresh session: no file open, none refused
+    F_ObjHandleT book = openFile("C:\\Books\\manual.book");
+    F_ObjHandleT a = openFile("C:\\Books\\a.fm"), b = openFile("C:\\Books\\b.fm");
+    ASSERT_TRUE(fdk::host::refuseClose(c.refuseDocument ? a : book));
+    fdk::host::transcript().clear();
+    fdk::host::answerAlert(0);
+    fdk::host::runCommand(BK_CMD_CLOSE_ALL_FILES);
+    Items alerts = transcript("alert");
+    ASSERT_EQ(alerts.size(), 2u);  // the question, then the file that stayed open
+    EXPECT_NE(alerts[1].find(c.alert), std::string::npos) << alerts[1];
+    EXPECT_TRUE(F_ApiObjectValid(0, c.refuseDocument ? a : book));
+    EXPECT_EQ(F_ApiObjectValid(0, b), c.refuseDocument);
+    EXPECT_NE(F_ApiObjectValid(0, book), c.refuseDocument);
+  }
 }
 
 }  // namespace

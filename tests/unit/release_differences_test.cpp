@@ -3,6 +3,7 @@
 // older ones), so each test states what its release does.
 #include <string>
 
+#include "bk_commands.h"
 #include "bk_main.h"
 #include "bk_settings.h"
 #include "hb_commands.h"
@@ -90,6 +91,16 @@ TEST_F(Release, CommandViews) {
   EXPECT_EQ(transcript("command-define"), (Items{"1 Cmd \"Test (Shift+t)\" shortcut +t"}));  // no views
 #else
   EXPECT_EQ(transcript("command-define"), (Items{"1 Cmd \"Test (Shift+t)\" shortcut +t views WYSIWYG View|Author View"}));
+#endif
+}
+
+TEST_F(Release, CleanOutVariablesCommand) {
+  F_ApiCommand(BK_CMD_CLEAN_OUT_VARIABLES);  // nothing open
+#if HB_BUILD_HOST_VERSION <= 13
+  ASSERT_EQ(transcript("alert").size(), 1u);
+  EXPECT_NE(transcript("alert")[0].find("No active book or document. Cannot continue"), std::string::npos);
+#else
+  EXPECT_TRUE(transcript("alert").empty());  // defined, but runs nothing
 #endif
 }
 
