@@ -97,6 +97,8 @@ struct State {
   // Open documents and books in FrameMaker's order, and the active ones.
   std::vector<F_ObjHandleT> openDocs, openBooks;
   F_ObjHandleT activeDoc = 0, activeBook = 0;
+  // The integer parameters of the latest F_ApiOpen (number, value), for tests.
+  std::vector<std::pair<int, int>> lastOpenParams;
   std::string fmHome = "C:\\Program Files\\Adobe\\FrameMaker";
   // Calls of the host's own operations that the model only records.
   std::vector<std::string> fcodes;
