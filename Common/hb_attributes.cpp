@@ -56,17 +56,42 @@ static IntT definitionIndex(const F_AttributeDefsT *defs, ConStringT name) {
   return found;
 }
 
-/* Replace the values of `attr` by a copy of `values`. */
-static void replaceValues(F_AttributeT *attr, const F_StringsT *values) {
+/* Replace the values of `attr` by a copy of `values` (which may be its own).
+ * The copy is made first: when memory runs out `attr` keeps its values and the
+ * result is false. */
+static bool replaceValues(F_AttributeT *attr, const F_StringsT *values) {
+  F_StringsT copy = F_ApiCopyStrings(values);
+  if (!copy.val) return false;  // a copy always has an array
   F_ApiDeallocateStrings(&attr->values);
-  attr->values = F_ApiCopyStrings(values);
+  attr->values = copy;
+  return true;
 }
 
-/* Replace the values of `attr` by the single value `value`. */
-static void setSingleValue(F_AttributeT *attr, ConStringT value) {
+/* Replace the values of `attr` by the single value `value`. The new list is
+ * made first: when memory runs out `attr` keeps its values and the result is
+ * false. */
+static bool setSingleValue(F_AttributeT *attr, ConStringT value) {
+  F_StringsT one;
+  hb_StringsInit(&one, 0, 0);
+  hb_StringsAppend(&one, value);
+  if (one.len != 1) {
+    hb_StringsFree(&one);
+    return false;
+  }
   F_ApiDeallocateStrings(&attr->values);
-  hb_StringsInit(&attr->values, 0, 0);
-  hb_StringsAppend(&attr->values, value);
+  attr->values = one;
+  return true;
+}
+
+/* Replace the values of `attr` by one value, the items of `values` joined by
+ * blanks (no value for an empty list). False, `attr` unchanged, when memory
+ * runs out. */
+static bool setJoinedValue(F_AttributeT *attr, const F_StringsT *values) {
+  if (!values || !values->val || !values->len) return replaceValues(attr, values);
+  StringT joined = hb_StringsToText(values, " ");
+  bool set = joined && setSingleValue(attr, joined);
+  hb_StrFree(&joined);
+  return set;
 }
 
 /* ---------------------------------------------------------------- lookup */
@@ -314,31 +339,65 @@ void hb_GetChildrenAttributeValues(F_ObjHandleT doc, F_ObjHandleT element, ConSt
 /* ---------------------------------------------------------------- writing */
 
 /*
+ * Return the element's attributes as the host hands them out, with *whole false
+ * when the host reported a failure (a list it could not fill completely must
+ * not be written back). FA_errno is left as the caller had it unless the host
+ * failed. The caller frees the list.
+ */
+static F_AttributesT readAttributes(F_ObjHandleT doc, F_ObjHandleT element, bool *whole) {
+  IntT earlier = FA_errno;
+  FA_errno = FE_Success;
+  F_AttributesT attrs = F_ApiGetAttributes(doc, element);
+  *whole = FA_errno == FE_Success;
+  if (*whole) FA_errno = earlier;
+  return attrs;
+}
+
+/*
  * Read the element's attributes for a change: hb_gError 200 / 201 for a missing
- * document or element, 213 when it has no attributes. Returns 1 when `attrs`
- * holds the list to change (the caller writes and frees it), else 0.
+ * document or element, 213 when it has no attributes, 225 when the host could
+ * not hand out the whole list. Returns 1 when `attrs` holds the list to change
+ * (the caller writes and frees it), else 0.
  */
 static IntT readForChange(F_ObjHandleT doc, F_ObjHandleT element, F_AttributesT *attrs) {
   hb_gError = 0;
   if (!hb_HaveDocAndElement(doc, element)) return 0;
-  *attrs = F_ApiGetAttributes(doc, element);
-  if (!attrs->len) {
+  bool whole = false;
+  *attrs = readAttributes(doc, element, &whole);
+  if (!whole || !attrs->len) {
     F_ApiDeallocateAttributes(attrs);
-    hb_gError = hb_ERR_NO_ATTRIBUTES;
+    hb_gError = whole ? hb_ERR_NO_ATTRIBUTES : hb_ERR_WRITE_FAILED;
     return 0;
   }
   return 1;
 }
 
-/* Write the list back to the element and free it. */
-static void writeBack(F_ObjHandleT doc, F_ObjHandleT element, F_AttributesT *attrs) {
-  F_ApiSetAttributes(doc, element, attrs);
+/*
+ * Write the changed list back to the element and free it; when the change could
+ * not be made (`changed` false) only free it. Returns 0 when the host stored the
+ * list (FA_errno is then as the caller left it), else hb_ERR_WRITE_FAILED
+ * (FA_errno holds the host's reason when it refused the list).
+ */
+static IntT writeBack(F_ObjHandleT doc, F_ObjHandleT element, F_AttributesT *attrs, bool changed) {
+  IntT code = hb_ERR_WRITE_FAILED;
+  if (changed) {
+    IntT earlier = FA_errno;
+    FA_errno = FE_Success;
+    F_ApiSetAttributes(doc, element, attrs);
+    if (FA_errno == FE_Success) {
+      FA_errno = earlier;
+      code = 0;
+    }
+  }
   F_ApiDeallocateAttributes(attrs);
+  return code;
 }
 
 /*
  * Give the FIRST attribute named `name` exactly one value, a copy of `value`,
- * and return its index. Resets hb_gError; -1 with 200, 201, 213 or 212.
+ * and return its index. Resets hb_gError; -1 with 200, 201, 213 or 212, or 225
+ * when the value could not be copied or stored (the element then keeps its
+ * values).
  */
 IntT hb_SetAttributeValue(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, ConStringT value) {
   F_AttributesT attrs;
@@ -349,13 +408,17 @@ IntT hb_SetAttributeValue(F_ObjHandleT doc, F_ObjHandleT element, ConStringT nam
     F_ApiDeallocateAttributes(&attrs);
     return -1;
   }
-  setSingleValue(&attrs.val[index], value);
-  writeBack(doc, element, &attrs);
+  IntT code = writeBack(doc, element, &attrs, setSingleValue(&attrs.val[index], value));
+  if (code) {
+    hb_gError = code;
+    return -1;
+  }
   return index;
 }
 
 /* As hb_SetAttributeValue by index. Resets hb_gError; 200 or 201, 223 for a
- * negative index, 213 without attributes, 220 for an index past the last one. */
+ * negative index, 213 without attributes, 220 for an index past the last one,
+ * 225 when the value could not be copied or stored. */
 void hb_SetAttributeValueAt(F_ObjHandleT doc, F_ObjHandleT element, IntT index, ConStringT value) {
   hb_gError = 0;
   if (!hb_HaveDocAndElement(doc, element)) return;
@@ -370,8 +433,7 @@ void hb_SetAttributeValueAt(F_ObjHandleT doc, F_ObjHandleT element, IntT index, 
     F_ApiDeallocateAttributes(&attrs);
     return;
   }
-  setSingleValue(&attrs.val[index], value);
-  writeBack(doc, element, &attrs);
+  hb_gError = writeBack(doc, element, &attrs, setSingleValue(&attrs.val[index], value));
 }
 
 /* Write the number ("%d") as the single value of the first attribute named
@@ -386,7 +448,7 @@ void hb_SetAttributeInt(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name,
  * Give the attribute at the index (by name, the LAST match, when negative) a
  * copy of `values`, or with `joinWithBlanks` one value of all items joined by
  * blanks. Resets hb_gError; 200, 201, 213 or 212 (also for an index past the
- * last attribute: 220).
+ * last attribute: 220), 225 when the values could not be copied or stored.
  */
 void hb_SetAttributeValues(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, IntT index,
                            const F_StringsT *values, IntT joinWithBlanks) {
@@ -398,20 +460,24 @@ void hb_SetAttributeValues(F_ObjHandleT doc, F_ObjHandleT element, ConStringT na
     F_ApiDeallocateAttributes(&attrs);
     return;
   }
-  replaceValues(&attrs.val[index], values);
-  if (joinWithBlanks) hb_StringsJoin(&attrs.val[index].values, " ");
-  writeBack(doc, element, &attrs);
+  bool changed =
+      joinWithBlanks ? setJoinedValue(&attrs.val[index], values) : replaceValues(&attrs.val[index], values);
+  hb_gError = writeBack(doc, element, &attrs, changed);
 }
 
 /* Find the attribute to change for the code-returning writers: the code (0 when
- * found, else 200, 201, 213 or 212) and, on 0, the list and the index. */
+ * found, else 200, 201, 213, 212, or 225 when the host could not hand out the
+ * whole list) and, on 0, the list and the index. */
 static IntT findForChange(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, F_AttributesT *attrs,
                           IntT *index) {
   if (!doc) return hb_ERR_NO_DOC;
   if (!element) return hb_ERR_NO_ELEMENT;
-  *attrs = F_ApiGetAttributes(doc, element);
+  bool whole = false;
+  *attrs = readAttributes(doc, element, &whole);
   IntT code = 0;
-  if (!attrs->len) {
+  if (!whole) {
+    code = hb_ERR_WRITE_FAILED;
+  } else if (!attrs->len) {
     code = hb_ERR_NO_ATTRIBUTES;
   } else if ((*index = indexIn(attrs, name, true, true)) < 0) {
     code = hb_ERR_NO_ATTRIBUTE;
@@ -423,7 +489,8 @@ static IntT findForChange(F_ObjHandleT doc, F_ObjHandleT element, ConStringT nam
 /*
  * Append `value` to the attribute's values when `maxValues` is negative or the
  * attribute holds fewer values. Returns 0 (appended or not) or the code 200,
- * 201, 213 or 212; hb_gError is not touched.
+ * 201, 213 or 212, or 225 when the value could not be added or stored;
+ * hb_gError is not touched.
  */
 IntT hb_AddAttributeValueUpTo(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, ConStringT value,
                               IntT maxValues) {
@@ -433,24 +500,25 @@ IntT hb_AddAttributeValueUpTo(F_ObjHandleT doc, F_ObjHandleT element, ConStringT
   if (code) return code;
   F_StringsT *values = &attrs.val[index].values;
   if (maxValues < 0 || values->len < static_cast<UIntT>(maxValues)) {
-    hb_StringsAppend(values, value);
-    writeBack(doc, element, &attrs);
-  } else {
-    F_ApiDeallocateAttributes(&attrs);
+    UIntT before = values->len;
+    hb_StringsAppend(values, value);  // leaves the list as it was when memory runs out
+    return writeBack(doc, element, &attrs, values->len == before + 1);
   }
+  F_ApiDeallocateAttributes(&attrs);
   return 0;
 }
 
 /* Remove every value equal to `value` from the attribute's values. Returns 0 or
- * the code 200, 201, 213 or 212; hb_gError is not touched. */
+ * the code 200, 201, 213 or 212, or 225 when the values could not be rebuilt or
+ * stored; hb_gError is not touched. */
 IntT hb_RemoveAttributeValue(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, ConStringT value) {
   F_AttributesT attrs;
   IntT index = -1;
   IntT code = findForChange(doc, element, name, &attrs, &index);
   if (code) return code;
-  hb_StringsRemoveValue(&attrs.val[index].values, value, 0, 1);
-  writeBack(doc, element, &attrs);
-  return 0;
+  F_StringsT *values = &attrs.val[index].values;
+  hb_StringsRemoveValue(values, value, 0, 1);  // leaves the list as it was when memory runs out
+  return writeBack(doc, element, &attrs, hb_StringsIndexOf(values, value, 1) < 0);
 }
 
 /*
@@ -458,13 +526,20 @@ IntT hb_RemoveAttributeValue(F_ObjHandleT doc, F_ObjHandleT element, ConStringT 
  * empties the source (a move), mode 3 gives it the target's former values (a
  * swap). Indexes of 0 or more are used directly, negative ones looked up by
  * name; an index past the last attribute counts as not found. Resets hb_gError;
- * 0 with 200, 201 or 212; 1 when done.
+ * 0 with 200, 201 or 212, or 225 when the values could not be copied or stored
+ * (the element then keeps its values); 1 when done.
  */
 IntT hb_CopyAttributeValues(F_ObjHandleT doc, F_ObjHandleT element, ConStringT sourceName, IntT sourceIndex,
                             ConStringT targetName, IntT targetIndex, IntT mode) {
   hb_gError = 0;
   if (!hb_HaveDocAndElement(doc, element)) return 0;
-  F_AttributesT attrs = F_ApiGetAttributes(doc, element);
+  bool whole = false;
+  F_AttributesT attrs = readAttributes(doc, element, &whole);
+  if (!whole) {
+    hb_gError = hb_ERR_WRITE_FAILED;
+    F_ApiDeallocateAttributes(&attrs);
+    return 0;
+  }
   if (sourceIndex < 0) sourceIndex = indexIn(&attrs, sourceName, true, true);
   if (targetIndex < 0) targetIndex = indexIn(&attrs, targetName, true, true);
   if (sourceIndex < 0 || targetIndex < 0 || static_cast<UIntT>(sourceIndex) >= attrs.len ||
@@ -474,16 +549,16 @@ IntT hb_CopyAttributeValues(F_ObjHandleT doc, F_ObjHandleT element, ConStringT s
     return 0;
   }
   F_StringsT formerTarget = F_ApiCopyStrings(&attrs.val[targetIndex].values);
-  replaceValues(&attrs.val[targetIndex], &attrs.val[sourceIndex].values);
-  if (mode == COPY_MOVE) {
+  bool changed = formerTarget.val && replaceValues(&attrs.val[targetIndex], &attrs.val[sourceIndex].values);
+  if (changed && mode == COPY_MOVE) {
     F_StringsT none = {0, nullptr};
-    replaceValues(&attrs.val[sourceIndex], &none);
-  } else if (mode == COPY_SWAP) {
-    replaceValues(&attrs.val[sourceIndex], &formerTarget);
+    changed = replaceValues(&attrs.val[sourceIndex], &none);
+  } else if (changed && mode == COPY_SWAP) {
+    changed = replaceValues(&attrs.val[sourceIndex], &formerTarget);
   }
   F_ApiDeallocateStrings(&formerTarget);
-  writeBack(doc, element, &attrs);
-  return 1;
+  hb_gError = writeBack(doc, element, &attrs, changed);
+  return hb_gError ? 0 : 1;
 }
 
 /* ---------------------------------------------------------------- lists */

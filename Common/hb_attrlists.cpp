@@ -115,21 +115,23 @@ void hb_AttributesSort(F_AttributesT *attributes, IntT byName, IntT sortValues) 
 }
 
 /*
- * Put the entries named in `names` first, in that order (a name listed twice is
- * taken twice, an absent one passed over), then the others in their order.
+ * Put the first entry of each name in `names` first, in that order (a name
+ * listed twice is taken twice, an absent one passed over), then, in their order,
+ * the entries whose name the new list does not hold yet.
  */
 void hb_AttributesReorder(F_AttributesT *attributes, const F_StringsT *names) {
   if (!attributes || !attributes->val) return;
   std::vector<const F_AttributeT *> entries;
-  std::vector<bool> taken(attributes->len, false);
   for (UIntT n = 0; names && names->val && n < names->len; ++n) {
     IntT at = hb_AttributesFind(attributes, names->val[n], 1);
-    if (at < 0) continue;
-    entries.push_back(&attributes->val[at]);
-    taken[at] = true;
+    if (at >= 0) entries.push_back(&attributes->val[at]);
   }
+  auto taken = [&](ConStringT name) {
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const F_AttributeT *e) { return hb_StrEqual(e->name, name); });
+  };
   for (UIntT i = 0; i < attributes->len; ++i)
-    if (!taken[i]) entries.push_back(&attributes->val[i]);
+    if (!taken(attributes->val[i].name)) entries.push_back(&attributes->val[i]);
   replaceList(attributes, entries);
 }
 

@@ -146,7 +146,8 @@ IntT hb_ForEachBookComponent(F_ObjHandleT book, IntT op, IntT openClosed, IntT c
        c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
     StringT path = F_ApiGetString(book, c, FP_Name);
     F_ObjHandleT doc = hb_FindOpenDocOrBook(path, 0, 0);
-    if (!doc && openClosed) doc = hb_OpenDocument(path, 0, 0, 0, 0, 0, 0);
+    // On screen, with the option flags every other caller gives.
+    if (!doc && openClosed) doc = hb_OpenDocument(path, 0, 0, 1, 0, 0, 1);
     hb_StrFree(&path);
     if (!doc) {
       skipped = true;

@@ -312,22 +312,38 @@ static IntT deleteFile(ConStringT path) {
   return ok;
 }
 
+/* Close a document this call opened (not one its caller had open), dropping its
+ * changes; FA_errno keeps what an earlier failure left in it. */
+static void closeIfOpenedHere(F_ObjHandleT doc, bool wasOpen) {
+  if (!doc || wasOpen) return;
+  IntT reason = FA_errno;
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+  FA_errno = reason;
+}
+
 /*
  * Merge an old settings document into a new one at first run and return the
- * document that results (0 when neither opens). Only the old one: it is saved
- * under the new path. Both: the old one's element definitions and formats are
- * imported into the new one, which is saved. The old file is deleted only after
- * the result was saved, so the settings are never lost.
+ * document that results. Only the old one: it is saved under the new path.
+ * Both: the old one's element definitions and formats are imported into the new
+ * one, which is saved. Returns 0 when neither opens, or when the result cannot
+ * be saved: FA_errno then holds the host's reason, the documents this call
+ * opened are closed again and the old file is kept. The old file is deleted only
+ * after the result was saved, so the settings are never lost.
  */
 F_ObjHandleT hb_MergeSettingsDocuments(ConStringT newPath, ConStringT oldPath, ConStringT product,
                                        ConStringT version) {
+  bool freshWasOpen = hb_FindOpenDocOrBook(newPath, 0, 0) != 0;
+  bool oldWasOpen = hb_FindOpenDocOrBook(oldPath, 0, 0) != 0;
   F_ObjHandleT fresh = hb_OpenDocument(newPath, 0, 0, 1, 0, 1, 1);
   F_ObjHandleT old = hb_OpenDocument(oldPath, 0, 0, 1, 0, 1, 1);
   if (!fresh && !old) return 0;
   if (!old) return fresh;
   if (!fresh) {
     F_ObjHandleT saved = hb_SaveDocument(old, newPath, -1, 1, 0, 0);
-    if (!saved) return old;
+    if (!saved) {
+      closeIfOpenedHere(old, oldWasOpen);
+      return 0;
+    }
     welcome(product, version, "Your settings have been moved to the new version.");
     deleteFile(oldPath);
     return saved;
@@ -340,10 +356,14 @@ F_ObjHandleT hb_MergeSettingsDocuments(ConStringT newPath, ConStringT oldPath, C
   F_ApiAlert(hb_gMsgBuf, FF_ALERT_CONTINUE_NOTE);
   F_ApiSimpleImportElementDefs(fresh, old, 9);
   F_ApiSimpleImportFormats(fresh, old, 50175);
+  if (!hb_SaveDocument(fresh, "", -1, 1, 0, 0)) {  // keep the old file: nothing is lost
+    closeIfOpenedHere(fresh, freshWasOpen);
+    closeIfOpenedHere(old, oldWasOpen);
+    return 0;
+  }
   F_ApiAlert("The merge appears to have completed successfully. Please contact Harbrook if you notice anything "
              "unusual.",
              FF_ALERT_CONTINUE_NOTE);
-  if (!hb_SaveDocument(fresh, "", -1, 1, 0, 0)) return fresh;  // keep the old file: nothing is lost
   F_ApiClose(old, FF_CLOSE_MODIFIED);
   deleteFile(oldPath);
   return fresh;

@@ -36,7 +36,7 @@ typedef enum {
 /* ---- The element walker: one pre-order walk state shared by every walk. A walk
  * sets both variables to 1, treats an element returned with step hb_WALK_UP as
  * visited before, skips a subtree by setting the step to hb_WALK_UP, and keeps an
- * outer walk's state by pushing the step or saving both variables. */
+ * outer walk's state by pushing the step or saving the step or both variables. */
 extern IntT hb_gWalkEnabled;
 extern IntT hb_gWalkStep;
 extern F_UIntsT hb_gWalkStepStack;

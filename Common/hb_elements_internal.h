@@ -2,7 +2,8 @@
  * What the library's element routines share among themselves: the test for a
  * tagged element, and guards that keep a caller's element-walker state while a
  * routine runs its own walk (one pushes the step on entry and pops it on every
- * way out, the other saves both walker variables and puts them back).
+ * way out, one saves both walker variables and puts them back, and one saves
+ * and puts back the step alone, leaving the walker enabled).
  */
 #ifndef HB_ELEMENTS_INTERNAL_H
 #define HB_ELEMENTS_INTERNAL_H
@@ -38,6 +39,19 @@ class hb_SavedWalk {
 
  private:
   IntT enabled_, step_;
+};
+
+/* Keeps the caller's step without touching the step stack (nothing to allocate,
+ * so nothing can fail); the walker stays enabled once a walk has run. */
+class hb_KeptWalkStep {
+ public:
+  hb_KeptWalkStep() : step_(hb_gWalkStep) {}
+  ~hb_KeptWalkStep() { hb_gWalkStep = step_; }
+  hb_KeptWalkStep(const hb_KeptWalkStep &) = delete;
+  hb_KeptWalkStep &operator=(const hb_KeptWalkStep &) = delete;
+
+ private:
+  IntT step_;
 };
 
 #endif /* HB_ELEMENTS_INTERNAL_H */

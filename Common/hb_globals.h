@@ -25,7 +25,8 @@ typedef enum {
   hb_ERR_CELL_DELETE = 221,     /* a table cell cannot be deleted */
   hb_ERR_INT_MISSING = 222,     /* the attribute of an integer read is missing */
   hb_ERR_INDEX_NEGATIVE = 223,  /* attribute index negative */
-  hb_ERR_FOLDER_UNLISTABLE = 224 /* a folder exists but cannot be listed */
+  hb_ERR_FOLDER_UNLISTABLE = 224, /* a folder exists but cannot be listed */
+  hb_ERR_WRITE_FAILED = 225       /* an attribute change could not be made or the host did not store it */
 } hb_ErrorCodeT;
 
 /* The last step of a tree walk (element walker, book component cursor). */

@@ -351,13 +351,26 @@ IntT hb_PathDepthBelow(ConStringT path, ConStringT base) {
 /* ------------------------------------------------------------ relative paths */
 
 /*
+ * Return the length of the start of `folder` that ".." never climbs out of: the
+ * "\\server\share" of a network path (all of it while it names no share), 0
+ * for any other path (a drive letter has no parent folder to climb to).
+ */
+static size_t networkRootLength(const std::string &folder) {
+  if (!folder.starts_with("\\\\")) return 0;
+  size_t afterServer = folder.find('\\', 2);
+  if (afterServer == std::string::npos) return folder.size();
+  size_t afterShare = folder.find('\\', afterServer + 1);
+  return afterShare == std::string::npos ? folder.size() : afterShare;
+}
+
+/*
  * Set `result` to the absolute path of `rel` against a base folder: the folder
  * of the document `doc` when it is not 0, else `base` (taken as a file path whose
  * folder counts when `dropFile` is 1). Each leading "..\" climbs one folder, never
- * above the base's root; `rel` is always taken as relative. Forward slashes in
- * `rel` count as backslashes. A missing base (NULL, "", the sentinel, a document
- * without a path) gives "". The old text of `result` is released; it holds a new
- * allocation afterwards.
+ * above the base's drive or network share (\\server\share); `rel` is always
+ * taken as relative. Forward slashes in `rel` count as backslashes. A missing
+ * base (NULL, "", the sentinel, a document without a path) gives "". The old
+ * text of `result` is released; it holds a new allocation afterwards.
  */
 void hb_ResolveRelativePath(ConStringT rel, F_ObjHandleT doc, ConStringT base, StringT *result,
                             IntT dropFile) {
@@ -369,10 +382,11 @@ void hb_ResolveRelativePath(ConStringT rel, F_ObjHandleT doc, ConStringT base, S
   }
   std::string path = withBackslashes(textOf(rel));
   while (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  const size_t root = networkRootLength(folder);
   while (path.starts_with("..\\")) {
     path.erase(0, 3);
     std::string parent;
-    if (parentOf(folder, parent) && !parent.empty()) folder = parent;
+    if (parentOf(folder, parent) && !parent.empty() && parent.size() >= root) folder = parent;
   }
   path.erase(0, std::min(path.size(), path.find_first_not_of('\\')));
   store(result, folder + "\\" + path);

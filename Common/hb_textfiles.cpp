@@ -58,11 +58,28 @@ static bool endLine(F_StringsT *lines, std::string &line) {
 }
 
 /*
+ * Return how many bytes the line end at `at` of `text` takes: a carriage return
+ * and line feed, or a line feed and carriage return, count as one line end
+ * (2), a lone carriage return or line feed too (1); 0 when no line end starts
+ * there. Pairs are taken as hb_StrReplaceLineBreaks takes them, carriage return
+ * and line feed first: a line feed pairs with the carriage return after it only
+ * when no line feed follows that carriage return.
+ */
+static size_t lineEndLength(const std::string &text, size_t at) {
+  auto byteAt = [&](size_t i) { return i < text.size() ? text[i] : '\0'; };
+  char byte = byteAt(at);
+  if (byte == '\r') return byteAt(at + 1) == '\n' ? 2 : 1;
+  if (byte == '\n') return byteAt(at + 1) == '\r' && byteAt(at + 2) != '\n' ? 2 : 1;
+  return 0;
+}
+
+/*
  * Read the lines of the text file `path` into `lines`, which is emptied first
  * (it holds an empty list with an array on failure). A carriage return and line
- * feed, a lone carriage return or a lone line feed each end a line; two line
- * ends in a row give an empty line between them, and a last line without a line
- * end still counts. Returns 1 when the whole file was read, 0 when it does not
+ * feed, a line feed and carriage return, a lone carriage return or a lone line
+ * feed each end a line, as hb_StrReplaceLineBreaks counts them; two line ends in
+ * a row give an empty line between them, and a last line without a line end
+ * still counts. Returns 1 when the whole file was read, 0 when it does not
  * exist (hb_FileExists), cannot be opened, or a read or allocation fails.
  */
 IntT hb_ReadTextFileLines(ConStringT path, F_StringsT *lines) {
@@ -72,23 +89,27 @@ IntT hb_ReadTextFileLines(ConStringT path, F_StringsT *lines) {
   ChannelT *channel = openChannel(path, "r");
   if (!channel) return 0;
   char block[HB_READ_BLOCK];
-  std::string line;
-  bool afterCarriageReturn = false, ok = true;
+  std::string text;
+  bool ok = true;
   for (bool more = true; more && ok;) {
     IntT got = F_ChannelRead(block, 1, HB_READ_BLOCK, channel);
     if (got < HB_READ_BLOCK) {
       more = false;
       ok = F_ChannelEof(channel) == 1; /* anything else short of the end is a read error */
     }
-    for (IntT i = 0; i < got && ok; ++i) {
-      char byte = block[i];
-      if (byte == '\r' || (byte == '\n' && !afterCarriageReturn)) ok = endLine(lines, line);
-      if (byte != '\r' && byte != '\n') line += byte;
-      afterCarriageReturn = byte == '\r';
+    if (got > 0) text.append(block, static_cast<size_t>(got));
+  }
+  F_ChannelClose(channel);
+  std::string line;
+  for (size_t i = 0; i < text.size() && ok;) {
+    if (size_t end = lineEndLength(text, i)) {
+      ok = endLine(lines, line);
+      i += end;
+    } else {
+      line += text[i++];
     }
   }
   if (ok && !line.empty()) ok = endLine(lines, line);
-  F_ChannelClose(channel);
   if (!ok) hb_StringsInit(lines, 0, 1);
   return ok ? 1 : 0;
 }

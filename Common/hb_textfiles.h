@@ -3,7 +3,8 @@
  * as a file, appending one text, and dropping comment lines. Files are bytes
  * moved through the FDK's channels; no encoding is converted. Lines are written
  * with a carriage return and line feed; on reading, a carriage return and line
- * feed, a lone carriage return and a lone line feed each end a line, so a file
+ * feed, a line feed and carriage return, a lone carriage return and a lone line
+ * feed each end a line (as hb_StrReplaceLineBreaks counts them), so a file
  * edited on another system reads line for line too.
  */
 #ifndef HB_TEXTFILES_H

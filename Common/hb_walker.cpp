@@ -5,8 +5,8 @@
  * formatting elements again with their definitions.
  *
  * The walk protocol (see hb_elements.h) is what callers rely on: each routine
- * here says whether it keeps the caller's walk state, pushes the step, or leaves
- * the state changed.
+ * here says how it keeps the caller's walk state (pushing the step, saving both
+ * variables, or keeping the step alone), so a routine may run inside a walk.
  */
 #include "hb_elements.h"
 
@@ -155,10 +155,12 @@ F_ObjHandleT hb_GetTopAncestor(F_ObjHandleT doc, F_ObjHandleT element) {
  * "Main" when empty) through its subtree, with the tag, an attribute of that name
  * and that first value; "*" matches any tag, any attribute, any value (an
  * attribute "*" ignores the value). Names and values compare exactly. 0 when
- * none. The walk state is left changed.
+ * none. The caller's step is kept, so a find inside another walk does not end
+ * it; the walker is left enabled.
  */
 F_ObjHandleT hb_FindElement(F_ObjHandleT doc, F_ObjHandleT start, ConStringT tag, ConStringT attribute,
                             ConStringT value, ConStringT flow) {
+  hb_KeptWalkStep kept;
   startWalk();
   tag = orEmpty(tag);
   attribute = orEmpty(attribute);
@@ -240,10 +242,12 @@ F_ObjHandleT hb_FindElementByText(F_ObjHandleT doc, F_ObjHandleT start, ConStrin
 /*
  * Return how many descendants of the element have the tag (any tag when `tag`
  * is empty), untagged ones counted too with `countUntagged` 1, plus one with
- * `plusOne`; -1 without document or element. The walk state is left changed.
+ * `plusOne`; -1 without document or element. The caller's step is kept, so a
+ * count inside another walk does not end it; the walker is left enabled.
  */
 IntT hb_CountDescendants(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, IntT plusOne, IntT countUntagged) {
   if (!doc || !element) return -1;
+  hb_KeptWalkStep kept;
   startWalk();
   IntT count = 0;
   for (F_ObjHandleT e = F_ApiGetId(doc, element, PROP_FIRST_CHILD); e && e != element; e = hb_WalkNext(doc, e)) {

@@ -173,10 +173,12 @@ F_StringsT LoadSettingsTextLines(IntT warn) {
 /*
  * Read the additional settings into memory (comment lines, beginning with ";",
  * and separator lines, beginning with "----------", left out); with `report`,
- * say so when done. Returns 1.
+ * say so when done, unless nothing was read (a missing or empty file, which
+ * the warning has reported). Returns 1.
  */
 IntT ReadAdditionalSettings(IntT report) {
   F_StringsT all = LoadSettingsTextLines(1);
+  bool readAny = all.val && all.len > 0;
   F_StringsT lines;
   hb_StringsInit(&lines, 0, 0);
   for (UIntT i = 0; all.val && i < all.len; ++i)
@@ -200,7 +202,7 @@ IntT ReadAdditionalSettings(IntT report) {
   gAutoCollapseOnScreenRefresh = readBool(&lines, "AUTO_COLLAPSE_ATTRS_-_ON_SCREEN_REFRESH", 0);
 #endif
   hb_StringsFree(&lines);
-  if (report) PluginAlert("Settings read complete.");
+  if (report && readAny) PluginAlert("Settings read complete.");
   return 1;
 }
 

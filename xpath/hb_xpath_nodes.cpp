@@ -110,15 +110,17 @@ void hb_XPathResetTable(void) {
 
 /*
  * Enlarge the table by `n` fresh nodes (resetting it first when it is not
- * allocated), never beyond the node limit; returns the capacity.
+ * allocated), never beyond the node limit, however large `n` is; returns the
+ * capacity (unchanged when the array cannot grow).
  */
 IntT hb_XPathGrowNodes(IntT n) {
   if (!hb_gXPathTableAllocated) {
     hb_XPathResetTable();
     if (!hb_gXPathTableAllocated) return 0;
   }
-  IntT capacity = hb_gXPathNodeCapacity + (n > 0 ? n : 0);
-  if (capacity > hb_XPATH_MAX_NODES + 1) capacity = hb_XPATH_MAX_NODES + 1;
+  /* Clamp the growth before adding it, so no sum can overflow. */
+  IntT room = hb_XPATH_MAX_NODES + 1 - hb_gXPathNodeCapacity;
+  IntT capacity = hb_gXPathNodeCapacity + (n <= 0 ? 0 : n < room ? n : room);
   if (capacity <= hb_gXPathNodeCapacity) return hb_gXPathNodeCapacity;
   auto *grown = static_cast<hb_XPathNodeT *>(
       F_Realloc(hb_gXPathNodes, static_cast<UIntT>(sizeof(hb_XPathNodeT) * capacity), 0));

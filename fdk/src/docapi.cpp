@@ -53,6 +53,15 @@ void clearReturned(F_PropValsT *returned) {
   if (returned) *returned = F_PropValsT{0, nullptr};
 }
 
+// Keep the integer parameters of an open, so tests can see what the client asked for.
+void recordOpenParams(const F_PropValsT *params) {
+  auto &kept = state().lastOpenParams;
+  kept.clear();
+  for (UIntT i = 0; params && params->val && i < params->len; ++i)
+    if (params->val[i].propVal.valType != FT_String)
+      kept.emplace_back(params->val[i].propIdent.num, params->val[i].propVal.u.ival);
+}
+
 // The open document or book with this path (paths compare without case).
 F_ObjHandleT openWithPath(const std::string &path) {
   for (const auto *chain : {&state().openDocs, &state().openBooks})
@@ -125,6 +134,7 @@ F_PropValsT F_ApiGetUpdateBookDefaultParams(void) {
 
 F_ObjHandleT F_ApiOpen(ConStringT fileName, const F_PropValsT *params, F_PropValsT *returned) {
   clearReturned(returned);
+  recordOpenParams(params);
   auto path = fdk::files::parse(fileName ? fileName : "");
   if (!path) {
     transcript().record("open-failed", std::string(fileName ? fileName : "") + ": not a valid path");
@@ -297,6 +307,8 @@ void describeElement(std::string &out, F_ObjHandleT h, int depth) {
 }
 
 }  // namespace
+
+std::vector<std::pair<int, int>> lastOpenParams() { return state().lastOpenParams; }
 
 F_ObjHandleT openFileObject(std::string_view path) {
   auto p = fdk::files::parse(path);

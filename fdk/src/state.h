@@ -99,6 +99,8 @@ struct State {
   F_ObjHandleT activeDoc = 0, activeBook = 0;
   // Documents and books whose close a test made fail (fdk::host::refuseClose).
   std::set<F_ObjHandleT> refusedCloses;
+  // The integer parameters of the latest F_ApiOpen (number, value), for tests.
+  std::vector<std::pair<int, int>> lastOpenParams;
   std::string fmHome = "C:\\Program Files\\Adobe\\FrameMaker";
   // Calls of the host's own operations that the model only records.
   std::vector<std::string> fcodes;

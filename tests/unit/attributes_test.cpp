@@ -1,5 +1,6 @@
 // Reading and writing element attributes by name and index, with their
 // definitions' defaults, and the error codes each routine leaves.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,68 @@ TEST_F(Attributes, AddRemoveAndCopyValues) {
   EXPECT_EQ(value(first, "Id"), "");
   EXPECT_EQ(hb_CopyAttributeValues(doc, first, "Id", 7, "Status", -1, 0), 0);
   EXPECT_EQ(hb_gError, 212);
+}
+
+// With memory running out at any point, a writer either reports success and has
+// stored the new values, or reports a failure and has stored nothing.
+TEST_F(Attributes, WritersReportEveryFailureAndStoreNothingThen) {
+  using Values = std::vector<std::string>;
+  auto values = [&](F_ObjHandleT e, ConStringT name) {
+    return takeStrings(hb_GetAttributeValues(doc, e, name, -1, 0, 0));
+  };
+  F_StringsT words = makeStrings({"p", "q"});
+  struct Case {
+    const char *what;
+    std::function<bool()> write;  // true when the writer reported success
+    std::function<bool()> written;
+  } cases[] = {
+      {"one value", [&] { return hb_SetAttributeValue(doc, second, "Id", "new") >= 0; },
+       [&] { return values(second, "Id") == Values{"new"}; }},
+      {"one value by index", [&] { return hb_SetAttributeValueAt(doc, second, 2, "next"), hb_gError == 0; },
+       [&] { return values(second, "Count") == Values{"next"}; }},
+      {"a number", [&] { return hb_SetAttributeInt(doc, second, "Count", 42), hb_gError == 0; },
+       [&] { return values(second, "Count") == Values{"42"}; }},
+      {"a list", [&] { return hb_SetAttributeValues(doc, second, "Tags", -1, &words, 0), hb_gError == 0; },
+       [&] {
+         return values(second, "Tags") == Values{"p", "q"};
+       }},
+      {"a joined list",
+       [&] { return hb_SetAttributeValues(doc, first, "Tags", -1, &words, 1), hb_gError == 0; },
+       [&] { return values(first, "Tags") == Values{"p q"}; }},
+      {"an added value", [&] { return hb_AddAttributeValueUpTo(doc, second, "Id", "more", -1) == 0; },
+       [&] {
+         return values(second, "Id") == Values{"new", "more"};
+       }},
+      {"a removed value", [&] { return hb_RemoveAttributeValue(doc, second, "Tags", "p") == 0; },
+       [&] { return values(second, "Tags") == Values{"q"}; }},
+      {"a swap", [&] { return hb_CopyAttributeValues(doc, second, "Id", -1, "Tags", -1, 3) == 1; },
+       [&] {
+         return values(second, "Tags") == Values{"new", "more"} && values(second, "Id") == Values{"q"};
+       }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = fdk::host::elementTree(doc);
+    bool done = false;
+    for (long budget = 0; budget < 100 && !done; ++budget) {
+      fdk::host::failAllocationsAfter(budget);
+      done = c.write();
+      fdk::host::failAllocationsAfter(-1);
+      if (!done) {
+        ASSERT_EQ(fdk::host::elementTree(doc), before) << "a failed write changed the element";
+      }
+    }
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(c.written()) << fdk::host::elementTree(doc);
+  }
+  hb_StringsFree(&words);
+}
+
+// Copying an attribute's values onto itself keeps them.
+TEST_F(Attributes, CopyingValuesOntoTheSameAttribute) {
+  EXPECT_EQ(hb_CopyAttributeValues(doc, first, "Tags", -1, "Tags", -1, 0), 1);
+  EXPECT_EQ(takeStrings(hb_GetAttributeValues(doc, first, "Tags", -1, 0, 0)),
+            (std::vector<std::string>{"a  b ", "a", "c", "a"}));
 }
 
 TEST_F(Attributes, TokenizingValuesInAList) {

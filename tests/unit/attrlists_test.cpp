@@ -52,6 +52,31 @@ TEST_F(AttributeLists, AddSortAndReorder) {
   EXPECT_EQ(shown(list), "Beta=q;alpine=1;Alpha=a,a;beta=X,y;");
 }
 
+// After the named entries come the entries whose name is not in the new list
+// yet: a name met again is not taken a second time.
+TEST_F(AttributeLists, ReorderTakesTheRestByNamesNotYetTaken) {
+  struct Case {
+    std::vector<std::pair<const char *, const char *>> entries;  // name, value
+    std::vector<const char *> order;
+    std::string expected;
+  } cases[] = {
+      {{{"a", "1"}, {"b", "2"}, {"a", "3"}}, {"a"}, "a=1;b=2;"},
+      {{{"a", "1"}, {"b", "2"}, {"a", "3"}}, {"b"}, "b=2;a=1;"},
+      {{{"a", "1"}, {"b", "2"}, {"c", "3"}}, {"c", "a", "c"}, "c=3;a=1;c=3;b=2;"},  // a name listed twice
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.expected);
+    F_ApiDeallocateAttributes(&list);
+    for (const auto &[name, v] : c.entries) add(name, {v});
+    F_StringsT order{0, nullptr};
+    hb_StringsInit(&order, 0, 0);
+    for (const char *name : c.order) hb_StringsAppend(&order, name);
+    hb_AttributesReorder(&list, &order);
+    F_ApiDeallocateStrings(&order);
+    EXPECT_EQ(shown(list), c.expected);
+  }
+}
+
 // Names that fold above "z" are sorted like any other and nothing is lost.
 TEST_F(AttributeLists, SortKeepsEveryEntry) {
   add("{curly}", {"c"});

@@ -111,4 +111,22 @@ TEST_F(Cleanup, OverABook) {
   F_ApiClose(book, 0);
 }
 
+// A closed chapter is opened with the option flags every other caller of
+// hb_OpenDocument gives (FrameMaker's answers at open time depend on them).
+TEST_F(Cleanup, OverABookOpensClosedChaptersAsEveryCallerDoes) {
+  writeBook();
+  F_ObjHandleT book = openFile("C:\\Books\\manual.book");
+  F_ObjHandleT a = openFile("C:\\Books\\a.fm"), b = openFile("C:\\Books\\b.fm");
+  EXPECT_EQ(hb_ForEachBookComponent(book, hb_CLEANUP_XREF_PATHS, 1, 0, 0), 0);
+  F_ObjHandleT c = hb_FindOpenDocOrBook("C:\\Books\\c.fm", 0, 0);
+  ASSERT_NE(c, 0u);
+  EXPECT_EQ(F_ApiGetInt(0, c, 110), 1);  // on screen
+  const auto used = fdk::host::lastOpenParams();
+  F_ApiClose(c, FF_CLOSE_MODIFIED);
+  c = hb_OpenDocument("C:\\Books\\c.fm", 0, 0, 1, 0, 0, 1);
+  EXPECT_EQ(used, fdk::host::lastOpenParams());
+  for (F_ObjHandleT d : {a, b, c}) F_ApiClose(d, FF_CLOSE_MODIFIED);
+  F_ApiClose(book, 0);
+}
+
 }  // namespace

@@ -165,14 +165,54 @@ TEST_F(DocUtils, SettingsMergeNeverLosesTheOldSettings) {
   EXPECT_EQ(transcript("alert").size(), 4u);  // two welcomes, the merge notice, the result
   F_ApiClose(merged, 0);
 
-  // The new one cannot be saved: the old file stays.
-  writeFile(oldPath, fixtureFile("chapter.fm"));
-  merged = hb_OpenDocument(newPath, 0, 0, 1, 0, 1, 1);
-  std::filesystem::remove_all(onDisk("C:\\New"));
-  EXPECT_EQ(hb_MergeSettingsDocuments(newPath, oldPath, "HB Bramble Kit", "2.44"), merged);
-  EXPECT_TRUE(std::filesystem::exists(onDisk(oldPath)));
-  for (F_ObjHandleT h = F_ApiGetId(0, 0, 53); h; h = F_ApiGetId(0, 0, 53)) F_ApiClose(h, FF_CLOSE_MODIFIED);
   EXPECT_EQ(hb_MergeSettingsDocuments("C:\\x.fm", "C:\\y.fm", "", ""), 0u);
+}
+
+// A merge whose result cannot be saved reports the failure (0, with the host's
+// reason in FA_errno), keeps the old file, tells of no success, and closes the
+// documents it opened; one the caller had open stays open.
+TEST_F(DocUtils, SettingsMergeThatCannotSaveFailsAndClosesWhatItOpened) {
+  const char *oldPath = "C:\\Old\\settings.fm", *newPath = "C:\\New\\settings.fm";
+  auto openDocs = [] {
+    std::vector<F_ObjHandleT> docs;
+    for (F_ObjHandleT h = F_ApiGetId(0, 0, 53); h; h = F_ApiGetId(0, h, 111)) docs.push_back(h);
+    return docs;
+  };
+  auto succeeded = [&] {
+    for (const std::string &alert : transcript("alert"))
+      if (alert.find("completed successfully") != std::string::npos) return true;
+    return false;
+  };
+  // Only the old one, and no folder to move it to.
+  writeFile(oldPath, fixtureFile("chapter.fm"));
+  FA_errno = 0;
+  EXPECT_EQ(hb_MergeSettingsDocuments(newPath, oldPath, "HB Bramble Kit", "2.44"), 0u);
+  EXPECT_NE(FA_errno, 0);
+  EXPECT_EQ(openDocs(), std::vector<F_ObjHandleT>{});
+  EXPECT_TRUE(std::filesystem::exists(onDisk(oldPath)));
+  EXPECT_EQ(transcript("alert").size(), 0u);  // no welcome to settings that did not move
+
+  // Both, and the merged one cannot be written: a folder that is not empty
+  // stands where the save puts its temporary file.
+  const std::string newDocument =
+      "<fm-document version=\"1\"><formats><format kind=\"paragraph\" name=\"New\"/></formats></fm-document>";
+  writeFile(newPath, newDocument);
+  writeFile("C:\\New\\.settings.fm.tmp" + std::to_string(getpid()) + "\\keep", "");
+  FA_errno = 0;
+  EXPECT_EQ(hb_MergeSettingsDocuments(newPath, oldPath, "HB Bramble Kit", "2.44"), 0u);
+  EXPECT_NE(FA_errno, 0);
+  EXPECT_EQ(openDocs(), std::vector<F_ObjHandleT>{});
+  EXPECT_TRUE(std::filesystem::exists(onDisk(oldPath)));
+  EXPECT_EQ(readFile(newPath), newDocument);
+  EXPECT_FALSE(succeeded());
+
+  // The new one was open already: it stays open, the old one is closed.
+  F_ObjHandleT open = hb_OpenDocument(newPath, 0, 0, 1, 0, 1, 1);
+  EXPECT_EQ(hb_MergeSettingsDocuments(newPath, oldPath, "HB Bramble Kit", "2.44"), 0u);
+  EXPECT_EQ(openDocs(), std::vector<F_ObjHandleT>{open});
+  EXPECT_TRUE(std::filesystem::exists(onDisk(oldPath)));
+  EXPECT_FALSE(succeeded());
+  F_ApiClose(open, FF_CLOSE_MODIFIED);
 }
 
 }  // namespace

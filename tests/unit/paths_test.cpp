@@ -162,6 +162,11 @@ TEST_F(Paths, ResolvingRelativePaths) {
       {"..\\..\\x.fm", "D:\\books\\ch\\one.fm", 1, "D:\\x.fm"},
       {"..\\..\\..\\..\\x.fm", "D:\\books\\ch", 0, "D:\\x.fm"},  // never above the drive
       {"..\\a.fm", "\\\\server\\share\\dir", 0, "\\\\server\\share\\a.fm"},
+      // nor above a network share
+      {"..\\..\\..\\x.fm", "\\\\srv\\share\\dir", 0, "\\\\srv\\share\\x.fm"},
+      {"..\\x.fm", "\\\\srv\\share", 0, "\\\\srv\\share\\x.fm"},
+      {"..\\x.fm", "\\\\srv\\share\\", 0, "\\\\srv\\share\\x.fm"},
+      {"../../x.fm", "\\\\srv\\share\\one.fm", 1, "\\\\srv\\share\\x.fm"},
       {"C:\\abs.fm", "D:\\books", 0, "D:\\books\\C:\\abs.fm"},  // always taken as relative
       {"x.fm", "one.fm", 1, ""},                                // a base file without a folder
       {"x.fm", "", 0, ""},

@@ -1,6 +1,7 @@
 // Where the plug-in's settings live, the first start of a user, and the
 // additional-settings text file.
 #include <string>
+#include <vector>
 
 #include "bk_commands.h"
 #include "bk_main.h"
@@ -115,6 +116,33 @@ TEST_F(PluginSettings, AdditionalSettings) {
   EXPECT_NE(lastAlert().find("...appears to be invalid, or perhaps the file is empty."), std::string::npos);
   EXPECT_EQ(gCtrlAMode, 2);
   EXPECT_STREQ(gNotepadPath, "C:\\Windows\\NOTEPAD.EXE");  // missing: the default
+}
+
+// Re-reading says it is done only when something was read: a missing or empty
+// file gets the warning alone, a file of one line the warning and the notice.
+TEST_F(PluginSettings, ReReadingSaysDoneOnlyWhenSomethingWasRead) {
+  InitPathsAndDefaults();
+  const std::string invalid = "...appears to be invalid", done = "Settings read complete.";
+  struct Case {
+    const char *what;
+    const char *content;  // nullptr: no file
+    std::vector<std::string> alerts;
+  } cases[] = {
+      {"no file", nullptr, {invalid}},
+      {"an empty file", "", {invalid}},
+      {"one line", "CTRL_A_SPECIAL_BEHAVIOR=SELECT_ELEMENT", {invalid, done}},
+      {"a whole file", "NOTEPAD_EXE_PATH=C:\\edit.exe\r\nCTRL_A_DO_INITIAL_WARNING=no\r\n", {done}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(onDisk(plugins("HB_BrambleKit_Settings.txt")));
+    if (c.content) writeFile(plugins("HB_BrambleKit_Settings.txt"), c.content);
+    fdk::host::transcript().clear();
+    EXPECT_EQ(ReadAdditionalSettings(1), 1);
+    const auto alerts = transcript("alert");
+    ASSERT_EQ(alerts.size(), c.alerts.size());
+    for (size_t i = 0; i < alerts.size(); ++i) EXPECT_NE(alerts[i].find(c.alerts[i]), std::string::npos) << alerts[i];
+  }
 }
 
 TEST_F(PluginSettings, StartUpTakesShortcutsFromTheFile) {

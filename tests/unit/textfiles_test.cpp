@@ -3,6 +3,7 @@
 // lands on disk with CR LF line ends.
 #include <string>
 
+#include "hb_strings.h"
 #include "hb_textfiles.h"
 #include "host_fixture.h"
 #include "list_helpers.h"
@@ -36,6 +37,8 @@ TEST_F(TextFiles, EveryKindOfLineEndEndsALine) {
       {"empty lines", "\r\n\na\n\n", {"", "", "a", ""}},
       {"mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
       {"CR LF split over a read block", std::string(4095, 'x') + "\r\ny\r\n", {std::string(4095, 'x'), "y"}},
+      {"LF CR", "a\n\rb\n\r", {"a", "b"}},
+      {"LF CR split over a read block", std::string(4095, 'x') + "\n\ry", {std::string(4095, 'x'), "y"}},
       {"empty file", "", {}},
       {"bytes kept as they are", "caf\xc3\xa9\t=\x01\r\n", {"caf\xc3\xa9\t=\x01"}},
   };
@@ -45,6 +48,25 @@ TEST_F(TextFiles, EveryKindOfLineEndEndsALine) {
     IntT ok = 0;
     EXPECT_EQ(readLines("c:/settings/hb_bramblekit_settings.TXT", &ok), c.lines);
     EXPECT_EQ(ok, 1);
+  }
+}
+
+// The lines of a file are the pieces hb_StrReplaceLineBreaks makes of its text:
+// both take the same byte pairs for one line end.
+TEST_F(TextFiles, LinesAgreeWithReplacingLineBreaks) {
+  for (std::string text : {"a\n\rb", "a\n\r\nb", "a\r\n\rb", "a\n\r\n\rb", "a\n\n\rb", "a\r\r\nb",
+                           "a\n\r\r\nb\n", "\n\rx\r\n\n\r\r"}) {
+    SCOPED_TRACE(::testing::PrintToString(text));
+    writeFile("C:\\lines.txt", text);
+    StringT replaced = hb_StrNew(text.c_str());
+    hb_StrReplaceLineBreaks(&replaced, "\n");
+    Items pieces;
+    std::string rest = replaced;
+    hb_StrFree(&replaced);
+    for (size_t end; (end = rest.find('\n')) != std::string::npos; rest.erase(0, end + 1))
+      pieces.push_back(rest.substr(0, end));
+    if (!rest.empty()) pieces.push_back(rest);  // a last line without a line end
+    EXPECT_EQ(readLines("C:\\lines.txt"), pieces);
   }
 }
 

@@ -1,4 +1,5 @@
 // The element walker and the searches, counts and sorts built on it.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,37 @@ TEST_F(Walker, SearchesKeepTheCallersWalk) {
   EXPECT_EQ(hb_FindElementByText(0, 0, "", "x"), 0u);
   EXPECT_EQ(hb_gError, 200);
   EXPECT_EQ(hb_FindElementById(0, "", 0, "s1"), 0u);
+}
+
+// A search or a count made at each element of a walk leaves that walk where it
+// was, so the walk still reaches every element.
+TEST_F(Walker, FindAndCountInsideAWalkKeepIt) {
+  auto visited = [&](const std::function<void(F_ObjHandleT)> &atEach) {
+    std::string out;
+    hb_gWalkStep = hb_WALK_DOWN;
+    for (F_ObjHandleT e = chapter; e; e = hb_WalkNext(doc, e)) {
+      if (hb_gWalkStep == hb_WALK_UP) continue;
+      out += tag(e) + " ";
+      atEach(e);
+    }
+    return out;
+  };
+  const std::string all = visited([](F_ObjHandleT) {});
+  ASSERT_EQ(all.substr(0, 21), "Chapter Title  Para  ");
+  struct Case {
+    const char *what;
+    std::function<void(F_ObjHandleT)> atEach;
+  } cases[] = {
+      {"a find that walks the subtree", [&](F_ObjHandleT e) { hb_FindElement(doc, e, "Missing", "*", "*", ""); }},
+      {"a find that stops early", [&](F_ObjHandleT e) { hb_FindElement(doc, e, "Emph", "*", "*", ""); }},
+      {"a count", [&](F_ObjHandleT e) { hb_CountDescendants(doc, e, "", 1, 1); }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(visited(c.atEach), all);
+  }
+  // Neither disables the walker for the walks that follow.
+  EXPECT_EQ(hb_gWalkEnabled, 1);
 }
 
 TEST_F(Walker, CountDescendants) {

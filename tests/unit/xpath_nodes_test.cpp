@@ -1,5 +1,6 @@
 // The XPath node table: growth, linking, the pre-order walk, look-ups and the
 // compiled-expression cache.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,9 @@ TEST_F(XPathNodes, ResetAndGrowth) {
   EXPECT_EQ(fresh.spare, 1);
   EXPECT_EQ(fresh.matchedElements.len, 0u);
   EXPECT_EQ(hb_gXPathNodeCapacity, 101);
-  // Growth stops at the node limit, where sequence numbers would meet error codes.
+  // Growth stops at the node limit, where sequence numbers would meet error codes,
+  // also for a growth that does not fit in an integer added to the capacity.
+  EXPECT_EQ(hb_XPathGrowNodes(INT32_MAX), hb_XPATH_MAX_NODES + 1);
   EXPECT_EQ(hb_XPathGrowNodes(60000), hb_XPATH_MAX_NODES + 1);
   hb_gXPathNodeCount = hb_XPATH_MAX_NODES + 1;
   EXPECT_EQ(hb_XPathAddChild(1, hb_XPATH_NODE_HANDLERS, hb_XPATH_LAST_CHILD), 0);

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fdk/fdk_types.h>
@@ -166,6 +167,10 @@ bool userSave(F_ObjHandleT doc, std::string_view path = {});
 bool userClose(F_ObjHandleT doc);
 // The open document or book with this path (case-insensitive), or 0.
 F_ObjHandleT openFileObject(std::string_view path);
+// The integer parameters the latest F_ApiOpen call was given, as (number,
+// value) in the order of its list; empty before the first open of the run or
+// for an open without a list.
+std::vector<std::pair<int, int>> lastOpenParams();
 // The element tree of a document's main flow (or a book's structure), one
 // element per line, indented by depth: tags with their attributes, untagged text
 // quoted.
