@@ -15,11 +15,6 @@
 #include "hb_strings.h"
 #include "hb_elements_internal.h"
 
-/* Document: main flow, first flow; flow: next flow. */
-#define PROP_MAIN_FLOW 422
-#define PROP_FIRST_FLOW 121
-#define PROP_NEXT_FLOW 1162
-
 /* The pseudo-name of an element's unique-ID attribute, and the attribute types
  * of unique IDs and ID references. */
 #define UNIQUE_ID_NAME "<UNIQUE_ID>"
@@ -204,11 +199,11 @@ F_AttributesT hb_CollectAttributes(F_ObjHandleT docOrBook, IntT allFlows, IntT w
   F_AttributesT result = {0, nullptr};
   if (!docOrBook) return result;
   hb_PushedWalkStep pushed;
-  bool isBook = (docOrBook >> 24) == FO_Book;
+  bool isBook = FO_KindOf(docOrBook) == FO_Book;
   F_ObjHandleT doc = isBook ? hb_FirstComponentDoc(docOrBook, 0, 1) : docOrBook;
   for (; doc; doc = isBook ? hb_NextComponentDoc(docOrBook, doc, 0, 0, 1) : 0) {
-    F_ObjHandleT flow = allFlows ? F_ApiGetId(0, doc, PROP_FIRST_FLOW) : F_ApiGetId(0, doc, PROP_MAIN_FLOW);
-    for (; flow; flow = allFlows ? F_ApiGetId(doc, flow, PROP_NEXT_FLOW) : 0) {
+    F_ObjHandleT flow = allFlows ? F_ApiGetId(0, doc, FP_FirstFlowInDoc) : F_ApiGetId(0, doc, FP_MainFlowInDoc);
+    for (; flow; flow = allFlows ? F_ApiGetId(doc, flow, FP_NextFlowInDoc) : 0) {
       walkTree(doc, hb_GetRootElement(doc, "", flow), [&](F_ObjHandleT e) {
         F_AttributesT attrs = {0, nullptr};
         hb_GetElementAttributes(&attrs, doc, e, withDefaults, splitAtBlanks);

@@ -22,14 +22,6 @@
 #include "hb_system.h"
 #include "hb_values.h"
 
-/* Session: active document and book, the host's major version. Graphic: its
- * file path. Document: the element and text selections. */
-#define PROP_ACTIVE_DOC 51
-#define PROP_ACTIVE_BOOK 52
-#define PROP_FIRST_OPEN_DOC 53
-#define PROP_FIRST_OPEN_BOOK 54
-#define PROP_GRAPHIC_PATH 852
-
 #define NO_TARGET "No active book or document. Cannot continue"
 #define NO_GRAPHIC "No graphic selected. Cannot continue."
 #define COPIED_IN "Graphic appears to be copied in. Cannot continue."
@@ -153,7 +145,7 @@ bool selectedGraphicPath(F_ObjHandleT doc, F_ObjHandleT graphic, StringT *path) 
     PluginAlert(NO_GRAPHIC);
     return false;
   }
-  *path = F_ApiGetString(doc, graphic, PROP_GRAPHIC_PATH);
+  *path = F_ApiGetString(doc, graphic, FP_InsetFile);
   if (hb_StrIsEmpty(*path)) {
     PluginAlert(COPIED_IN);
     hb_StrFree(path);
@@ -165,7 +157,7 @@ bool selectedGraphicPath(F_ObjHandleT doc, F_ObjHandleT graphic, StringT *path) 
 /* The name of an element's definition for the report, "(none)" for id 0. */
 std::string definitionName(F_ObjHandleT doc, F_ObjHandleT element) {
   if (!element) return "(none)";
-  StringT name = F_ApiGetString(doc, F_ApiGetId(doc, element, 1621), FP_Name);
+  StringT name = F_ApiGetString(doc, F_ApiGetId(doc, element, FP_ElementDef), FP_Name);
   std::string text = name ? name : "";
   hb_StrFree(&name);
   return text;
@@ -206,7 +198,7 @@ void CloseAllFiles(void) {
   if (!PluginConfirm("This command will close all files without saving them. Are you sure you want to continue? (You "
                      "can blame Tandry afterwards)"))
     return;
-  for (IntT prop : {PROP_FIRST_OPEN_DOC, PROP_FIRST_OPEN_BOOK}) {
+  for (IntT prop : {FP_FirstOpenDoc, FP_FirstOpenBook}) {
     // Ask again after each close; a document the host keeps open ends the loop.
     for (F_ObjHandleT h = F_ApiGetId(0, 0, prop); h;) {
       F_ApiClose(h, FF_CLOSE_MODIFIED);
@@ -248,8 +240,8 @@ void ReportIds(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT graphic) {
 
 /* Run the operation of a command. Numbers without an operation do nothing. */
 void F_ApiCommand(IntT command) {
-  F_ObjHandleT doc = F_ApiGetId(0, 0, PROP_ACTIVE_DOC);
-  F_ObjHandleT book = F_ApiGetId(0, 0, PROP_ACTIVE_BOOK);
+  F_ObjHandleT doc = F_ApiGetId(0, 0, FP_ActiveDoc);
+  F_ObjHandleT book = F_ApiGetId(0, 0, FP_ActiveBook);
   F_ObjHandleT frame = 0, graphic = 0;
   hb_GetSelectedFrameAndGraphic(doc, &frame, &graphic);
   StringT path = nullptr;

@@ -11,9 +11,6 @@
 #include "bk_main.h"
 #include "bk_settings.h"
 
-/* Menu items: the item an item follows (0: first), the enabling condition. */
-#define PROP_PREVIOUS_ITEM 1924
-#define PROP_ENABLED_WHEN 1935
 /* Enabling conditions the host knows. */
 #define ENABLED_WITH_STRUCTURE 30
 #define ENABLED_WITH_DOCUMENT 26
@@ -47,7 +44,7 @@ void append(F_ObjHandleT menu, std::initializer_list<Item> items) {
 
 /* Put `item` right after `previous` in the menu (0: at the top). */
 void moveAfter(F_ObjHandleT menu, F_ObjHandleT item, F_ObjHandleT previous) {
-  if (item) F_ApiSetId(menu, item, PROP_PREVIOUS_ITEM, previous);
+  if (item) F_ApiSetId(menu, item, FP_PrevMenuItemInMenu, previous);
 }
 
 /* The items of a text context menu, beginning with Save As XML, Save As FM and a
@@ -88,9 +85,9 @@ void BuildMenus(void) {
   append(main, {sep(6), cmd(5), cmd(11), cmd(59), cmd(60), sep(7), cmd(22), cmd(58), sep(8), cmd(19), cmd(20), cmd(18),
                 cmd(17), cmd(42), sep(9), cmd(14), cmd(61), sep(7), cmd(15), cmd(313), cmd(323), cmd(333)});
   for (IntT n : {8, 9})
-    if (F_ObjHandleT c = command(n)) F_ApiSetInt(main, c, PROP_ENABLED_WHEN, ENABLED_WITH_STRUCTURE);
+    if (F_ObjHandleT c = command(n)) F_ApiSetInt(main, c, FP_EnabledWhen, ENABLED_WITH_STRUCTURE);
   for (IntT n : {2, 3, 4})
-    if (F_ObjHandleT c = command(n)) F_ApiSetInt(main, c, PROP_ENABLED_WHEN, ENABLED_WITH_DOCUMENT);
+    if (F_ObjHandleT c = command(n)) F_ApiSetInt(main, c, FP_EnabledWhen, ENABLED_WITH_DOCUMENT);
   if (gMenuLocation == 1) F_ApiAddMenuToMenu(menuNamed("!BookMainMenu"), main);
 
   if (F_ObjHandleT structure = menuNamed("!StructureContextMenu")) {
