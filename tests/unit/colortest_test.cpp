@@ -11,7 +11,7 @@ namespace {
 class ColorTest : public TextDocTest {};
 
 TEST_F(ColorTest, WithoutADocumentNothingIsShown) {
-  F_ApiSetInt(0, doc, 110, 0);  // off screen: no active document
+  F_ApiSetInt(0, doc, FP_IsOnScreen, 0);  // off screen: no active document
   EXPECT_EQ(ColorPluginTest(), 0);
   EXPECT_TRUE(transcript("alert").empty());
 }
@@ -27,7 +27,7 @@ TEST_F(ColorTest, StopsWhenTheClientIsMissing) {
 TEST_F(ColorTest, RunsTheWholeSequence) {
   writeFile("C:\\copy.fm", fixtureFile("chapter.fm"));
   F_ObjHandleT copy = openFile("C:\\copy.fm");
-  F_ApiSetId(0, 0, 51, doc);  // the test runs on the active document
+  F_ApiSetId(0, 0, FP_ActiveDoc, doc);  // the test runs on the active document
   fdk::host::addStandInClient("QTLV", 1);
   for (int answer : {0, 1, 1, 1, 1, 1, static_cast<int>(copy), 1, 1, 1, 1, 1, 0, 1, 1})
     fdk::host::queueClientAnswer("QTLV", answer);
