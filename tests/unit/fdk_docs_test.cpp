@@ -1,6 +1,8 @@
 // Documents and books in the host model: the file format (round trip, malformed
 // files), open/save/close with their session effects, the component trees of
 // books, function codes and XML import and export.
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -344,6 +346,44 @@ TEST_F(Docs, AttributesFollowTheirDefinitions) {
   F_ApiDeallocateAttributeDefs(&defs);
   F_AttributesT none = F_ApiGetAttributes(doc, def);  // not an element
   EXPECT_EQ(none.len, 0u);
+  EXPECT_EQ(F_ApiClose(doc, FF_CLOSE_MODIFIED), 0);
+}
+
+// Code tells objects apart by the kind in a handle's top byte: a cross-reference
+// must not read as a variable (object type FO_Var), nor any kind as another.
+TEST_F(Docs, HandlesCarryTheirKind) {
+  writeFile("C:\\kinds.fm",
+            "<fm-document version=\"1\"><formats><format kind=\"variable\" name=\"Chapter\"/></formats>"
+            "<cross-references><xref path=\"C:\\a.fm\"/></cross-references></fm-document>");
+  F_ObjHandleT doc = open("C:\\kinds.fm");
+  ASSERT_NE(doc, 0u);
+  F_ObjHandleT xref = F_ApiGetId(0, doc, FP_FirstXRefInDoc);
+  const struct {
+    F_ObjHandleT handle;
+    IntT kind;
+  } cases[] = {{doc, FO_Doc},
+               {F_ApiGetId(0, doc, FP_MainFlowInDoc), FO_Flow},
+               {F_ApiGetId(0, doc, FP_FirstVarFmtInDoc), FO_VarFmt},
+               {xref, FO_XRef},
+               {0, FO_Session}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.kind);
+    EXPECT_EQ(FO_KindOf(c.handle), c.kind);
+  }
+  EXPECT_NE(FO_KindOf(xref), FO_Var);
+  EXPECT_EQ(str(xref, FP_XRefFile), "C:\\a.fm");
+  // No two kinds share a number.
+  const IntT kinds[] = {FO_Session,       FO_Book,          FO_BookComponent,  FO_Doc,          FO_BodyPage,
+                        FO_MasterPage,    FO_RefPage,       FO_HiddenPage,     FO_Rectangle,    FO_Line,
+                        FO_TextFrame,     FO_Inset,         FO_AFrame,         FO_Footnote,     FO_XRef,
+                        FO_XRefFmt,       FO_Var,           FO_VarFmt,         FO_Flow,         FO_Pgf,
+                        FO_PgfFmt,        FO_CharFmt,       FO_CondFmt,        FO_Color,        FO_Tbl,
+                        FO_TblFmt,        FO_Row,           FO_Cell,           FO_ElementDef,   FO_Element,
+                        FO_DialogResource, FO_DlgButton,    FO_DlgCheckBox,    FO_DlgRadioButton, FO_DlgBox,
+                        FO_DlgScrollList, FO_DlgTextBox,    FO_DlgLabel,       FO_DlgTriBox,    FO_DlgTitledList,
+                        FO_Menu,          FO_Command,       FO_MenuItemSeparator, FO_HeldObject, FO_MarkerType};
+  std::set<IntT> distinct(std::begin(kinds), std::end(kinds));
+  EXPECT_EQ(distinct.size(), std::size(kinds));
   EXPECT_EQ(F_ApiClose(doc, FF_CLOSE_MODIFIED), 0);
 }
 
