@@ -15,12 +15,8 @@
 #include "hb_strings.h"
 #include "hb_elements_internal.h"
 
-/* The pseudo-name of an element's unique-ID attribute, and the attribute types
- * of unique IDs and ID references. */
+/* The pseudo-name of an element's unique-ID attribute. */
 #define UNIQUE_ID_NAME "<UNIQUE_ID>"
-#define ATTR_TYPE_UNIQUE_ID 7
-#define ATTR_TYPE_IDREF 8
-#define ATTR_TYPE_IDREFS 9
 
 /* Value lists this long, and attribute lists longer than this, are left alone
  * when blank values are removed. */
@@ -49,7 +45,7 @@ void walkTree(F_ObjHandleT doc, F_ObjHandleT root, Visit visit) {
     if (hb_gWalkStep != hb_WALK_UP) visit(e);
 }
 
-bool isIdType(IntT type) { return type == ATTR_TYPE_UNIQUE_ID || type == ATTR_TYPE_IDREF || type == ATTR_TYPE_IDREFS; }
+bool isIdType(IntT type) { return type == FV_AttrUniqueId || type == FV_AttrIdReference || type == FV_AttrIdReferences; }
 
 /* Add the attributes to the collection: new names as new entries (ID types
  * passed over with `skipIds`), new values of known names appended. */
@@ -174,7 +170,7 @@ F_StringsT hb_CollectAttributeValues(F_ObjHandleT doc, ConStringT flowName, F_Ob
   bool uniqueId = hb_StrIEqual(name, UNIQUE_ID_NAME);
   hb_PushedWalkStep pushed;
   walkTree(doc, root, [&](F_ObjHandleT e) {
-    IntT index = uniqueId ? hb_GetAttributeIndexByType(doc, e, ATTR_TYPE_UNIQUE_ID) : hb_GetAttributeIndex(doc, e, name);
+    IntT index = uniqueId ? hb_GetAttributeIndexByType(doc, e, FV_AttrUniqueId) : hb_GetAttributeIndex(doc, e, name);
     if (index < 0) return;
     F_StringsT values = hb_GetAttributeValues(doc, e, name, index, 0, withDefaults == 1);
     for (UIntT v = 0; values.val && v < values.len; ++v) {

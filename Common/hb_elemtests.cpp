@@ -8,9 +8,6 @@
 #include "hb_lists.h"
 #include "hb_strings.h"
 
-#define TYPE_CONTAINER 1
-#define TYPE_TABLE_TITLE 9
-
 namespace {
 
 /* The names along a chain of named objects (first from the document, next on
@@ -62,8 +59,8 @@ IntT hb_IsElementEmpty(F_ObjHandleT doc, F_ObjHandleT element) {
 IntT hb_IsSingleTextContainer(F_ObjHandleT doc, F_ObjHandleT element) {
   if (!F_ApiObjectValid(0, doc) || !F_ApiObjectValid(doc, element)) return 0;
   IntT type = F_ApiGetInt(doc, element, FP_ElementType);
-  if (type == TYPE_TABLE_TITLE) return 1;
-  if (type != TYPE_CONTAINER) return 0;
+  if (type == FV_ElemTableTitle) return 1;
+  if (type != FV_ElemContainer) return 0;
   F_TextRangeT range = F_ApiGetTextRange(doc, element, FP_TextRange);
   return range.beg.objId == range.end.objId && !hb_ElementListHasFlag(doc, element) ? 1 : 0;
 }

@@ -13,7 +13,6 @@
 #include "hb_strings.h"
 #include "hb_tables.h"
 
-#define ELEMENT_TYPE_CELL 14
 /* Texts read without a limit stop growing at the item that passes this. */
 #define TEXT_BYTES_MAX 65500
 /* How many frames up a selected graphic is followed to its element. */
@@ -73,7 +72,7 @@ StringT hb_GetElementText(F_ObjHandleT doc, F_ObjHandleT element, IntT firstPara
   F_TextRangeT range = elementTextRange(doc, element, wholeElement);
 #if HB_BUILD_HOST_VERSION >= 15
   /* A cell's text is the text of its first paragraph. */
-  if (!range.beg.objId && F_ApiGetInt(doc, element, FP_ElementType) == ELEMENT_TYPE_CELL) {
+  if (!range.beg.objId && F_ApiGetInt(doc, element, FP_ElementType) == FV_ElemTableCell) {
     F_ObjHandleT cell = F_ApiGetId(doc, element, FP_Object);
     range.beg.objId = range.end.objId = cell ? F_ApiGetId(doc, cell, FP_FirstPgf) : 0;
     range.beg.offset = 0;

@@ -12,8 +12,6 @@
 #include "hb_lists.h"
 #include "hb_system.h"
 
-/* A pen that does not draw the border. */
-#define PEN_NONE 15
 /* The most points an ellipse is drawn with. */
 #define ELLIPSE_POINTS_MAX 100000
 /* The starting values of the smallest and largest extents of a fit. */
@@ -51,7 +49,7 @@ RealT placingBorder(F_ObjHandleT doc, F_ObjHandleT frame) { return std::max(get(
 
 /* A frame's border for fitting: its width when asked for and the pen draws it. */
 RealT fittingBorder(F_ObjHandleT doc, F_ObjHandleT frame, IntT withBorder) {
-  return withBorder && F_ApiGetInt(doc, frame, FP_Pen) != PEN_NONE ? get(doc, frame, FP_BorderWidth) : 0;
+  return withBorder && F_ApiGetInt(doc, frame, FP_Pen) != FV_PenNone ? get(doc, frame, FP_BorderWidth) : 0;
 }
 
 /* The document (0: the active one) and the anchored frame and graphic a fit

@@ -16,8 +16,6 @@
 #include "hb_lists.h"
 #include "hb_strings.h"
 
-/* The unique-ID attribute type. */
-#define ATTR_TYPE_UNIQUE_ID 7
 /* How much of an element's text a search by text compares. */
 #define TEXT_SEARCH_CHARS 255
 
@@ -186,7 +184,7 @@ F_ObjHandleT hb_FindElementById(F_ObjHandleT doc, ConStringT flow, F_ObjHandleT 
   F_ObjHandleT element = start;
   do {
     if (firstVisit()) {
-      IntT index = hb_GetAttributeIndexByType(doc, element, ATTR_TYPE_UNIQUE_ID);
+      IntT index = hb_GetAttributeIndexByType(doc, element, FV_AttrUniqueId);
       if (index >= 0) {
         StringT id = nullptr;
         hb_GetAttributeValueAt(doc, element, index, &id);

@@ -11,10 +11,6 @@
 #include "bk_main.h"
 #include "bk_settings.h"
 
-/* Enabling conditions the host knows. */
-#define ENABLED_WITH_STRUCTURE 30
-#define ENABLED_WITH_DOCUMENT 26
-
 namespace {
 
 /* A menu item: a command by number, or a separator by number (sep1 ... sep9). */
@@ -85,9 +81,9 @@ void BuildMenus(void) {
   append(main, {sep(6), cmd(5), cmd(11), cmd(59), cmd(60), sep(7), cmd(22), cmd(58), sep(8), cmd(19), cmd(20), cmd(18),
                 cmd(17), cmd(42), sep(9), cmd(14), cmd(61), sep(7), cmd(15), cmd(313), cmd(323), cmd(333)});
   for (IntT n : {8, 9})
-    if (F_ObjHandleT c = command(n)) F_ApiSetInt(main, c, FP_EnabledWhen, ENABLED_WITH_STRUCTURE);
+    if (F_ObjHandleT c = command(n)) F_ApiSetInt(main, c, FP_EnabledWhen, FV_EnabledWhenStructured);
   for (IntT n : {2, 3, 4})
-    if (F_ObjHandleT c = command(n)) F_ApiSetInt(main, c, FP_EnabledWhen, ENABLED_WITH_DOCUMENT);
+    if (F_ObjHandleT c = command(n)) F_ApiSetInt(main, c, FP_EnabledWhen, FV_EnabledWhenDocument);
   if (gMenuLocation == 1) F_ApiAddMenuToMenu(menuNamed("!BookMainMenu"), main);
 
   if (F_ObjHandleT structure = menuNamed("!StructureContextMenu")) {

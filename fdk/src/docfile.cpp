@@ -211,9 +211,9 @@ void writeComponents(pugi::xml_node parent, const std::vector<F_ObjHandleT> &lis
     auto *c = find<BookComponent>(h, FO_BookComponent);
     if (!c) continue;
     pugi::xml_node n = parent.append_child("component");
-    n.append_attribute("type") = c->type == kComponentFile ? "file" : c->type == kComponentFolder ? "folder" : "group";
-    n.append_attribute(c->type == kComponentFile ? "path" : "name") =
-        (c->type == kComponentFile ? relativeTo(bookPath, c->name) : c->name).c_str();
+    n.append_attribute("type") = c->type == FV_ComponentFile ? "file" : c->type == FV_ComponentFolder ? "folder" : "group";
+    n.append_attribute(c->type == FV_ComponentFile ? "path" : "name") =
+        (c->type == FV_ComponentFile ? relativeTo(bookPath, c->name) : c->name).c_str();
     if (c->selected) n.append_attribute("selected") = "yes";
     if (auto *e = find<Element>(c->element, FO_Element)) n.append_attribute("element") = elementTag(*e).c_str();
     writeStored(n, *c);
@@ -290,7 +290,7 @@ void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_
     } else if (name == "graphic") {
       auto *def = find<ElementDef>(e->def, FO_ElementDef);
       auto *doc = dynamic_cast<Document *>(&owner);
-      if (!doc || !def || def->elementType != kTypeGraphic)
+      if (!doc || !def || def->elementType != FV_ElemGraphic)
         throw Malformed{"a <graphic> stands in element " + tag + ", which is no graphic element (type 6)"};
       F_ObjHandleT frame = anchoredFrameOf(*doc, h);
       if (std::string(child.attribute("frame").value()) == "yes") {
@@ -415,10 +415,10 @@ void readComponents(pugi::xml_node parent, Book &book, F_ObjHandleT under, const
     if (!under && name != "component") continue;  // the book's own sections: readBook
     if (name != "component") unexpected(n, parent.name());
     std::string type = need(n, "type");
-    int t = type == "file" ? kComponentFile : type == "folder" ? kComponentFolder : type == "group" ? kComponentGroup : 0;
+    int t = type == "file" ? FV_ComponentFile : type == "folder" ? FV_ComponentFolder : type == "group" ? FV_ComponentGroup : 0;
     if (!t) throw Malformed{"unknown component type " + type};
     std::string path;
-    if (t == kComponentFile) {
+    if (t == FV_ComponentFile) {
       files::WinPath folder = bookPath.parent();
       auto resolved = files::parse(need(n, "path"), &folder);
       if (!resolved) throw Malformed{"component path is malformed: " + need(n, "path")};

@@ -18,14 +18,6 @@ namespace fdk::model {
 // The offset that stands for the end of a paragraph in text locations.
 constexpr int32_t kEndOfObject = 0x50000000;
 
-// Element types (FP_ElementType, FP_ElementDefType) of tables.
-enum : int { kTypeTable = 8, kTypeTableTitle = 9, kTypeTableRow = 13, kTypeTableCell = 14 };
-// The element type of a graphic element: its object is an anchored frame.
-constexpr int kTypeGraphic = 6;
-
-// Book component kinds (FP_ComponentKind).
-enum : int { kComponentFile = 512, kComponentFolder = 2, kComponentGroup = 64 };
-
 // An attribute definition of an element definition.
 struct AttrDef {
   std::string name;
@@ -221,7 +213,7 @@ class Document : public FileObject {
 class BookComponent : public Owned {
  public:
   using Owned::Owned;
-  int type = kComponentFile;
+  int type = FV_ComponentFile;
   F_ObjHandleT parent = 0;
   std::vector<F_ObjHandleT> children;
   bool selected = false;

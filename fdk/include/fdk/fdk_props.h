@@ -192,4 +192,52 @@ enum {
   FP_EnabledWhen = 1935                /* the host's enabling condition */
 };
 
+/* ---- Values of properties */
+
+/* Element types (FP_ElementType, FP_ElementDefType). */
+enum {
+  FV_ElemContainer = 1,     /* a container */
+  FV_ElemMarker = 4,        /* a marker */
+  FV_ElemGraphic = 6,       /* a graphic: its object is an anchored frame */
+  FV_ElemTable = 8,         /* a table */
+  FV_ElemTableTitle = 9,    /* a table title */
+  FV_ElemTableHeading = 10, /* a table heading */
+  FV_ElemTableBody = 11,    /* a table body */
+  FV_ElemTableFooting = 12, /* a table footing */
+  FV_ElemTableRow = 13,     /* a table row */
+  FV_ElemTableCell = 14     /* a table cell */
+};
+
+/* Book component kinds (FP_ComponentKind). */
+enum {
+  FV_ComponentFolder = 2, /* a folder */
+  FV_ComponentGroup = 64, /* a group */
+  FV_ComponentFile = 512  /* a document or book file */
+};
+
+/* Attribute types of attribute definitions (F_AttributeDefT.attrType). */
+enum {
+  FV_AttrString = 0,
+  FV_AttrStrings = 1,
+  FV_AttrChoice = 2,
+  FV_AttrInteger = 3,
+  FV_AttrIntegers = 4,
+  FV_AttrReal = 5,
+  FV_AttrReals = 6,
+  FV_AttrUniqueId = 7,
+  FV_AttrIdReference = 8,
+  FV_AttrIdReferences = 9
+};
+
+/* Graphic pens (FP_Pen). */
+enum {
+  FV_PenNone = 15 /* no pen: the border is not drawn */
+};
+
+/* Enabling conditions of commands (FP_EnabledWhen). */
+enum {
+  FV_EnabledWhenDocument = 26,  /* a document is active */
+  FV_EnabledWhenStructured = 30 /* a structured document is active */
+};
+
 #endif /* FDK_PROPS_H */
