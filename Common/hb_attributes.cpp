@@ -13,11 +13,6 @@
 #include "hb_lists.h"
 #include "hb_strings.h"
 
-/* Element properties: its definition, its first child, its next sibling. */
-#define PROP_ELEMENT_DEF 1621
-#define PROP_FIRST_CHILD 1623
-#define PROP_NEXT_SIBLING 1626
-
 /* Move modes of hb_CopyAttributeValues. */
 #define COPY_MOVE 1
 #define COPY_SWAP 3
@@ -31,7 +26,7 @@ static F_AttributesT attributesOf(F_ObjHandleT doc, F_ObjHandleT element) {
 /* The attribute definitions of the element's definition. */
 static F_AttributeDefsT definitionsOf(F_ObjHandleT doc, F_ObjHandleT element) {
   if (!doc || !element) return F_AttributeDefsT{0, nullptr};
-  F_ObjHandleT def = F_ApiGetId(doc, element, PROP_ELEMENT_DEF);
+  F_ObjHandleT def = F_ApiGetId(doc, element, FP_ElementDef);
   return def ? F_ApiGetAttributeDefs(doc, def) : F_AttributeDefsT{0, nullptr};
 }
 
@@ -326,9 +321,9 @@ void hb_GetChildrenAttributeValues(F_ObjHandleT doc, F_ObjHandleT element, ConSt
   hb_StringsFree(values);
   hb_StringsInit(values, 0, 0);
   if (!doc || !element) return;
-  for (F_ObjHandleT child = F_ApiGetId(doc, element, PROP_FIRST_CHILD); child;
-       child = F_ApiGetId(doc, child, PROP_NEXT_SIBLING)) {
-    if (!F_ApiGetId(doc, child, PROP_ELEMENT_DEF)) continue;  // untagged text
+  for (F_ObjHandleT child = F_ApiGetId(doc, element, FP_FirstChildElement); child;
+       child = F_ApiGetId(doc, child, FP_NextSiblingElement)) {
+    if (!F_ApiGetId(doc, child, FP_ElementDef)) continue;  // untagged text
     StringT value = nullptr;
     hb_GetAttributeValue(doc, child, name, &value);
     hb_StringsAppend(values, value);

@@ -15,17 +15,8 @@
 #include "hb_strings.h"
 #include "hb_elements_internal.h"
 
-/* Document: main flow, first flow; flow: next flow. */
-#define PROP_MAIN_FLOW 422
-#define PROP_FIRST_FLOW 121
-#define PROP_NEXT_FLOW 1162
-
-/* The pseudo-name of an element's unique-ID attribute, and the attribute types
- * of unique IDs and ID references. */
+/* The pseudo-name of an element's unique-ID attribute. */
 #define UNIQUE_ID_NAME "<UNIQUE_ID>"
-#define ATTR_TYPE_UNIQUE_ID 7
-#define ATTR_TYPE_IDREF 8
-#define ATTR_TYPE_IDREFS 9
 
 /* Value lists this long, and attribute lists longer than this, are left alone
  * when blank values are removed. */
@@ -54,7 +45,7 @@ void walkTree(F_ObjHandleT doc, F_ObjHandleT root, Visit visit) {
     if (hb_gWalkStep != hb_WALK_UP) visit(e);
 }
 
-bool isIdType(IntT type) { return type == ATTR_TYPE_UNIQUE_ID || type == ATTR_TYPE_IDREF || type == ATTR_TYPE_IDREFS; }
+bool isIdType(IntT type) { return type == FV_AttrUniqueId || type == FV_AttrIdReference || type == FV_AttrIdReferences; }
 
 /* Add the attributes to the collection: new names as new entries (ID types
  * passed over with `skipIds`), new values of known names appended. */
@@ -181,7 +172,7 @@ F_StringsT hb_CollectAttributeValues(F_ObjHandleT doc, ConStringT flowName, F_Ob
   bool uniqueId = hb_StrIEqual(name, UNIQUE_ID_NAME);
   hb_PushedWalkStep pushed;
   walkTree(doc, root, [&](F_ObjHandleT e) {
-    IntT index = uniqueId ? hb_GetAttributeIndexByType(doc, e, ATTR_TYPE_UNIQUE_ID) : hb_GetAttributeIndex(doc, e, name);
+    IntT index = uniqueId ? hb_GetAttributeIndexByType(doc, e, FV_AttrUniqueId) : hb_GetAttributeIndex(doc, e, name);
     if (index < 0) return;
     F_StringsT values = hb_GetAttributeValues(doc, e, name, index, 0, withDefaults == 1);
     for (UIntT v = 0; values.val && v < values.len; ++v) {
@@ -206,11 +197,11 @@ F_AttributesT hb_CollectAttributes(F_ObjHandleT docOrBook, IntT allFlows, IntT w
   F_AttributesT result = {0, nullptr};
   if (!docOrBook) return result;
   hb_PushedWalkStep pushed;
-  bool isBook = (docOrBook >> 24) == FO_Book;
+  bool isBook = FO_KindOf(docOrBook) == FO_Book;
   F_ObjHandleT doc = isBook ? hb_FirstComponentDoc(docOrBook, 0, 1) : docOrBook;
   for (; doc; doc = isBook ? hb_NextComponentDoc(docOrBook, doc, 0, 0, 1) : 0) {
-    F_ObjHandleT flow = allFlows ? F_ApiGetId(0, doc, PROP_FIRST_FLOW) : F_ApiGetId(0, doc, PROP_MAIN_FLOW);
-    for (; flow; flow = allFlows ? F_ApiGetId(doc, flow, PROP_NEXT_FLOW) : 0) {
+    F_ObjHandleT flow = allFlows ? F_ApiGetId(0, doc, FP_FirstFlowInDoc) : F_ApiGetId(0, doc, FP_MainFlowInDoc);
+    for (; flow; flow = allFlows ? F_ApiGetId(doc, flow, FP_NextFlowInDoc) : 0) {
       walkTree(doc, hb_GetRootElement(doc, "", flow), [&](F_ObjHandleT e) {
         F_AttributesT attrs = {0, nullptr};
         hb_GetElementAttributes(&attrs, doc, e, withDefaults, splitAtBlanks);

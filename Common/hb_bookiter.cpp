@@ -7,14 +7,6 @@
 #include "hb_docs.h"
 #include "hb_lists.h"
 
-/* Book property: first component; component properties: first child, next at
- * the same level, parent, type. */
-#define PROP_FIRST_COMPONENT 491
-#define PROP_FIRST_CHILD 2324
-#define PROP_NEXT_COMPONENT 527
-#define PROP_PARENT_COMPONENT 2325
-#define PROP_COMPONENT_TYPE 2329
-
 /* Steps one call may take before it gives up on a malformed tree. */
 #define MAX_STEPS 10000
 
@@ -25,7 +17,7 @@ static IntT hb_gBookCursorsMade = 0;
 
 /* Return 1 when the component has the type (any type for a negative one). */
 static IntT hasType(F_ObjHandleT book, F_ObjHandleT component, IntT type) {
-  return type < 0 || F_ApiGetInt(book, component, PROP_COMPONENT_TYPE) == type;
+  return type < 0 || F_ApiGetInt(book, component, FP_ComponentKind) == type;
 }
 
 /* Take the cursor at `index` out of all three lists. */
@@ -60,7 +52,7 @@ void hb_BookCursorInit(IntT reset) {
 F_ObjHandleT hb_BookFirstComponent(F_ObjHandleT book, IntT type) {
   hb_BookCursorInit(0);
   if (!book) return 0;
-  F_ObjHandleT first = F_ApiGetId(book, book, PROP_FIRST_COMPONENT);
+  F_ObjHandleT first = F_ApiGetId(book, book, FP_FirstComponentInBook);
   IntT index = hb_UIntsIndexOf(&hb_gBookCursorBooks, book);
   if (index >= 0) {
     hb_gBookCursorComponents.val[index] = first;
@@ -90,15 +82,15 @@ F_ObjHandleT hb_BookNextComponent(F_ObjHandleT book, IntT type) {
   for (IntT n = 0; n < MAX_STEPS; ++n) {
     F_ObjHandleT next = 0;
     if (at && step != hb_WALK_UP) {
-      next = F_ApiGetId(book, at, PROP_FIRST_CHILD);
+      next = F_ApiGetId(book, at, FP_FirstChildComponent);
       step = hb_WALK_DOWN;
     }
     if (at && !next) {
-      next = F_ApiGetId(book, at, PROP_NEXT_COMPONENT);
+      next = F_ApiGetId(book, at, FP_NextComponentInBook);
       step = hb_WALK_NEXT;
     }
     if (at && !next) {
-      next = F_ApiGetId(book, at, PROP_PARENT_COMPONENT);
+      next = F_ApiGetId(book, at, FP_ParentComponent);
       step = hb_WALK_UP;
     }
     if (!next) {
@@ -141,9 +133,9 @@ IntT hb_DeleteEmptyBookContainers(F_ObjHandleT book, IntT withType2, IntT withTy
   hb_UIntsInit(&empty, 0, 0);
   for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_ANY); c;
        c = hb_BookNextComponent(book, hb_COMPONENT_ANY)) {
-    IntT type = F_ApiGetInt(book, c, PROP_COMPONENT_TYPE);
+    IntT type = F_ApiGetInt(book, c, FP_ComponentKind);
     if (((type == hb_COMPONENT_FOLDER && withType2) || (type == hb_COMPONENT_GROUP && withType64)) &&
-        !F_ApiGetId(book, c, PROP_FIRST_CHILD))
+        !F_ApiGetId(book, c, FP_FirstChildComponent))
       hb_UIntsPush(&empty, c);
   }
   IntT count = static_cast<IntT>(empty.len);

@@ -12,27 +12,6 @@
 #include "hb_lists.h"
 #include "hb_strings.h"
 
-/* Document: first paragraph and character format, first body and master page,
- * first variable definition, first graphic, first cross-reference. Next of
- * each: page 694, variable 1051, graphic 786, cross-reference 1072. Body page:
- * the master page it uses. Variable: system flag. Graphic: file path (imported
- * graphics). Cross-reference: the target file's path. */
-#define PROP_FIRST_PARAGRAPH_FORMAT 122
-#define PROP_FIRST_CHARACTER_FORMAT 123
-#define PROP_FIRST_BODY_PAGE 415
-#define PROP_FIRST_MASTER_PAGE 417
-#define PROP_NEXT_PAGE 694
-#define PROP_BODY_PAGE_MASTER 690
-#define PROP_FIRST_VARIABLE 116
-#define PROP_NEXT_VARIABLE 1051
-#define PROP_SYSTEM_VARIABLE 1049
-#define PROP_FIRST_GRAPHIC 112
-#define PROP_NEXT_GRAPHIC 786
-#define PROP_GRAPHIC_PATH 852
-#define PROP_FIRST_XREF 117
-#define PROP_NEXT_XREF 1072
-#define PROP_XREF_PATH 1070
-
 /* The word appended to cross-reference paths while the document is updated. */
 #define XREF_MARKER "plovermarsh"
 
@@ -112,11 +91,11 @@ template <class Edit>
 IntT editGraphicPaths(F_ObjHandleT doc, Edit edit) {
   if (!doc) return 0;
   IntT count = 0;
-  for (F_ObjHandleT g = F_ApiGetId(0, doc, PROP_FIRST_GRAPHIC); g; g = F_ApiGetId(doc, g, PROP_NEXT_GRAPHIC)) {
-    if ((g >> 24) != FO_Inset) continue;
-    StringT path = stringOf(doc, g, PROP_GRAPHIC_PATH);
+  for (F_ObjHandleT g = F_ApiGetId(0, doc, FP_FirstGraphicInDoc); g; g = F_ApiGetId(doc, g, FP_NextGraphicInDoc)) {
+    if (FO_KindOf(g) != FO_Inset) continue;
+    StringT path = stringOf(doc, g, FP_InsetFile);
     edit(&path);
-    F_ApiSetString(doc, g, PROP_GRAPHIC_PATH, path);
+    F_ApiSetString(doc, g, FP_InsetFile, path);
     hb_StrFree(&path);
     ++count;
   }
@@ -181,8 +160,8 @@ IntT hb_DeleteAllFormats(F_ObjHandleT doc, IntT kind, IntT confirm) {
                                 "Are you sure you want to continue?";
     if (!confirmed(question)) return -1;
   }
-  IntT first = kind == hb_FORMATS_PARAGRAPH   ? PROP_FIRST_PARAGRAPH_FORMAT
-               : kind == hb_FORMATS_CHARACTER ? PROP_FIRST_CHARACTER_FORMAT
+  IntT first = kind == hb_FORMATS_PARAGRAPH   ? FP_FirstPgfFmtInDoc
+               : kind == hb_FORMATS_CHARACTER ? FP_FirstCharFmtInDoc
                                               : 0;
   if (!first) return 0;
   return deleteWhileAny(doc, [&] { return F_ApiGetId(0, doc, first); });
@@ -199,8 +178,8 @@ IntT hb_DeleteUnusedMasterPages(F_ObjHandleT doc, IntT confirm) {
     return -1;
   F_StringsT used;
   hb_StringsInit(&used, 0, 0);
-  for (F_ObjHandleT p = F_ApiGetId(0, doc, PROP_FIRST_BODY_PAGE); p; p = F_ApiGetId(doc, p, PROP_NEXT_PAGE)) {
-    StringT master = stringOf(doc, p, PROP_BODY_PAGE_MASTER);
+  for (F_ObjHandleT p = F_ApiGetId(0, doc, FP_FirstBodyPageInDoc); p; p = F_ApiGetId(doc, p, FP_PageNext)) {
+    StringT master = stringOf(doc, p, FP_MasterPage);
     if (hb_StringsIndexOf(&used, master, 1) < 0) hb_StringsAppend(&used, master);
     hb_StrFree(&master);
   }
@@ -208,7 +187,7 @@ IntT hb_DeleteUnusedMasterPages(F_ObjHandleT doc, IntT confirm) {
   hb_StringsAppend(&used, "Right");
   // The first master page that no body page uses, from `from` on.
   auto firstUnused = [&](F_ObjHandleT from) {
-    for (F_ObjHandleT m = from; m; m = F_ApiGetId(doc, m, PROP_NEXT_PAGE)) {
+    for (F_ObjHandleT m = from; m; m = F_ApiGetId(doc, m, FP_PageNext)) {
       StringT name = stringOf(doc, m, FP_Name);
       bool keep = hb_StringsIndexOf(&used, name, 1) >= 0;
       hb_StrFree(&name);
@@ -216,7 +195,7 @@ IntT hb_DeleteUnusedMasterPages(F_ObjHandleT doc, IntT confirm) {
     }
     return F_ObjHandleT{0};
   };
-  IntT count = deleteWhileAny(doc, [&] { return firstUnused(F_ApiGetId(0, doc, PROP_FIRST_MASTER_PAGE)); });
+  IntT count = deleteWhileAny(doc, [&] { return firstUnused(F_ApiGetId(0, doc, FP_FirstMasterPageInDoc)); });
   hb_StringsFree(&used);
   return count;
 }
@@ -235,8 +214,8 @@ IntT hb_DeleteUserVariables(F_ObjHandleT doc, IntT confirm) {
     return -1;
   static const char *const kept[] = {"ProductName", "ProductNameShort", "DocumentTitle", "IssueNumber", "PartNumber"};
   std::vector<F_ObjHandleT> doomed;
-  for (F_ObjHandleT v = F_ApiGetId(0, doc, PROP_FIRST_VARIABLE); v; v = F_ApiGetId(doc, v, PROP_NEXT_VARIABLE)) {
-    if (F_ApiGetInt(doc, v, PROP_SYSTEM_VARIABLE)) continue;
+  for (F_ObjHandleT v = F_ApiGetId(0, doc, FP_FirstVarFmtInDoc); v; v = F_ApiGetId(doc, v, FP_NextVarFmtInDoc)) {
+    if (F_ApiGetInt(doc, v, FP_SystemVar)) continue;
     StringT name = stringOf(doc, v, FP_Name);
     bool keep = hb_StrStartsWith(name, "BleedTab", 1);
     for (ConStringT k : kept) keep = keep || hb_StrEqual(name, k);
@@ -271,24 +250,24 @@ IntT hb_TifToPngPaths(F_ObjHandleT doc) {
 IntT hb_LowerCaseXrefPaths(F_ObjHandleT doc) {
   if (!doc) return 0;
   auto forEachXref = [&](auto visit) {
-    for (F_ObjHandleT x = F_ApiGetId(0, doc, PROP_FIRST_XREF); x; x = F_ApiGetId(doc, x, PROP_NEXT_XREF)) {
-      StringT path = stringOf(doc, x, PROP_XREF_PATH);
+    for (F_ObjHandleT x = F_ApiGetId(0, doc, FP_FirstXRefInDoc); x; x = F_ApiGetId(doc, x, FP_NextXRefInDoc)) {
+      StringT path = stringOf(doc, x, FP_XRefFile);
       if (!hb_StrIsEmpty(path)) visit(x, &path);
       hb_StrFree(&path);
     }
   };
   forEachXref([&](F_ObjHandleT x, StringT *path) {
     hb_StrAppend(path, XREF_MARKER);
-    F_ApiSetString(doc, x, PROP_XREF_PATH, *path);
+    F_ApiSetString(doc, x, FP_XRefFile, *path);
   });
   fdk_DocumentUpdate(doc, 7);
   IntT count = 0;
   forEachXref([&](F_ObjHandleT x, StringT *path) {
     lowerAscii(*path, true);
     hb_StrReplaceAll(path, XREF_MARKER, "", 0);
-    F_ApiSetString(doc, x, PROP_XREF_PATH, *path);
+    F_ApiSetString(doc, x, FP_XRefFile, *path);
     tell(*path);
-    StringT readBack = stringOf(doc, x, PROP_XREF_PATH);
+    StringT readBack = stringOf(doc, x, FP_XRefFile);
     tell(readBack);
     hb_StrFree(&readBack);
     ++count;

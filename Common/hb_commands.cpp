@@ -10,11 +10,6 @@
 #include "hb_strings.h"
 #include "hb_values.h"
 
-/* Document property: the element-boundary display (0 none, 1 brackets, 2 tags). */
-#define PROP_BOUNDARY_DISPLAY 1484
-/* The object type of a menu among named objects. */
-#define KIND_MENU 55
-
 namespace {
 
 /* The label suffix and the shortcut the host gets for a shortcut in the host's
@@ -62,9 +57,9 @@ Shortcut readShortcut(ConStringT shortcut) {
 /* Add the menu to the maker's menu `tag` in `bar`, making that menu when
  * missing; skipped when it can be neither found nor made. */
 void addToMakerMenu(F_ObjHandleT menu, ConStringT tag, ConStringT bar) {
-  F_ObjHandleT makerMenu = F_ApiGetNamedObject(0, KIND_MENU, tag);
+  F_ObjHandleT makerMenu = F_ApiGetNamedObject(0, FO_Menu, tag);
   if (!makerMenu) {
-    F_ObjHandleT barMenu = F_ApiGetNamedObject(0, KIND_MENU, bar);
+    F_ObjHandleT barMenu = F_ApiGetNamedObject(0, FO_Menu, bar);
     if (barMenu) makerMenu = F_ApiDefineAndAddMenu(barMenu, tag, "Harbrook");
   }
   if (makerMenu) F_ApiAddMenuToMenu(makerMenu, menu);
@@ -109,9 +104,9 @@ IntT hb_RunFcode(IntT code) { return F_ApiFcodes(1, &code); }
  */
 IntT hb_SetBoundaryDisplay(F_ObjHandleT doc, IntT mode) {
   if (!F_ApiObjectValid(0, doc)) return 0;
-  IntT shown = F_ApiGetInt(0, doc, PROP_BOUNDARY_DISPLAY);
+  IntT shown = F_ApiGetInt(0, doc, FP_ElementBoundaryDisplay);
   if (shown == mode) return shown;
-  IntT code = mode == 1 || (mode == 0 && shown == 1) ? HB_FCODE_TOGGLE_BRACKETS : HB_FCODE_TOGGLE_TAGS;
+  IntT code = mode == 1 || (mode == 0 && shown == 1) ? FC_ToggleElementBrackets : FC_ToggleElementTags;
   return hb_RunFcode(code);
 }
 #endif
@@ -127,7 +122,7 @@ F_ObjHandleT hb_ReopenStructureView(IntT reopenIfClosed) {
   } else if (!reopenIfClosed) {
     return 0;
   }
-  hb_RunFcode(HB_FCODE_STRUCTURE_VIEW);
+  hb_RunFcode(FC_StructureView);
   return hb_FindStructureView();
 }
 

@@ -10,11 +10,6 @@
 
 #include "hb_globals.h"
 
-/* Host function codes the library runs. */
-#define HB_FCODE_STRUCTURE_VIEW 4049
-#define HB_FCODE_TOGGLE_BRACKETS 4050
-#define HB_FCODE_TOGGLE_TAGS 4061
-
 F_ObjHandleT hb_DefineCommand(IntT command, F_ObjHandleT menu, StringT tag, ConStringT label, ConStringT shortcut);
 IntT hb_RunFcode(IntT code);
 #if HB_BUILD_HOST_VERSION >= 14

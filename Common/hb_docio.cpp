@@ -82,10 +82,11 @@ static IntT typeFromName(ConStringT file) {
   static const struct {
     const char *ending;
     IntT type;
-  } kEndings[] = {{".xml", 10}, {".sgml", 7}, {".mif", 1}, {".txt", 6}, {".pdf", 9}};
+  } kEndings[] = {{".xml", FV_SaveFmtXml}, {".sgml", FV_SaveFmtSgml}, {".mif", FV_SaveFmtInterchange},
+                 {".txt", FV_SaveFmtText}, {".pdf", FV_SaveFmtPdf}};
   for (const auto &e : kEndings)
     if (hb_StrEndsWith(file, e.ending, 0)) return e.type;
-  return 0;
+  return FV_SaveFmtBinary;
 }
 
 /* The path of an open document or book ("" for none); a new string. */
@@ -116,7 +117,7 @@ IntT hb_CanOpenInCurrentView(ConStringT path) {
     F_ApiDeallocateString(&client);
     hb_StrSet(&hb_gViewSwitchMessage, question.c_str());
   }
-  StringT view = F_ApiGetString(0, 0, 2422);
+  StringT view = F_ApiGetString(0, 0, FP_CurrentView);
   IntT fine = hb_StrEndsWith(path, ".xml", 0) || hb_StrIndexOf(view, "WYSIWYG", 0, 0) >= 0;
   if (!fine && (hb_gViewSwitchMode == 1 || hb_gViewSwitchMode == 2)) {
     // The question holds the caller's own text, so it is filled in as text and
@@ -131,7 +132,7 @@ IntT hb_CanOpenInCurrentView(ConStringT path) {
     }
   }
   F_ApiDeallocateString(&view);
-  if (!fine) F_ApiSetString(0, 0, 2422, "WYSIWYG View");
+  if (!fine) F_ApiSetString(0, 0, FP_CurrentView, "WYSIWYG View");
   return 1;
 #else
   (void)path;
@@ -170,26 +171,27 @@ F_ObjHandleT hb_OpenDocument(ConStringT path, F_ObjHandleT doc, IntT useDocument
     return 0;
   }
   F_PropValsT list = F_ApiGetOpenDefaultParams();
-  setInt(&list, 2, optionA ? 0 : 1);
-  setInt(&list, 18, optionB ? 7 : 0);
-  setInt(&list, 7, 0);
-  setInt(&list, 43, 0);
-  setInt(&list, 3, 1);
-  setInt(&list, 17, optionB ? 7 : 0);
-  setInt(&list, 20, 1);
-  for (IntT num : {23, 28, 22, 25}) setInt(&list, num, optionA ? 1 : 0);
-  setInt(&list, 19, optionB ? 1 : 0);
-  setInt(&list, 5, invisible ? 0 : 1);
-  setInt(&list, 29, useDocument ? 1 : 0);
-  setInt(&list, 41, 0);
-  setInt(&list, 42, 0);
-  setInt(&list, 30, 0);
-  setInt(&list, 40, optionC ? 1 : 0);
-  setInt(&list, 24, optionA ? 1 : 11);
-  for (IntT num : {15, 35, 36, 14, 15}) setInt(&list, num, 3);
+  setInt(&list, FS_OpenParam2, optionA ? 0 : 1);
+  setInt(&list, FS_OpenParam18, optionB ? 7 : 0);
+  setInt(&list, FS_OpenParam7, 0);
+  setInt(&list, FS_OpenParam43, 0);
+  setInt(&list, FS_OpenParam3, 1);
+  setInt(&list, FS_OpenParam17, optionB ? 7 : 0);
+  setInt(&list, FS_OpenParam20, 1);
+  for (IntT num : {FS_OpenParam23, FS_OpenParam28, FS_OpenParam22, FS_OpenParam25}) setInt(&list, num, optionA ? 1 : 0);
+  setInt(&list, FS_OpenParam19, optionB ? 1 : 0);
+  setInt(&list, FS_MakeVisible, invisible ? 0 : 1);
+  setInt(&list, FS_OpenParam29, useDocument ? 1 : 0);
+  setInt(&list, FS_OpenParam41, 0);
+  setInt(&list, FS_OpenParam42, 0);
+  setInt(&list, FS_OpenParam30, 0);
+  setInt(&list, FS_OpenParam40, optionC ? 1 : 0);
+  setInt(&list, FS_OpenParam24, optionA ? 1 : 11);
+  /* FS_OpenParam15 is written a second time, as the open settings ask. */
+  for (IntT num : {FS_OpenParam15, FS_OpenParam35, FS_OpenParam36, FS_OpenParam14, FS_OpenParam15}) setInt(&list, num, 3);
   F_ObjHandleT id = openWith(file, &list);
   hb_StrFree(&file);
-  if (id && invisible) F_ApiSetInt(0, id, 110, 0);
+  if (id && invisible) F_ApiSetInt(0, id, FP_IsOnScreen, 0);
   return id;
 }
 
@@ -215,23 +217,23 @@ F_ObjHandleT hb_SaveDocument(F_ObjHandleT doc, ConStringT target, IntT type, Int
   if (type < 0) type = typeFromName(file);
 
   F_PropValsT list = F_ApiGetSaveDefaultParams();
-  setInt(&list, 2, optionA ? 0 : 1);
-  setInt(&list, 17, optionA ? 7 : 0);
-  setInt(&list, 19, optionA ? 1 : 0);
-  setInt(&list, 21, optionA ? 1 : 0);
-  setInt(&list, 6, optionB ? 0 : 1);
-  setInt(&list, 3, optionC ? 0 : 1);
+  setInt(&list, FS_SaveParam2, optionA ? 0 : 1);
+  setInt(&list, FS_SaveParam17, optionA ? 7 : 0);
+  setInt(&list, FS_SaveParam19, optionA ? 1 : 0);
+  setInt(&list, FS_SaveParam21, optionA ? 1 : 0);
+  setInt(&list, FS_SaveParam6, optionB ? 0 : 1);
+  setInt(&list, FS_SaveParam3, optionC ? 0 : 1);
   if (type == TYPE_RTF) {
-    setInt(&list, 1, 8);
-    setString(&list, 16, kRtfFilterHint);
+    setInt(&list, FS_FileType, FV_SaveFmtFilter);
+    setString(&list, FS_FilterHint, kRtfFilterHint);
   } else {
-    setInt(&list, 1, type);
+    setInt(&list, FS_FileType, type);
   }
-  setInt(&list, 12, 0);
-  bool ownName = hb_StrIsEmpty(target) && type == 0;
-  setInt(&list, 4, ownName ? 0 : 1);
-  setInt(&list, 5, ownName ? 1 : 2);
-  if (type == 10 || type == 7) setString(&list, 18, application);
+  setInt(&list, FS_SaveParam12, 0);
+  bool ownName = hb_StrIsEmpty(target) && type == FV_SaveFmtBinary;
+  setInt(&list, FS_SaveParam4, ownName ? 0 : 1);
+  setInt(&list, FS_SaveMode, ownName ? FV_ModeSave : FV_ModeSaveAs);
+  if (type == FV_SaveFmtXml || type == FV_SaveFmtSgml) setString(&list, FS_StructuredSaveApplication, application);
   F_ObjHandleT id = saveWith(doc, file, &list);
   hb_StrFree(&file);
   hb_StrFree(&application);
@@ -250,8 +252,8 @@ F_ObjHandleT hb_SaveDocumentAs(F_ObjHandleT doc, ConStringT path) { return hb_Sa
 IntT hb_SaveAndClose(F_ObjHandleT id, IntT save) {
   if (!id) return 0;
   IntT kind = hb_OpenFileKind(0, id);
-  if (kind != 2 && kind != 4) return 0;
-  if (kind == 4 && !F_ApiGetId(0, id, 122)) return 0;
+  if (kind != FO_Book && kind != FO_Doc) return 0;
+  if (kind == FO_Doc && !F_ApiGetId(0, id, FP_FirstPgfFmtInDoc)) return 0;
   if (save && !hb_SaveDocument(id, "", -1, 1, 0, 0)) return 0;
   F_ApiClose(id, FF_CLOSE_MODIFIED);
   return 1;
@@ -261,16 +263,19 @@ IntT hb_SaveAndClose(F_ObjHandleT id, IntT save) {
 
 /*
  * Fill `list` with the presets' base open settings, leaving out the properties
- * in `without`; `twice23` writes property 23 a second time, as the base does.
+ * in `without`; `twice23` writes FS_OpenParam23 a second time, as the base does.
  */
 static void baseOpenSettings(F_PropValsT *list, std::initializer_list<IntT> without, bool twice23) {
-  static const IntT kBase[][2] = {{2, 0},  {18, 7}, {3, 1},  {17, 7},  {20, 1}, {23, 1}, {23, 1},
-                                  {28, 1}, {22, 1}, {25, 1}, {19, 1},  {5, 1},  {29, 0}, {42, 0},
-                                  {30, 0}, {40, 1}, {24, 11}, {15, 3}, {35, 3}, {36, 3}, {14, 3}, {15, 3}};
+  static const IntT kBase[][2] = {
+      {FS_OpenParam2, 0},  {FS_OpenParam18, 7}, {FS_OpenParam3, 1},  {FS_OpenParam17, 7},  {FS_OpenParam20, 1},
+      {FS_OpenParam23, 1}, {FS_OpenParam23, 1}, {FS_OpenParam28, 1}, {FS_OpenParam22, 1},  {FS_OpenParam25, 1},
+      {FS_OpenParam19, 1}, {FS_MakeVisible, 1}, {FS_OpenParam29, 0}, {FS_OpenParam42, 0},  {FS_OpenParam30, 0},
+      {FS_OpenParam40, 1}, {FS_OpenParam24, 11}, {FS_OpenParam15, 3}, {FS_OpenParam35, 3}, {FS_OpenParam36, 3},
+      {FS_OpenParam14, 3}, {FS_OpenParam15, 3}};
   bool seen23 = false;
   for (const auto &s : kBase) {
     if (std::find(without.begin(), without.end(), s[0]) != without.end()) continue;
-    if (s[0] == 23) {
+    if (s[0] == FS_OpenParam23) {
       if (seen23 && !twice23) continue;
       seen23 = true;
     }
@@ -291,22 +296,23 @@ static F_ObjHandleT openPreset(ConStringT path, IntT p1, IntT v1, IntT p2, IntT 
 }
 
 /* The opening presets: the base list with their own changes; 0 on failure. */
-F_ObjHandleT hb_OpenPreset1(ConStringT path) { return openPreset(path, 17, 5, 0, 0, 0, 0); }
-F_ObjHandleT hb_OpenPreset2(ConStringT path) { return openPreset(path, 18, 0, 17, 0, 0, 0); }
-F_ObjHandleT hb_OpenPreset3(ConStringT path) { return openPreset(path, 18, 0, 17, 0, 29, 1); }
+F_ObjHandleT hb_OpenPreset1(ConStringT path) { return openPreset(path, FS_OpenParam17, 5, 0, 0, 0, 0); }
+F_ObjHandleT hb_OpenPreset2(ConStringT path) { return openPreset(path, FS_OpenParam18, 0, FS_OpenParam17, 0, 0, 0); }
+F_ObjHandleT hb_OpenPreset3(ConStringT path) { return openPreset(path, FS_OpenParam18, 0, FS_OpenParam17, 0, FS_OpenParam29, 1); }
 F_ObjHandleT hb_OpenPreset4(ConStringT path) { return openPreset(path, 0, 0, 0, 0, 0, 0); }
-F_ObjHandleT hb_OpenPreset5(ConStringT path) { return openPreset(path, 5, 0, 0, 0, 0, 0); }
+F_ObjHandleT hb_OpenPreset5(ConStringT path) { return openPreset(path, FS_MakeVisible, 0, 0, 0, 0, 0); }
 F_ObjHandleT hb_OpenPreset6(ConStringT path, IntT hidden) {
-  return openPreset(path, 7, 0, 5, hidden ? 0 : 1, 0, 0);
+  return openPreset(path, FS_OpenParam7, 0, FS_MakeVisible, hidden ? 0 : 1, 0, 0);
 }
 
-/* Open the path of `doc` (or `path`) with the base list and property 29 set,
+/* Open the path of `doc` (or `path`) with the base list and FS_OpenParam29 set,
  * then put the object on or off screen. */
 static F_ObjHandleT openDocPreset(F_ObjHandleT doc, ConStringT path, IntT visible) {
   StringT file = doc ? pathOf(doc) : hb_StrNew(path);
-  F_ObjHandleT id = visible ? openPreset(file, 29, 1, 0, 0, 0, 0) : openPreset(file, 5, 0, 29, 1, 0, 0);
+  F_ObjHandleT id = visible ? openPreset(file, FS_OpenParam29, 1, 0, 0, 0, 0)
+                            : openPreset(file, FS_MakeVisible, 0, FS_OpenParam29, 1, 0, 0);
   hb_StrFree(&file);
-  if (id) F_ApiSetInt(0, id, 110, visible);
+  if (id) F_ApiSetInt(0, id, FP_IsOnScreen, visible);
   return id;
 }
 
@@ -314,21 +320,21 @@ F_ObjHandleT hb_OpenPreset7(F_ObjHandleT doc, ConStringT path) { return openDocP
 F_ObjHandleT hb_OpenPreset8(F_ObjHandleT doc, ConStringT path) { return openDocPreset(doc, path, 1); }
 
 /* The filling presets write their settings into the caller's list. */
-void hb_SetOpenPreset1(F_PropValsT *list) { baseOpenSettings(list, {20}, true); }
+void hb_SetOpenPreset1(F_PropValsT *list) { baseOpenSettings(list, {FS_OpenParam20}, true); }
 void hb_SetOpenPreset2(F_PropValsT *list) {
-  baseOpenSettings(list, {20}, true);
-  setInt(list, 5, 0);
-  setInt(list, 41, 1);
+  baseOpenSettings(list, {FS_OpenParam20}, true);
+  setInt(list, FS_MakeVisible, 0);
+  setInt(list, FS_OpenParam41, 1);
 }
 void hb_SetOpenPreset3(F_PropValsT *list) {
-  baseOpenSettings(list, {20}, true);
-  setInt(list, 18, 0);
-  setInt(list, 17, 0);
-  setInt(list, 5, 0);
+  baseOpenSettings(list, {FS_OpenParam20}, true);
+  setInt(list, FS_OpenParam18, 0);
+  setInt(list, FS_OpenParam17, 0);
+  setInt(list, FS_MakeVisible, 0);
 }
 void hb_SetOpenPreset4(F_PropValsT *list) {
-  baseOpenSettings(list, {18, 17, 20, 19}, false);
-  setInt(list, 29, 1);
+  baseOpenSettings(list, {FS_OpenParam18, FS_OpenParam17, FS_OpenParam20, FS_OpenParam19}, false);
+  setInt(list, FS_OpenParam29, 1);
 }
 
 /* Save with the default list and these (property, value) pairs in order. */
@@ -344,21 +350,31 @@ static F_ObjHandleT savePreset(F_ObjHandleT doc, ConStringT name, std::initializ
 /* The save presets: the default list with fixed settings; the host's result. */
 F_ObjHandleT hb_SavePreset1(F_ObjHandleT doc, ConStringT path) {
   bool own = hb_StrIsEmpty(path);
-  return savePreset(doc, path, {{2, 0}, {6, 1}, {3, 1}, {1, 0}, {12, 0}, {4, own ? 0 : 1}, {5, own ? 1 : 2}});
+  return savePreset(doc, path, {{FS_SaveParam2, 0}, {FS_SaveParam6, 1}, {FS_SaveParam3, 1},
+                                {FS_FileType, FV_SaveFmtBinary}, {FS_SaveParam12, 0}, {FS_SaveParam4, own ? 0 : 1},
+                                {FS_SaveMode, own ? FV_ModeSave : FV_ModeSaveAs}});
 }
 F_ObjHandleT hb_SavePreset2(F_ObjHandleT doc, ConStringT path) {
   bool own = hb_StrIsEmpty(path);
   F_ObjHandleT id =
-      savePreset(doc, path, {{2, 0}, {6, 1}, {3, 1}, {1, 1}, {12, 0}, {4, own ? 0 : 1}, {5, own ? 1 : 2}});
+      savePreset(doc, path, {{FS_SaveParam2, 0}, {FS_SaveParam6, 1}, {FS_SaveParam3, 1},
+                             {FS_FileType, FV_SaveFmtInterchange}, {FS_SaveParam12, 0}, {FS_SaveParam4, own ? 0 : 1},
+                             {FS_SaveMode, own ? FV_ModeSave : FV_ModeSaveAs}});
   F_ApiPrintFAErrno();
   return id;
 }
 F_ObjHandleT hb_SavePreset3(F_ObjHandleT doc, ConStringT name) {
-  return savePreset(doc, name, {{2, 0}, {6, 1}, {3, 1}, {1, 0}, {12, 0}, {5, 2}, {4, 1}});
+  return savePreset(doc, name, {{FS_SaveParam2, 0}, {FS_SaveParam6, 1}, {FS_SaveParam3, 1},
+                                {FS_FileType, FV_SaveFmtBinary}, {FS_SaveParam12, 0}, {FS_SaveMode, FV_ModeSaveAs},
+                                {FS_SaveParam4, 1}});
 }
 F_ObjHandleT hb_SavePreset4(F_ObjHandleT doc, ConStringT name) {
-  return savePreset(doc, name, {{2, 1}, {6, 1}, {3, 1}, {1, 10}, {12, 0}, {5, 2}, {4, 0}});
+  return savePreset(doc, name, {{FS_SaveParam2, 1}, {FS_SaveParam6, 1}, {FS_SaveParam3, 1},
+                                {FS_FileType, FV_SaveFmtXml}, {FS_SaveParam12, 0}, {FS_SaveMode, FV_ModeSaveAs},
+                                {FS_SaveParam4, 0}});
 }
 F_ObjHandleT hb_SavePreset5(F_ObjHandleT doc, ConStringT name) {
-  return savePreset(doc, name, {{2, 0}, {6, 1}, {3, 1}, {1, 10}, {12, 0}, {5, 2}, {4, 1}});
+  return savePreset(doc, name, {{FS_SaveParam2, 0}, {FS_SaveParam6, 1}, {FS_SaveParam3, 1},
+                                {FS_FileType, FV_SaveFmtXml}, {FS_SaveParam12, 0}, {FS_SaveMode, FV_ModeSaveAs},
+                                {FS_SaveParam4, 1}});
 }

@@ -12,10 +12,10 @@
 
 #include "hb_globals.h"
 
-/* Book component types (book-component property 2329); -1 asks for any type. */
-#define hb_COMPONENT_FILE 512
-#define hb_COMPONENT_FOLDER 2
-#define hb_COMPONENT_GROUP 64
+/* Book component types (FP_ComponentKind); -1 asks for any type. */
+#define hb_COMPONENT_FILE FV_ComponentFile
+#define hb_COMPONENT_FOLDER FV_ComponentFolder
+#define hb_COMPONENT_GROUP FV_ComponentGroup
 #define hb_COMPONENT_ANY (-1)
 
 /* ---- Book component cursor */

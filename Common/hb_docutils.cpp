@@ -17,22 +17,6 @@
 StringT hb_gCallClientName = nullptr;
 StringT hb_gCallClientMessage = nullptr;
 
-/* Session properties: major and minor version, active document and book, first
- * open document and book, the host's language. */
-#define PROP_VERSION_MAJOR 43
-#define PROP_VERSION_MINOR 44
-#define PROP_ACTIVE_DOC 51
-#define PROP_ACTIVE_BOOK 52
-#define PROP_LANGUAGE 577
-/* Document properties: main flow, first flow, next flow, show all conditions. */
-#define PROP_MAIN_FLOW 422
-#define PROP_FIRST_FLOW 121
-#define PROP_NEXT_FLOW 1162
-#define PROP_SHOW_ALL_CONDITIONS 155
-/* Condition tags: their kind and their shown flag. */
-#define KIND_CONDITION 34
-#define PROP_CONDITION_SHOWN 1139
-
 /* The contact line that ends the welcome notices of a settings merge. */
 static const char kContact[] = "Harbrook Consulting, support@harbrook.invalid";
 
@@ -43,8 +27,8 @@ static const char kContact[] = "Harbrook Consulting, support@harbrook.invalid";
  */
 F_ObjHandleT hb_FindFlow(F_ObjHandleT doc, ConStringT name, IntT caseSensitive) {
   if (!doc) return 0;
-  if (hb_StrIsEmpty(name) || hb_StrIEqual(name, "Main")) return F_ApiGetId(0, doc, PROP_MAIN_FLOW);
-  for (F_ObjHandleT flow = F_ApiGetId(0, doc, PROP_FIRST_FLOW); flow; flow = F_ApiGetId(doc, flow, PROP_NEXT_FLOW)) {
+  if (hb_StrIsEmpty(name) || hb_StrIEqual(name, "Main")) return F_ApiGetId(0, doc, FP_MainFlowInDoc);
+  for (F_ObjHandleT flow = F_ApiGetId(0, doc, FP_FirstFlowInDoc); flow; flow = F_ApiGetId(doc, flow, FP_NextFlowInDoc)) {
     StringT flowName = F_ApiGetString(doc, flow, FP_Name);
     IntT same = !hb_StrIsEmpty(flowName) && (caseSensitive ? hb_StrEqual(flowName, name) : hb_StrIEqual(flowName, name));
     hb_StrFree(&flowName);
@@ -56,9 +40,9 @@ F_ObjHandleT hb_FindFlow(F_ObjHandleT doc, ConStringT name, IntT caseSensitive) 
 /* Return a new string with the host's version: "major.minor" with `withMinor`,
  * else "major". */
 StringT hb_HostVersionString(IntT withMinor) {
-  IntT major = F_ApiGetInt(0, 0, PROP_VERSION_MAJOR);
+  IntT major = F_ApiGetInt(0, 0, FP_VersionMajor);
   if (withMinor) {
-    snprintf(hb_gMsgBuf, sizeof hb_gMsgBuf, "%d.%d", major, F_ApiGetInt(0, 0, PROP_VERSION_MINOR));
+    snprintf(hb_gMsgBuf, sizeof hb_gMsgBuf, "%d.%d", major, F_ApiGetInt(0, 0, FP_VersionMinor));
   } else {
     snprintf(hb_gMsgBuf, sizeof hb_gMsgBuf, "%d", major);
   }
@@ -79,7 +63,7 @@ StringT hb_UserDataFolder(ConStringT variable, ConStringT subfolder, IntT separa
     hb_StrFree(&base);
     return nullptr;
   }
-  StringT version = hb_HostVersionString(F_ApiGetInt(0, 0, PROP_VERSION_MINOR) != 0);
+  StringT version = hb_HostVersionString(F_ApiGetInt(0, 0, FP_VersionMinor) != 0);
   StringT folder = hb_StrNew(base);
   hb_StrAppendParts(&folder, "\\Adobe\\FrameMaker\\", version, "\\Harbrook", nullptr, nullptr);
   if (!hb_StrIsEmpty(subfolder)) hb_StrAppendParts(&folder, "\\", subfolder, nullptr, nullptr, nullptr);
@@ -101,7 +85,7 @@ StringT hb_HostLanguageName(void) {
       "Russian",        "Czech",         "Polish",          "Hungarian",          "Turkish",
       "Slovak",         "Slovenian",     "Bulgarian",       "Croatian",           "Estonian",
       "Latvian",        "Lithuanian",    "Romanian"};
-  IntT value = F_ApiGetInt(0, 0, PROP_LANGUAGE);
+  IntT value = F_ApiGetInt(0, 0, FP_Language);
   IntT count = static_cast<IntT>(sizeof kNames / sizeof kNames[0]);
   return hb_StrNew(value >= 1 && value <= count ? kNames[value - 1] : "English");
 }
@@ -121,7 +105,9 @@ static void setFlag(F_PropValsT *list, IntT num, IntT on) {
 IntT hb_UpdateBook(F_ObjHandleT book, IntT f1, IntT f2, IntT f3, IntT f4, IntT f5, IntT f6, IntT f7) {
   if (!book) return 0;
   F_PropValsT list = F_ApiGetUpdateBookDefaultParams();
-  const IntT nums[] = {7, 12, 8, 9, 10, 11, 4};
+  const IntT nums[] = {FS_UpdateBookGeneratedFiles, FS_UpdateBookMasterPages, FS_UpdateBookNumbering,
+                       FS_UpdateBookOleLinks,       FS_UpdateBookTextInsets,  FS_UpdateBookXRefs,
+                       FS_UpdateBookLastSetting};
   const IntT flags[] = {f1, f2, f3, f4, f5, f6, f7};
   for (int i = 0; i < 7; ++i) setFlag(&list, nums[i], flags[i]);
   F_PropValsT returned = {0, nullptr};
@@ -145,7 +131,7 @@ void hb_UpdateBookPreset(F_ObjHandleT book) {
 /* Return the number of document components of the book (0: the active book);
  * -1 when there is no book. */
 IntT hb_CountBookComponents(F_ObjHandleT book) {
-  if (!book) book = F_ApiGetId(0, 0, PROP_ACTIVE_BOOK);
+  if (!book) book = F_ApiGetId(0, 0, FP_ActiveBook);
   if (!book) return -1;
   return hb_BookCountComponentsOfType(book, hb_COMPONENT_FILE);
 }
@@ -160,10 +146,10 @@ IntT hb_SetConditionsShown(F_ObjHandleT doc, const F_StringsT *names, IntT mode)
     hb_gError = hb_ERR_NO_DOC;
     return 0;
   }
-  F_ApiSetInt(0, doc, PROP_SHOW_ALL_CONDITIONS, 0);
+  F_ApiSetInt(0, doc, FP_ShowAllConditions, 0);
   for (UIntT i = 0; names && names->val && i < names->len; ++i) {
-    F_ObjHandleT tag = F_ApiGetNamedObject(doc, KIND_CONDITION, names->val[i]);
-    if (tag && (mode == 1 || mode == 2)) F_ApiSetInt(doc, tag, PROP_CONDITION_SHOWN, mode == 1 ? 1 : 0);
+    F_ObjHandleT tag = F_ApiGetNamedObject(doc, FO_CondFmt, names->val[i]);
+    if (tag && (mode == 1 || mode == 2)) F_ApiSetInt(doc, tag, FP_CondFmtIsShown, mode == 1 ? 1 : 0);
   }
   return 1;
 }
@@ -267,30 +253,30 @@ IntT hb_CloseAndDeleteFile(F_ObjHandleT doc, ConStringT path) {
 
 /* Bring a document or book to the front and, with `activate`, make it the active one. */
 void hb_ShowAndActivate(F_ObjHandleT id, IntT activate) {
-  F_ApiSetInt(0, id, 32, 1);
-  if (activate) F_ApiSetId(0, 0, hb_IsBookId(id) ? PROP_ACTIVE_BOOK : PROP_ACTIVE_DOC, id);
+  F_ApiSetInt(0, id, FP_IsInFront, 1);
+  if (activate) F_ApiSetId(0, 0, hb_IsBookId(id) ? FP_ActiveBook : FP_ActiveDoc, id);
 }
 
 /* Hide and show a document's window again at the same place and size. */
 void hb_RedrawDocWindow(F_ObjHandleT doc) {
   IntT place[4];
-  for (IntT i = 0; i < 4; ++i) place[i] = F_ApiGetInt(0, doc, 33 + i);
-  F_ApiSetInt(0, doc, 110, 0);
-  F_ApiSetInt(0, doc, 110, 1);
-  for (IntT i = 0; i < 4; ++i) F_ApiSetInt(0, doc, 33 + i, place[i]);
+  for (IntT i = 0; i < 4; ++i) place[i] = F_ApiGetInt(0, doc, FP_WindowX + i);
+  F_ApiSetInt(0, doc, FP_IsOnScreen, 0);
+  F_ApiSetInt(0, doc, FP_IsOnScreen, 1);
+  for (IntT i = 0; i < 4; ++i) F_ApiSetInt(0, doc, FP_WindowX + i, place[i]);
 }
 
 /* Move a document's window by `amount` and widen it as much; with `height` 1
  * also make it that much lower. */
 void hb_OffsetWindow(F_ObjHandleT doc, IntT amount, IntT height) {
-  for (IntT num : {33, 34, 35}) F_ApiSetInt(0, doc, num, F_ApiGetInt(0, doc, num) + amount);
-  if (height == 1) F_ApiSetInt(0, doc, 36, F_ApiGetInt(0, doc, 36) - amount);
+  for (IntT num : {FP_WindowX, FP_WindowY, FP_WindowWidth}) F_ApiSetInt(0, doc, num, F_ApiGetInt(0, doc, num) + amount);
+  if (height == 1) F_ApiSetInt(0, doc, FP_WindowHeight, F_ApiGetInt(0, doc, FP_WindowHeight) - amount);
 }
 
 /* Set session properties 92, 91 and 93, each only when its value is 0 or more
  * and differs from the current one. */
 void hb_SetSessionValues(IntT first, IntT second, IntT third) {
-  const IntT nums[] = {92, 91, 93};
+  const IntT nums[] = {FP_SessionValue1, FP_SessionValue2, FP_SessionValue3};
   const IntT values[] = {first, second, third};
   for (int i = 0; i < 3; ++i)
     if (values[i] >= 0 && F_ApiGetInt(0, 0, nums[i]) != values[i]) F_ApiSetInt(0, 0, nums[i], values[i]);

@@ -9,12 +9,6 @@
 #include "hb_docs.h"
 #include "hb_strings.h"
 
-/* Element properties: its definition; the definition's name; the text shown
- * after the tag on request. Flow and book property: the highest-level element. */
-#define PROP_ELEMENT_DEF 1621
-#define PROP_TAG_SUFFIX 2157
-#define PROP_ROOT_ELEMENT 1509
-
 /*
  * Return the root element of a document's flow (the flow `flowId`, or with 0
  * the flow named `flowName`, the main flow for "" or "Main") or of a book; 0
@@ -22,11 +16,11 @@
  */
 F_ObjHandleT hb_GetRootElement(F_ObjHandleT doc, ConStringT flowName, F_ObjHandleT flowId) {
   if (!doc) return 0;
-  UIntT kind = doc >> 24;
-  if (kind == FO_Book) return F_ApiGetId(0, doc, PROP_ROOT_ELEMENT);
+  UIntT kind = FO_KindOf(doc);
+  if (kind == FO_Book) return F_ApiGetId(0, doc, FP_HighestLevelElement);
   if (kind != FO_Doc) return 0;
   F_ObjHandleT flow = flowId ? flowId : hb_FindFlow(doc, flowName, 1);
-  return flow ? F_ApiGetId(doc, flow, PROP_ROOT_ELEMENT) : 0;
+  return flow ? F_ApiGetId(doc, flow, FP_HighestLevelElement) : 0;
 }
 
 /*
@@ -39,10 +33,10 @@ StringT hb_GetElementTag(F_ObjHandleT doc, F_ObjHandleT element, IntT withSuffix
     hb_gError = hb_ERR_NO_DOC;
     return hb_StrNew("");
   }
-  F_ObjHandleT def = F_ApiGetId(doc, element, PROP_ELEMENT_DEF);
+  F_ObjHandleT def = F_ApiGetId(doc, element, FP_ElementDef);
   StringT tag = def ? F_ApiGetString(doc, def, FP_Name) : hb_StrNew("");
   if (withSuffix) {
-    StringT suffix = F_ApiGetString(doc, element, PROP_TAG_SUFFIX);
+    StringT suffix = F_ApiGetString(doc, element, FP_TagSuffix);
     if (!hb_StrIsEmpty(suffix)) hb_StrAppendParts(&tag, "(", suffix, ")", nullptr, nullptr);
     hb_StrFree(&suffix);
   }
@@ -51,7 +45,7 @@ StringT hb_GetElementTag(F_ObjHandleT doc, F_ObjHandleT element, IntT withSuffix
 
 
 bool hb_ElementHasTag(F_ObjHandleT doc, F_ObjHandleT element) {
-  F_ObjHandleT def = F_ApiGetId(doc, element, PROP_ELEMENT_DEF);
+  F_ObjHandleT def = F_ApiGetId(doc, element, FP_ElementDef);
   if (!def) return false;
   StringT name = F_ApiGetString(doc, def, FP_Name);
   bool tagged = !hb_StrIsEmpty(name);

@@ -11,32 +11,11 @@
 #include "hb_docs.h"
 #include "hb_strings.h"
 
-/* Element: definition, parent, first child, next sibling; in a book, its
- * component. Component: its element in the book. Session: the active document.
- * Document: first flow; flow: next flow, root element, first text frame; text
- * frame: next frame in its flow; paragraph: its text frame. */
-#define PROP_ELEMENT_DEF 1621
-#define PROP_PARENT 1622
-#define PROP_FIRST_CHILD 1623
-#define PROP_NEXT_SIBLING 1626
-#define PROP_ELEMENT_COMPONENT 1628
-#define PROP_COMPONENT_ELEMENT 1551
-#define PROP_ACTIVE_DOC 51
-#define PROP_FIRST_FLOW 121
-#define PROP_NEXT_FLOW 1162
-#define PROP_ROOT_ELEMENT 1509
-#define PROP_FIRST_FRAME 1169
-#define PROP_NEXT_FRAME 981
-#define PROP_PARAGRAPH_FRAME 1001
-
-#define KIND_TEXT_FRAME 19
-#define KIND_PARAGRAPH 31
-
 namespace {
 
-F_ObjHandleT parentOf(F_ObjHandleT doc, F_ObjHandleT e) { return F_ApiGetId(doc, e, PROP_PARENT); }
-F_ObjHandleT firstChildOf(F_ObjHandleT doc, F_ObjHandleT e) { return F_ApiGetId(doc, e, PROP_FIRST_CHILD); }
-F_ObjHandleT nextOf(F_ObjHandleT doc, F_ObjHandleT e) { return F_ApiGetId(doc, e, PROP_NEXT_SIBLING); }
+F_ObjHandleT parentOf(F_ObjHandleT doc, F_ObjHandleT e) { return F_ApiGetId(doc, e, FP_ParentElement); }
+F_ObjHandleT firstChildOf(F_ObjHandleT doc, F_ObjHandleT e) { return F_ApiGetId(doc, e, FP_FirstChildElement); }
+F_ObjHandleT nextOf(F_ObjHandleT doc, F_ObjHandleT e) { return F_ApiGetId(doc, e, FP_NextSiblingElement); }
 
 }  // namespace
 
@@ -48,7 +27,7 @@ F_ObjHandleT nextOf(F_ObjHandleT doc, F_ObjHandleT e) { return F_ApiGetId(doc, e
  * 0 means the active document; -1 without document or element.
  */
 IntT hb_ElementDepth(F_ObjHandleT doc, F_ObjHandleT ancestor, F_ObjHandleT element) {
-  if (!doc) doc = F_ApiGetId(0, 0, PROP_ACTIVE_DOC);
+  if (!doc) doc = F_ApiGetId(0, 0, FP_ActiveDoc);
   if (!doc || !element) return -1;
   if (!ancestor) ancestor = hb_GetTopAncestor(doc, element);
   IntT depth = 0;
@@ -175,8 +154,8 @@ F_ObjHandleT hb_GetFirstChildAcrossBook(F_ObjHandleT doc, F_ObjHandleT element, 
   if (childDoc) *childDoc = 0;
   if (!doc || !element) return 0;
   if (F_ObjHandleT first = firstChildOf(doc, element)) return first;
-  if ((doc >> 24) != FO_Book || !childDoc) return 0;
-  F_ObjHandleT component = F_ApiGetId(doc, element, PROP_ELEMENT_COMPONENT);
+  if (FO_KindOf(doc) != FO_Book || !childDoc) return 0;
+  F_ObjHandleT component = F_ApiGetId(doc, element, FP_BookComponent);
   F_ObjHandleT componentDoc = component ? hb_GetOpenComponentDoc(doc, component) : 0;
   F_ObjHandleT root = componentDoc ? hb_GetRootElement(componentDoc, "Main", 0) : 0;
   if (root) *childDoc = componentDoc;
@@ -192,7 +171,7 @@ F_ObjHandleT hb_GetParentAcrossBook(F_ObjHandleT doc, F_ObjHandleT element, F_Ob
   if (book) *book = 0;
   if (!doc || !element) return 0;
   if (F_ObjHandleT parent = parentOf(doc, element)) return parent;
-  if ((doc >> 24) == FO_Book || !book) return 0;
+  if (FO_KindOf(doc) == FO_Book || !book) return 0;
   F_ObjHandleT owner = hb_FindBookOfDoc(doc);
   if (!owner) return 0;
   StringT name = F_ApiGetString(0, doc, FP_Name);
@@ -203,7 +182,7 @@ F_ObjHandleT hb_GetParentAcrossBook(F_ObjHandleT doc, F_ObjHandleT element, F_Ob
     bool same = hb_StrIEqual(componentName, name);
     hb_StrFree(&componentName);
     if (same) {
-      result = F_ApiGetId(owner, c, PROP_COMPONENT_ELEMENT);
+      result = F_ApiGetId(owner, c, FP_ComponentElement);
       break;
     }
   }
@@ -221,7 +200,7 @@ F_ObjHandleT hb_GetBookComponentElement(F_ObjHandleT doc, ConStringT path, F_Obj
   F_ObjHandleT owner = hb_FindBookOfDoc(doc);
   if (book) *book = owner;
   F_ObjHandleT component = owner ? hb_FindComponentOfDoc(owner, doc, path) : 0;
-  return component ? F_ApiGetId(owner, component, PROP_COMPONENT_ELEMENT) : 0;
+  return component ? F_ApiGetId(owner, component, FP_ComponentElement) : 0;
 }
 
 /*
@@ -231,20 +210,20 @@ F_ObjHandleT hb_GetBookComponentElement(F_ObjHandleT doc, ConStringT path, F_Obj
  */
 F_ObjHandleT hb_GetFlowOfObject(F_ObjHandleT doc, F_ObjHandleT object) {
   if (!doc || !object) return 0;
-  UIntT kind = object >> 24;
+  UIntT kind = FO_KindOf(object);
   if (kind == FO_Element) {
     F_ObjHandleT top = hb_GetTopAncestor(doc, object);
-    for (F_ObjHandleT flow = F_ApiGetId(0, doc, PROP_FIRST_FLOW); flow; flow = F_ApiGetId(doc, flow, PROP_NEXT_FLOW))
-      if (F_ApiGetId(doc, flow, PROP_ROOT_ELEMENT) == top) return flow;
+    for (F_ObjHandleT flow = F_ApiGetId(0, doc, FP_FirstFlowInDoc); flow; flow = F_ApiGetId(doc, flow, FP_NextFlowInDoc))
+      if (F_ApiGetId(doc, flow, FP_HighestLevelElement) == top) return flow;
     return 0;
   }
-  if (kind == KIND_PARAGRAPH) {
-    object = F_ApiGetId(doc, object, PROP_PARAGRAPH_FRAME);
-  } else if (kind != KIND_TEXT_FRAME) {
+  if (kind == FO_Pgf) {
+    object = F_ApiGetId(doc, object, FP_InTextFrame);
+  } else if (kind != FO_TextFrame) {
     return 0;
   }
-  for (F_ObjHandleT flow = F_ApiGetId(0, doc, PROP_FIRST_FLOW); flow; flow = F_ApiGetId(doc, flow, PROP_NEXT_FLOW))
-    for (F_ObjHandleT frame = F_ApiGetId(doc, flow, PROP_FIRST_FRAME); frame; frame = F_ApiGetId(doc, frame, PROP_NEXT_FRAME))
+  for (F_ObjHandleT flow = F_ApiGetId(0, doc, FP_FirstFlowInDoc); flow; flow = F_ApiGetId(doc, flow, FP_NextFlowInDoc))
+    for (F_ObjHandleT frame = F_ApiGetId(doc, flow, FP_FirstTextFrameInFlow); frame; frame = F_ApiGetId(doc, frame, FP_NextTextFrameInFlow))
       if (frame == object) return flow;
   return 0;
 }

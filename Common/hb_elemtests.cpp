@@ -8,25 +8,6 @@
 #include "hb_lists.h"
 #include "hb_strings.h"
 
-/* Flow: first text frame. Element: definition, first child, type, text range,
- * listed objects (and their flag). Document: first element definition (next
- * 1572; type 1579), first condition tag (next 1138). */
-#define PROP_FIRST_FRAME 1169
-#define PROP_ELEMENT_DEF 1621
-#define PROP_FIRST_CHILD 1623
-#define PROP_ELEMENT_TYPE 1636
-#define PROP_LISTED_OBJECTS 1631
-#define PROP_LISTED_FLAG 2151
-#define PROP_FIRST_ELEMENT_DEF 1483
-#define PROP_NEXT_ELEMENT_DEF 1572
-#define PROP_DEF_TYPE 1579
-#define PROP_FIRST_CONDITION 124
-#define PROP_NEXT_CONDITION 1138
-#define KIND_FLOW 30
-#define KIND_ELEMENT_DEF 41
-#define TYPE_CONTAINER 1
-#define TYPE_TABLE_TITLE 9
-
 namespace {
 
 /* The names along a chain of named objects (first from the document, next on
@@ -51,8 +32,8 @@ F_StringsT chainNames(F_ObjHandleT doc, IntT firstProp, IntT nextProp) {
  */
 IntT hb_HasContent(F_ObjHandleT doc, F_ObjHandleT object) {
   if (!doc || !object) return 0;
-  if ((object >> 24) == KIND_FLOW) return F_ApiGetId(doc, object, PROP_FIRST_FRAME) ? 1 : 0;
-  if (F_ApiGetId(doc, object, PROP_ELEMENT_DEF)) return 1;
+  if (FO_KindOf(object) == FO_Flow) return F_ApiGetId(doc, object, FP_FirstTextFrameInFlow) ? 1 : 0;
+  if (F_ApiGetId(doc, object, FP_ElementDef)) return 1;
   F_TextRangeT range = F_ApiGetTextRange(doc, object, FP_TextRange);
   return range.beg.objId || range.end.objId ? 1 : 0;
 }
@@ -65,7 +46,7 @@ IntT hb_HasContent(F_ObjHandleT doc, F_ObjHandleT object) {
 IntT hb_IsElementEmpty(F_ObjHandleT doc, F_ObjHandleT element) {
   if (!doc || !element || !hb_HasContent(doc, element)) return 1;
   if (!hb_ElementHasTag(doc, element)) return 0;
-  if (F_ApiGetId(doc, element, PROP_FIRST_CHILD)) return 0;
+  if (F_ApiGetId(doc, element, FP_FirstChildElement)) return 0;
   hb_SelectElementRange(doc, element, hb_SELECT_CONTENTS);
   F_ElementRangeT sel = F_ApiGetElementRange(0, doc, FP_ElementSelection);
   return sel.beg.offset > 0 || sel.end.offset > 0 ? 0 : 1;
@@ -77,19 +58,19 @@ IntT hb_IsElementEmpty(F_ObjHandleT doc, F_ObjHandleT element) {
  */
 IntT hb_IsSingleTextContainer(F_ObjHandleT doc, F_ObjHandleT element) {
   if (!F_ApiObjectValid(0, doc) || !F_ApiObjectValid(doc, element)) return 0;
-  IntT type = F_ApiGetInt(doc, element, PROP_ELEMENT_TYPE);
-  if (type == TYPE_TABLE_TITLE) return 1;
-  if (type != TYPE_CONTAINER) return 0;
+  IntT type = F_ApiGetInt(doc, element, FP_ElementType);
+  if (type == FV_ElemTableTitle) return 1;
+  if (type != FV_ElemContainer) return 0;
   F_TextRangeT range = F_ApiGetTextRange(doc, element, FP_TextRange);
   return range.beg.objId == range.end.objId && !hb_ElementListHasFlag(doc, element) ? 1 : 0;
 }
 
 /* Return 1 when one of the objects the element lists (1631) has its flag set. */
 IntT hb_ElementListHasFlag(F_ObjHandleT doc, F_ObjHandleT element) {
-  F_IntsT listed = F_ApiGetInts(doc, element, PROP_LISTED_OBJECTS);
+  F_IntsT listed = F_ApiGetInts(doc, element, FP_ListedObjects);
   IntT found = 0;
   for (UIntT i = 0; !found && listed.val && i < listed.len; ++i)
-    found = F_ApiGetInt(doc, static_cast<F_ObjHandleT>(listed.val[i]), PROP_LISTED_FLAG) ? 1 : 0;
+    found = F_ApiGetInt(doc, static_cast<F_ObjHandleT>(listed.val[i]), FP_ListedFlag) ? 1 : 0;
   F_ApiDeallocateInts(&listed);
   return found;
 }
@@ -101,7 +82,7 @@ IntT hb_ElementListHasFlag(F_ObjHandleT doc, F_ObjHandleT element) {
  */
 IntT hb_IsInElementCatalog(F_ObjHandleT doc, ConStringT tag, F_ObjHandleT definition, IntT flags) {
   if (!doc) return 0;
-  if (!hb_StrIsEmpty(tag)) definition = F_ApiGetNamedObject(doc, KIND_ELEMENT_DEF, tag);
+  if (!hb_StrIsEmpty(tag)) definition = F_ApiGetNamedObject(doc, FO_ElementDef, tag);
   if (!definition) return 0;
   F_ElementCatalogEntriesT catalog = F_ApiGetElementCatalog(doc);
   IntT found = 0;
@@ -114,7 +95,7 @@ IntT hb_IsInElementCatalog(F_ObjHandleT doc, ConStringT tag, F_ObjHandleT defini
 /* Return a new list of the names of the document's element definitions, in the
  * document's order or sorted ascending. */
 F_StringsT hb_ListElementDefs(F_ObjHandleT doc, IntT sorted, IntT caseSensitive) {
-  F_StringsT names = chainNames(doc, PROP_FIRST_ELEMENT_DEF, PROP_NEXT_ELEMENT_DEF);
+  F_StringsT names = chainNames(doc, FP_FirstElementDefInDoc, FP_NextElementDefInDoc);
   if (sorted) hb_StringsSort(&names, caseSensitive, 0);
   return names;
 }
@@ -125,8 +106,8 @@ void hb_ListElementDefsOfType(F_ObjHandleT doc, IntT elementType, F_StringsT *li
   if (!list) return;
   hb_StringsInit(list, 0, 0);
   if (!doc) return;
-  for (F_ObjHandleT d = F_ApiGetId(0, doc, PROP_FIRST_ELEMENT_DEF); d; d = F_ApiGetId(doc, d, PROP_NEXT_ELEMENT_DEF)) {
-    if (F_ApiGetInt(doc, d, PROP_DEF_TYPE) != elementType) continue;
+  for (F_ObjHandleT d = F_ApiGetId(0, doc, FP_FirstElementDefInDoc); d; d = F_ApiGetId(doc, d, FP_NextElementDefInDoc)) {
+    if (F_ApiGetInt(doc, d, FP_ElementDefType) != elementType) continue;
     StringT name = F_ApiGetString(doc, d, FP_Name);
     hb_StringsAppend(list, name);
     hb_StrFree(&name);
@@ -137,12 +118,12 @@ void hb_ListElementDefsOfType(F_ObjHandleT doc, IntT elementType, F_StringsT *li
  * hb_gError 200 and 0 without document. */
 IntT hb_ElementDefHasType(F_ObjHandleT doc, ConStringT tag, IntT elementType) {
   if (!doc) return (hb_gError = hb_ERR_NO_DOC), 0;
-  F_ObjHandleT def = hb_StrIsEmpty(tag) ? 0 : F_ApiGetNamedObject(doc, KIND_ELEMENT_DEF, tag);
-  return def && F_ApiGetInt(doc, def, PROP_DEF_TYPE) == elementType ? 1 : 0;
+  F_ObjHandleT def = hb_StrIsEmpty(tag) ? 0 : F_ApiGetNamedObject(doc, FO_ElementDef, tag);
+  return def && F_ApiGetInt(doc, def, FP_ElementDefType) == elementType ? 1 : 0;
 }
 
 /* Return a new list of the names of the document's condition tags, in order. */
-F_StringsT hb_ListConditionTags(F_ObjHandleT doc) { return chainNames(doc, PROP_FIRST_CONDITION, PROP_NEXT_CONDITION); }
+F_StringsT hb_ListConditionTags(F_ObjHandleT doc) { return chainNames(doc, FP_FirstCondFmtInDoc, FP_NextCondFmtInDoc); }
 
 /* Return 1 when the window's title is exactly "Structure View". */
 IntT hb_IsStructureView(F_ObjHandleT window) {

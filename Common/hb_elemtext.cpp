@@ -13,27 +13,6 @@
 #include "hb_strings.h"
 #include "hb_tables.h"
 
-/* Element: parent, first child, next sibling, definition, element type, its
- * table object, its text range. Paragraph: number string. Cell: first paragraph.
- * Document: the element selection, the first selected graphic, the selected
- * table. Graphic or cell: its element; graphic: the frame that holds it. */
-#define PROP_PARENT 1622
-#define PROP_FIRST_CHILD 1623
-#define PROP_NEXT_SIBLING 1626
-#define PROP_ELEMENT_DEF 1621
-#define PROP_ELEMENT_TYPE 1636
-#define PROP_ELEMENT_OBJECT 1630
-#define PROP_FIRST_PARAGRAPH 972
-#define PROP_NUMBER_STRING 719
-#define PROP_FIRST_SELECTED_GRAPHIC 128
-#define PROP_SELECTED_TABLE 129
-#define PROP_OBJECT_ELEMENT 2170
-#define PROP_GRAPHIC_FRAME 774
-#define PROP_ON_SCREEN 32
-#define PROP_FIRST_OPEN_DOC 53
-#define PROP_NEXT_OPEN_DOC 111
-
-#define ELEMENT_TYPE_CELL 14
 /* Texts read without a limit stop growing at the item that passes this. */
 #define TEXT_BYTES_MAX 65500
 /* How many frames up a selected graphic is followed to its element. */
@@ -93,9 +72,9 @@ StringT hb_GetElementText(F_ObjHandleT doc, F_ObjHandleT element, IntT firstPara
   F_TextRangeT range = elementTextRange(doc, element, wholeElement);
 #if HB_BUILD_HOST_VERSION >= 15
   /* A cell's text is the text of its first paragraph. */
-  if (!range.beg.objId && F_ApiGetInt(doc, element, PROP_ELEMENT_TYPE) == ELEMENT_TYPE_CELL) {
-    F_ObjHandleT cell = F_ApiGetId(doc, element, PROP_ELEMENT_OBJECT);
-    range.beg.objId = range.end.objId = cell ? F_ApiGetId(doc, cell, PROP_FIRST_PARAGRAPH) : 0;
+  if (!range.beg.objId && F_ApiGetInt(doc, element, FP_ElementType) == FV_ElemTableCell) {
+    F_ObjHandleT cell = F_ApiGetId(doc, element, FP_Object);
+    range.beg.objId = range.end.objId = cell ? F_ApiGetId(doc, cell, FP_FirstPgf) : 0;
     range.beg.offset = 0;
     range.end.offset = FV_OBJ_END_OFFSET;
   }
@@ -143,7 +122,7 @@ StringT hb_GetElementTextNumbered(F_ObjHandleT doc, F_ObjHandleT element, IntT m
     if (numberHere) {
       numbered = true;
       if (withNumber) {
-        StringT number = F_ApiGetString(doc, range.beg.objId, PROP_NUMBER_STRING);
+        StringT number = F_ApiGetString(doc, range.beg.objId, FP_PgfNumString);
         hb_StrPrepend(&text, number);
         hb_StrFree(&number);
         if (longEnough(text, maxChars)) break;
@@ -192,9 +171,9 @@ StringT hb_GetElementPrefix(F_ObjHandleT doc, F_ObjHandleT element, IntT tabsAsB
  */
 IntT hb_MakeElementRange(F_ObjHandleT doc, F_ObjHandleT element, IntT kind, F_ElementRangeT *range) {
   if (!doc || !element || !range || kind < hb_BEFORE_ELEMENT || kind > hb_SELECT_CONTENTS) return 0;
-  F_ObjHandleT parent = F_ApiGetId(doc, element, PROP_PARENT);
-  F_ObjHandleT next = F_ApiGetId(doc, element, PROP_NEXT_SIBLING);
-  F_ObjHandleT first = F_ApiGetId(doc, element, PROP_FIRST_CHILD);
+  F_ObjHandleT parent = F_ApiGetId(doc, element, FP_ParentElement);
+  F_ObjHandleT next = F_ApiGetId(doc, element, FP_NextSiblingElement);
+  F_ObjHandleT first = F_ApiGetId(doc, element, FP_FirstChildElement);
   bool tagged = hb_ElementHasTag(doc, element);
   if (!tagged && kind == hb_BEGINNING_OF_BRANCH) kind = hb_BEFORE_ELEMENT;
   if (!tagged && kind == hb_END_OF_BRANCH) kind = hb_AFTER_ELEMENT;
@@ -254,8 +233,8 @@ void hb_SelectElement(F_ObjHandleT doc, F_ObjHandleT element) {
  */
 void hb_WholeElementRange(F_ObjHandleT doc, F_ObjHandleT element, F_ElementRangeT *range) {
   if (!doc || !range) return;
-  F_ObjHandleT parent = element ? F_ApiGetId(doc, element, PROP_PARENT) : 0;
-  F_ObjHandleT next = parent ? F_ApiGetId(doc, element, PROP_NEXT_SIBLING) : 0;
+  F_ObjHandleT parent = element ? F_ApiGetId(doc, element, FP_ParentElement) : 0;
+  F_ObjHandleT next = parent ? F_ApiGetId(doc, element, FP_NextSiblingElement) : 0;
   range->beg = {parent, element, 0};
   range->end = {parent, next, 0};
 }
@@ -297,11 +276,11 @@ bool isLoc(const F_ElementLocT &loc, F_ObjHandleT parent, F_ObjHandleT child, In
 F_ObjHandleT hb_GetSelectedElement(F_ObjHandleT doc, IntT insertionAsElement, IntT viaGraphic) {
   hb_gError = hb_ERR_NONE;
   if (!doc) return (hb_gError = hb_ERR_NO_DOC), 0;
-  if ((doc >> 24) == FO_Doc && viaGraphic) {
-    F_ObjHandleT graphic = F_ApiGetId(0, doc, PROP_FIRST_SELECTED_GRAPHIC);
+  if (FO_KindOf(doc) == FO_Doc && viaGraphic) {
+    F_ObjHandleT graphic = F_ApiGetId(0, doc, FP_FirstSelectedGraphicInDoc);
     for (int up = 0; graphic && up < GRAPHIC_FRAMES_MAX; ++up) {
-      if (F_ObjHandleT element = F_ApiGetId(doc, graphic, PROP_OBJECT_ELEMENT)) return element;
-      graphic = F_ApiGetId(doc, graphic, PROP_GRAPHIC_FRAME);
+      if (F_ObjHandleT element = F_ApiGetId(doc, graphic, FP_Element)) return element;
+      graphic = F_ApiGetId(doc, graphic, FP_FrameParent);
     }
   }
   F_ElementRangeT sel = elementSelection(doc);
@@ -321,10 +300,10 @@ F_UIntsT hb_GetSelectedElements(F_ObjHandleT doc, IntT insertionAsElement, IntT 
   if (!doc) return elements;
   F_ElementRangeT sel = elementSelection(doc);
   bool empty = !sel.beg.parentId && !sel.beg.childId && !sel.end.parentId && !sel.end.childId;
-  if (empty && F_ApiGetId(0, doc, PROP_SELECTED_TABLE)) {
+  if (empty && F_ApiGetId(0, doc, FP_SelectedTbl)) {
     F_UIntsT cells = hb_GetSelectedCells(doc, 0);
     for (UIntT i = 0; i < cells.len; ++i)
-      if (F_ObjHandleT element = F_ApiGetId(doc, cells.val[i], PROP_OBJECT_ELEMENT)) hb_UIntsPush(&elements, element);
+      if (F_ObjHandleT element = F_ApiGetId(doc, cells.val[i], FP_Element)) hb_UIntsPush(&elements, element);
     hb_UIntsFree(&cells);
   } else if (!sel.beg.parentId && !sel.end.parentId) {
     if (F_ObjHandleT element = hb_GetSelectedElement(doc, insertionAsElement, viaGraphic))
@@ -332,7 +311,7 @@ F_UIntsT hb_GetSelectedElements(F_ObjHandleT doc, IntT insertionAsElement, IntT 
   } else if (sel.beg.parentId == sel.end.parentId && sel.beg.childId == sel.end.childId) {
     hb_UIntsPush(&elements, sel.beg.parentId);
   } else {
-    for (F_ObjHandleT e = sel.beg.childId; e && e != sel.end.childId; e = F_ApiGetId(doc, e, PROP_NEXT_SIBLING))
+    for (F_ObjHandleT e = sel.beg.childId; e && e != sel.end.childId; e = F_ApiGetId(doc, e, FP_NextSiblingElement))
       hb_UIntsPush(&elements, e);
   }
   return elements;
@@ -345,8 +324,8 @@ F_UIntsT hb_GetSelectedElements(F_ObjHandleT doc, IntT insertionAsElement, IntT 
  */
 F_ObjHandleT hb_GetSelectedElementOnScreen(F_ObjHandleT *doc) {
   if (doc) *doc = 0;
-  for (F_ObjHandleT d = F_ApiGetId(0, 0, PROP_FIRST_OPEN_DOC); d; d = F_ApiGetId(0, d, PROP_NEXT_OPEN_DOC)) {
-    if (!F_ApiGetInt(0, d, PROP_ON_SCREEN)) continue;
+  for (F_ObjHandleT d = F_ApiGetId(0, 0, FP_FirstOpenDoc); d; d = F_ApiGetId(0, d, FP_NextOpenDoc)) {
+    if (!F_ApiGetInt(0, d, FP_IsInFront)) continue;
     if (doc) *doc = d;
     return hb_GetSelectedElement(d, 0, 1);
   }
@@ -363,11 +342,11 @@ F_ObjHandleT hb_GetSelectedWholeElement(F_ObjHandleT doc, IntT elementType, IntT
   F_ElementRangeT sel = elementSelection(doc);
   F_ObjHandleT element = sel.beg.childId;
   if (!element || sel.beg.offset != 0 || sel.end.offset != 0) return 0;
-  F_ObjHandleT parent = F_ApiGetId(doc, element, PROP_PARENT);
+  F_ObjHandleT parent = F_ApiGetId(doc, element, FP_ParentElement);
   if (sel.beg.parentId != parent || sel.end.parentId != parent) return 0;
-  if (sel.end.childId != F_ApiGetId(doc, element, PROP_NEXT_SIBLING)) return 0;
+  if (sel.end.childId != F_ApiGetId(doc, element, FP_NextSiblingElement)) return 0;
   if (!anyTag && !hb_ElementHasTag(doc, element)) return 0;
-  if (elementType >= 0 && F_ApiGetInt(doc, element, PROP_ELEMENT_TYPE) != elementType) return 0;
+  if (elementType >= 0 && F_ApiGetInt(doc, element, FP_ElementType) != elementType) return 0;
   return element;
 }
 
@@ -378,7 +357,7 @@ IntT hb_GetSelectionKind(F_ObjHandleT doc) {
   if (!b.parentId && !e.parentId && !b.childId && !e.childId) return hb_SEL_NOTHING;
   if (b.parentId == e.parentId && b.childId == e.childId)
     return b.offset == e.offset ? hb_SEL_INSERTION_POINT : hb_SEL_TEXT;
-  if (b.parentId == e.parentId && b.childId && e.childId == F_ApiGetId(doc, b.childId, PROP_NEXT_SIBLING) &&
+  if (b.parentId == e.parentId && b.childId && e.childId == F_ApiGetId(doc, b.childId, FP_NextSiblingElement) &&
       b.offset == 0 && e.offset == 0)
     return hb_SEL_ONE_ELEMENT;
   F_ObjHandleT child = b.childId ? b.childId : e.childId;
@@ -394,9 +373,9 @@ IntT hb_GetSelectionKind(F_ObjHandleT doc) {
 IntT hb_ElementSelectionRelation(F_ObjHandleT doc, F_ObjHandleT element) {
   if (!doc || !element) return 0;
   F_ElementRangeT sel = elementSelection(doc);
-  F_ObjHandleT parent = F_ApiGetId(doc, element, PROP_PARENT);
-  F_ObjHandleT next = F_ApiGetId(doc, element, PROP_NEXT_SIBLING);
-  F_ObjHandleT first = F_ApiGetId(doc, element, PROP_FIRST_CHILD);
+  F_ObjHandleT parent = F_ApiGetId(doc, element, FP_ParentElement);
+  F_ObjHandleT next = F_ApiGetId(doc, element, FP_NextSiblingElement);
+  F_ObjHandleT first = F_ApiGetId(doc, element, FP_FirstChildElement);
   if (isLoc(sel.beg, parent, element, 0) && isLoc(sel.end, parent, next, 0)) return hb_SELECT_ELEMENT;
   if (sel.beg.parentId == element && sel.end.parentId == element && sel.beg.childId == first && !sel.end.childId)
     return hb_SELECT_CONTENTS;

@@ -12,27 +12,6 @@
 #include "hb_lists.h"
 #include "hb_system.h"
 
-/* Graphic: rotation, position across and down, the two dimensions, border
- * width, pen, fill, points of a line; the frame that holds it. Anchored frame:
- * first graphic, next in the frame. */
-#define PROP_ROTATION 780
-#define PROP_X 781
-#define PROP_Y 782
-#define PROP_SIZE_783 783
-#define PROP_SIZE_784 784
-#define PROP_BORDER 740
-#define PROP_PEN 742
-#define PROP_FILL 741
-#define PROP_POINTS 908
-#define PROP_FRAME_PARENT 774
-#define PROP_FIRST_IN_FRAME 882
-#define PROP_NEXT_IN_FRAME 776
-
-#define KIND_AFRAME 23
-#define TYPE_BOX 13
-#define TYPE_LINE 17
-/* A pen that does not draw the border. */
-#define PEN_NONE 15
 /* The most points an ellipse is drawn with. */
 #define ELLIPSE_POINTS_MAX 100000
 /* The starting values of the smallest and largest extents of a fit. */
@@ -45,7 +24,7 @@ void set(F_ObjHandleT doc, F_ObjHandleT o, IntT prop, RealT value) { F_ApiSetMet
 
 /* The rotation folded into 0 to 90 degrees: sin f is |cos a|, sin (90 - f) |sin a|. */
 RealT foldedAngle(F_ObjHandleT doc, F_ObjHandleT object) {
-  RealT a = get(doc, object, PROP_ROTATION);
+  RealT a = get(doc, object, FP_Angle);
   if (a <= 90) return 90 - a;
   if (a <= 180) return a - 90;
   if (a <= 270) return 270 - a;
@@ -59,18 +38,18 @@ struct Extent {
 };
 
 Extent extentOf(F_ObjHandleT doc, F_ObjHandleT object, RealT d784, RealT d783, IntT withBorder) {
-  if (d784 == 0) d784 = get(doc, object, PROP_SIZE_784);
-  if (d783 == 0) d783 = get(doc, object, PROP_SIZE_783);
-  RealT border = withBorder ? get(doc, object, PROP_BORDER) : 0;
+  if (d784 == 0) d784 = get(doc, object, FP_Height);
+  if (d783 == 0) d783 = get(doc, object, FP_Width);
+  RealT border = withBorder ? get(doc, object, FP_BorderWidth) : 0;
   return {d784 + border, d783 + border, foldedAngle(doc, object)};
 }
 
 /* A frame's border for placing: its border width, at least 1. */
-RealT placingBorder(F_ObjHandleT doc, F_ObjHandleT frame) { return std::max(get(doc, frame, PROP_BORDER), 1.0); }
+RealT placingBorder(F_ObjHandleT doc, F_ObjHandleT frame) { return std::max(get(doc, frame, FP_BorderWidth), 1.0); }
 
 /* A frame's border for fitting: its width when asked for and the pen draws it. */
 RealT fittingBorder(F_ObjHandleT doc, F_ObjHandleT frame, IntT withBorder) {
-  return withBorder && F_ApiGetInt(doc, frame, PROP_PEN) != PEN_NONE ? get(doc, frame, PROP_BORDER) : 0;
+  return withBorder && F_ApiGetInt(doc, frame, FP_Pen) != FV_PenNone ? get(doc, frame, FP_BorderWidth) : 0;
 }
 
 /* The document (0: the active one) and the anchored frame and graphic a fit
@@ -78,10 +57,10 @@ RealT fittingBorder(F_ObjHandleT doc, F_ObjHandleT frame, IntT withBorder) {
 bool fitTargets(F_ObjHandleT &doc, F_ObjHandleT &graphic, F_ObjHandleT &frame, bool graphicFromFrame) {
   if (!doc) doc = hb_ActivateDoc(0);
   if (!doc) return false;
-  if (graphic && !frame) frame = F_ApiGetId(doc, graphic, PROP_FRAME_PARENT);
-  if (graphicFromFrame && frame && !graphic) graphic = F_ApiGetId(doc, frame, PROP_FIRST_IN_FRAME);
+  if (graphic && !frame) frame = F_ApiGetId(doc, graphic, FP_FrameParent);
+  if (graphicFromFrame && frame && !graphic) graphic = F_ApiGetId(doc, frame, FP_FirstGraphicInFrame);
   if (!graphic || !frame) hb_GetSelectedFrameAndGraphic(doc, &frame, &graphic);
-  return frame && (frame >> 24) == KIND_AFRAME;
+  return frame && FO_KindOf(frame) == FO_AFrame;
 }
 
 }  // namespace
@@ -112,7 +91,7 @@ void hb_SetRotatedWidth(F_ObjHandleT doc, F_ObjHandleT object, RealT extent) {
   if (!doc || !object) return;
   RealT f = foldedAngle(doc, object), sinF = hb_SinDegrees(f);
   if (std::fabs(sinF) < 1e-9) return;
-  set(doc, object, PROP_SIZE_784, (extent - get(doc, object, PROP_SIZE_783) * hb_SinDegrees(90 - f)) / sinF);
+  set(doc, object, FP_Height, (extent - get(doc, object, FP_Width) * hb_SinDegrees(90 - f)) / sinF);
 }
 
 /* Set the dimension 783 so that hb_RotatedHeight becomes `extent`; nothing at a
@@ -121,7 +100,7 @@ void hb_SetRotatedHeight(F_ObjHandleT doc, F_ObjHandleT object, RealT extent) {
   if (!doc || !object) return;
   RealT f = foldedAngle(doc, object), sinF = hb_SinDegrees(f);
   if (std::fabs(sinF) < 1e-9) return;
-  set(doc, object, PROP_SIZE_783, (extent - get(doc, object, PROP_SIZE_784) * hb_SinDegrees(90 - f)) / sinF);
+  set(doc, object, FP_Width, (extent - get(doc, object, FP_Height) * hb_SinDegrees(90 - f)) / sinF);
 }
 
 /* ---------------------------------------------------------------- placing and drawing */
@@ -134,8 +113,8 @@ void hb_SetRotatedHeight(F_ObjHandleT doc, F_ObjHandleT object, RealT extent) {
 void hb_PlaceInFrame(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT object, RealT x, RealT y) {
   if (!doc || !frame) return;
   RealT border = placingBorder(doc, frame);
-  if (x != hb_KEEP_COORDINATE) set(doc, object, PROP_X, x + border);
-  if (y != hb_KEEP_COORDINATE) set(doc, object, PROP_Y, get(doc, frame, PROP_SIZE_784) - (y + border));
+  if (x != hb_KEEP_COORDINATE) set(doc, object, FP_LocX, x + border);
+  if (y != hb_KEEP_COORDINATE) set(doc, object, FP_LocY, get(doc, frame, FP_Height) - (y + border));
 }
 
 /*
@@ -149,10 +128,10 @@ F_ObjHandleT hb_NewBoxInFrame(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT
   if (!object) object = F_ApiNewGraphicObject(doc, type, frame);
   if (!object) return 0;
   RealT border = placingBorder(doc, frame);
-  set(doc, object, PROP_X, x + border - (centred ? size783 / 2 : 0));
-  set(doc, object, PROP_Y, get(doc, frame, PROP_SIZE_784) - (y + border) - (centred ? size784 / 2 : 0));
-  set(doc, object, PROP_SIZE_784, size784);
-  set(doc, object, PROP_SIZE_783, size783);
+  set(doc, object, FP_LocX, x + border - (centred ? size783 / 2 : 0));
+  set(doc, object, FP_LocY, get(doc, frame, FP_Height) - (y + border) - (centred ? size784 / 2 : 0));
+  set(doc, object, FP_Height, size784);
+  set(doc, object, FP_Width, size783);
   return object;
 }
 
@@ -163,13 +142,13 @@ F_ObjHandleT hb_NewBoxInFrame(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT
 F_ObjHandleT hb_NewLineInFrame(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT object, RealT x1, RealT y1,
                                RealT x2, RealT y2) {
   if (!doc || !frame) return 0;
-  if (!object) object = F_ApiNewGraphicObject(doc, TYPE_LINE, frame);
+  if (!object) object = F_ApiNewGraphicObject(doc, FO_Line, frame);
   if (!object) return 0;
-  RealT height = get(doc, frame, PROP_SIZE_784);
+  RealT height = get(doc, frame, FP_Height);
   F_PointT ends[2] = {{F_MetricMake(x1 + 1), F_MetricMake(height - (y1 + 1))},
                       {F_MetricMake(x2 + 1), F_MetricMake(height - (y2 + 1))}};
   F_PointsT points = {2, ends};
-  F_ApiSetPoints(doc, object, PROP_POINTS, &points);
+  F_ApiSetPoints(doc, object, FP_Points, &points);
   return object;
 }
 
@@ -188,12 +167,12 @@ void hb_DrawPointPairs(F_ObjHandleT doc, F_ObjHandleT frame, RealT boxSize, Real
   for (UIntT i = 0; i < pairs; ++i) {
     RealT x = points->val[2 * i] / divisor, y = points->val[2 * i + 1] / divisor;
     if (boxSize > 0) {
-      F_ObjHandleT box = hb_NewBoxInFrame(doc, frame, 0, TYPE_BOX, x - 1, y - 1, boxSize, boxSize, 1);
-      if (box) F_ApiSetInt(doc, box, PROP_FILL, 0);
+      F_ObjHandleT box = hb_NewBoxInFrame(doc, frame, 0, FO_Rectangle, x - 1, y - 1, boxSize, boxSize, 1);
+      if (box) F_ApiSetInt(doc, box, FP_Fill, 0);
     }
     if (lineWidth > 0) {
       F_ObjHandleT line = hb_NewLineInFrame(doc, frame, 0, x, y, prevX, prevY);
-      if (line) set(doc, line, PROP_BORDER, lineWidth);
+      if (line) set(doc, line, FP_BorderWidth, lineWidth);
     }
     prevX = x;
     prevY = y;
@@ -210,25 +189,25 @@ void hb_DrawPointPairs(F_ObjHandleT doc, F_ObjHandleT frame, RealT boxSize, Real
  */
 IntT hb_FitFrameToGraphics(F_ObjHandleT doc, F_ObjHandleT graphic, F_ObjHandleT frame, IntT withBorder, RealT margin) {
   if (!fitTargets(doc, graphic, frame, false)) return 0;
-  if (!F_ApiGetId(doc, frame, PROP_FIRST_IN_FRAME)) return 0;
+  if (!F_ApiGetId(doc, frame, FP_FirstGraphicInFrame)) return 0;
   RealT border = fittingBorder(doc, frame, withBorder);
-  RealT rotation = get(doc, frame, PROP_ROTATION);
-  set(doc, frame, PROP_ROTATION, 0);
+  RealT rotation = get(doc, frame, FP_Angle);
+  set(doc, frame, FP_Angle, 0);
   RealT minX = FIT_START, minY = FIT_START, maxBottom = -FIT_START, maxRight = -FIT_START;
-  for (F_ObjHandleT g = F_ApiGetId(doc, frame, PROP_FIRST_IN_FRAME); g; g = F_ApiGetId(doc, g, PROP_NEXT_IN_FRAME)) {
-    RealT x = get(doc, g, PROP_X), y = get(doc, g, PROP_Y);
+  for (F_ObjHandleT g = F_ApiGetId(doc, frame, FP_FirstGraphicInFrame); g; g = F_ApiGetId(doc, g, FP_NextGraphicInFrame)) {
+    RealT x = get(doc, g, FP_LocX), y = get(doc, g, FP_LocY);
     minX = std::min(minX, x);
     minY = std::min(minY, y);
     maxBottom = std::max(maxBottom, y + hb_RotatedWidth(doc, g, 0, 0, 0));
     maxRight = std::max(maxRight, x + hb_RotatedHeight(doc, g, 0, 0, 0));
   }
-  set(doc, frame, PROP_SIZE_784, (maxBottom - minY) + 2 * margin + 2 * border);
-  set(doc, frame, PROP_SIZE_783, (maxRight - minX) + 2 * margin + 2 * border);
-  for (F_ObjHandleT g = F_ApiGetId(doc, frame, PROP_FIRST_IN_FRAME); g; g = F_ApiGetId(doc, g, PROP_NEXT_IN_FRAME)) {
-    set(doc, g, PROP_X, get(doc, g, PROP_X) - minX + border + margin);
-    set(doc, g, PROP_Y, get(doc, g, PROP_Y) - minY + border + margin);
+  set(doc, frame, FP_Height, (maxBottom - minY) + 2 * margin + 2 * border);
+  set(doc, frame, FP_Width, (maxRight - minX) + 2 * margin + 2 * border);
+  for (F_ObjHandleT g = F_ApiGetId(doc, frame, FP_FirstGraphicInFrame); g; g = F_ApiGetId(doc, g, FP_NextGraphicInFrame)) {
+    set(doc, g, FP_LocX, get(doc, g, FP_LocX) - minX + border + margin);
+    set(doc, g, FP_LocY, get(doc, g, FP_LocY) - minY + border + margin);
   }
-  set(doc, frame, PROP_ROTATION, rotation);
+  set(doc, frame, FP_Angle, rotation);
   return 1;
 }
 
@@ -241,25 +220,25 @@ IntT hb_FitFrameToGraphics(F_ObjHandleT doc, F_ObjHandleT graphic, F_ObjHandleT 
 IntT hb_FitGraphicToFrame(F_ObjHandleT doc, F_ObjHandleT graphic, F_ObjHandleT frame, IntT withBorder, RealT margin) {
   if (!fitTargets(doc, graphic, frame, true) || !graphic) return 0;
   RealT border = fittingBorder(doc, frame, withBorder);
-  RealT s4 = get(doc, graphic, PROP_SIZE_784), s3 = get(doc, graphic, PROP_SIZE_783);
+  RealT s4 = get(doc, graphic, FP_Height), s3 = get(doc, graphic, FP_Width);
   RealT gv = hb_RotatedWidth(doc, graphic, 0, 0, 0), gh = hb_RotatedHeight(doc, graphic, 0, 0, 0);
   if (s4 == 0 || s3 == 0 || gv == 0 || gh == 0) return 0;
-  RealT rotation = get(doc, frame, PROP_ROTATION);
-  set(doc, frame, PROP_ROTATION, 0);
+  RealT rotation = get(doc, frame, FP_Angle);
+  set(doc, frame, FP_Angle, 0);
   RealT fv = hb_RotatedWidth(doc, frame, 0, 0, 0), fh = hb_RotatedHeight(doc, frame, 0, 0, 0);
   RealT n4 = (fv - 2 * border - 2 * margin) / gv * s4, n3 = n4 / s4 * s3;
   RealT room = fh - 2 * border - 2 * margin;
   if (room >= hb_RotatedHeight(doc, graphic, n4, n3, 0)) {
-    set(doc, graphic, PROP_SIZE_784, n4);
-    set(doc, graphic, PROP_SIZE_783, n3);
+    set(doc, graphic, FP_Height, n4);
+    set(doc, graphic, FP_Width, n3);
   } else {
     RealT m3 = room / gh * s3;
-    set(doc, graphic, PROP_SIZE_783, m3);
-    set(doc, graphic, PROP_SIZE_784, m3 / s3 * s4);
+    set(doc, graphic, FP_Width, m3);
+    set(doc, graphic, FP_Height, m3 / s3 * s4);
   }
-  set(doc, graphic, PROP_X, margin + border);
-  set(doc, graphic, PROP_Y, margin + border);
-  set(doc, frame, PROP_ROTATION, rotation);
+  set(doc, graphic, FP_LocX, margin + border);
+  set(doc, graphic, FP_LocY, margin + border);
+  set(doc, frame, FP_Angle, rotation);
   return 1;
 }
 

@@ -11,69 +11,11 @@
 #include "hb_lists.h"
 #include "hb_strings.h"
 
-/* Object kinds (top byte of a handle). */
-#define KIND_HIDDEN_PAGE 8
-#define KIND_TEXT_FRAME 19
-#define KIND_INSET 20
-#define KIND_AFRAME 23
-#define KIND_PARAGRAPH 31
-#define KIND_TABLE 36
-#define KIND_ROW 38
-#define KIND_CELL 39
-
-/* Document: active (session), first graphic, first selected graphic, current
- * page, first body, master and reference page. Graphic: next, next selected,
- * selected, the frame that holds it, next in its frame, file path, unique
- * number. Outermost frame: its page. Anchored frame: first graphic, anchor.
- * Page: next of its kind, number, number string. Paragraph and cell: text
- * object, text frame; paragraph: next. Text frame: first and last paragraph,
- * next frame. Flow: first text frame, root element. Element: its object, type,
- * text range. Table: first paragraph of the title, first row; row: next row,
- * first cell, row type; cell: its row. */
-#define PROP_ACTIVE_DOC 51
-#define PROP_FIRST_GRAPHIC 112
-#define PROP_FIRST_SELECTED_GRAPHIC 128
-#define PROP_CURRENT_PAGE 236
-#define PROP_FIRST_BODY_PAGE 415
-#define PROP_FIRST_MASTER_PAGE 417
-#define PROP_FIRST_REF_PAGE 419
-#define PROP_NEXT_GRAPHIC 786
-#define PROP_NEXT_SELECTED_GRAPHIC 785
-#define PROP_SELECTED 771
-#define PROP_FRAME_PARENT 774
-#define PROP_NEXT_IN_FRAME 776
-#define PROP_FILE_PATH 852
-#define PROP_UNIQUE 21
-#define PROP_FRAME_PAGE 880
-#define PROP_FIRST_IN_FRAME 882
-#define PROP_ANCHOR 879
-#define PROP_NEXT_PAGE 694
-#define PROP_PAGE_NUMBER 687
-#define PROP_PAGE_NUMBER_STRING 696
-#define PROP_TEXT_OBJECT 1000
-#define PROP_TEXT_FRAME 1001
-#define PROP_NEXT_PARAGRAPH 717
-#define PROP_FIRST_PARAGRAPH 972
-#define PROP_LAST_PARAGRAPH 973
-#define PROP_NEXT_FRAME 981
-#define PROP_FIRST_FRAME 1169
-#define PROP_ROOT_ELEMENT 1509
-#define PROP_ELEMENT_OBJECT 1630
-#define PROP_ELEMENT_TYPE 1636
-#define PROP_FIRST_ROW 1338
-#define PROP_NEXT_ROW 1245
-#define PROP_FIRST_CELL 1247
-#define PROP_ROW_TYPE 1253
-#define PROP_CELL_ROW 1198
-#define PROP_OBJECT_2200 2200
-
 /* Bounds of the climbs and walks, so that no loop can run away. */
 #define CLIMB_LIMIT 1000
 #define ELEMENT_PARAGRAPHS_MAX 10000
 
 namespace {
-
-UIntT kindOf(F_ObjHandleT h) { return h >> 24; }
 
 void addOnce(F_UIntsT *list, UIntT value) {
   if (value && hb_UIntsIndexOf(list, value) < 0) hb_UIntsPush(list, value);
@@ -82,7 +24,7 @@ void addOnce(F_UIntsT *list, UIntT value) {
 /* The page that holds a text location: the page of its text frame. */
 F_ObjHandleT pageOfLocation(F_ObjHandleT doc, const F_TextLocT &loc) {
   if (!loc.objId) return 0;
-  F_PropValT frame = F_ApiGetTextPropVal(doc, &loc, PROP_TEXT_FRAME);
+  F_PropValT frame = F_ApiGetTextPropVal(doc, &loc, FP_InTextFrame);
   F_ObjHandleT page = hb_PageOfGraphic(doc, static_cast<F_ObjHandleT>(frame.propVal.u.ival));
   F_ApiDeallocatePropVal(&frame);
   return page;
@@ -90,8 +32,8 @@ F_ObjHandleT pageOfLocation(F_ObjHandleT doc, const F_TextLocT &loc) {
 
 /* The page of the first paragraph of a row's first cell. */
 F_ObjHandleT pageOfRow(F_ObjHandleT doc, F_ObjHandleT row) {
-  F_ObjHandleT cell = F_ApiGetId(doc, row, PROP_FIRST_CELL);
-  F_TextLocT loc = {cell ? F_ApiGetId(doc, cell, PROP_FIRST_PARAGRAPH) : 0, 0};
+  F_ObjHandleT cell = F_ApiGetId(doc, row, FP_FirstCellInRow);
+  F_TextLocT loc = {cell ? F_ApiGetId(doc, cell, FP_FirstPgf) : 0, 0};
   return pageOfLocation(doc, loc);
 }
 
@@ -102,12 +44,12 @@ void addRowPages(F_ObjHandleT doc, F_ObjHandleT table, F_ObjHandleT onlyRow, Int
     addOnce(pages, pageOfRow(doc, onlyRow));
     return;
   }
-  for (F_ObjHandleT row = F_ApiGetId(doc, table, PROP_FIRST_ROW); row; row = F_ApiGetId(doc, row, PROP_NEXT_ROW))
-    if (rowType < 0 || F_ApiGetInt(doc, row, PROP_ROW_TYPE) == rowType) addOnce(pages, pageOfRow(doc, row));
+  for (F_ObjHandleT row = F_ApiGetId(doc, table, FP_FirstRowInTbl); row; row = F_ApiGetId(doc, row, FP_NextRowInTbl))
+    if (rowType < 0 || F_ApiGetInt(doc, row, FP_RowType) == rowType) addOnce(pages, pageOfRow(doc, row));
 }
 
 StringT filePathOf(F_ObjHandleT doc, F_ObjHandleT graphic) {
-  return kindOf(graphic) == KIND_INSET ? F_ApiGetString(doc, graphic, PROP_FILE_PATH) : hb_StrNew("");
+  return FO_KindOf(graphic) == FO_Inset ? F_ApiGetString(doc, graphic, FP_InsetFile) : hb_StrNew("");
 }
 
 void slashesForward(StringT text) {
@@ -129,14 +71,14 @@ F_UIntsT hb_GraphicsInFrame(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT e
   F_UIntsT graphics = {0, nullptr};
   if (!doc) doc = hb_ActivateDoc(0);
   if (!doc) return graphics;
-  if (!frame && element) frame = F_ApiGetId(doc, element, PROP_ELEMENT_OBJECT);
+  if (!frame && element) frame = F_ApiGetId(doc, element, FP_Object);
   if (!frame && !element) {
-    frame = F_ApiGetId(0, doc, PROP_FIRST_SELECTED_GRAPHIC);
-    if (frame && kindOf(frame) != KIND_AFRAME) frame = F_ApiGetId(doc, frame, PROP_FRAME_PARENT);
+    frame = F_ApiGetId(0, doc, FP_FirstSelectedGraphicInDoc);
+    if (frame && FO_KindOf(frame) != FO_AFrame) frame = F_ApiGetId(doc, frame, FP_FrameParent);
   }
-  if (!frame || kindOf(frame) != KIND_AFRAME) return graphics;
-  for (F_ObjHandleT g = F_ApiGetId(doc, frame, PROP_FIRST_IN_FRAME); g; g = F_ApiGetId(doc, g, PROP_NEXT_IN_FRAME))
-    if (!selectedOnly || F_ApiGetInt(doc, g, PROP_SELECTED)) hb_UIntsPush(&graphics, g);
+  if (!frame || FO_KindOf(frame) != FO_AFrame) return graphics;
+  for (F_ObjHandleT g = F_ApiGetId(doc, frame, FP_FirstGraphicInFrame); g; g = F_ApiGetId(doc, g, FP_NextGraphicInFrame))
+    if (!selectedOnly || F_ApiGetInt(doc, g, FP_GraphicIsSelected)) hb_UIntsPush(&graphics, g);
   return graphics;
 }
 
@@ -185,7 +127,7 @@ F_StringsT hb_GraphicFilePaths(F_ObjHandleT doc, const F_UIntsT *graphics, ConSt
       if (!hb_StrIEqual(placeholder, "skip")) hb_StringsAppend(&paths, placeholder ? placeholder : "");
     } else {
       std::string text = path;
-      if (withNumber) text += "::" + std::to_string(F_ApiGetInt(doc, graphics->val[i], PROP_UNIQUE));
+      if (withNumber) text += "::" + std::to_string(F_ApiGetInt(doc, graphics->val[i], FP_Unique));
       hb_StringsAppend(&paths, text.c_str());
     }
     hb_StrFree(&path);
@@ -202,19 +144,19 @@ F_StringsT hb_GraphicFilePaths(F_ObjHandleT doc, const F_UIntsT *graphics, ConSt
 IntT hb_GetSelectedFrameAndGraphic(F_ObjHandleT doc, F_ObjHandleT *frame, F_ObjHandleT *graphic) {
   F_ObjHandleT f = 0, g = 0;
   IntT more = 0;
-  if (doc == static_cast<F_ObjHandleT>(-1)) doc = F_ApiGetId(0, 0, PROP_ACTIVE_DOC);
+  if (doc == static_cast<F_ObjHandleT>(-1)) doc = F_ApiGetId(0, 0, FP_ActiveDoc);
   if (!doc) {
     more = 1;
-  } else if (F_ObjHandleT first = F_ApiGetId(0, doc, PROP_FIRST_SELECTED_GRAPHIC)) {
-    if (kindOf(first) == KIND_AFRAME) {
+  } else if (F_ObjHandleT first = F_ApiGetId(0, doc, FP_FirstSelectedGraphicInDoc)) {
+    if (FO_KindOf(first) == FO_AFrame) {
       f = first;
-      g = F_ApiGetId(doc, first, PROP_FIRST_IN_FRAME);
+      g = F_ApiGetId(doc, first, FP_FirstGraphicInFrame);
     } else {
       g = first;
-      F_ObjHandleT holder = F_ApiGetId(doc, first, PROP_FRAME_PARENT);
-      f = kindOf(holder) == KIND_AFRAME ? holder : 0;
+      F_ObjHandleT holder = F_ApiGetId(doc, first, FP_FrameParent);
+      f = FO_KindOf(holder) == FO_AFrame ? holder : 0;
     }
-    more = F_ApiGetId(doc, first, PROP_NEXT_SELECTED_GRAPHIC) ? 1 : 0;
+    more = F_ApiGetId(doc, first, FP_NextSelectedGraphicInDoc) ? 1 : 0;
   }
   if (frame) *frame = f;
   if (graphic) *graphic = g;
@@ -225,9 +167,9 @@ IntT hb_GetSelectedFrameAndGraphic(F_ObjHandleT doc, F_ObjHandleT *frame, F_ObjH
  * keep one selected). */
 void hb_DeselectGraphics(F_ObjHandleT doc) {
   if (!doc) return;
-  for (F_ObjHandleT g = F_ApiGetId(0, doc, PROP_FIRST_SELECTED_GRAPHIC); g;) {
-    F_ApiSetInt(doc, g, PROP_SELECTED, 0);
-    F_ObjHandleT next = F_ApiGetId(0, doc, PROP_FIRST_SELECTED_GRAPHIC);
+  for (F_ObjHandleT g = F_ApiGetId(0, doc, FP_FirstSelectedGraphicInDoc); g;) {
+    F_ApiSetInt(doc, g, FP_GraphicIsSelected, 0);
+    F_ObjHandleT next = F_ApiGetId(0, doc, FP_FirstSelectedGraphicInDoc);
     if (next == g) break;
     g = next;
   }
@@ -244,49 +186,49 @@ void hb_ShowGraphic(F_ObjHandleT doc, F_ObjHandleT graphic, F_ObjHandleT frame) 
   F_ObjHandleT page = hb_PageOfGraphic(doc, graphic ? graphic : frame);
   F_ObjHandleT aframe = 0;
   if (frame) {
-    aframe = kindOf(frame) == KIND_AFRAME ? frame : 0;
-  } else if (kindOf(graphic) == KIND_AFRAME) {
+    aframe = FO_KindOf(frame) == FO_AFrame ? frame : 0;
+  } else if (FO_KindOf(graphic) == FO_AFrame) {
     aframe = graphic;
-  } else if (F_ObjHandleT holder = F_ApiGetId(doc, graphic, PROP_FRAME_PARENT); kindOf(holder) == KIND_AFRAME) {
+  } else if (F_ObjHandleT holder = F_ApiGetId(doc, graphic, FP_FrameParent); FO_KindOf(holder) == FO_AFrame) {
     aframe = holder;
   }
   if (aframe) {
-    F_ObjHandleT current = F_ApiGetId(0, doc, PROP_CURRENT_PAGE);
-    if (page && kindOf(page) != kindOf(current)) {
-      IntT first = kindOf(page) == FO_MasterPage ? PROP_FIRST_MASTER_PAGE
-                   : kindOf(page) == FO_RefPage  ? PROP_FIRST_REF_PAGE
-                                                 : PROP_FIRST_BODY_PAGE;
-      F_ApiSetId(0, doc, PROP_CURRENT_PAGE, F_ApiGetId(0, doc, first));
+    F_ObjHandleT current = F_ApiGetId(0, doc, FP_CurrentPage);
+    if (page && FO_KindOf(page) != FO_KindOf(current)) {
+      IntT first = FO_KindOf(page) == FO_MasterPage ? FP_FirstMasterPageInDoc
+                   : FO_KindOf(page) == FO_RefPage  ? FP_FirstRefPageInDoc
+                                                 : FP_FirstBodyPageInDoc;
+      F_ApiSetId(0, doc, FP_CurrentPage, F_ApiGetId(0, doc, first));
     }
-    F_TextLocT anchor = F_ApiGetTextLoc(doc, aframe, PROP_ANCHOR);
+    F_TextLocT anchor = F_ApiGetTextLoc(doc, aframe, FP_AnchorLocation);
     F_TextRangeT range = {anchor, anchor};
     if (anchor.objId) F_ApiScrollToText(doc, &range);
   } else {
-    if (page) F_ApiSetId(0, doc, PROP_CURRENT_PAGE, page);
+    if (page) F_ApiSetId(0, doc, FP_CurrentPage, page);
     F_ObjHandleT shown = graphic ? graphic : frame;
-    F_ObjHandleT holder = F_ApiGetId(doc, shown, PROP_FRAME_PARENT);
-    if (!holder && kindOf(shown) == KIND_TEXT_FRAME) holder = shown;
-    F_ObjHandleT first = holder ? F_ApiGetId(doc, holder, PROP_FIRST_PARAGRAPH) : 0;
+    F_ObjHandleT holder = F_ApiGetId(doc, shown, FP_FrameParent);
+    if (!holder && FO_KindOf(shown) == FO_TextFrame) holder = shown;
+    F_ObjHandleT first = holder ? F_ApiGetId(doc, holder, FP_FirstPgf) : 0;
     F_TextRangeT range = {{first, 0}, {first, 0}};
     if (first) F_ApiScrollToText(doc, &range);
   }
   bool wasSelected = false;
   std::vector<F_ObjHandleT> others;
-  for (F_ObjHandleT g = F_ApiGetId(0, doc, PROP_FIRST_SELECTED_GRAPHIC); g; g = F_ApiGetId(doc, g, PROP_NEXT_SELECTED_GRAPHIC)) {
+  for (F_ObjHandleT g = F_ApiGetId(0, doc, FP_FirstSelectedGraphicInDoc); g; g = F_ApiGetId(doc, g, FP_NextSelectedGraphicInDoc)) {
     if (g == graphic || g == frame) {
       wasSelected = true;
     } else {
       others.push_back(g);
     }
   }
-  for (F_ObjHandleT g : others) F_ApiSetInt(doc, g, PROP_SELECTED, 0);
-  if (!wasSelected) F_ApiSetInt(doc, graphic ? graphic : frame, PROP_SELECTED, 1);
+  for (F_ObjHandleT g : others) F_ApiSetInt(doc, g, FP_GraphicIsSelected, 0);
+  if (!wasSelected) F_ApiSetInt(doc, graphic ? graphic : frame, FP_GraphicIsSelected, 1);
 }
 
 /*
  * Import the graphic file at `path` at the beginning of the document's text
  * selection (`flag` picks one of two import modes, `value` and `value2` are passed
- * as the import's properties 15 and 2). Returns 1, or 0 when nothing was
+ * as the import's FS_ImportParam15 and FS_ImportParam2). Returns 1, or 0 when nothing was
  * imported, without document, or for an empty path.
  */
 IntT hb_ImportGraphic(F_ObjHandleT doc, ConStringT path, IntT flag, IntT value, IntT value2) {
@@ -295,7 +237,9 @@ IntT hb_ImportGraphic(F_ObjHandleT doc, ConStringT path, IntT flag, IntT value, 
   F_PropValsT params = F_ApiGetImportDefaultParams();
   struct {
     IntT num, value;
-  } settings[] = {{8, 1}, {7, 1}, {12, 1}, {33, 1}, {43, 1}, {15, value}, {14, 0}, {2, value2}, {4, flag ? 5 : 6}};
+  } settings[] = {{FS_ImportParam8, 1},  {FS_ImportParam7, 1},  {FS_ImportParam12, 1},
+                  {FS_ImportParam33, 1}, {FS_ImportParam43, 1}, {FS_ImportParam15, value},
+                  {FS_ImportParam14, 0}, {FS_ImportParam2, value2}, {FS_ImportParam4, flag ? 5 : 6}};
   for (const auto &s : settings) {
     IntT i = F_ApiGetPropIndex(&params, s.num);
     if (i >= 0) params.val[i].propVal.u.ival = s.value;
@@ -316,11 +260,11 @@ IntT hb_ImportGraphic(F_ObjHandleT doc, ConStringT path, IntT flag, IntT value, 
 F_UIntsT hb_ListGraphicsOnPages(F_ObjHandleT doc, IntT pageKind, IntT withoutFile) {
   F_UIntsT graphics = {0, nullptr};
   if (!doc) return graphics;
-  for (F_ObjHandleT g = F_ApiGetId(0, doc, PROP_FIRST_GRAPHIC); g; g = F_ApiGetId(doc, g, PROP_NEXT_GRAPHIC)) {
-    if (kindOf(g) != KIND_INSET) continue;
-    UIntT kind = kindOf(hb_PageOfGraphic(doc, g));
-    if (kind == KIND_HIDDEN_PAGE || (pageKind != 0 && kind != static_cast<UIntT>(pageKind))) continue;
-    StringT path = F_ApiGetString(doc, g, PROP_FILE_PATH);
+  for (F_ObjHandleT g = F_ApiGetId(0, doc, FP_FirstGraphicInDoc); g; g = F_ApiGetId(doc, g, FP_NextGraphicInDoc)) {
+    if (FO_KindOf(g) != FO_Inset) continue;
+    UIntT kind = FO_KindOf(hb_PageOfGraphic(doc, g));
+    if (kind == FO_HiddenPage || (pageKind != 0 && kind != static_cast<UIntT>(pageKind))) continue;
+    StringT path = F_ApiGetString(doc, g, FP_InsetFile);
     bool keep = withoutFile || !hb_StrIsEmpty(path);
     hb_StrFree(&path);
     if (keep) hb_UIntsPush(&graphics, g);
@@ -338,8 +282,8 @@ void hb_SortGraphicsByPage(F_ObjHandleT doc, F_UIntsT *graphics) {
   std::vector<F_ObjHandleT> pageOf(graphics->len);
   for (UIntT i = 0; i < graphics->len; ++i) pageOf[i] = hb_PageOfGraphic(doc, graphics->val[i]);
   F_UIntsT sorted = {0, nullptr};
-  for (IntT first : {PROP_FIRST_BODY_PAGE, PROP_FIRST_MASTER_PAGE, PROP_FIRST_REF_PAGE})
-    for (F_ObjHandleT page = F_ApiGetId(0, doc, first); page; page = F_ApiGetId(doc, page, PROP_NEXT_PAGE))
+  for (IntT first : {FP_FirstBodyPageInDoc, FP_FirstMasterPageInDoc, FP_FirstRefPageInDoc})
+    for (F_ObjHandleT page = F_ApiGetId(0, doc, first); page; page = F_ApiGetId(doc, page, FP_PageNext))
       for (UIntT i = 0; i < graphics->len; ++i)
         if (pageOf[i] == page) hb_UIntsPush(&sorted, graphics->val[i]);
   hb_UIntsFree(graphics);
@@ -351,7 +295,7 @@ void hb_SortGraphicsByPage(F_ObjHandleT doc, F_UIntsT *graphics) {
  * text. Returns what F_ApiClear returns.
  */
 IntT hb_ClearFlow(F_ObjHandleT doc, F_ObjHandleT flow) {
-  if (F_ObjHandleT root = F_ApiGetId(doc, flow, PROP_ROOT_ELEMENT)) {
+  if (F_ObjHandleT root = F_ApiGetId(doc, flow, FP_HighestLevelElement)) {
     hb_SelectElementRange(doc, root, hb_SELECT_ELEMENT);
   } else {
     F_TextRangeT range = {};
@@ -369,11 +313,11 @@ IntT hb_ClearFlow(F_ObjHandleT doc, F_ObjHandleT flow) {
 void hb_GetFlowTextRange(F_TextRangeT *range, F_ObjHandleT doc, F_ObjHandleT flow) {
   if (!range) return;
   *range = F_TextRangeT{};
-  F_ObjHandleT frame = F_ApiGetId(doc, flow, PROP_FIRST_FRAME);
+  F_ObjHandleT frame = F_ApiGetId(doc, flow, FP_FirstTextFrameInFlow);
   if (!frame) return;
-  range->beg = {F_ApiGetId(doc, frame, PROP_FIRST_PARAGRAPH), 0};
-  for (; frame; frame = F_ApiGetId(doc, frame, PROP_NEXT_FRAME)) {
-    F_ObjHandleT last = F_ApiGetId(doc, frame, PROP_LAST_PARAGRAPH);
+  range->beg = {F_ApiGetId(doc, frame, FP_FirstPgf), 0};
+  for (; frame; frame = F_ApiGetId(doc, frame, FP_NextTextFrameInFlow)) {
+    F_ObjHandleT last = F_ApiGetId(doc, frame, FP_LastPgf);
     if (!last) break;
     range->end = {last, FV_OBJ_END_OFFSET};
   }
@@ -386,11 +330,11 @@ void hb_GetFlowTextRange(F_TextRangeT *range, F_ObjHandleT doc, F_ObjHandleT flo
 F_ObjHandleT hb_PageOfGraphic(F_ObjHandleT doc, F_ObjHandleT object) {
   if (!object) return 0;
   for (IntT up = 0; up < CLIMB_LIMIT; ++up) {
-    F_ObjHandleT holder = F_ApiGetId(doc, object, PROP_FRAME_PARENT);
+    F_ObjHandleT holder = F_ApiGetId(doc, object, FP_FrameParent);
     if (!holder) break;
     object = holder;
   }
-  return F_ApiGetId(doc, object, PROP_FRAME_PAGE);
+  return F_ApiGetId(doc, object, FP_PageFramePage);
 }
 
 /*
@@ -400,13 +344,13 @@ F_ObjHandleT hb_PageOfGraphic(F_ObjHandleT doc, F_ObjHandleT object) {
  */
 F_ObjHandleT hb_GetPageOfObject(F_ObjHandleT doc, F_ObjHandleT object) {
   for (IntT step = 0; object && step < CLIMB_LIMIT; ++step) {
-    UIntT kind = kindOf(object);
+    UIntT kind = FO_KindOf(object);
     if (kind >= FO_BodyPage && kind <= FO_RefPage) return object;
-    if (kind == 25 || kind == KIND_CELL) {
-      object = F_ApiGetId(doc, object, PROP_TEXT_OBJECT);
+    if (kind == FO_Footnote || kind == FO_Cell) {
+      object = F_ApiGetId(doc, object, FP_InTextObj);
     } else {
-      F_ObjHandleT holder = F_ApiGetId(doc, object, PROP_FRAME_PARENT);
-      object = holder ? holder : F_ApiGetId(doc, object, PROP_FRAME_PAGE);
+      F_ObjHandleT holder = F_ApiGetId(doc, object, FP_FrameParent);
+      object = holder ? holder : F_ApiGetId(doc, object, FP_PageFramePage);
     }
   }
   return 0;
@@ -421,25 +365,25 @@ F_ObjHandleT hb_GetPageOfObject(F_ObjHandleT doc, F_ObjHandleT object) {
 F_ObjHandleT hb_GetPageOfAnyObject(F_ObjHandleT doc, F_ObjHandleT object) {
   F_ObjHandleT last = object;
   for (IntT step = 0; last && step < CLIMB_LIMIT; ++step) {
-    UIntT kind = kindOf(last);
+    UIntT kind = FO_KindOf(last);
     F_ObjHandleT next = 0;
-    if (kind >= 9 && kind <= 21) {
-      next = F_ApiGetId(doc, last, PROP_FRAME_PARENT);
-    } else if (kind == KIND_AFRAME || kind == KIND_PARAGRAPH || kind == KIND_CELL) {
-      next = F_ApiGetId(doc, last, PROP_TEXT_FRAME);
-    } else if (kind == KIND_TABLE) {
-      next = F_ApiGetId(doc, F_ApiGetId(doc, last, PROP_FIRST_ROW), PROP_FIRST_CELL);
-    } else if (kind == KIND_ROW) {
-      next = F_ApiGetId(doc, last, PROP_FIRST_CELL);
-    } else if (kind == 65) {
-      next = F_ApiGetId(doc, last, PROP_OBJECT_2200);
+    if (kind >= FO_FirstGraphicKind && kind <= FO_LastGraphicKind) {
+      next = F_ApiGetId(doc, last, FP_FrameParent);
+    } else if (kind == FO_AFrame || kind == FO_Pgf || kind == FO_Cell) {
+      next = F_ApiGetId(doc, last, FP_InTextFrame);
+    } else if (kind == FO_Tbl) {
+      next = F_ApiGetId(doc, F_ApiGetId(doc, last, FP_FirstRowInTbl), FP_FirstCellInRow);
+    } else if (kind == FO_Row) {
+      next = F_ApiGetId(doc, last, FP_FirstCellInRow);
+    } else if (kind == FO_HeldObject) {
+      next = F_ApiGetId(doc, last, FP_Holder);
     } else {
       break;
     }
     if (!next) break;
     last = next;
   }
-  return last ? F_ApiGetId(doc, last, PROP_FRAME_PAGE) : 0;
+  return last ? F_ApiGetId(doc, last, FP_PageFramePage) : 0;
 }
 
 /*
@@ -451,8 +395,8 @@ F_ObjHandleT hb_GetPageOfAnyObject(F_ObjHandleT doc, F_ObjHandleT object) {
 F_UIntsT hb_GetElementPages(F_ObjHandleT doc, F_ObjHandleT element) {
   F_UIntsT pages = {0, nullptr};
   if (!doc || !element) return pages;
-  IntT type = F_ApiGetInt(doc, element, PROP_ELEMENT_TYPE);
-  F_ObjHandleT object = F_ApiGetId(doc, element, PROP_ELEMENT_OBJECT);
+  IntT type = F_ApiGetInt(doc, element, FP_ElementType);
+  F_ObjHandleT object = F_ApiGetId(doc, element, FP_Object);
   switch (type) {
     case 1: {
       F_TextRangeT range = F_ApiGetTextRange(doc, element, FP_TextRange);
@@ -460,7 +404,7 @@ F_UIntsT hb_GetElementPages(F_ObjHandleT doc, F_ObjHandleT element) {
       for (IntT n = 0; loc.objId && n < ELEMENT_PARAGRAPHS_MAX; ++n) {
         addOnce(&pages, pageOfLocation(doc, loc));
         if (loc.objId == range.end.objId) break;
-        loc = {F_ApiGetId(doc, loc.objId, PROP_NEXT_PARAGRAPH), 0};
+        loc = {F_ApiGetId(doc, loc.objId, FP_NextPgfInFlow), 0};
       }
       addOnce(&pages, pageOfLocation(doc, range.end));
       break;
@@ -470,25 +414,25 @@ F_UIntsT hb_GetElementPages(F_ObjHandleT doc, F_ObjHandleT element) {
       if (object) addOnce(&pages, pageOfLocation(doc, F_ApiGetTextRange(doc, object, FP_TextRange).beg));
       break;
     case 4:
-      if (object) addOnce(&pages, pageOfLocation(doc, F_ApiGetTextLoc(doc, object, PROP_ANCHOR)));
+      if (object) addOnce(&pages, pageOfLocation(doc, F_ApiGetTextLoc(doc, object, FP_AnchorLocation)));
       break;
     case 5:
     case 6:
-      if (object) addOnce(&pages, hb_PageOfGraphic(doc, F_ApiGetId(doc, object, PROP_TEXT_FRAME)));
+      if (object) addOnce(&pages, hb_PageOfGraphic(doc, F_ApiGetId(doc, object, FP_InTextFrame)));
       break;
     case 7:
-      if (object) addOnce(&pages, hb_PageOfGraphic(doc, F_ApiGetId(doc, object, PROP_FRAME_PARENT)));
+      if (object) addOnce(&pages, hb_PageOfGraphic(doc, F_ApiGetId(doc, object, FP_FrameParent)));
       break;
     case 8:
     case 10:
     case 11:
     case 12: addRowPages(doc, object, 0, type == 8 ? -1 : type - 10, &pages); break;
     case 13: addRowPages(doc, 0, object, -1, &pages); break;
-    case 14: addRowPages(doc, 0, object ? F_ApiGetId(doc, object, PROP_CELL_ROW) : 0, -1, &pages); break;
+    case 14: addRowPages(doc, 0, object ? F_ApiGetId(doc, object, FP_CellRow) : 0, -1, &pages); break;
     default: break;
   }
   if ((type == 8 || type == 9) && object) {
-    F_TextLocT title = {F_ApiGetId(doc, object, PROP_FIRST_PARAGRAPH), 0};
+    F_TextLocT title = {F_ApiGetId(doc, object, FP_FirstPgf), 0};
     addOnce(&pages, pageOfLocation(doc, title));
   }
   return pages;
@@ -497,7 +441,7 @@ F_UIntsT hb_GetElementPages(F_ObjHandleT doc, F_ObjHandleT element) {
 /* Return a new list of the page numbers (from 1) of hb_GetElementPages. */
 F_UIntsT hb_GetElementPageNumbers(F_ObjHandleT doc, F_ObjHandleT element) {
   F_UIntsT pages = hb_GetElementPages(doc, element);
-  for (UIntT i = 0; i < pages.len; ++i) pages.val[i] = static_cast<UIntT>(F_ApiGetInt(doc, pages.val[i], PROP_PAGE_NUMBER) + 1);
+  for (UIntT i = 0; i < pages.len; ++i) pages.val[i] = static_cast<UIntT>(F_ApiGetInt(doc, pages.val[i], FP_PageNum) + 1);
   return pages;
 }
 
@@ -507,7 +451,7 @@ F_StringsT hb_GetElementPageNumStrings(F_ObjHandleT doc, F_ObjHandleT element) {
   hb_StringsInit(&strings, 0, 0);
   F_UIntsT pages = hb_GetElementPages(doc, element);
   for (UIntT i = 0; i < pages.len; ++i) {
-    StringT text = F_ApiGetString(doc, pages.val[i], PROP_PAGE_NUMBER_STRING);
+    StringT text = F_ApiGetString(doc, pages.val[i], FP_PageNumString);
     hb_StringsAppend(&strings, text);
     hb_StrFree(&text);
   }

@@ -13,23 +13,6 @@
 #include "hb_paths.h"
 #include "hb_strings.h"
 
-/* Session: active document and book, first open document and book. Documents
- * and books: the next open one, on screen, title. Components: selected. */
-#define PROP_ACTIVE_DOC 51
-#define PROP_ACTIVE_BOOK 52
-#define PROP_FIRST_OPEN_DOC 53
-#define PROP_FIRST_OPEN_BOOK 54
-#define PROP_NEXT_OPEN_DOC 111
-#define PROP_NEXT_OPEN_BOOK 490
-#define PROP_ON_SCREEN 110
-#define PROP_IN_FRONT 32
-#define PROP_FIRST_COMPONENT 491
-#define PROP_NEXT_COMPONENT_FLAT 2333
-#define PROP_COMPONENT_SELECTED 529
-#define PROP_COMPONENT_ELEMENT_TARGET 1628
-#define PROP_ELEMENT_TYPE 1636
-#define PROP_FIRST_FLOW 121
-
 /* The name path-matching gives a document or book never saved. */
 static const char kUnsaved[] = "(Unsaved document)";
 
@@ -87,7 +70,7 @@ static IntT samePath(ConStringT a, ConStringT b) {
 static F_ObjHandleT openDocOfComponent(F_ObjHandleT book, F_ObjHandleT component) {
   StringT path = F_ApiGetString(book, component, FP_Name);
   F_ObjHandleT found = 0;
-  for (F_ObjHandleT d = F_ApiGetId(0, 0, PROP_FIRST_OPEN_DOC); d && !found; d = F_ApiGetId(0, d, PROP_NEXT_OPEN_DOC)) {
+  for (F_ObjHandleT d = F_ApiGetId(0, 0, FP_FirstOpenDoc); d && !found; d = F_ApiGetId(0, d, FP_NextOpenDoc)) {
     StringT docPath = pathOf(d);
     if (samePath(docPath, path)) found = d;
     hb_StrFree(&docPath);
@@ -108,7 +91,7 @@ static F_ObjHandleT openComponent(F_ObjHandleT book, F_ObjHandleT component, Int
 /* ---------------------------------------------------------------- the session */
 
 /* Return the active book, 0 when none. */
-F_ObjHandleT hb_GetActiveBook(void) { return F_ApiGetId(0, 0, PROP_ACTIVE_BOOK); }
+F_ObjHandleT hb_GetActiveBook(void) { return F_ApiGetId(0, 0, FP_ActiveBook); }
 
 /*
  * Put a document on screen, make it the active one and bring it to the front;
@@ -116,11 +99,11 @@ F_ObjHandleT hb_GetActiveBook(void) { return F_ApiGetId(0, 0, PROP_ACTIVE_BOOK);
  */
 F_ObjHandleT hb_ActivateDoc(F_ObjHandleT doc) {
   if (doc) {
-    F_ApiSetInt(0, doc, PROP_ON_SCREEN, 1);
-    F_ApiSetId(0, 0, PROP_ACTIVE_DOC, doc);
-    F_ApiSetInt(0, doc, PROP_IN_FRONT, 1);
+    F_ApiSetInt(0, doc, FP_IsOnScreen, 1);
+    F_ApiSetId(0, 0, FP_ActiveDoc, doc);
+    F_ApiSetInt(0, doc, FP_IsInFront, 1);
   }
-  return F_ApiGetId(0, 0, PROP_ACTIVE_DOC);
+  return F_ApiGetId(0, 0, FP_ActiveDoc);
 }
 
 /*
@@ -130,14 +113,14 @@ F_ObjHandleT hb_ActivateDoc(F_ObjHandleT doc) {
 IntT hb_OpenFileKind(F_ObjHandleT ignored, F_ObjHandleT id) {
   (void)ignored;
   if (!id) return 0;
-  IntT kind = static_cast<IntT>(id >> 24);
-  if (kind == FO_Book) return inChain(id, PROP_FIRST_OPEN_BOOK, PROP_NEXT_OPEN_BOOK) ? 2 : 0;
-  if (kind == FO_Doc) return inChain(id, PROP_FIRST_OPEN_DOC, PROP_NEXT_OPEN_DOC) ? 4 : 0;
+  IntT kind = FO_KindOf(id);
+  if (kind == FO_Book) return inChain(id, FP_FirstOpenBook, FP_NextOpenBook) ? FO_Book : 0;
+  if (kind == FO_Doc) return inChain(id, FP_FirstOpenDoc, FP_NextOpenDoc) ? FO_Doc : 0;
   return kind;
 }
 
 /* Return 1 when the id's kind byte is that of a book. */
-IntT hb_IsBookId(F_ObjHandleT id) { return (id >> 24) == FO_Book; }
+IntT hb_IsBookId(F_ObjHandleT id) { return FO_KindOf(id) == FO_Book; }
 
 /*
  * Return 1 when the id is an open book. The builds for FrameMaker 9 to 2015 take
@@ -145,22 +128,22 @@ IntT hb_IsBookId(F_ObjHandleT id) { return (id >> 24) == FO_Book; }
  */
 IntT hb_IsBookOpen(F_ObjHandleT id) {
 #if HB_BUILD_HOST_VERSION <= 13
-  return F_ApiGetId(0, id, PROP_FIRST_COMPONENT) != 0;
+  return F_ApiGetId(0, id, FP_FirstComponentInBook) != 0;
 #else
-  return id && inChain(id, PROP_FIRST_OPEN_BOOK, PROP_NEXT_OPEN_BOOK);
+  return id && inChain(id, FP_FirstOpenBook, FP_NextOpenBook);
 #endif
 }
 
 #if HB_BUILD_HOST_VERSION >= 15
 /* Return 1 when the id is an open document. */
-IntT hb_IsDocOpen(F_ObjHandleT id) { return id && inChain(id, PROP_FIRST_OPEN_DOC, PROP_NEXT_OPEN_DOC); }
+IntT hb_IsDocOpen(F_ObjHandleT id) { return id && inChain(id, FP_FirstOpenDoc, FP_NextOpenDoc); }
 #endif
 
 /* Return the Structure View window (the last open document titled "Structure
  * View", any case), 0 when none. */
 F_ObjHandleT hb_FindStructureView(void) {
   F_ObjHandleT found = 0;
-  for (F_ObjHandleT d = F_ApiGetId(0, 0, PROP_FIRST_OPEN_DOC); d; d = F_ApiGetId(0, d, PROP_NEXT_OPEN_DOC)) {
+  for (F_ObjHandleT d = F_ApiGetId(0, 0, FP_FirstOpenDoc); d; d = F_ApiGetId(0, d, FP_NextOpenDoc)) {
     StringT title = F_ApiGetString(0, d, FP_Label);
     if (hb_StrIEqual(title, "Structure View")) found = d;
     hb_StrFree(&title);
@@ -171,7 +154,7 @@ F_ObjHandleT hb_FindStructureView(void) {
 /* Append the objects of one chain that pass the screen and name tests. */
 static void listChain(F_UIntsT *out, IntT first, IntT next, IntT includeHidden, IntT includeUnnamed) {
   for (F_ObjHandleT h = F_ApiGetId(0, 0, first); h; h = F_ApiGetId(0, h, next)) {
-    if (!includeHidden && !F_ApiGetInt(0, h, PROP_ON_SCREEN)) continue;
+    if (!includeHidden && !F_ApiGetInt(0, h, FP_IsOnScreen)) continue;
     StringT p = pathOf(h);
     IntT named = !hb_StrIsEmpty(p);
     hb_StrFree(&p);
@@ -187,8 +170,8 @@ static void listChain(F_UIntsT *out, IntT first, IntT next, IntT includeHidden, 
 F_UIntsT hb_ListOpenDocsAndBooks(IntT docs, IntT books, IntT includeHidden, IntT includeUnnamed) {
   F_UIntsT out;
   hb_UIntsInit(&out, 0, 0);
-  if (docs) listChain(&out, PROP_FIRST_OPEN_DOC, PROP_NEXT_OPEN_DOC, includeHidden, includeUnnamed);
-  if (books) listChain(&out, PROP_FIRST_OPEN_BOOK, PROP_NEXT_OPEN_BOOK, includeHidden, includeUnnamed);
+  if (docs) listChain(&out, FP_FirstOpenDoc, FP_NextOpenDoc, includeHidden, includeUnnamed);
+  if (books) listChain(&out, FP_FirstOpenBook, FP_NextOpenBook, includeHidden, includeUnnamed);
   return out;
 }
 
@@ -214,7 +197,7 @@ F_ObjHandleT hb_FindOpenDocOrBook(ConStringT text, IntT allowSubstring, IntT inc
   if (allDigits(wanted)) {
     F_ObjHandleT id = static_cast<F_ObjHandleT>(F_StrAlphaToInt(wanted));
     IntT open = hb_IsBookId(id) ? includeBooks && hb_IsBookOpen(id)
-                                : (id >> 24) == FO_Doc && inChain(id, PROP_FIRST_OPEN_DOC, PROP_NEXT_OPEN_DOC);
+                                : FO_KindOf(id) == FO_Doc && inChain(id, FP_FirstOpenDoc, FP_NextOpenDoc);
     if (id && open) {
       hb_StrFree(&wanted);
       return id;
@@ -249,17 +232,17 @@ F_ObjHandleT hb_FindOpenDocOrBook(ConStringT text, IntT allowSubstring, IntT inc
 /* Return the first open document whose path equals `path` without regard to
  * case ("(Unsaved document)" names one never saved); 0 when none. */
 F_ObjHandleT hb_FindOpenDocByPath(ConStringT path) {
-  return findByPath(path, PROP_FIRST_OPEN_DOC, PROP_NEXT_OPEN_DOC, 0);
+  return findByPath(path, FP_FirstOpenDoc, FP_NextOpenDoc, 0);
 }
 
 /* As hb_FindOpenDocByPath, over the open books. */
 F_ObjHandleT hb_FindOpenBookByPath(ConStringT path) {
-  return findByPath(path, PROP_FIRST_OPEN_BOOK, PROP_NEXT_OPEN_BOOK, 0);
+  return findByPath(path, FP_FirstOpenBook, FP_NextOpenBook, 0);
 }
 
 /* As hb_FindOpenDocByPath, but the last such document. */
 F_ObjHandleT hb_FindLastOpenDocByPath(ConStringT path) {
-  return findByPath(path, PROP_FIRST_OPEN_DOC, PROP_NEXT_OPEN_DOC, 1);
+  return findByPath(path, FP_FirstOpenDoc, FP_NextOpenDoc, 1);
 }
 
 /*
@@ -284,7 +267,7 @@ F_ObjHandleT hb_FindOpenDocByTitle(ConStringT title, IntT substring, IntT caseSe
 /* Return the first open document whose main flow's root element has the tag;
  * 0 when none. */
 F_ObjHandleT hb_FindOpenDocByRootTag(ConStringT tag, IntT caseSensitive) {
-  for (F_ObjHandleT d = F_ApiGetId(0, 0, PROP_FIRST_OPEN_DOC); d; d = F_ApiGetId(0, d, PROP_NEXT_OPEN_DOC)) {
+  for (F_ObjHandleT d = F_ApiGetId(0, 0, FP_FirstOpenDoc); d; d = F_ApiGetId(0, d, FP_NextOpenDoc)) {
     F_ObjHandleT root = hb_GetRootElement(d, "", 0);
     if (!root) continue;
     StringT rootTag = hb_GetElementTag(d, root, 0);
@@ -299,7 +282,7 @@ F_ObjHandleT hb_FindOpenDocByRootTag(ConStringT tag, IntT caseSensitive) {
  * object with that id is an element there (non-zero element type), else 0. */
 F_ObjHandleT hb_ElementIdFromText(F_ObjHandleT doc, ConStringT text) {
   F_ObjHandleT id = static_cast<F_ObjHandleT>(F_StrAlphaToInt(text));
-  if (doc && (!id || !F_ApiGetInt(doc, id, PROP_ELEMENT_TYPE))) return 0;
+  if (doc && (!id || !F_ApiGetInt(doc, id, FP_ElementType))) return 0;
   return id;
 }
 
@@ -332,8 +315,8 @@ F_StringsT hb_ListOpenDocNames(IntT fullPaths, IntT includeHidden, IntT cut, Con
   F_StringsT names;
   hb_StringsInit(&names, 0, 0);
   if (ids) hb_UIntsInit(ids, 0, 1);
-  for (F_ObjHandleT d = F_ApiGetId(0, 0, PROP_FIRST_OPEN_DOC); d; d = F_ApiGetId(0, d, PROP_NEXT_OPEN_DOC)) {
-    if (!includeHidden && !F_ApiGetInt(0, d, PROP_ON_SCREEN)) continue;
+  for (F_ObjHandleT d = F_ApiGetId(0, 0, FP_FirstOpenDoc); d; d = F_ApiGetId(0, d, FP_NextOpenDoc)) {
+    if (!includeHidden && !F_ApiGetInt(0, d, FP_IsOnScreen)) continue;
     StringT name = fullPaths ? pathOf(d) : hb_GetFileName(d, "");
     if (hb_StrIsEmpty(name)) {
       hb_StrFree(&name);
@@ -389,7 +372,7 @@ F_ObjHandleT hb_FindBookOfDoc(F_ObjHandleT doc) {
   StringT path = pathOf(doc);
   F_ObjHandleT found = 0;
   if (!hb_StrIsEmpty(path)) {
-    for (F_ObjHandleT b = F_ApiGetId(0, 0, PROP_FIRST_OPEN_BOOK); b && !found; b = F_ApiGetId(0, b, PROP_NEXT_OPEN_BOOK)) {
+    for (F_ObjHandleT b = F_ApiGetId(0, 0, FP_FirstOpenBook); b && !found; b = F_ApiGetId(0, b, FP_NextOpenBook)) {
       for (F_ObjHandleT c = hb_BookFirstComponent(b, hb_COMPONENT_FILE); c && !found;
            c = hb_BookNextComponent(b, hb_COMPONENT_FILE)) {
         StringT cp = F_ApiGetString(b, c, FP_Name);
@@ -430,12 +413,12 @@ F_ObjHandleT hb_GetComponentDoc(F_ObjHandleT book, UIntT which, F_ObjHandleT com
   if (!book) return 0;
   F_ObjHandleT component = 0;
   if (which == 0 && componentElement) {
-    component = F_ApiGetId(book, componentElement, PROP_COMPONENT_ELEMENT_TARGET);
+    component = F_ApiGetId(book, componentElement, FP_BookComponent);
 #if HB_BUILD_HOST_VERSION >= 14
   } else if (which < FIRST_COMPONENT_ID) {
-    component = F_ApiGetId(0, book, PROP_FIRST_COMPONENT);
+    component = F_ApiGetId(0, book, FP_FirstComponentInBook);
     for (UIntT step = 0; step < which && component; ++step)
-      component = F_ApiGetId(book, component, PROP_NEXT_COMPONENT_FLAT);
+      component = F_ApiGetId(book, component, FP_NextComponentInBookOrder);
 #endif
   } else {
     component = which;
@@ -445,7 +428,7 @@ F_ObjHandleT hb_GetComponentDoc(F_ObjHandleT book, UIntT which, F_ObjHandleT com
   if (!doc && open) doc = openComponent(book, component, optionA, optionB, invisible, optionA);
   if (doc && root) {
     *root = hb_GetRootElement(doc, "", 0);
-    if (!*root) *root = F_ApiGetId(0, doc, PROP_FIRST_FLOW);
+    if (!*root) *root = F_ApiGetId(0, doc, FP_FirstFlowInDoc);
   }
   return doc;
 }
@@ -542,7 +525,7 @@ F_ObjHandleT hb_NextSelectedComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, In
     F_ObjHandleT found = hb_FindOpenDocOrBook(path, 0, 1);
     hb_StrFree(&path);
     if (!found) continue;
-    if (anyOpen || (passed && F_ApiGetInt(book, c, PROP_COMPONENT_SELECTED))) return found;
+    if (anyOpen || (passed && F_ApiGetInt(book, c, FP_ComponentIsSelected))) return found;
     if (found == doc) passed = 1;
   }
   return 0;

@@ -16,18 +16,6 @@
 #include "hb_lists.h"
 #include "hb_strings.h"
 
-/* Element: definition, parent, first child, next sibling. Session: the active
- * document. Document: the main flow. Flow: its root element. */
-#define PROP_ELEMENT_DEF 1621
-#define PROP_PARENT 1622
-#define PROP_FIRST_CHILD 1623
-#define PROP_NEXT_SIBLING 1626
-#define PROP_ACTIVE_DOC 51
-#define PROP_MAIN_FLOW 422
-#define PROP_ROOT_ELEMENT 1509
-
-/* The unique-ID attribute type. */
-#define ATTR_TYPE_UNIQUE_ID 7
 /* How much of an element's text a search by text compares. */
 #define TEXT_SEARCH_CHARS 255
 
@@ -46,8 +34,8 @@ bool firstVisit() { return hb_gWalkStep != hb_WALK_UP; }
 
 /* The element after a subtree: the next sibling, or else the parent. */
 F_ObjHandleT elementAfter(F_ObjHandleT doc, F_ObjHandleT element) {
-  F_ObjHandleT next = F_ApiGetId(doc, element, PROP_NEXT_SIBLING);
-  return next ? next : F_ApiGetId(doc, element, PROP_PARENT);
+  F_ObjHandleT next = F_ApiGetId(doc, element, FP_NextSiblingElement);
+  return next ? next : F_ApiGetId(doc, element, FP_ParentElement);
 }
 
 ConStringT orEmpty(ConStringT text) { return text ? text : ""; }
@@ -55,8 +43,8 @@ ConStringT orEmpty(ConStringT text) { return text ? text : ""; }
 /* The flow's root: flow 0 is the main flow, root 0 the flow's root element. */
 F_ObjHandleT rootOf(F_ObjHandleT doc, F_ObjHandleT flow, F_ObjHandleT root) {
   if (root) return root;
-  if (!flow) flow = F_ApiGetId(0, doc, PROP_MAIN_FLOW);
-  return flow ? F_ApiGetId(doc, flow, PROP_ROOT_ELEMENT) : 0;
+  if (!flow) flow = F_ApiGetId(0, doc, FP_MainFlowInDoc);
+  return flow ? F_ApiGetId(doc, flow, FP_HighestLevelElement) : 0;
 }
 
 /* The elements of `list` under `root` in document order, each once; with
@@ -71,7 +59,7 @@ void sortInDocOrder(F_ObjHandleT doc, F_ObjHandleT flow, F_ObjHandleT root, F_UI
   bool rootListed = root && hb_UIntsIndexOf(list, root) >= 0;
   if (rootListed) hb_UIntsPush(&sorted, root);
   if (root && (rootListed || !connectedOnly)) {
-    for (F_ObjHandleT e = F_ApiGetId(doc, root, PROP_FIRST_CHILD); e && e != root; e = hb_WalkNext(doc, e)) {
+    for (F_ObjHandleT e = F_ApiGetId(doc, root, FP_FirstChildElement); e && e != root; e = hb_WalkNext(doc, e)) {
       if (!firstVisit()) continue;
       if (hb_UIntsIndexOf(list, e) >= 0) {
         if (hb_UIntsIndexOf(&sorted, e) < 0) hb_UIntsPush(&sorted, e);
@@ -98,17 +86,17 @@ F_ObjHandleT hb_WalkNext(F_ObjHandleT doc, F_ObjHandleT element) {
   if (!doc || !element) return 0;
   if (!hb_gWalkEnabled) return element;
   if (hb_gWalkStep != hb_WALK_UP) {
-    if (F_ObjHandleT first = F_ApiGetId(doc, element, PROP_FIRST_CHILD)) {
+    if (F_ObjHandleT first = F_ApiGetId(doc, element, FP_FirstChildElement)) {
       hb_gWalkStep = hb_WALK_DOWN;
       return first;
     }
   }
-  if (F_ObjHandleT next = F_ApiGetId(doc, element, PROP_NEXT_SIBLING)) {
+  if (F_ObjHandleT next = F_ApiGetId(doc, element, FP_NextSiblingElement)) {
     hb_gWalkStep = hb_WALK_NEXT;
     return next;
   }
   hb_gWalkStep = hb_WALK_UP;
-  return F_ApiGetId(doc, element, PROP_PARENT);
+  return F_ApiGetId(doc, element, FP_ParentElement);
 }
 
 /*
@@ -141,9 +129,9 @@ void hb_WalkPopStep(void) {
  * or element.
  */
 F_ObjHandleT hb_GetTopAncestor(F_ObjHandleT doc, F_ObjHandleT element) {
-  if (!doc) doc = F_ApiGetId(0, 0, PROP_ACTIVE_DOC);
+  if (!doc) doc = F_ApiGetId(0, 0, FP_ActiveDoc);
   if (!doc || !element) return 0;
-  for (F_ObjHandleT parent = F_ApiGetId(doc, element, PROP_PARENT); parent; parent = F_ApiGetId(doc, element, PROP_PARENT))
+  for (F_ObjHandleT parent = F_ApiGetId(doc, element, FP_ParentElement); parent; parent = F_ApiGetId(doc, element, FP_ParentElement))
     element = parent;
   return element;
 }
@@ -194,11 +182,11 @@ F_ObjHandleT hb_FindElementById(F_ObjHandleT doc, ConStringT flow, F_ObjHandleT 
   startWalk();
   if (!start) start = hb_GetRootElement(doc, flow, 0);
   if (!start) return 0;
-  bool hasChildren = F_ApiGetId(doc, start, PROP_FIRST_CHILD) != 0;
+  bool hasChildren = F_ApiGetId(doc, start, FP_FirstChildElement) != 0;
   F_ObjHandleT element = start;
   do {
     if (firstVisit()) {
-      IntT index = hb_GetAttributeIndexByType(doc, element, ATTR_TYPE_UNIQUE_ID);
+      IntT index = hb_GetAttributeIndexByType(doc, element, FV_AttrUniqueId);
       if (index >= 0) {
         StringT id = nullptr;
         hb_GetAttributeValueAt(doc, element, index, &id);
@@ -233,7 +221,7 @@ F_ObjHandleT hb_FindElementByText(F_ObjHandleT doc, F_ObjHandleT start, ConStrin
       hb_StrFree(&own);
       if (equal) return element;
     }
-    element = element == start ? F_ApiGetId(doc, start, PROP_FIRST_CHILD) : hb_WalkNext(doc, element);
+    element = element == start ? F_ApiGetId(doc, start, FP_FirstChildElement) : hb_WalkNext(doc, element);
     if (element == start) break;
   }
   return 0;
@@ -250,7 +238,7 @@ IntT hb_CountDescendants(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag,
   hb_KeptWalkStep kept;
   startWalk();
   IntT count = 0;
-  for (F_ObjHandleT e = F_ApiGetId(doc, element, PROP_FIRST_CHILD); e && e != element; e = hb_WalkNext(doc, e)) {
+  for (F_ObjHandleT e = F_ApiGetId(doc, element, FP_FirstChildElement); e && e != element; e = hb_WalkNext(doc, e)) {
     if (!firstVisit()) continue;
     bool tagged = hb_ElementHasTag(doc, e);
     if ((hb_StrIsEmpty(tag) && tagged) || (!hb_StrIsEmpty(tag) && hb_ElementTagIs(doc, e, tag, 0)) ||
@@ -290,6 +278,6 @@ void hb_ReapplyElementDefs(F_ObjHandleT doc, F_ObjHandleT element, IntT wholeSub
   F_ObjHandleT stop = elementAfter(doc, element);
   for (F_ObjHandleT e = element; e && e != stop; e = wholeSubtree ? hb_WalkNextTagged(doc, e) : 0) {
     if (!firstVisit()) continue;
-    if (F_ObjHandleT def = F_ApiGetId(doc, e, PROP_ELEMENT_DEF)) F_ApiSetId(doc, e, PROP_ELEMENT_DEF, def);
+    if (F_ObjHandleT def = F_ApiGetId(doc, e, FP_ElementDef)) F_ApiSetId(doc, e, FP_ElementDef, def);
   }
 }

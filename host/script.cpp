@@ -66,8 +66,8 @@ F_ObjHandleT target(const std::string &path) {
     if (!h) throw BadLine{"no open document or book " + path};
     return h;
   }
-  F_ObjHandleT h = F_ApiGetId(0, 0, 51);
-  if (!h) h = F_ApiGetId(0, 0, 52);
+  F_ObjHandleT h = F_ApiGetId(0, 0, FP_ActiveDoc);
+  if (!h) h = F_ApiGetId(0, 0, FP_ActiveBook);
   if (!h) throw BadLine{"no document or book is active"};
   return h;
 }
@@ -185,8 +185,8 @@ const std::map<std::string, Action> &actions() {
        }},
       {"activate", [](const ScriptLine &l) {
          F_ObjHandleT h = target(l.rest);
-         F_ApiSetInt(0, h, 110, 1);
-         F_ApiSetInt(0, h, 32, 1);
+         F_ApiSetInt(0, h, FP_IsOnScreen, 1);
+         F_ApiSetInt(0, h, FP_IsInFront, 1);
        }},
       {"save", [](const ScriptLine &l) {
          F_ObjHandleT h = target("");

@@ -10,13 +10,6 @@
 /* The client under test and its sample file. */
 #define CLIENT "QTLV"
 #define SAMPLE "External_Calls_Sample.fm"
-/* Session: the active document. Document: main flow; flow: root element;
- * element: first child, next sibling. */
-#define PROP_ACTIVE_DOC 51
-#define PROP_MAIN_FLOW 422
-#define PROP_ROOT_ELEMENT 1509
-#define PROP_FIRST_CHILD 1623
-#define PROP_NEXT_SIBLING 1626
 /* A filtered copy's document id is above this. */
 #define COPY_ID_MIN 1000
 
@@ -61,7 +54,7 @@ IntT missingSection(const char *which, const char *child) {
  * section element stops the test with an alert before anything is sent for it.
  */
 IntT ColorPluginTest(void) {
-  F_ObjHandleT doc = F_ApiGetId(0, 0, PROP_ACTIVE_DOC);
+  F_ObjHandleT doc = F_ApiGetId(0, 0, FP_ActiveDoc);
   if (!doc) return 0;
   alert("Preparing to color.  Click OK to set the active scheme...");
   IntT result = send("SetScheme---C---BogusCategory---BogusScheme");
@@ -96,12 +89,12 @@ IntT ColorPluginTest(void) {
 
   // The sixth and seventh children of the highest-level element stand for the
   // first and second sections; without one, the client would get element id 0.
-  F_ObjHandleT section = F_ApiGetId(doc, F_ApiGetId(doc, F_ApiGetId(0, doc, PROP_MAIN_FLOW), PROP_ROOT_ELEMENT),
-                                    PROP_FIRST_CHILD);
-  for (int i = 0; i < 5 && section; ++i) section = F_ApiGetId(doc, section, PROP_NEXT_SIBLING);
+  F_ObjHandleT section = F_ApiGetId(doc, F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement),
+                                    FP_FirstChildElement);
+  for (int i = 0; i < 5 && section; ++i) section = F_ApiGetId(doc, section, FP_NextSiblingElement);
   if (!section) return missingSection("first", "sixth");
   colorAndCheck(doc, section, "first");
-  section = F_ApiGetId(doc, section, PROP_NEXT_SIBLING);
+  section = F_ApiGetId(doc, section, FP_NextSiblingElement);
   if (!section) return missingSection("second", "seventh");
   colorAndCheck(doc, section, "second");
   return alert("All done!");

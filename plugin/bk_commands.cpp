@@ -24,14 +24,6 @@
 #include "hb_system.h"
 #include "hb_values.h"
 
-/* Session: active document and book, the host's major version. Graphic: its
- * file path. Document: the element and text selections. */
-#define PROP_ACTIVE_DOC 51
-#define PROP_ACTIVE_BOOK 52
-#define PROP_FIRST_OPEN_DOC 53
-#define PROP_FIRST_OPEN_BOOK 54
-#define PROP_GRAPHIC_PATH 852
-
 #define NO_TARGET "No active book or document. Cannot continue"
 #define NO_GRAPHIC "No graphic selected. Cannot continue."
 #define COPIED_IN "Graphic appears to be copied in. Cannot continue."
@@ -115,7 +107,7 @@ StringT selectedGraphicPath(const Context &c) {
     PluginAlert(NO_GRAPHIC);
     return nullptr;
   }
-  StringT path = F_ApiGetString(c.doc, c.graphic, PROP_GRAPHIC_PATH);
+  StringT path = F_ApiGetString(c.doc, c.graphic, FP_InsetFile);
   if (hb_StrIsEmpty(path)) {
     PluginAlert(COPIED_IN);
     hb_StrFree(&path);
@@ -127,7 +119,7 @@ StringT selectedGraphicPath(const Context &c) {
 /* Return the name of an element's definition for the report, "(none)" for id 0. */
 std::string definitionName(F_ObjHandleT doc, F_ObjHandleT element) {
   if (!element) return "(none)";
-  StringT name = F_ApiGetString(doc, F_ApiGetId(doc, element, 1621), FP_Name);
+  StringT name = F_ApiGetString(doc, F_ApiGetId(doc, element, FP_ElementDef), FP_Name);
   std::string text = name ? name : "";
   hb_StrFree(&name);
   return text;
@@ -423,8 +415,8 @@ void CloseAllFiles(void) {
     IntT firstOpen;
     ConStringT refused;
     ConStringT leftOpen;
-  } kinds[] = {{PROP_FIRST_OPEN_DOC, "The document could not be closed:\n\n", "\n\nDocuments still open were left open."},
-               {PROP_FIRST_OPEN_BOOK, "The book could not be closed:\n\n", "\n\nBooks still open were left open."}};
+  } kinds[] = {{FP_FirstOpenDoc, "The document could not be closed:\n\n", "\n\nDocuments still open were left open."},
+               {FP_FirstOpenBook, "The book could not be closed:\n\n", "\n\nBooks still open were left open."}};
   for (const Kind &kind : kinds) {
     // Ask again after each close; the host answers the next one first.
     for (F_ObjHandleT h = F_ApiGetId(0, 0, kind.firstOpen); h; h = F_ApiGetId(0, 0, kind.firstOpen)) {
@@ -468,7 +460,7 @@ void ReportIds(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT graphic) {
 
 /* Run the operation of a command. Numbers without an operation do nothing. */
 void F_ApiCommand(IntT command) {
-  Context c{F_ApiGetId(0, 0, PROP_ACTIVE_DOC), F_ApiGetId(0, 0, PROP_ACTIVE_BOOK), 0, 0};
+  Context c{F_ApiGetId(0, 0, FP_ActiveDoc), F_ApiGetId(0, 0, FP_ActiveBook), 0, 0};
   hb_GetSelectedFrameAndGraphic(c.doc, &c.frame, &c.graphic);
   const CommandRow *row = findCommand(command);
   if (row && row->run) row->run(c);

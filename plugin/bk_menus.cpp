@@ -11,13 +11,6 @@
 #include "bk_main.h"
 #include "bk_settings.h"
 
-/* Menu items: the item an item follows (0: first), the enabling condition. */
-#define PROP_PREVIOUS_ITEM 1924
-#define PROP_ENABLED_WHEN 1935
-/* Enabling conditions the host knows. */
-#define ENABLED_WITH_STRUCTURE 30
-#define ENABLED_WITH_DOCUMENT 26
-
 namespace {
 
 /* A menu item: a command, or a separator by number (sep1 ... sep9). Commands
@@ -57,13 +50,13 @@ void append(F_ObjHandleT menu, std::initializer_list<Item> items) {
 
 /* Put `item` right after `previous` in the menu (0: at the top). */
 void moveAfter(F_ObjHandleT menu, F_ObjHandleT item, F_ObjHandleT previous) {
-  if (item) F_ApiSetId(menu, item, PROP_PREVIOUS_ITEM, previous);
+  if (item) F_ApiSetId(menu, item, FP_PrevMenuItemInMenu, previous);
 }
 
 /* Give the commands of the main menu an enabling condition. */
 void enableWhen(F_ObjHandleT menu, std::initializer_list<bk_CommandT> commands, IntT condition) {
   for (bk_CommandT n : commands)
-    if (F_ObjHandleT c = command(n)) F_ApiSetInt(menu, c, PROP_ENABLED_WHEN, condition);
+    if (F_ObjHandleT c = command(n)) F_ApiSetInt(menu, c, FP_EnabledWhen, condition);
 }
 
 /* Fill a text context menu, beginning with Save As XML, Save As FM and a
@@ -116,9 +109,9 @@ void BuildMenus(void) {
                 BK_CMD_DELETE_UNUSED_MASTER_PAGES, BK_CMD_DELETE_MASTER_PAGES_BY_NAME, BK_CMD_CLEAN_OUT_VARIABLES,
                 sep(9), BK_CMD_ABOUT, BK_CMD_VERSION_WARNING, sep(7), BK_CMD_TEST_2, BK_CMD_EXTRACT_PARM_AND_DESC,
                 BK_CMD_EXTRACT_PARM_DESC_AND_VALUES, BK_CMD_LISTIZE});
-  enableWhen(main, {BK_CMD_TOGGLE_ELEMENT_BRACKETS, BK_CMD_REFRESH_EDD}, ENABLED_WITH_STRUCTURE);
+  enableWhen(main, {BK_CMD_TOGGLE_ELEMENT_BRACKETS, BK_CMD_REFRESH_EDD}, FV_EnabledWhenStructured);
   enableWhen(main, {BK_CMD_RECONFIGURE_WINDOW, BK_CMD_RECONFIGURE_ALL_WINDOWS, BK_CMD_CAPTURE_WINDOW_SETTINGS},
-             ENABLED_WITH_DOCUMENT);
+             FV_EnabledWhenDocument);
   if (gMenuLocation == 1) F_ApiAddMenuToMenu(menuNamed("!BookMainMenu"), main);
 
   if (F_ObjHandleT structure = menuNamed("!StructureContextMenu")) {

@@ -276,7 +276,7 @@ void registerDialogProperties(PropTable &t) {
   });
   t.computed(FO_DialogResource, FP_DlgShown, FT_Integer, dialogGet(&Dialog::shown));
   t.computed(FO_DialogResource, FP_DlgDoubleClick, FT_Integer, dialogGet(&Dialog::doubleClick));
-  t.stored(FO_DialogResource, 2344, FT_Integer, int32_t{1});
+  t.stored(FO_DialogResource, FP_DlgHostFlag, FT_Integer, int32_t{1});
 
   for (const ItemKind &k : kItemKinds) {
     uint8_t kind = k.kind;

@@ -91,13 +91,13 @@ void runFcode(IntT code) {
   Document *doc = activeDocument();
   auto boundary = [&](int32_t shown) {
     if (!doc) return;
-    const auto *d = s.props.find(FO_Doc, 1484);
+    const auto *d = s.props.find(FO_Doc, FP_ElementBoundaryDisplay);
     const auto *v = doc->slot(d->slot);
     int32_t now = v ? std::get<int32_t>(*v) : 0;
     doc->setSlot(d->slot, fdk::model::Value{now == shown ? int32_t{0} : shown});
   };
   switch (code) {
-    case 4049: {  // open the Structure View window
+    case FC_StructureView: {
       for (F_ObjHandleT h : s.openDocs)
         if (auto *d = s.store.findAs<Document>(h, FO_Doc); d && d->structureView) return;
       Document &view = fdk::model::newDocument("");
@@ -106,8 +106,8 @@ void runFcode(IntT code) {
       s.openDocs.push_back(view.handle());
       break;
     }
-    case 4050: boundary(1); break;  // toggle element brackets
-    case 4061: boundary(2); break;  // toggle element tags
+    case FC_ToggleElementBrackets: boundary(1); break;
+    case FC_ToggleElementTags: boundary(2); break;
     default: break;
   }
 }
@@ -117,19 +117,28 @@ void runFcode(IntT code) {
 extern "C" {
 
 F_PropValsT F_ApiGetOpenDefaultParams(void) {
-  F_PropValsT list = defaultList({2, 3, 5, 7, 14, 15, 17, 18, 19, 20, 22, 23, 24, 25, 28, 29, 30, 35, 36, 40, 41, 42, 43}, {});
+  F_PropValsT list = defaultList({FS_OpenParam2, FS_OpenParam3, FS_MakeVisible, FS_OpenParam7, FS_OpenParam14, FS_OpenParam15,
+                                  FS_OpenParam17, FS_OpenParam18, FS_OpenParam19, FS_OpenParam20, FS_OpenParam22, FS_OpenParam23,
+                                  FS_OpenParam24, FS_OpenParam25, FS_OpenParam28, FS_OpenParam29, FS_OpenParam30, FS_OpenParam35,
+                                  FS_OpenParam36, FS_OpenParam40, FS_OpenParam41, FS_OpenParam42, FS_OpenParam43},
+                                 {});
   if (IntT i = F_ApiGetPropIndex(&list, FS_MakeVisible); i >= 0) list.val[i].propVal.u.ival = 1;
   return list;
 }
 
 F_PropValsT F_ApiGetSaveDefaultParams(void) {
-  F_PropValsT list = defaultList({1, 2, 3, 4, 5, 6, 12, 17, 19, 21}, {16, 18});
-  if (IntT i = F_ApiGetPropIndex(&list, FS_SaveMode); i >= 0) list.val[i].propVal.u.ival = 1;
+  F_PropValsT list = defaultList({FS_FileType, FS_SaveParam2, FS_SaveParam3, FS_SaveParam4, FS_SaveMode, FS_SaveParam6,
+                                  FS_SaveParam12, FS_SaveParam17, FS_SaveParam19, FS_SaveParam21},
+                                 {FS_FilterHint, FS_StructuredSaveApplication});
+  if (IntT i = F_ApiGetPropIndex(&list, FS_SaveMode); i >= 0) list.val[i].propVal.u.ival = FV_ModeSave;
   return list;
 }
 
 F_PropValsT F_ApiGetUpdateBookDefaultParams(void) {
-  return defaultList({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {});
+  return defaultList({FS_UpdateBookParam1, FS_UpdateBookParam2, FS_UpdateBookParam3, FS_UpdateBookLastSetting,
+                      FS_UpdateBookParam5, FS_UpdateBookParam6, FS_UpdateBookGeneratedFiles, FS_UpdateBookNumbering,
+                      FS_UpdateBookOleLinks, FS_UpdateBookTextInsets, FS_UpdateBookXRefs, FS_UpdateBookMasterPages},
+                     {});
 }
 
 F_ObjHandleT F_ApiOpen(ConStringT fileName, const F_PropValsT *params, F_PropValsT *returned) {
@@ -325,7 +334,7 @@ F_ObjHandleT userOpen(std::string_view path, bool hidden) {
   params.val[F_ApiGetPropIndex(&params, FS_MakeVisible)].propVal.u.ival = hidden ? 0 : 1;
   F_ObjHandleT doc = F_ApiOpen(text.c_str(), &params, nullptr);
   F_ApiDeallocatePropVals(&params);
-  if (doc && (doc >> 24) == FO_Doc) notify(FA_Note_PostOpenDoc, doc, text, 0);
+  if (doc && FO_KindOf(doc) == FO_Doc) notify(FA_Note_PostOpenDoc, doc, text, 0);
   return doc;
 }
 

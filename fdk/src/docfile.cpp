@@ -37,9 +37,9 @@ struct FormatKind {
   const char *name;
 };
 constexpr FormatKind kFormatKinds[] = {
-    {kPgfFmt, "paragraph"}, {kCharFmt, "character"},      {kCondFmt, "condition"},
-    {kColor, "colour"},     {kTblFmt, "table"},            {kXRefFmt, "cross-reference"},
-    {kVarFmt, "variable"},  {kMarkerType, "marker-type"},
+    {FO_PgfFmt, "paragraph"}, {FO_CharFmt, "character"},      {FO_CondFmt, "condition"},
+    {FO_Color, "colour"},     {FO_TblFmt, "table"},            {FO_XRefFmt, "cross-reference"},
+    {FO_VarFmt, "variable"},  {FO_MarkerType, "marker-type"},
 };
 
 // A fault in a file: thrown while reading, turned into the message at the top.
@@ -128,7 +128,7 @@ const char *graphicWord(int kind) { return kind == FO_Inset ? "inset" : kind == 
 
 // The stored file path of an imported graphic.
 std::string insetPath(const Object &g) {
-  const Value *v = g.slot(state().props.find(FO_Inset, 852)->slot);
+  const Value *v = g.slot(state().props.find(FO_Inset, FP_InsetFile)->slot);
   return v ? std::get<std::string>(*v) : std::string();
 }
 
@@ -208,12 +208,12 @@ std::string relativeTo(const files::WinPath &bookPath, const std::string &path) 
 
 void writeComponents(pugi::xml_node parent, const std::vector<F_ObjHandleT> &list, const files::WinPath &bookPath) {
   for (F_ObjHandleT h : list) {
-    auto *c = find<BookComponent>(h, kBookComponent);
+    auto *c = find<BookComponent>(h, FO_BookComponent);
     if (!c) continue;
     pugi::xml_node n = parent.append_child("component");
-    n.append_attribute("type") = c->type == kComponentFile ? "file" : c->type == kComponentFolder ? "folder" : "group";
-    n.append_attribute(c->type == kComponentFile ? "path" : "name") =
-        (c->type == kComponentFile ? relativeTo(bookPath, c->name) : c->name).c_str();
+    n.append_attribute("type") = c->type == FV_ComponentFile ? "file" : c->type == FV_ComponentFolder ? "folder" : "group";
+    n.append_attribute(c->type == FV_ComponentFile ? "path" : "name") =
+        (c->type == FV_ComponentFile ? relativeTo(bookPath, c->name) : c->name).c_str();
     if (c->selected) n.append_attribute("selected") = "yes";
     if (auto *e = find<Element>(c->element, FO_Element)) n.append_attribute("element") = elementTag(*e).c_str();
     writeStored(n, *c);
@@ -290,7 +290,7 @@ void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_
     } else if (name == "graphic") {
       auto *def = find<ElementDef>(e->def, FO_ElementDef);
       auto *doc = dynamic_cast<Document *>(&owner);
-      if (!doc || !def || def->elementType != kTypeGraphic)
+      if (!doc || !def || def->elementType != FV_ElemGraphic)
         throw Malformed{"a <graphic> stands in element " + tag + ", which is no graphic element (type 6)"};
       F_ObjHandleT frame = anchoredFrameOf(*doc, h);
       if (std::string(child.attribute("frame").value()) == "yes") {
@@ -409,16 +409,16 @@ void readComponents(pugi::xml_node parent, Book &book, F_ObjHandleT under, const
   for (pugi::xml_node n : parent.children()) {
     std::string name = n.name();
     if (name == "property" && under) {
-      readStored(n, *find<BookComponent>(under, kBookComponent));
+      readStored(n, *find<BookComponent>(under, FO_BookComponent));
       continue;
     }
     if (!under && name != "component") continue;  // the book's own sections: readBook
     if (name != "component") unexpected(n, parent.name());
     std::string type = need(n, "type");
-    int t = type == "file" ? kComponentFile : type == "folder" ? kComponentFolder : type == "group" ? kComponentGroup : 0;
+    int t = type == "file" ? FV_ComponentFile : type == "folder" ? FV_ComponentFolder : type == "group" ? FV_ComponentGroup : 0;
     if (!t) throw Malformed{"unknown component type " + type};
     std::string path;
-    if (t == kComponentFile) {
+    if (t == FV_ComponentFile) {
       files::WinPath folder = bookPath.parent();
       auto resolved = files::parse(need(n, "path"), &folder);
       if (!resolved) throw Malformed{"component path is malformed: " + need(n, "path")};
@@ -427,10 +427,10 @@ void readComponents(pugi::xml_node parent, Book &book, F_ObjHandleT under, const
       path = n.attribute("name").value();
     }
     F_ObjHandleT c = newComponent(book, under, t, path);
-    auto *comp = find<BookComponent>(c, kBookComponent);
+    auto *comp = find<BookComponent>(c, FO_BookComponent);
     comp->selected = std::string(n.attribute("selected").value()) == "yes";
     if (pugi::xml_attribute e = n.attribute("element")) {
-      F_ObjHandleT parentElement = under ? find<BookComponent>(under, kBookComponent)->element : book.root;
+      F_ObjHandleT parentElement = under ? find<BookComponent>(under, FO_BookComponent)->element : book.root;
       if (!book.root) throw Malformed{"a component names an element but the book has no structure"};
       comp->element = newElement(book, parentElement ? parentElement : book.root, e.value());
       find<Element>(comp->element, FO_Element)->component = c;
@@ -584,7 +584,7 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
     pugi::xml_node xs = root.append_child("cross-references");
     for (F_ObjHandleT h : doc.xrefs) {
       Object *x = state().store.find(h);
-      const Value *v = x ? x->slot(state().props.find(FO_XRef, 1070)->slot) : nullptr;
+      const Value *v = x ? x->slot(state().props.find(FO_XRef, FP_XRefFile)->slot) : nullptr;
       if (x) xs.append_child("xref").append_attribute("path") = v ? std::get<std::string>(*v).c_str() : "";
     }
   }

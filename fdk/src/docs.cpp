@@ -71,7 +71,7 @@ FileObject *ownerOf(const Owned &o) {
 // The components of a book in depth-first order.
 void flatten(const std::vector<F_ObjHandleT> &level, std::vector<F_ObjHandleT> &out) {
   for (F_ObjHandleT h : level) {
-    auto *c = find<BookComponent>(h, kBookComponent);
+    auto *c = find<BookComponent>(h, FO_BookComponent);
     if (!c) continue;
     out.push_back(h);
     flatten(c->children, out);
@@ -80,7 +80,7 @@ void flatten(const std::vector<F_ObjHandleT> &level, std::vector<F_ObjHandleT> &
 
 const std::vector<F_ObjHandleT> &siblingsOf(const BookComponent &c) {
   static const std::vector<F_ObjHandleT> none;
-  if (auto *parent = find<BookComponent>(c.parent, kBookComponent)) return parent->children;
+  if (auto *parent = find<BookComponent>(c.parent, FO_BookComponent)) return parent->children;
   auto *book = find<Book>(c.owner, FO_Book);
   return book ? book->components : none;
 }
@@ -125,7 +125,7 @@ void formatChain(PropTable &t, uint8_t kind, int firstProp, int nextProp) {
 
 void registerSession(PropTable &t) {
   t.computed(
-      FO_Session, 51, FT_Id, [](Object &, F_ObjHandleT) { return toValue(state().activeDoc); },
+      FO_Session, FP_ActiveDoc, FT_Id, [](Object &, F_ObjHandleT) { return toValue(state().activeDoc); },
       [](Object &, F_ObjHandleT, const Value &v) {
         auto h = static_cast<F_ObjHandleT>(std::get<int32_t>(v));
         if (!h) return (state().activeDoc = 0), 0;
@@ -133,76 +133,77 @@ void registerSession(PropTable &t) {
         return d ? bringToFront(*d) : int{FE_BadObjId};
       });
   t.computed(
-      FO_Session, 52, FT_Id, [](Object &, F_ObjHandleT) { return toValue(state().activeBook); },
+      FO_Session, FP_ActiveBook, FT_Id, [](Object &, F_ObjHandleT) { return toValue(state().activeBook); },
       [](Object &, F_ObjHandleT, const Value &v) {
         auto h = static_cast<F_ObjHandleT>(std::get<int32_t>(v));
         if (!h) return (state().activeBook = 0), 0;
         auto *b = find<Book>(h, FO_Book);
         return b ? bringToFront(*b) : int{FE_BadObjId};
       });
-  t.computed(FO_Session, 53, FT_Id, [](Object &, F_ObjHandleT) { return toValue(firstIn(state().openDocs)); });
-  t.computed(FO_Session, 54, FT_Id, [](Object &, F_ObjHandleT) { return toValue(firstIn(state().openBooks)); });
-  t.computed(FO_Session, 87, FT_String, [](Object &, F_ObjHandleT) { return toValue(state().fmHome); });
+  t.computed(FO_Session, FP_FirstOpenDoc, FT_Id, [](Object &, F_ObjHandleT) { return toValue(firstIn(state().openDocs)); });
+  t.computed(FO_Session, FP_FirstOpenBook, FT_Id, [](Object &, F_ObjHandleT) { return toValue(firstIn(state().openBooks)); });
+  t.computed(FO_Session, FP_HostHomeDir, FT_String, [](Object &, F_ObjHandleT) { return toValue(state().fmHome); });
   // The host's language (1 English) and view, and three values the host keeps.
-  t.stored(FO_Session, 577, FT_Integer, int32_t{1});
-  t.stored(FO_Session, 2422, FT_String, std::string("WYSIWYG View"));
-  for (int num : {91, 92, 93}) t.stored(FO_Session, num, FT_Integer);
+  t.stored(FO_Session, FP_Language, FT_Integer, int32_t{1});
+  t.stored(FO_Session, FP_CurrentView, FT_String, std::string("WYSIWYG View"));
+  for (int num : {FP_SessionValue2, FP_SessionValue1, FP_SessionValue3}) t.stored(FO_Session, num, FT_Integer);
 }
 
 void registerFileObject(PropTable &t, uint8_t kind) {
   t.computed(kind, FP_Name, FT_String, get<FileObject>([](FileObject &f) { return f.path; }));
   t.computed(kind, FP_Label, FT_String, get<FileObject>([](FileObject &f) { return f.title; }),
              setString<FileObject>([](FileObject &f, const std::string &v) { return f.title = v, 0; }));
-  t.computed(kind, 110, FT_Integer, get<FileObject>([](FileObject &f) { return f.onScreen; }),
+  t.computed(kind, FP_IsOnScreen, FT_Integer, get<FileObject>([](FileObject &f) { return f.onScreen; }),
              setInt<FileObject>(showOrHide));
-  t.computed(kind, 32, FT_Integer, get<FileObject>([](FileObject &f) {
+  t.computed(kind, FP_IsInFront, FT_Integer, get<FileObject>([](FileObject &f) {
                return f.handle() == state().activeDoc || f.handle() == state().activeBook;
              }),
              setInt<FileObject>([](FileObject &f, int32_t v) { return v ? bringToFront(f) : 0; }));
-  for (int num : {33, 34}) t.stored(kind, num, FT_Integer, int32_t{40});
-  t.stored(kind, 35, FT_Integer, int32_t{900});
-  t.stored(kind, 36, FT_Integer, int32_t{700});
-  t.computed(kind, 1483, FT_Id, get<FileObject>([](FileObject &f) { return firstIn(f.elementDefs); }));
+  for (int num : {FP_WindowX, FP_WindowY}) t.stored(kind, num, FT_Integer, int32_t{40});
+  t.stored(kind, FP_WindowWidth, FT_Integer, int32_t{900});
+  t.stored(kind, FP_WindowHeight, FT_Integer, int32_t{700});
+  t.computed(kind, FP_FirstElementDefInDoc, FT_Id, get<FileObject>([](FileObject &f) { return firstIn(f.elementDefs); }));
 }
 
 void registerDocument(PropTable &t) {
   registerFileObject(t, FO_Doc);
-  t.computed(FO_Doc, 111, FT_Id, get<Document>([](Document &d) { return nextIn(state().openDocs, d.handle()); }));
-  t.computed(FO_Doc, 121, FT_Id, get<Document>([](Document &d) { return firstIn(d.flows); }));
-  t.computed(FO_Doc, 422, FT_Id, get<Document>([](Document &d) { return d.mainFlow; }));
-  t.computed(FO_Doc, 415, FT_Id, get<Document>([](Document &d) { return firstIn(d.bodyPages); }));
-  t.computed(FO_Doc, 417, FT_Id, get<Document>([](Document &d) { return firstIn(d.masterPages); }));
-  formatChain(t, kPgfFmt, 122, 0);
-  formatChain(t, kCharFmt, 123, 0);
-  formatChain(t, kCondFmt, 124, 1138);
-  formatChain(t, kTblFmt, 125, 1276);
-  formatChain(t, kXRefFmt, 118, 1074);
-  formatChain(t, kColor, 127, 1455);
-  formatChain(t, kVarFmt, 116, 1051);
+  t.computed(FO_Doc, FP_NextOpenDoc, FT_Id, get<Document>([](Document &d) { return nextIn(state().openDocs, d.handle()); }));
+  t.computed(FO_Doc, FP_FirstFlowInDoc, FT_Id, get<Document>([](Document &d) { return firstIn(d.flows); }));
+  t.computed(FO_Doc, FP_MainFlowInDoc, FT_Id, get<Document>([](Document &d) { return d.mainFlow; }));
+  t.computed(FO_Doc, FP_FirstBodyPageInDoc, FT_Id, get<Document>([](Document &d) { return firstIn(d.bodyPages); }));
+  t.computed(FO_Doc, FP_FirstMasterPageInDoc, FT_Id, get<Document>([](Document &d) { return firstIn(d.masterPages); }));
+  formatChain(t, FO_PgfFmt, FP_FirstPgfFmtInDoc, 0);
+  formatChain(t, FO_CharFmt, FP_FirstCharFmtInDoc, 0);
+  formatChain(t, FO_CondFmt, FP_FirstCondFmtInDoc, FP_NextCondFmtInDoc);
+  formatChain(t, FO_TblFmt, FP_FirstTblFmtInDoc, FP_NextTblFmtInDoc);
+  formatChain(t, FO_XRefFmt, FP_FirstXRefFmtInDoc, FP_NextXRefFmtInDoc);
+  formatChain(t, FO_Color, FP_FirstColorInDoc, FP_NextColorInDoc);
+  formatChain(t, FO_VarFmt, FP_FirstVarFmtInDoc, FP_NextVarFmtInDoc);
   // Cross-references in document order.
-  t.computed(FO_Doc, 117, FT_Id, get<Document>([](Document &d) { return firstIn(d.xrefs); }));
-  t.computed(FO_XRef, 1072, FT_Id, get<Owned>([](Owned &x) {
+  t.computed(FO_Doc, FP_FirstXRefInDoc, FT_Id, get<Document>([](Document &d) { return firstIn(d.xrefs); }));
+  t.computed(FO_XRef, FP_NextXRefInDoc, FT_Id, get<Owned>([](Owned &x) {
                auto *d = find<Document>(x.owner, FO_Doc);
                return d ? nextIn(d->xrefs, x.handle()) : 0u;
              }));
-  t.stored(FO_XRef, 1070, FT_String, std::string());
+  t.stored(FO_XRef, FP_XRefFile, FT_String, std::string());
   // Display and editing settings the host keeps for the plug-in.
-  for (int num : {133, 155, 382, 383, 388, 1484}) t.stored(FO_Doc, num, FT_Integer);
-  t.stored(FO_Doc, 1491, FT_Integer, int32_t{1});
-  t.stored(FO_Doc, 2262, FT_String, std::string());
+  for (int num : {FP_ReportViewFlag, FP_ShowAllConditions, FP_ShowBorders, FP_ShowRulers, FP_ShowTextSymbols, FP_ElementBoundaryDisplay}) t.stored(FO_Doc, num, FT_Integer);
+  t.stored(FO_Doc, FP_NewElemAttrEditing, FT_Integer, int32_t{1});
+  t.stored(FO_Doc, FP_XmpMetadata, FT_String, std::string());
 }
 
 void registerFormats(PropTable &t) {
-  for (uint8_t kind : {kXRefFmt, kVarFmt, kPgfFmt, kCharFmt, kCondFmt, kColor, kTblFmt, kMarkerType, uint8_t{FO_MasterPage},
+  for (uint8_t kind : {uint8_t{FO_XRefFmt}, uint8_t{FO_VarFmt}, uint8_t{FO_PgfFmt}, uint8_t{FO_CharFmt}, uint8_t{FO_CondFmt},
+                       uint8_t{FO_Color}, uint8_t{FO_TblFmt}, uint8_t{FO_MarkerType}, uint8_t{FO_MasterPage},
                        uint8_t{FO_RefPage}})
     t.computed(kind, FP_Name, FT_String, get<Object>([](Object &o) { return o.name; }));
-  t.computed(kTblFmt, 1275, FT_String, get<Object>([](Object &o) { return o.name; }));
-  t.stored(kCondFmt, 1139, FT_Integer, int32_t{1});
-  t.stored(kVarFmt, 1050, FT_String, std::string());
-  t.stored(kVarFmt, 1049, FT_Integer);  // 1 for a system variable
-  t.stored(kXRefFmt, 1050, FT_String, std::string());
+  t.computed(FO_TblFmt, FP_TblTag, FT_String, get<Object>([](Object &o) { return o.name; }));
+  t.stored(FO_CondFmt, FP_CondFmtIsShown, FT_Integer, int32_t{1});
+  t.stored(FO_VarFmt, FP_Fmt, FT_String, std::string());
+  t.stored(FO_VarFmt, FP_SystemVar, FT_Integer);  // 1 for a system variable
+  t.stored(FO_XRefFmt, FP_Fmt, FT_String, std::string());
   for (uint8_t kind : {uint8_t{FO_BodyPage}, uint8_t{FO_MasterPage}, uint8_t{FO_RefPage}}) {
-    t.computed(kind, 694, FT_Id, get<Page>([](Page &p) -> F_ObjHandleT {
+    t.computed(kind, FP_PageNext, FT_Id, get<Page>([](Page &p) -> F_ObjHandleT {
                  auto *d = find<Document>(p.owner, FO_Doc);
                  if (!d) return 0;
                  ensureLayout(*d);  // the text may run onto pages made for it
@@ -211,49 +212,49 @@ void registerFormats(PropTable &t) {
                  return nextIn(list, p.handle());
                }));
   }
-  t.computed(FO_BodyPage, 690, FT_String, get<Page>([](Page &p) { return p.master; }),
+  t.computed(FO_BodyPage, FP_MasterPage, FT_String, get<Page>([](Page &p) { return p.master; }),
              setString<Page>([](Page &p, const std::string &v) { return p.master = v, 0; }));
 }
 
 void registerFlowsAndText(PropTable &t) {
   t.computed(FO_Flow, FP_Name, FT_String, get<Object>([](Object &o) { return o.name; }));
-  t.computed(FO_Flow, 1162, FT_Id, get<Flow>([](Flow &f) {
+  t.computed(FO_Flow, FP_NextFlowInDoc, FT_Id, get<Flow>([](Flow &f) {
                auto *d = find<Document>(f.owner, FO_Doc);
                return d ? nextIn(d->flows, f.handle()) : 0u;
              }));
-  t.computed(FO_Flow, 1169, FT_Id, get<Flow>([](Flow &f) {
+  t.computed(FO_Flow, FP_FirstTextFrameInFlow, FT_Id, get<Flow>([](Flow &f) {
                if (auto *d = find<Document>(f.owner, FO_Doc)) ensureLayout(*d);
                return firstIn(f.frames);
              }));
-  t.computed(FO_Flow, 1509, FT_Id, get<Flow>([](Flow &f) { return f.root; }));
-  t.computed(FO_TextFrame, 982, FT_Id, get<TextFrame>([](TextFrame &f) { return f.flow; }));
-  t.computed(FO_TextFrame, 981, FT_Id, get<TextFrame>([](TextFrame &f) {
+  t.computed(FO_Flow, FP_HighestLevelElement, FT_Id, get<Flow>([](Flow &f) { return f.root; }));
+  t.computed(FO_TextFrame, FP_Flow, FT_Id, get<TextFrame>([](TextFrame &f) { return f.flow; }));
+  t.computed(FO_TextFrame, FP_NextTextFrameInFlow, FT_Id, get<TextFrame>([](TextFrame &f) {
                if (auto *d = find<Document>(f.owner, FO_Doc)) ensureLayout(*d);
                auto *flow = find<Flow>(f.flow, FO_Flow);
                return flow ? nextIn(flow->frames, f.handle()) : 0u;
              }));
   // A frame's first paragraph may be one running on into it from the frame before.
-  t.computed(FO_TextFrame, 972, FT_Id, get<TextFrame>([](TextFrame &f) {
+  t.computed(FO_TextFrame, FP_FirstPgf, FT_Id, get<TextFrame>([](TextFrame &f) {
                if (auto *d = find<Document>(f.owner, FO_Doc)) ensureLayout(*d);
                F_ObjHandleT running = paragraphRunningInto(f);
                return running ? running : firstIn(f.paragraphs);
              }));
   t.computed(FO_Pgf, FP_Name, FT_String, get<Paragraph>([](Paragraph &p) { return p.format; }),
              setString<Paragraph>([](Paragraph &p, const std::string &v) { return p.format = v, 0; }));
-  t.computed(FO_Pgf, 1001, FT_Id, get<Paragraph>([](Paragraph &p) { return frameOfParagraph(p); }));
-  for (int num : {611, 722}) t.stored(FO_Pgf, num, FT_Integer);
+  t.computed(FO_Pgf, FP_InTextFrame, FT_Id, get<Paragraph>([](Paragraph &p) { return frameOfParagraph(p); }));
+  for (int num : {FP_ChangeBar, FP_PgfMarked}) t.stored(FO_Pgf, num, FT_Integer);
 }
 
 void registerElements(PropTable &t) {
   t.computed(FO_ElementDef, FP_Name, FT_String, get<Object>([](Object &o) { return o.name; }));
-  t.computed(FO_ElementDef, 1572, FT_Id, get<ElementDef>([](ElementDef &d) {
+  t.computed(FO_ElementDef, FP_NextElementDefInDoc, FT_Id, get<ElementDef>([](ElementDef &d) {
                FileObject *f = ownerOf(d);
                return f ? nextIn(f->elementDefs, d.handle()) : 0u;
              }));
-  t.computed(FO_ElementDef, 1579, FT_Integer, get<ElementDef>([](ElementDef &d) { return d.elementType; }));
+  t.computed(FO_ElementDef, FP_ElementDefType, FT_Integer, get<ElementDef>([](ElementDef &d) { return d.elementType; }));
 
   // Setting the definition retags the element (or formats it again with the same one).
-  t.computed(FO_Element, 1621, FT_Id, get<Element>([](Element &e) { return e.def; }),
+  t.computed(FO_Element, FP_ElementDef, FT_Id, get<Element>([](Element &e) { return e.def; }),
              setInt<Element>([](Element &e, int32_t v) {
                auto *def = find<ElementDef>(static_cast<F_ObjHandleT>(v), FO_ElementDef);
                if (!def || def->owner != e.owner) return int{FE_BadObjId};
@@ -262,49 +263,49 @@ void registerElements(PropTable &t) {
                if (FileObject *f = ownerOf(e)) f->changed = true;
                return 0;
              }));
-  t.computed(FO_Element, 1622, FT_Id, get<Element>([](Element &e) { return e.parent; }));
-  t.computed(FO_Element, 1623, FT_Id, get<Element>([](Element &e) { return firstIn(e.children); }));
-  t.computed(FO_Element, 1624, FT_Id, get<Element>([](Element &e) {
+  t.computed(FO_Element, FP_ParentElement, FT_Id, get<Element>([](Element &e) { return e.parent; }));
+  t.computed(FO_Element, FP_FirstChildElement, FT_Id, get<Element>([](Element &e) { return firstIn(e.children); }));
+  t.computed(FO_Element, FP_LastChildElement, FT_Id, get<Element>([](Element &e) {
                return e.children.empty() ? 0u : e.children.back();
              }));
-  t.computed(FO_Element, 1625, FT_Id, get<Element>([](Element &e) { return prevIn(siblingsOf(e), e.handle()); }));
-  t.computed(FO_Element, 1626, FT_Id, get<Element>([](Element &e) { return nextIn(siblingsOf(e), e.handle()); }));
-  t.stored(FO_Element, 1627, FT_Integer);
-  t.stored(FO_Element, 1635, FT_Integer, int32_t{3});
-  t.computed(FO_Element, 1636, FT_Integer, get<Element>([](Element &e) {
+  t.computed(FO_Element, FP_PrevSiblingElement, FT_Id, get<Element>([](Element &e) { return prevIn(siblingsOf(e), e.handle()); }));
+  t.computed(FO_Element, FP_NextSiblingElement, FT_Id, get<Element>([](Element &e) { return nextIn(siblingsOf(e), e.handle()); }));
+  t.stored(FO_Element, FP_ElementIsCollapsed, FT_Integer);
+  t.stored(FO_Element, FP_AttrDisplay, FT_Integer, int32_t{3});
+  t.computed(FO_Element, FP_ElementType, FT_Integer, get<Element>([](Element &e) {
                auto *def = find<ElementDef>(e.def, FO_ElementDef);
                return def ? def->elementType : 1;
              }));
-  t.computed(FO_Element, 1628, FT_Id, get<Element>([](Element &e) { return e.component; }));
-  t.stored(FO_Element, 2157, FT_String, std::string());
+  t.computed(FO_Element, FP_BookComponent, FT_Id, get<Element>([](Element &e) { return e.component; }));
+  t.stored(FO_Element, FP_TagSuffix, FT_String, std::string());
   // Objects listed with an element, and their flag: the host lists none.
-  t.computed(FO_Element, 1631, FT_Ints, [](Object &, F_ObjHandleT) { return Value{std::vector<int32_t>{}}; });
+  t.computed(FO_Element, FP_ListedObjects, FT_Ints, [](Object &, F_ObjHandleT) { return Value{std::vector<int32_t>{}}; });
 }
 
 void registerBooks(PropTable &t) {
   registerFileObject(t, FO_Book);
-  t.computed(FO_Book, 490, FT_Id, get<Book>([](Book &b) { return nextIn(state().openBooks, b.handle()); }));
-  t.computed(FO_Book, 491, FT_Id, get<Book>([](Book &b) { return firstIn(b.components); }));
-  t.computed(FO_Book, 1509, FT_Id, get<Book>([](Book &b) { return b.root; }));
+  t.computed(FO_Book, FP_NextOpenBook, FT_Id, get<Book>([](Book &b) { return nextIn(state().openBooks, b.handle()); }));
+  t.computed(FO_Book, FP_FirstComponentInBook, FT_Id, get<Book>([](Book &b) { return firstIn(b.components); }));
+  t.computed(FO_Book, FP_HighestLevelElement, FT_Id, get<Book>([](Book &b) { return b.root; }));
 
-  t.computed(kBookComponent, FP_Name, FT_String, get<Object>([](Object &o) { return o.name; }),
+  t.computed(FO_BookComponent, FP_Name, FT_String, get<Object>([](Object &o) { return o.name; }),
              setString<BookComponent>([](BookComponent &c, const std::string &v) { return c.name = v, 0; }));
-  t.computed(kBookComponent, 527, FT_Id,
+  t.computed(FO_BookComponent, FP_NextComponentInBook, FT_Id,
              get<BookComponent>([](BookComponent &c) { return nextIn(siblingsOf(c), c.handle()); }));
-  t.computed(kBookComponent, 2324, FT_Id, get<BookComponent>([](BookComponent &c) { return firstIn(c.children); }));
-  t.computed(kBookComponent, 2325, FT_Id, get<BookComponent>([](BookComponent &c) { return c.parent; }));
-  t.computed(kBookComponent, 2329, FT_Integer, get<BookComponent>([](BookComponent &c) { return c.type; }));
-  t.computed(kBookComponent, 2333, FT_Id, get<BookComponent>([](BookComponent &c) {
+  t.computed(FO_BookComponent, FP_FirstChildComponent, FT_Id, get<BookComponent>([](BookComponent &c) { return firstIn(c.children); }));
+  t.computed(FO_BookComponent, FP_ParentComponent, FT_Id, get<BookComponent>([](BookComponent &c) { return c.parent; }));
+  t.computed(FO_BookComponent, FP_ComponentKind, FT_Integer, get<BookComponent>([](BookComponent &c) { return c.type; }));
+  t.computed(FO_BookComponent, FP_NextComponentInBookOrder, FT_Id, get<BookComponent>([](BookComponent &c) {
                std::vector<F_ObjHandleT> all;
                if (auto *b = find<Book>(c.owner, FO_Book)) flatten(b->components, all);
                return nextIn(all, c.handle());
              }));
-  t.computed(kBookComponent, 529, FT_Integer, get<BookComponent>([](BookComponent &c) { return c.selected; }),
+  t.computed(FO_BookComponent, FP_ComponentIsSelected, FT_Integer, get<BookComponent>([](BookComponent &c) { return c.selected; }),
              setInt<BookComponent>([](BookComponent &c, int32_t v) { return c.selected = v != 0, 0; }));
-  t.computed(kBookComponent, 1551, FT_Id, get<BookComponent>([](BookComponent &c) { return c.element; }));
-  t.stored(kBookComponent, 531, FT_Integer, int32_t{16});
-  t.stored(kBookComponent, 532, FT_String, std::string());
-  t.stored(kBookComponent, 517, FT_Integer, int32_t{1});
+  t.computed(FO_BookComponent, FP_ComponentElement, FT_Id, get<BookComponent>([](BookComponent &c) { return c.element; }));
+  t.stored(FO_BookComponent, FP_ComponentDocType, FT_Integer, int32_t{16});
+  t.stored(FO_BookComponent, FP_ComponentCopyMark, FT_String, std::string());
+  t.stored(FO_BookComponent, FP_ComponentFlag, FT_Integer, int32_t{1});
 }
 
 }  // namespace
@@ -387,7 +388,7 @@ F_ObjHandleT newPage(Document &doc, int kind, const std::string &name) {
 
 F_ObjHandleT newGraphic(Document &doc, int kind, const std::string &path, F_ObjHandleT frame) {
   Graphic &g = newOwned<Graphic>(doc, static_cast<uint8_t>(kind));
-  if (kind == FO_Inset) g.setSlot(state().props.find(FO_Inset, 852)->slot, Value{path});
+  if (kind == FO_Inset) g.setSlot(state().props.find(FO_Inset, FP_InsetFile)->slot, Value{path});
   if (auto *f = find<Graphic>(frame, FO_AFrame)) {
     g.frame = frame;
     f->graphics.push_back(g.handle());
@@ -409,7 +410,7 @@ F_ObjHandleT anchoredFrameOf(Document &doc, F_ObjHandleT element) {
 
 F_ObjHandleT newXRef(Document &doc, const std::string &path) {
   Owned &x = newOwned<Owned>(doc, FO_XRef);
-  x.setSlot(state().props.find(FO_XRef, 1070)->slot, Value{path});
+  x.setSlot(state().props.find(FO_XRef, FP_XRefFile)->slot, Value{path});
   doc.xrefs.push_back(x.handle());
   return x.handle();
 }
@@ -426,10 +427,10 @@ F_ObjHandleT newElement(FileObject &owner, F_ObjHandleT parent, const std::strin
 }
 
 F_ObjHandleT newComponent(Book &book, F_ObjHandleT parent, int type, const std::string &path) {
-  BookComponent &c = newOwned<BookComponent>(book, kBookComponent);
+  BookComponent &c = newOwned<BookComponent>(book, FO_BookComponent);
   c.type = type;
   c.name = path;
-  if (auto *p = find<BookComponent>(parent, kBookComponent)) {
+  if (auto *p = find<BookComponent>(parent, FO_BookComponent)) {
     c.parent = parent;
     p->children.push_back(c.handle());
   } else {
@@ -441,13 +442,13 @@ F_ObjHandleT newComponent(Book &book, F_ObjHandleT parent, int type, const std::
 namespace {
 
 bool isFormatKind(int kind) {
-  for (uint8_t k : {kXRefFmt, kVarFmt, kPgfFmt, kCharFmt, kCondFmt, kColor, kTblFmt, kMarkerType})
+  for (uint8_t k : {FO_XRefFmt, FO_VarFmt, FO_PgfFmt, FO_CharFmt, FO_CondFmt, FO_Color, FO_TblFmt, FO_MarkerType})
     if (kind == k) return true;
   return false;
 }
 
 void deleteComponentTree(F_ObjHandleT h) {
-  auto *c = find<BookComponent>(h, kBookComponent);
+  auto *c = find<BookComponent>(h, FO_BookComponent);
   if (!c) return;
   for (F_ObjHandleT child : std::vector<F_ObjHandleT>(c->children)) deleteComponentTree(child);
   deleteElementTree(c->element);
@@ -509,9 +510,9 @@ bool deleteOwned(F_ObjHandleT h) {
         std::erase(frame->paragraphs, h);
       s.store.destroy(h);
       break;
-    case kBookComponent: {
+    case FO_BookComponent: {
       auto *c = static_cast<BookComponent *>(o);
-      if (auto *parent = find<BookComponent>(c->parent, kBookComponent)) std::erase(parent->children, h);
+      if (auto *parent = find<BookComponent>(c->parent, FO_BookComponent)) std::erase(parent->children, h);
       if (auto *book = dynamic_cast<Book *>(f)) std::erase(book->components, h);
       deleteComponentTree(h);
       break;

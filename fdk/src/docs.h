@@ -15,27 +15,8 @@
 
 namespace fdk::model {
 
-// Object kinds the document model adds to those of fdk_consts.h.
-constexpr uint8_t kBookComponent = 3;  // a component of a book: a file, a folder or a group
-constexpr uint8_t kXRefFmt = 27;       // a cross-reference format
-constexpr uint8_t kVarFmt = 29;        // a variable format
-constexpr uint8_t kPgfFmt = 32;        // a paragraph format
-constexpr uint8_t kCharFmt = 33;       // a character format
-constexpr uint8_t kCondFmt = 34;       // a condition tag
-constexpr uint8_t kColor = 35;         // a colour
-constexpr uint8_t kTblFmt = 37;        // a table format
-constexpr uint8_t kMarkerType = 66;    // a marker type
-
 // The offset that stands for the end of a paragraph in text locations.
 constexpr int32_t kEndOfObject = 0x50000000;
-
-// Element types (element property 1636, definition property 1579) of tables.
-enum : int { kTypeTable = 8, kTypeTableTitle = 9, kTypeTableRow = 13, kTypeTableCell = 14 };
-// The element type of a graphic element: its object is an anchored frame.
-constexpr int kTypeGraphic = 6;
-
-// Book component types (property 2329).
-enum : int { kComponentFile = 512, kComponentFolder = 2, kComponentGroup = 64 };
 
 // An attribute definition of an element definition.
 struct AttrDef {
@@ -232,7 +213,7 @@ class Document : public FileObject {
 class BookComponent : public Owned {
  public:
   using Owned::Owned;
-  int type = kComponentFile;
+  int type = FV_ComponentFile;
   F_ObjHandleT parent = 0;
   std::vector<F_ObjHandleT> children;
   bool selected = false;

@@ -60,40 +60,40 @@ F_ObjHandleT textFrameOfAnchor(Graphic &frame) {
 }
 
 void registerGraphicProperties(PropTable &t) {
-  t.computed(FO_Doc, 112, FT_Id, [](Object &o, F_ObjHandleT) {
+  t.computed(FO_Doc, FP_FirstGraphicInDoc, FT_Id, [](Object &o, F_ObjHandleT) {
     return idOf(nextWhere(static_cast<Document &>(o).graphics, 0, any));
   });
-  t.computed(FO_Doc, 128, FT_Id, [](Object &o, F_ObjHandleT) {
+  t.computed(FO_Doc, FP_FirstSelectedGraphicInDoc, FT_Id, [](Object &o, F_ObjHandleT) {
     return idOf(nextWhere(static_cast<Document &>(o).graphics, 0, isSelected));
   });
   for (uint8_t kind : kGraphicKinds) {
-    t.computed(kind, 786, FT_Id, [](Object &o, F_ObjHandleT) {
+    t.computed(kind, FP_NextGraphicInDoc, FT_Id, [](Object &o, F_ObjHandleT) {
       Document *d = ownerDoc(static_cast<Graphic &>(o));
       return idOf(d ? nextWhere(d->graphics, o.handle(), any) : 0);
     });
-    t.computed(kind, 785, FT_Id, [](Object &o, F_ObjHandleT) {
+    t.computed(kind, FP_NextSelectedGraphicInDoc, FT_Id, [](Object &o, F_ObjHandleT) {
       Document *d = ownerDoc(static_cast<Graphic &>(o));
       return idOf(d ? nextWhere(d->graphics, o.handle(), isSelected) : 0);
     });
     t.computed(
-        kind, 771, FT_Integer, [](Object &o, F_ObjHandleT) { return Value{int32_t{static_cast<Graphic &>(o).selected}}; },
+        kind, FP_GraphicIsSelected, FT_Integer, [](Object &o, F_ObjHandleT) { return Value{int32_t{static_cast<Graphic &>(o).selected}}; },
         [](Object &o, F_ObjHandleT, const Value &v) { return static_cast<Graphic &>(o).selected = std::get<int32_t>(v) != 0, 0; });
-    t.computed(kind, 774, FT_Id, [](Object &o, F_ObjHandleT) { return idOf(static_cast<Graphic &>(o).frame); });
-    t.computed(kind, 776, FT_Id, [](Object &o, F_ObjHandleT) {
+    t.computed(kind, FP_FrameParent, FT_Id, [](Object &o, F_ObjHandleT) { return idOf(static_cast<Graphic &>(o).frame); });
+    t.computed(kind, FP_NextGraphicInFrame, FT_Id, [](Object &o, F_ObjHandleT) {
       auto &g = static_cast<Graphic &>(o);
       auto *frame = state().store.findAs<Graphic>(g.frame, FO_AFrame);
       return idOf(frame ? nextWhere(frame->graphics, g.handle(), any) : 0);
     });
-    t.computed(kind, 21, FT_Integer, [](Object &o, F_ObjHandleT) { return Value{static_cast<int32_t>(o.handle() & 0xFFFFFF)}; });
+    t.computed(kind, FP_Unique, FT_Integer, [](Object &o, F_ObjHandleT) { return Value{static_cast<int32_t>(o.handle() & 0xFFFFFF)}; });
     // The element a graphic belongs to: its anchored frame's graphic element.
-    t.computed(kind, 2170, FT_Id, [](Object &o, F_ObjHandleT) {
+    t.computed(kind, FP_Element, FT_Id, [](Object &o, F_ObjHandleT) {
       auto &g = static_cast<Graphic &>(o);
       auto *frame = g.kind() == FO_AFrame ? &g : state().store.findAs<Graphic>(g.frame, FO_AFrame);
       return idOf(frame ? frame->element : 0);
     });
     // The page an outermost graphic lies on: an anchored frame's is its anchor's,
     // one outside any frame lies on the first body page.
-    t.computed(kind, 880, FT_Id, [](Object &o, F_ObjHandleT) {
+    t.computed(kind, FP_PageFramePage, FT_Id, [](Object &o, F_ObjHandleT) {
       auto &g = static_cast<Graphic &>(o);
       if (g.frame) return idOf(0);
       Document *d = ownerDoc(g);
@@ -109,15 +109,15 @@ void registerGraphicProperties(PropTable &t) {
   // Geometry: rotation, position in the frame (781 across, 782 down), the two
   // dimensions, border width (metrics); pen and fill (integers).
   for (uint8_t kind : kGraphicKinds) {
-    for (int num : {780, 781, 782, 783, 784, 740}) t.stored(kind, num, FT_Metric);
-    t.stored(kind, 742, FT_Integer);
-    t.stored(kind, 741, FT_Integer, int32_t{7});
+    for (int num : {FP_Angle, FP_LocX, FP_LocY, FP_Width, FP_Height, FP_BorderWidth}) t.stored(kind, num, FT_Metric);
+    t.stored(kind, FP_Pen, FT_Integer);
+    t.stored(kind, FP_Fill, FT_Integer, int32_t{7});
   }
-  t.stored(FO_Inset, 852, FT_String, std::string());
-  t.computed(FO_AFrame, 882, FT_Id, [](Object &o, F_ObjHandleT) {
+  t.stored(FO_Inset, FP_InsetFile, FT_String, std::string());
+  t.computed(FO_AFrame, FP_FirstGraphicInFrame, FT_Id, [](Object &o, F_ObjHandleT) {
     return idOf(nextWhere(static_cast<Graphic &>(o).graphics, 0, any));
   });
-  t.computed(FO_AFrame, 1001, FT_Id, [](Object &o, F_ObjHandleT) {
+  t.computed(FO_AFrame, FP_InTextFrame, FT_Id, [](Object &o, F_ObjHandleT) {
     Document *d = ownerDoc(static_cast<Graphic &>(o));
     if (d) ensureLayout(*d);
     return idOf(textFrameOfAnchor(static_cast<Graphic &>(o)));
@@ -138,7 +138,8 @@ F_TextLocT F_ApiGetTextLoc(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum)
 }
 
 F_PropValsT F_ApiGetImportDefaultParams(void) {
-  static const int kNumbers[] = {2, 4, 7, 8, 12, 14, 15, 33, 43};
+  static const int kNumbers[] = {FS_ImportParam2,  FS_ImportParam4,  FS_ImportParam7,  FS_ImportParam8, FS_ImportParam12,
+                                 FS_ImportParam14, FS_ImportParam15, FS_ImportParam33, FS_ImportParam43};
   F_PropValsT list = F_ApiAllocatePropVals(static_cast<IntT>(std::size(kNumbers)));
   for (UIntT i = 0; list.val && i < list.len; ++i) list.val[i].propIdent.num = kNumbers[i];
   return list;
@@ -185,7 +186,7 @@ F_PointsT F_ApiGetPoints(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
   F_PointsT out{0, nullptr};
   auto *g = dynamic_cast<Graphic *>(state().store.find(objId));
   if (!g || g->owner != docId) return fail(FE_BadObjId, out);
-  if (propNum != 908) return fail(FE_BadPropNum, out);
+  if (propNum != FP_Points) return fail(FE_BadPropNum, out);
   if (g->points.empty()) return out;
   out.val = static_cast<F_PointT *>(F_Alloc(static_cast<UIntT>(sizeof(F_PointT) * g->points.size()), 0));
   if (!out.val) return fail(FE_NoMemory, out);
@@ -196,7 +197,7 @@ F_PointsT F_ApiGetPoints(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
 void F_ApiSetPoints(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const F_PointsT *points) {
   auto *g = dynamic_cast<Graphic *>(state().store.find(objId));
   if (!g || g->owner != docId) return fdk::model::setErrno(FE_BadObjId);
-  if (propNum != 908) return fdk::model::setErrno(FE_BadPropNum);
+  if (propNum != FP_Points) return fdk::model::setErrno(FE_BadPropNum);
   g->points.assign(points && points->val ? points->val : nullptr, points && points->val ? points->val + points->len : nullptr);
 }
 

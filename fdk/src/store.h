@@ -120,7 +120,7 @@ class Store {
   }
   // As find, but only an object of `kind`.
   Object *find(F_ObjHandleT handle, uint8_t kind) const {
-    return (handle >> 24) == kind ? find(handle) : nullptr;
+    return FO_KindOf(handle) == kind ? find(handle) : nullptr;
   }
   template <class T>
   T *findAs(F_ObjHandleT handle, uint8_t kind) const {

@@ -26,12 +26,12 @@ int typeOf(const Element &e) {
 // A table or one of its parts other than a cell: no text lies directly in it.
 bool isTablePart(const Element &e) {
   int type = typeOf(e);
-  return type >= kTypeTable && type < kTypeTableCell;
+  return type >= FV_ElemTable && type < FV_ElemTableCell;
 }
 
 bool isInline(const Element &e) {
   const ElementDef *d = definitionOf(e);
-  return !d || d->textRange || d->elementType == kTypeGraphic;
+  return !d || d->textRange || d->elementType == FV_ElemGraphic;
 }
 
 bool isParagraphElement(const Element &e) {
@@ -86,7 +86,7 @@ class Layout {
   // Lay out an element that lies outside any paragraph into `list`, whose
   // paragraphs `container` holds.
   void block(Element &e, F_ObjHandleT container, std::vector<F_ObjHandleT> &list) {
-    if (typeOf(e) == kTypeTable) return table(e);
+    if (typeOf(e) == FV_ElemTable) return table(e);
     if (isTablePart(e)) return zeroSpans(e);
     content(e, container, list);
   }
@@ -140,7 +140,7 @@ class Layout {
       for (F_ObjHandleT c : std::vector<F_ObjHandleT>(e.children)) {
         Element *child = element(c);
         if (!child) continue;
-        if (typeOf(*child) == kTypeTable) {
+        if (typeOf(*child) == FV_ElemTable) {
           table(*child);  // an anchored table: its text lies in its cells
         } else {
           inlineContent(*child, p, offset);
@@ -172,21 +172,21 @@ class Layout {
       Element *part = element(c);
       if (!part) continue;
       switch (typeOf(*part)) {
-        case kTypeTableTitle:
+        case FV_ElemTableTitle:
           part->object = t.handle();
           content(*part, t.handle(), t.titleParagraphs);
           break;
-        case kTypeTableRow: row(*part, t, 1); break;
-        case kTypeTableTitle + 1:
-        case kTypeTableTitle + 2:
-        case kTypeTableTitle + 3:  // heading, body, footing
+        case FV_ElemTableRow: row(*part, t, 1); break;
+        case FV_ElemTableTitle + 1:
+        case FV_ElemTableTitle + 2:
+        case FV_ElemTableTitle + 3:  // heading, body, footing
           part->object = t.handle();
           doc_.spans[c] = {};
           for (F_ObjHandleT r : part->children) {
             Element *rowElement = element(r);
             if (!rowElement) continue;
-            if (typeOf(*rowElement) == kTypeTableRow) {
-              row(*rowElement, t, typeOf(*part) - kTypeTableTitle - 1);  // heading 0, body 1, footing 2
+            if (typeOf(*rowElement) == FV_ElemTableRow) {
+              row(*rowElement, t, typeOf(*part) - FV_ElemTableTitle - 1);  // heading 0, body 1, footing 2
             } else {
               zeroSpans(*rowElement);
             }
@@ -207,7 +207,7 @@ class Layout {
     for (F_ObjHandleT c : e.children) {
       Element *cellElement = element(c);
       if (!cellElement) continue;
-      if (typeOf(*cellElement) != kTypeTableCell) {
+      if (typeOf(*cellElement) != FV_ElemTableCell) {
         zeroSpans(*cellElement);
         continue;
       }

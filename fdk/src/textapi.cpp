@@ -89,45 +89,45 @@ void registerTextProperties(PropTable &t) {
     return it == list.end() || it + 1 == list.end() ? 0 : *(it + 1);
   };
 
-  t.computed(FO_Element, 1630, FT_Id, [=](Object &o, F_ObjHandleT) {
+  t.computed(FO_Element, FP_Object, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
     return idOf(static_cast<Element &>(o).object);
   });
   // The text object that holds a paragraph: its text frame, cell or table.
-  t.computed(FO_Pgf, 1000, FT_Id, [=](Object &o, F_ObjHandleT) {
+  t.computed(FO_Pgf, FP_InTextObj, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
     return idOf(static_cast<Paragraph &>(o).frame);
   });
-  t.stored(FO_Pgf, 719, FT_String, std::string());
+  t.stored(FO_Pgf, FP_PgfNumString, FT_String, std::string());
   // The element of a table, row or cell.
-  t.computed(FO_Tbl, 2170, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Table &>(o).element); });
-  t.computed(FO_Row, 2170, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Row &>(o).element); });
-  t.computed(FO_Cell, 2170, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Cell &>(o).element); });
-  t.computed(FO_Cell, 972, FT_Id, [=](Object &o, F_ObjHandleT) {
+  t.computed(FO_Tbl, FP_Element, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Table &>(o).element); });
+  t.computed(FO_Row, FP_Element, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Row &>(o).element); });
+  t.computed(FO_Cell, FP_Element, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Cell &>(o).element); });
+  t.computed(FO_Cell, FP_FirstPgf, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
     return idOf(first(static_cast<Cell &>(o).paragraphs));
   });
-  t.computed(FO_Cell, 1198, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Cell &>(o).row); });
-  t.computed(FO_Cell, 1205, FT_Integer, [=](Object &o, F_ObjHandleT) {
+  t.computed(FO_Cell, FP_CellRow, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Cell &>(o).row); });
+  t.computed(FO_Cell, FP_CellColNum, FT_Integer, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
     return Value{static_cast<Cell &>(o).column};
   });
-  t.computed(FO_Cell, 1202, FT_Id, [=](Object &o, F_ObjHandleT) {
+  t.computed(FO_Cell, FP_NextCellInRow, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
     auto &c = static_cast<Cell &>(o);
     auto *row = state().store.findAs<Row>(c.row, FO_Row);
     return idOf(row ? after(row->cells, c.handle()) : 0);
   });
-  t.computed(FO_Row, 1247, FT_Id, [=](Object &o, F_ObjHandleT) {
+  t.computed(FO_Row, FP_FirstCellInRow, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
     return idOf(first(static_cast<Row &>(o).cells));
   });
-  t.computed(FO_Row, 1253, FT_Integer, [=](Object &o, F_ObjHandleT) {
+  t.computed(FO_Row, FP_RowType, FT_Integer, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
     return Value{static_cast<Row &>(o).type};
   });
   // A cell lies in the text frame its table is anchored in.
-  for (int num : {1000, 1001}) {
+  for (int num : {FP_InTextObj, FP_InTextFrame}) {
     t.computed(FO_Cell, num, FT_Id, [=](Object &o, F_ObjHandleT) {
       layoutOf(o);
       auto &cell = static_cast<Cell &>(o);
@@ -135,29 +135,29 @@ void registerTextProperties(PropTable &t) {
       return idOf(pgf ? frameOfParagraph(*pgf) : 0);
     });
   }
-  t.computed(FO_Row, 1246, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Row &>(o).table); });
-  t.computed(FO_Row, 1245, FT_Id, [=](Object &o, F_ObjHandleT) {
+  t.computed(FO_Row, FP_RowTbl, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Row &>(o).table); });
+  t.computed(FO_Row, FP_NextRowInTbl, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
     auto &r = static_cast<Row &>(o);
     auto *table = state().store.findAs<Table>(r.table, FO_Tbl);
     return idOf(table ? after(table->rows, r.handle()) : 0);
   });
-  t.computed(FO_Tbl, 972, FT_Id, [=](Object &o, F_ObjHandleT) {
+  t.computed(FO_Tbl, FP_FirstPgf, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
     return idOf(first(static_cast<Table &>(o).titleParagraphs));
   });
-  t.computed(FO_Tbl, 1338, FT_Id, [=](Object &o, F_ObjHandleT) {
+  t.computed(FO_Tbl, FP_FirstRowInTbl, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
     return idOf(first(static_cast<Table &>(o).rows));
   });
-  t.computed(FO_Tbl, 1339, FT_Id, [=](Object &o, F_ObjHandleT) {
+  t.computed(FO_Tbl, FP_LastRowInTbl, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
     auto &rows = static_cast<Table &>(o).rows;
     return idOf(rows.empty() ? 0 : rows.back());
   });
   // The selection of the document's selected table: its top and bottom selected
   // rows (0 when none) and its left and right selected columns (-1 when none).
-  for (auto [num, member] : {std::pair{1341, &Document::selTopRow}, std::pair{1342, &Document::selBottomRow}}) {
+  for (auto [num, member] : {std::pair{FP_TopRowSelection, &Document::selTopRow}, std::pair{FP_BottomRowSelection, &Document::selBottomRow}}) {
     t.computed(FO_Tbl, num, FT_Id, [member](Object &o, F_ObjHandleT) {
       Document *d = documentOf(o.handle());
       auto &rows = static_cast<Table &>(o).rows;
@@ -165,7 +165,7 @@ void registerTextProperties(PropTable &t) {
       return Value{static_cast<int32_t>(index >= 0 && static_cast<size_t>(index) < rows.size() ? rows[index] : 0)};
     });
   }
-  for (auto [num, member] : {std::pair{1343, &Document::selLeftColumn}, std::pair{1344, &Document::selRightColumn}}) {
+  for (auto [num, member] : {std::pair{FP_LeftColNum, &Document::selLeftColumn}, std::pair{FP_RightColNum, &Document::selRightColumn}}) {
     t.computed(FO_Tbl, num, FT_Integer, [member](Object &o, F_ObjHandleT) {
       Document *d = documentOf(o.handle());
       return Value{d && d->selectedTable == o.handle() ? d->*member : int32_t{-1}};
@@ -184,22 +184,22 @@ void registerTextProperties(PropTable &t) {
     return list && it != list->end() ? static_cast<int32_t>(it - list->begin()) : int32_t{0};
   };
   for (uint8_t kind : {uint8_t{FO_BodyPage}, uint8_t{FO_MasterPage}, uint8_t{FO_RefPage}}) {
-    t.computed(kind, 687, FT_Integer, [=](Object &o, F_ObjHandleT) {
+    t.computed(kind, FP_PageNum, FT_Integer, [=](Object &o, F_ObjHandleT) {
       layoutOf(o);
       return Value{pageIndex(static_cast<Page &>(o))};
     });
-    t.computed(kind, 696, FT_String, [=](Object &o, F_ObjHandleT) {
+    t.computed(kind, FP_PageNumString, FT_String, [=](Object &o, F_ObjHandleT) {
       layoutOf(o);
       auto &page = static_cast<Page &>(o);
       return Value{page.kind() == FO_BodyPage ? std::to_string(pageIndex(page) + 1) : page.name};
     });
   }
-  t.computed(FO_Doc, 419, FT_Id, [=](Object &o, F_ObjHandleT) {
+  t.computed(FO_Doc, FP_FirstRefPageInDoc, FT_Id, [=](Object &o, F_ObjHandleT) {
     auto &refs = static_cast<Document &>(o).refPages;
     return idOf(refs.empty() ? 0 : refs.front());
   });
   t.computed(
-      FO_Doc, 236, FT_Id,
+      FO_Doc, FP_CurrentPage, FT_Id,
       [=](Object &o, F_ObjHandleT) {
         auto &d = static_cast<Document &>(o);
         ensureLayout(d);
@@ -217,18 +217,18 @@ void registerTextProperties(PropTable &t) {
       });
   // Text frames: the page they lie on, their last paragraph. Paragraphs: the
   // next paragraph of their flow (or cell).
-  t.computed(FO_TextFrame, 774, FT_Id, [](Object &, F_ObjHandleT) { return Value{int32_t{0}}; });  // on its page
-  t.computed(FO_TextFrame, 880, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<TextFrame &>(o).page); });
-  t.computed(FO_TextFrame, 973, FT_Id, [=](Object &o, F_ObjHandleT) {
+  t.computed(FO_TextFrame, FP_FrameParent, FT_Id, [](Object &, F_ObjHandleT) { return Value{int32_t{0}}; });  // on its page
+  t.computed(FO_TextFrame, FP_PageFramePage, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<TextFrame &>(o).page); });
+  t.computed(FO_TextFrame, FP_LastPgf, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
     auto &frame = static_cast<TextFrame &>(o);
     return idOf(frame.paragraphs.empty() ? paragraphRunningInto(frame) : frame.paragraphs.back());
   });
-  t.computed(FO_Pgf, 717, FT_Id, [=](Object &o, F_ObjHandleT) {
+  t.computed(FO_Pgf, FP_NextPgfInFlow, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
     return idOf(nextParagraph(static_cast<Paragraph &>(o)));
   });
-  t.computed(FO_Doc, 129, FT_Id, [=](Object &o, F_ObjHandleT) {
+  t.computed(FO_Doc, FP_SelectedTbl, FT_Id, [=](Object &o, F_ObjHandleT) {
     auto &d = static_cast<Document &>(o);
     return idOf(state().store.find(d.selectedTable) ? d.selectedTable : 0);
   });
@@ -342,7 +342,7 @@ F_PropValT F_ApiGetTextPropVal(F_ObjHandleT docId, const F_TextLocT *textLoc, In
   if (!textLoc) return fail(FE_BadParameter, out);
   auto *p = state().store.findAs<fdk::model::Paragraph>(textLoc->objId, FO_Pgf);
   if (!p || p->owner != docId) return fail(FE_BadObjId, out);
-  if (propNum != 1001) return fail(FE_BadPropNum, out);
+  if (propNum != FP_InTextFrame) return fail(FE_BadPropNum, out);
   fdk::model::ensureLayout(*d);
   out.propVal.u.ival = static_cast<IntT>(fdk::model::frameAtOffset(*p, textLoc->offset));
   return out;
@@ -397,7 +397,7 @@ IntT F_ApiClear(F_ObjHandleT docId, IntT flags) {
   if (sel.beg.childId && sel.beg.parentId == sel.end.parentId && sel.beg.childId != sel.end.childId &&
       sel.beg.offset == 0 && sel.end.offset == 0) {
     std::vector<F_ObjHandleT> doomed;
-    for (F_ObjHandleT e = sel.beg.childId; e && e != sel.end.childId; e = F_ApiGetId(docId, e, 1626)) doomed.push_back(e);
+    for (F_ObjHandleT e = sel.beg.childId; e && e != sel.end.childId; e = F_ApiGetId(docId, e, FP_NextSiblingElement)) doomed.push_back(e);
     for (F_ObjHandleT e : doomed) fdk::model::deleteOwned(e);
     d->elementSelection = {};
     d->textSelection = {};
@@ -413,7 +413,7 @@ IntT F_ApiClear(F_ObjHandleT docId, IntT flags) {
   std::vector<F_ObjHandleT> doomed;
   if (first != last) {
     bool reached = false;
-    for (F_ObjHandleT p = F_ApiGetId(docId, first->handle(), 717); p && !reached; p = F_ApiGetId(docId, p, 717)) {
+    for (F_ObjHandleT p = F_ApiGetId(docId, first->handle(), FP_NextPgfInFlow); p && !reached; p = F_ApiGetId(docId, p, FP_NextPgfInFlow)) {
       doomed.push_back(p);
       reached = p == last->handle();
     }

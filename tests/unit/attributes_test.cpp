@@ -17,8 +17,8 @@ class Attributes : public LibraryTest {
     writeFile("C:\\attrs.fm", fixtureFile("attributes.fm"));
     doc = openFile("C:\\attrs.fm");
     list = hb_GetRootElement(doc, "", 0);
-    first = F_ApiGetId(0, F_ApiGetId(0, list, 1623), 1626);
-    second = F_ApiGetId(0, F_ApiGetId(0, first, 1626), 1626);
+    first = F_ApiGetId(0, F_ApiGetId(0, list, FP_FirstChildElement), FP_NextSiblingElement);
+    second = F_ApiGetId(0, F_ApiGetId(0, first, FP_NextSiblingElement), FP_NextSiblingElement);
   }
   void TearDown() override {
     F_ApiClose(doc, FF_CLOSE_MODIFIED);

@@ -142,8 +142,8 @@ TEST_F(Collections, ValuesOfAnAttributeInDocumentOrder) {
   hb_gWalkStep = hb_WALK_NEXT;
   EXPECT_EQ(takeStrings(hb_CollectAttributeValues(doc, "", 0, "<unique_id>", &elements, 0)),
             (Items{"d1", "s1", "s2"}));
-  F_ObjHandleT sec1 = F_ApiGetId(doc, root, 1623);
-  EXPECT_EQ(takeUInts(elements), (std::vector<UIntT>{root, sec1, F_ApiGetId(doc, sec1, 1626)}));
+  F_ObjHandleT sec1 = F_ApiGetId(doc, root, FP_FirstChildElement);
+  EXPECT_EQ(takeUInts(elements), (std::vector<UIntT>{root, sec1, F_ApiGetId(doc, sec1, FP_NextSiblingElement)}));
   EXPECT_EQ(hb_gWalkStep, hb_WALK_NEXT);  // the caller's step is kept
   EXPECT_EQ(takeStrings(hb_CollectAttributeValues(doc, "", 0, "Status", nullptr, 1)), (Items{"Draft", "Final", "Final"}));
   EXPECT_EQ(takeStrings(hb_CollectAttributeValues(doc, "", 0, "Status", nullptr, 0)), (Items{"Final", "Final"}));

@@ -39,8 +39,8 @@ class Cleanup : public LibraryTest {
   }
   Items insetPaths() {
     Items out;
-    for (F_ObjHandleT g = F_ApiGetId(0, doc, 112); g; g = F_ApiGetId(doc, g, 786))
-      if ((g >> 24) == FO_Inset) out.push_back(takeString(F_ApiGetString(doc, g, 852)));
+    for (F_ObjHandleT g = F_ApiGetId(0, doc, FP_FirstGraphicInDoc); g; g = F_ApiGetId(doc, g, FP_NextGraphicInDoc))
+      if (FO_KindOf(g) == FO_Inset) out.push_back(takeString(F_ApiGetString(doc, g, FP_InsetFile)));
     return out;
   }
 };
@@ -48,9 +48,9 @@ class Cleanup : public LibraryTest {
 TEST_F(Cleanup, Formats) {
   fdk::host::answerAlert(-1);
   EXPECT_EQ(hb_DeleteAllFormats(doc, hb_FORMATS_PARAGRAPH, 1), -1);  // No: nothing changes
-  EXPECT_EQ(F_ApiGetId(0, doc, 122) != 0, true);
+  EXPECT_EQ(F_ApiGetId(0, doc, FP_FirstPgfFmtInDoc) != 0, true);
   EXPECT_EQ(hb_DeleteAllFormats(doc, hb_FORMATS_PARAGRAPH, 0), 2);
-  EXPECT_EQ(F_ApiGetId(0, doc, 122), 0u);
+  EXPECT_EQ(F_ApiGetId(0, doc, FP_FirstPgfFmtInDoc), 0u);
   EXPECT_EQ(hb_DeleteAllFormats(doc, hb_FORMATS_CHARACTER, 0), 1);
   EXPECT_EQ(hb_DeleteAllFormats(doc, 99, 0), 0);
   EXPECT_EQ(hb_DeleteAllFormats(0, hb_FORMATS_PARAGRAPH, 0), -1);
@@ -58,10 +58,10 @@ TEST_F(Cleanup, Formats) {
 
 TEST_F(Cleanup, MasterPagesAndVariables) {
   EXPECT_EQ(hb_DeleteUnusedMasterPages(doc, 0), 2);
-  EXPECT_EQ(names(417, 694), (Items{"Left", "Right", "Cover"}));
+  EXPECT_EQ(names(FP_FirstMasterPageInDoc, FP_PageNext), (Items{"Left", "Right", "Cover"}));
   // System variables, the product names and BleedTab... stay; bleedtab1 goes.
   EXPECT_EQ(hb_DeleteUserVariables(doc, 0), 2);
-  EXPECT_EQ(names(116, 1051), (Items{"ProductName", "BleedTab1", "Page Count"}));
+  EXPECT_EQ(names(FP_FirstVarFmtInDoc, FP_NextVarFmtInDoc), (Items{"ProductName", "BleedTab1", "Page Count"}));
 }
 
 TEST_F(Cleanup, GraphicAndCrossReferencePaths) {
@@ -71,8 +71,8 @@ TEST_F(Cleanup, GraphicAndCrossReferencePaths) {
   EXPECT_EQ(insetPaths(), (Items{"d:\\art\\fig.png", "c:\\a.png"}));
   // A drive letter keeps its case; a cross-reference without a path is left out.
   EXPECT_EQ(hb_LowerCaseXrefPaths(doc), 1);
-  F_ObjHandleT xref = F_ApiGetId(0, doc, 117);
-  EXPECT_EQ(takeString(F_ApiGetString(doc, xref, 1070)), "D:\\docs\\ch1.fm");
+  F_ObjHandleT xref = F_ApiGetId(0, doc, FP_FirstXRefInDoc);
+  EXPECT_EQ(takeString(F_ApiGetString(doc, xref, FP_XRefFile)), "D:\\docs\\ch1.fm");
   EXPECT_EQ(transcript("alert").size(), 2u);  // the path written and the path read back
   EXPECT_EQ(transcript("update-document"), (Items{"C:\\clean.fm flags 7", "C:\\clean.fm flags 7"}));
   // The file format keeps graphics and cross-references.
@@ -120,7 +120,7 @@ TEST_F(Cleanup, OverABookOpensClosedChaptersAsEveryCallerDoes) {
   EXPECT_EQ(hb_ForEachBookComponent(book, hb_CLEANUP_XREF_PATHS, 1, 0, 0), 0);
   F_ObjHandleT c = hb_FindOpenDocOrBook("C:\\Books\\c.fm", 0, 0);
   ASSERT_NE(c, 0u);
-  EXPECT_EQ(F_ApiGetInt(0, c, 110), 1);  // on screen
+  EXPECT_EQ(F_ApiGetInt(0, c, FP_IsOnScreen), 1);
   const auto used = fdk::host::lastOpenParams();
   F_ApiClose(c, FF_CLOSE_MODIFIED);
   c = hb_OpenDocument("C:\\Books\\c.fm", 0, 0, 1, 0, 0, 1);

@@ -11,7 +11,7 @@ namespace {
 class ColorTest : public TextDocTest {};
 
 TEST_F(ColorTest, WithoutADocumentNothingIsShown) {
-  F_ApiSetInt(0, doc, 110, 0);  // off screen: no active document
+  F_ApiSetInt(0, doc, FP_IsOnScreen, 0);  // off screen: no active document
   EXPECT_EQ(ColorPluginTest(), 0);
   EXPECT_TRUE(transcript("alert").empty());
 }
@@ -52,7 +52,7 @@ TEST_F(ColorTest, RunsTheWholeSequenceOrStopsAtAMissingSection) {
     writeFile("C:\\sample.fm", sample(c.children));
     F_ObjHandleT sampleDoc = openFile("C:\\sample.fm");
     F_ObjHandleT copy = openFile("C:\\copy.fm");
-    F_ApiSetId(0, 0, 51, sampleDoc);  // the test runs on the active document
+    F_ApiSetId(0, 0, FP_ActiveDoc, sampleDoc);  // the test runs on the active document
     fdk::host::addStandInClient("QTLV", 1);
     for (int answer : {0, 1, 1, 1, 1, 1, static_cast<int>(copy), 1, 1, 1, 1, 1, 0, 1, 1})
       fdk::host::queueClientAnswer("QTLV", answer);
@@ -65,7 +65,7 @@ TEST_F(ColorTest, RunsTheWholeSequenceOrStopsAtAMissingSection) {
                    "FilterFile---External_Calls_Sample.fm---False", "ColorFile---" + std::to_string(copy) + "---False",
                    "SetParm---Filter_Type---S", "FilterFile---External_Calls_Sample.fm---False",
                    "RestoreFile---External_Calls_Sample.fm"};
-    F_ObjHandleT root = F_ApiGetId(sampleDoc, F_ApiGetId(0, sampleDoc, 422), 1509);
+    F_ObjHandleT root = F_ApiGetId(sampleDoc, F_ApiGetId(0, sampleDoc, FP_MainFlowInDoc), FP_HighestLevelElement);
     for (int i = 0; i < c.checked; ++i) {
       std::string element = std::to_string(child(root, 5 + i));
       expected.push_back("ColorElement---" + id + "---" + element + "---True---False");

@@ -44,9 +44,9 @@ TEST_F(Commands, BoundaryDisplayAndStructureView) {
   EXPECT_TRUE(transcript("fcode").empty());
   hb_SetBoundaryDisplay(doc, 0);
   EXPECT_EQ(transcript("fcode"), (Items{"4050"}));
-  EXPECT_EQ(F_ApiGetInt(0, doc, 1484), 0);
+  EXPECT_EQ(F_ApiGetInt(0, doc, FP_ElementBoundaryDisplay), 0);
   hb_SetBoundaryDisplay(doc, 2);
-  EXPECT_EQ(F_ApiGetInt(0, doc, 1484), 2);
+  EXPECT_EQ(F_ApiGetInt(0, doc, FP_ElementBoundaryDisplay), 2);
   hb_SetBoundaryDisplay(doc, 0);
   EXPECT_EQ(transcript("fcode"), (Items{"4050", "4061", "4061"}));
   EXPECT_EQ(hb_SetBoundaryDisplay(0, 0), 0);

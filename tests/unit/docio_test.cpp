@@ -19,10 +19,10 @@ class DocIo : public LibraryTest {
 TEST_F(DocIo, OpenOnAndOffScreen) {
   F_ObjHandleT hidden = openChapter("C:\\Books\\hidden.fm", 1);
   ASSERT_NE(hidden, 0u);
-  EXPECT_EQ(F_ApiGetInt(0, hidden, 110), 0);
-  EXPECT_EQ(F_ApiGetId(0, 0, 51), 0u);
+  EXPECT_EQ(F_ApiGetInt(0, hidden, FP_IsOnScreen), 0);
+  EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveDoc), 0u);
   F_ObjHandleT shown = openChapter();
-  EXPECT_EQ(F_ApiGetId(0, 0, 51), shown);
+  EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveDoc), shown);
   // useDocument opens the document's own path: the one already open.
   EXPECT_EQ(hb_OpenDocument("C:\\elsewhere.fm", shown, 1, 1, 0, 0, 1), shown);
   EXPECT_EQ(hb_OpenDocument("C:\\missing.fm", 0, 0, 1, 0, 0, 1), 0u);
@@ -83,11 +83,11 @@ TEST_F(DocIo, SaveAndCloseClosesOnlyWhatItSaved) {
 TEST_F(DocIo, PresetsOpenAndSaveWithTheirSettings) {
   writeFile("C:\\a.fm", fixtureFile("chapter.fm"));
   F_ObjHandleT hidden = hb_OpenPreset5("C:\\a.fm");
-  EXPECT_EQ(F_ApiGetInt(0, hidden, 110), 0);
+  EXPECT_EQ(F_ApiGetInt(0, hidden, FP_IsOnScreen), 0);
   EXPECT_EQ(hb_OpenPreset8(hidden, ""), hidden);
-  EXPECT_EQ(F_ApiGetInt(0, hidden, 110), 1);
+  EXPECT_EQ(F_ApiGetInt(0, hidden, FP_IsOnScreen), 1);
   EXPECT_EQ(hb_OpenPreset7(0, "C:\\a.fm"), hidden);
-  EXPECT_EQ(F_ApiGetInt(0, hidden, 110), 0);
+  EXPECT_EQ(F_ApiGetInt(0, hidden, FP_IsOnScreen), 0);
   for (auto *open : {hb_OpenPreset1, hb_OpenPreset2, hb_OpenPreset3, hb_OpenPreset4})
     EXPECT_EQ(open("C:\\a.fm"), hidden);
   EXPECT_EQ(hb_OpenPreset6("C:\\a.fm", 1), hidden);
@@ -106,19 +106,20 @@ TEST_F(DocIo, FillingPresetsAddWhatTheListLacks) {
   // An empty list lacks every property: they are added, never written past it.
   F_PropValsT list = F_ApiAllocatePropVals(0);
   hb_SetOpenPreset4(&list);
-  EXPECT_EQ(list.val[F_ApiGetPropIndex(&list, 29)].propVal.u.ival, 1);
-  for (IntT left : {18, 17, 20, 19}) EXPECT_EQ(F_ApiGetPropIndex(&list, left), -1) << left;
+  EXPECT_EQ(list.val[F_ApiGetPropIndex(&list, FS_OpenParam29)].propVal.u.ival, 1);
+  for (IntT left : {FS_OpenParam18, FS_OpenParam17, FS_OpenParam20, FS_OpenParam19})
+    EXPECT_EQ(F_ApiGetPropIndex(&list, left), -1) << left;
   F_ApiDeallocatePropVals(&list);
 
   list = F_ApiGetOpenDefaultParams();
   hb_SetOpenPreset2(&list);
-  EXPECT_EQ(list.val[F_ApiGetPropIndex(&list, 41)].propVal.u.ival, 1);
-  EXPECT_EQ(list.val[F_ApiGetPropIndex(&list, 5)].propVal.u.ival, 0);
+  EXPECT_EQ(list.val[F_ApiGetPropIndex(&list, FS_OpenParam41)].propVal.u.ival, 1);
+  EXPECT_EQ(list.val[F_ApiGetPropIndex(&list, FS_MakeVisible)].propVal.u.ival, 0);
   F_ApiDeallocatePropVals(&list);
   list = F_ApiGetOpenDefaultParams();
   hb_SetOpenPreset1(&list);
   hb_SetOpenPreset3(&list);
-  EXPECT_EQ(list.val[F_ApiGetPropIndex(&list, 18)].propVal.u.ival, 0);
+  EXPECT_EQ(list.val[F_ApiGetPropIndex(&list, FS_OpenParam18)].propVal.u.ival, 0);
   F_ApiDeallocatePropVals(&list);
 }
 

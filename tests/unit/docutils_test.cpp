@@ -16,7 +16,7 @@ TEST_F(DocUtils, FlowsByName) {
             "<fm-document version=\"1\"><flow name=\"A\" main=\"yes\"/><flow name=\"\"/>"
             "<flow name=\"Notes\"/></fm-document>");
   F_ObjHandleT doc = openFile("C:\\a.fm");
-  F_ObjHandleT main = F_ApiGetId(0, doc, 422);
+  F_ObjHandleT main = F_ApiGetId(0, doc, FP_MainFlowInDoc);
   EXPECT_EQ(hb_FindFlow(doc, "main", 1), main);
   EXPECT_EQ(hb_FindFlow(doc, "", 1), main);
   EXPECT_EQ(pathOf(hb_FindFlow(doc, "notes", 0)), "Notes");
@@ -28,7 +28,7 @@ TEST_F(DocUtils, FlowsByName) {
 TEST_F(DocUtils, OpenFileKinds) {
   writeFile("C:\\a.fm", fixtureFile("chapter.fm"));
   F_ObjHandleT doc = openFile("C:\\a.fm");
-  F_ObjHandleT element = F_ApiGetId(0, F_ApiGetId(0, doc, 422), 1509);
+  F_ObjHandleT element = F_ApiGetId(0, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
   EXPECT_EQ(hb_OpenFileKind(0, doc), 4);
   EXPECT_EQ(hb_OpenFileKind(0, element), FO_Element);
   EXPECT_EQ(hb_OpenFileKind(0, 0), 0);
@@ -51,9 +51,9 @@ TEST_F(DocUtils, UserDataFolderAndVersion) {
   fdk::host::unsetEnv("APPDATA");
   EXPECT_EQ(hb_UserDataFolder("", "HB_BrambleKit", 1), nullptr);
   EXPECT_EQ(takeString(hb_HostLanguageName()), "English");
-  F_ApiSetInt(0, 0, 577, 3);
+  F_ApiSetInt(0, 0, FP_Language, 3);
   EXPECT_EQ(takeString(hb_HostLanguageName()), "German");
-  F_ApiSetInt(0, 0, 577, 99);
+  F_ApiSetInt(0, 0, FP_Language, 99);
   EXPECT_EQ(takeString(hb_HostLanguageName()), "English");
 }
 
@@ -69,12 +69,12 @@ TEST_F(DocUtils, BookUpdatesCountsAndConditions) {
   EXPECT_EQ(hb_UpdateBook(0, 1, 1, 1, 1, 1, 1, 1), 0);
 
   F_ObjHandleT doc = openFile("C:\\Books\\a.fm");
-  F_ObjHandleT internal = F_ApiGetNamedObject(doc, 34, "Internal");
+  F_ObjHandleT internal = F_ApiGetNamedObject(doc, FO_CondFmt, "Internal");
   F_StringsT names = makeStrings({"Internal", "NoSuchCondition"});
   EXPECT_EQ(hb_SetConditionsShown(doc, &names, 1), 1);
-  EXPECT_EQ(F_ApiGetInt(doc, internal, 1139), 1);
+  EXPECT_EQ(F_ApiGetInt(doc, internal, FP_CondFmtIsShown), 1);
   EXPECT_EQ(hb_SetConditionsShown(doc, &names, 2), 1);
-  EXPECT_EQ(F_ApiGetInt(doc, internal, 1139), 0);
+  EXPECT_EQ(F_ApiGetInt(doc, internal, FP_CondFmtIsShown), 0);
   hb_gError = 0;
   EXPECT_EQ(hb_SetConditionsShown(0, &names, 1), 0);
   EXPECT_EQ(hb_gError, 200);
@@ -124,21 +124,21 @@ TEST_F(DocUtils, WindowsAndSessionValues) {
   writeFile("C:\\a.fm", fixtureFile("chapter.fm"));
   F_ObjHandleT doc = openFile("C:\\a.fm", false);
   hb_ShowAndActivate(doc, 1);
-  EXPECT_EQ(F_ApiGetId(0, 0, 51), 0u);  // off screen: it cannot become active
-  F_ApiSetInt(0, doc, 110, 1);
+  EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveDoc), 0u);  // off screen: it cannot become active
+  F_ApiSetInt(0, doc, FP_IsOnScreen, 1);
   hb_ShowAndActivate(doc, 1);
-  EXPECT_EQ(F_ApiGetId(0, 0, 51), doc);
-  IntT x = F_ApiGetInt(0, doc, 33), h = F_ApiGetInt(0, doc, 36);
+  EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveDoc), doc);
+  IntT x = F_ApiGetInt(0, doc, FP_WindowX), h = F_ApiGetInt(0, doc, FP_WindowHeight);
   hb_OffsetWindow(doc, 10, 1);
-  EXPECT_EQ(F_ApiGetInt(0, doc, 33), x + 10);
-  EXPECT_EQ(F_ApiGetInt(0, doc, 36), h - 10);
+  EXPECT_EQ(F_ApiGetInt(0, doc, FP_WindowX), x + 10);
+  EXPECT_EQ(F_ApiGetInt(0, doc, FP_WindowHeight), h - 10);
   hb_RedrawDocWindow(doc);
-  EXPECT_EQ(F_ApiGetInt(0, doc, 33), x + 10);
-  EXPECT_EQ(F_ApiGetInt(0, doc, 110), 1);
+  EXPECT_EQ(F_ApiGetInt(0, doc, FP_WindowX), x + 10);
+  EXPECT_EQ(F_ApiGetInt(0, doc, FP_IsOnScreen), 1);
   hb_SetSessionValues(5, -1, 7);
-  EXPECT_EQ(F_ApiGetInt(0, 0, 92), 5);
-  EXPECT_EQ(F_ApiGetInt(0, 0, 91), 0);
-  EXPECT_EQ(F_ApiGetInt(0, 0, 93), 7);
+  EXPECT_EQ(F_ApiGetInt(0, 0, FP_SessionValue1), 5);
+  EXPECT_EQ(F_ApiGetInt(0, 0, FP_SessionValue2), 0);
+  EXPECT_EQ(F_ApiGetInt(0, 0, FP_SessionValue3), 7);
   EXPECT_EQ(hb_CloseAndDeleteFile(doc, ""), 0);
   EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\a.fm")));
   EXPECT_FALSE(F_ApiObjectValid(0, doc));
@@ -159,7 +159,7 @@ TEST_F(DocUtils, SettingsMergeNeverLosesTheOldSettings) {
   writeFile(newPath, "<fm-document version=\"1\"><formats><format kind=\"paragraph\" name=\"New\"/></formats></fm-document>");
   merged = hb_MergeSettingsDocuments(newPath, oldPath, "HB Bramble Kit", "2.44");
   ASSERT_NE(merged, 0u);
-  EXPECT_NE(F_ApiGetNamedObject(merged, 34, "Internal"), 0u);
+  EXPECT_NE(F_ApiGetNamedObject(merged, FO_CondFmt, "Internal"), 0u);
   EXPECT_NE(readFile(newPath).find("Internal"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(onDisk(oldPath)));
   EXPECT_EQ(transcript("alert").size(), 4u);  // two welcomes, the merge notice, the result
@@ -175,7 +175,7 @@ TEST_F(DocUtils, SettingsMergeThatCannotSaveFailsAndClosesWhatItOpened) {
   const char *oldPath = "C:\\Old\\settings.fm", *newPath = "C:\\New\\settings.fm";
   auto openDocs = [] {
     std::vector<F_ObjHandleT> docs;
-    for (F_ObjHandleT h = F_ApiGetId(0, 0, 53); h; h = F_ApiGetId(0, h, 111)) docs.push_back(h);
+    for (F_ObjHandleT h = F_ApiGetId(0, 0, FP_FirstOpenDoc); h; h = F_ApiGetId(0, h, FP_NextOpenDoc)) docs.push_back(h);
     return docs;
   };
   auto succeeded = [&] {

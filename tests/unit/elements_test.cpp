@@ -13,7 +13,7 @@ class Elements : public LibraryTest {
     LibraryTest::SetUp();
     writeFile("C:\\t.fm", fixtureFile("readonly.fm"));
     doc = openFile("C:\\t.fm");
-    topic = F_ApiGetId(0, F_ApiGetId(0, doc, 422), 1509);
+    topic = F_ApiGetId(0, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
   }
   void TearDown() override {
     F_ApiClose(doc, FF_CLOSE_MODIFIED);
@@ -23,7 +23,7 @@ class Elements : public LibraryTest {
 
 TEST_F(Elements, RootsAndTags) {
   EXPECT_EQ(hb_GetRootElement(doc, "Main", 0), topic);
-  EXPECT_EQ(hb_GetRootElement(doc, "", F_ApiGetId(0, doc, 422)), topic);
+  EXPECT_EQ(hb_GetRootElement(doc, "", F_ApiGetId(0, doc, FP_MainFlowInDoc)), topic);
   EXPECT_EQ(hb_GetRootElement(doc, "NoSuchFlow", 0), 0u);
   EXPECT_EQ(hb_GetRootElement(0, "", 0), 0u);
   EXPECT_EQ(hb_GetRootElement(topic, "", 0), 0u);  // not a document or book

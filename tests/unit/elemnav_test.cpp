@@ -53,7 +53,7 @@ TEST_F(Navigation, ByTag) {
   EXPECT_EQ(hb_FindChildByTag(doc, chapter, "Cell", 0), 0u);
   EXPECT_EQ(hb_FindNextSiblingByTag(doc, one, "Para", 0), two);
   EXPECT_EQ(hb_FindNextSiblingByTag(doc, two, "Para", 0), 0u);
-  F_ApiSetString(doc, note, 2157, "v2");
+  F_ApiSetString(doc, note, FP_TagSuffix, "v2");
   EXPECT_EQ(hb_FindChildByTag(doc, chapter, "Note(v2)", 1), note);
   EXPECT_EQ(hb_FindChildByTag(doc, chapter, "Note(v2)", 0), 0u);
 
@@ -70,14 +70,14 @@ TEST_F(Navigation, ByTag) {
 }
 
 TEST_F(Navigation, FlowOfObjects) {
-  F_ObjHandleT mainFlow = F_ApiGetId(0, doc, 422);
+  F_ObjHandleT mainFlow = F_ApiGetId(0, doc, FP_MainFlowInDoc);
   F_ObjHandleT pgf = F_ApiGetTextRange(doc, emph, FP_TextRange).beg.objId;
   EXPECT_EQ(hb_GetFlowOfObject(doc, emph), mainFlow);
   EXPECT_EQ(hb_GetFlowOfObject(doc, pgf), mainFlow);
-  EXPECT_EQ(hb_GetFlowOfObject(doc, F_ApiGetId(doc, mainFlow, 1169)), mainFlow);
+  EXPECT_EQ(hb_GetFlowOfObject(doc, F_ApiGetId(doc, mainFlow, FP_FirstTextFrameInFlow)), mainFlow);
   // A paragraph of a table cell lies in the frame of the flow that holds the table.
   F_ObjHandleT cell = child(child(child(table, 1), 0), 0);
-  F_ObjHandleT cellPgf = F_ApiGetId(doc, F_ApiGetId(doc, cell, 1630), 972);
+  F_ObjHandleT cellPgf = F_ApiGetId(doc, F_ApiGetId(doc, cell, FP_Object), FP_FirstPgf);
   EXPECT_EQ(hb_GetFlowOfObject(doc, cellPgf), mainFlow);
   EXPECT_EQ(hb_GetFlowOfObject(doc, doc), 0u);
   EXPECT_EQ(hb_GetFlowOfObject(0, emph), 0u);
@@ -98,7 +98,7 @@ TEST_F(Navigation, AcrossBooks) {
   // And back down into the open document; a closed component leads nowhere.
   EXPECT_EQ(hb_GetFirstChildAcrossBook(book, bElement, &out), bRoot);
   EXPECT_EQ(out, b);
-  F_ObjHandleT aElement = F_ApiGetId(book, bookRoot, 1623);
+  F_ObjHandleT aElement = F_ApiGetId(book, bookRoot, FP_FirstChildElement);
   EXPECT_EQ(hb_GetFirstChildAcrossBook(book, aElement, &out), 0u);
   EXPECT_EQ(out, 0u);
   // Inside a tree both are plain steps; a document in no book has no parent.

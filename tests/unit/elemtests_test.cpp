@@ -11,7 +11,7 @@ namespace {
 class ElementTests : public TextDocTest {};
 
 TEST_F(ElementTests, ContentAndEmptiness) {
-  F_ObjHandleT flow = F_ApiGetId(0, doc, 422);
+  F_ObjHandleT flow = F_ApiGetId(0, doc, FP_MainFlowInDoc);
   EXPECT_EQ(hb_HasContent(doc, flow), 1);
   EXPECT_EQ(hb_HasContent(doc, chapter), 1);
   EXPECT_EQ(hb_HasContent(doc, child(para, 0)), 1);  // untagged text in the text
@@ -36,7 +36,7 @@ TEST_F(ElementTests, SingleTextContainers) {
 }
 
 TEST_F(ElementTests, CatalogAndDefinitionLists) {
-  F_ObjHandleT noteDef = F_ApiGetId(doc, note, 1621);
+  F_ObjHandleT noteDef = F_ApiGetId(doc, note, FP_ElementDef);
   EXPECT_EQ(hb_IsInElementCatalog(doc, "Note", 0, 0), 1);
   EXPECT_EQ(hb_IsInElementCatalog(doc, "", noteDef, FV_CatalogValid), 1);
   EXPECT_EQ(hb_IsInElementCatalog(doc, "", noteDef, 4), 0);
@@ -64,7 +64,7 @@ TEST_F(ElementTests, ConditionTagsAndStructureView) {
   EXPECT_EQ(takeStrings(hb_ListConditionTags(other)), (Items{"Internal"}));
   EXPECT_EQ(takeStrings(hb_ListConditionTags(doc)), Items{});
   EXPECT_EQ(hb_IsStructureView(other), 0);
-  IntT code = 4049;
+  IntT code = FC_StructureView;
   F_ApiFcodes(1, &code);
   F_ObjHandleT view = hb_FindStructureView();
   EXPECT_EQ(hb_IsStructureView(view), 1);

@@ -61,7 +61,7 @@ TEST_F(ElementText, LongTexts) {
   F_ObjHandleT longDoc = openFile("C:\\long.fm");
   ASSERT_NE(longDoc, 0u);
   F_ObjHandleT root = hb_GetRootElement(longDoc, "", 0);
-  F_ObjHandleT s = F_ApiGetId(longDoc, root, 1623), p = F_ApiGetId(longDoc, s, 1626);
+  F_ObjHandleT s = F_ApiGetId(longDoc, root, FP_FirstChildElement), p = F_ApiGetId(longDoc, s, FP_NextSiblingElement);
   EXPECT_EQ(takeString(hb_GetElementText(longDoc, p, 0, 5, 0, 0)), twoByte.substr(0, 10));
   std::string all = takeString(hb_GetElementText(longDoc, s, 0, 0, 0, 0));
   EXPECT_EQ(all.size(), 66000u);
@@ -71,7 +71,7 @@ TEST_F(ElementText, LongTexts) {
 
 TEST_F(ElementText, NumberedTextAndPrefix) {
   F_ObjHandleT pgf = F_ApiGetTextRange(doc, title, FP_TextRange).beg.objId;
-  F_ApiSetString(doc, pgf, 719, "1.2\x08");
+  F_ApiSetString(doc, pgf, FP_PgfNumString, "1.2\x08");
   EXPECT_EQ(takeString(hb_GetElementTextNumbered(doc, title, 0, 0, 1, 1)), "1.2 Getting started");
   EXPECT_EQ(takeString(hb_GetElementTextNumbered(doc, title, 7, 0, 1, 0)), "1.2\x08Get");
   EXPECT_EQ(takeString(hb_GetElementTextNumbered(doc, title, 0, 0, 0, 0)), "Getting started");
@@ -166,12 +166,12 @@ TEST_F(ElementText, SelectedElements) {
 
 TEST_F(ElementText, SelectedTableCells) {
   F_ObjHandleT body = child(table, 1), row1 = child(body, 0), row2 = child(body, 1);
-  F_ObjHandleT tbl = F_ApiGetId(doc, table, 1630);
+  F_ObjHandleT tbl = F_ApiGetId(doc, table, FP_Object);
   EXPECT_EQ(takeUInts(hb_GetSelectedCells(doc, 0)), (std::vector<UIntT>{}));
   ASSERT_TRUE(fdk::host::selectCells(doc, tbl, 0, 1, 1, 1));
   std::vector<UIntT> cells = takeUInts(hb_GetSelectedCells(doc, 0));
   ASSERT_EQ(cells.size(), 2u);
-  EXPECT_EQ(F_ApiGetId(doc, cells[1], 2170), child(row2, 1));
+  EXPECT_EQ(F_ApiGetId(doc, cells[1], FP_Element), child(row2, 1));
   EXPECT_EQ(takeUInts(hb_GetSelectedElements(doc, 0, 0)), (std::vector<UIntT>{child(row1, 1), child(row2, 1)}));
 }
 
@@ -212,7 +212,7 @@ TEST_F(ElementText, SelectedElementOnScreen) {
   select({{chapter, para, 0}, {chapter, section, 0}});
   EXPECT_EQ(hb_GetSelectedElementOnScreen(&where), para);
   EXPECT_EQ(where, doc);
-  F_ApiSetInt(0, doc, 110, 0);  // off screen
+  F_ApiSetInt(0, doc, FP_IsOnScreen, 0);  // off screen
   EXPECT_EQ(hb_GetSelectedElementOnScreen(&where), 0u);
   EXPECT_EQ(where, 0u);
 }

@@ -51,7 +51,7 @@ class Dialogs : public HostTest {
 TEST_F(Dialogs, ResourcesAndItems) {
   F_ObjHandleT dlg = F_ApiOpenResource(FO_DialogResource, "TEST_OPTIONS");  // any case
   ASSERT_NE(dlg, 0u);
-  EXPECT_EQ(dlg >> 24, static_cast<UIntT>(FO_DialogResource));
+  EXPECT_EQ(FO_KindOf(dlg), FO_DialogResource);
   EXPECT_EQ(F_ApiGetInt(0, dlg, FP_DlgItemCount), 12);
   EXPECT_EQ(takeString(F_ApiGetString(0, dlg, FP_Label)), "Options");
   EXPECT_EQ(F_ApiGetInt(0, dlg, FP_DlgShown), 0);
@@ -63,7 +63,7 @@ TEST_F(Dialogs, ResourcesAndItems) {
                {5, FO_DlgScrollList, -1, ""}, {8, FO_DlgBox, 0, ""},                    {9, FO_DlgTriBox, 2, "Mixed"},
                {10, FO_DlgTitledList, -1, ""}};
   for (const auto &c : cases) {
-    EXPECT_EQ(static_cast<int>(item(dlg, c.n) >> 24), c.kind) << c.n;
+    EXPECT_EQ(FO_KindOf(item(dlg, c.n)), c.kind) << c.n;
     EXPECT_EQ(F_ApiGetInt(dlg, item(dlg, c.n), FP_DlgState), c.state) << c.n;
     EXPECT_EQ(takeString(F_ApiGetString(dlg, item(dlg, c.n), FP_Label)), c.label) << c.n;
   }

@@ -1,6 +1,8 @@
 // Documents and books in the host model: the file format (round trip, malformed
 // files), open/save/close with their session effects, the component trees of
 // books, function codes and XML import and export.
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,7 @@ class Docs : public HostTest {
     F_ApiDeallocateString(&s);
     return out;
   }
-  std::string tagOf(F_ObjHandleT element) { return str(F_ApiGetId(0, element, 1621), FP_Name); }
+  std::string tagOf(F_ObjHandleT element) { return str(F_ApiGetId(0, element, FP_ElementDef), FP_Name); }
 };
 
 TEST_F(Docs, ADocumentReadsIntoTheModel) {
@@ -41,34 +43,34 @@ TEST_F(Docs, ADocumentReadsIntoTheModel) {
   ASSERT_NE(doc, 0u) << fdk::host::transcript().lines().back();
   EXPECT_EQ(str(doc, FP_Name), "C:\\Books\\chapter.fm");
   EXPECT_EQ(str(doc, FP_Label), "chapter.fm");
-  EXPECT_EQ(F_ApiGetInt(0, doc, 1484), 1);
+  EXPECT_EQ(F_ApiGetInt(0, doc, FP_ElementBoundaryDisplay), 1);
 
-  F_ObjHandleT main = F_ApiGetId(0, doc, 422);
+  F_ObjHandleT main = F_ApiGetId(0, doc, FP_MainFlowInDoc);
   EXPECT_EQ(str(main, FP_Name), "A");
-  F_ObjHandleT notes = F_ApiGetId(0, main, 1162);
+  F_ObjHandleT notes = F_ApiGetId(0, main, FP_NextFlowInDoc);
   EXPECT_EQ(str(notes, FP_Name), "Notes");
-  F_ObjHandleT pgf = F_ApiGetId(0, F_ApiGetId(0, notes, 1169), 972);
+  F_ObjHandleT pgf = F_ApiGetId(0, F_ApiGetId(0, notes, FP_FirstTextFrameInFlow), FP_FirstPgf);
   EXPECT_EQ(str(pgf, FP_Name), "Body");
 
-  F_ObjHandleT chapter = F_ApiGetId(0, main, 1509);
+  F_ObjHandleT chapter = F_ApiGetId(0, main, FP_HighestLevelElement);
   EXPECT_EQ(tagOf(chapter), "Chapter");
-  F_ObjHandleT title = F_ApiGetId(0, chapter, 1623);
-  F_ObjHandleT para = F_ApiGetId(0, title, 1626);
+  F_ObjHandleT title = F_ApiGetId(0, chapter, FP_FirstChildElement);
+  F_ObjHandleT para = F_ApiGetId(0, title, FP_NextSiblingElement);
   EXPECT_EQ(tagOf(para), "Para");
-  EXPECT_EQ(F_ApiGetId(0, para, 1625), title);
-  EXPECT_EQ(F_ApiGetId(0, para, 1622), chapter);
-  EXPECT_EQ(F_ApiGetInt(0, para, 1627), 1);
-  EXPECT_EQ(tagOf(F_ApiGetId(0, para, 1623)), "");  // untagged text
+  EXPECT_EQ(F_ApiGetId(0, para, FP_PrevSiblingElement), title);
+  EXPECT_EQ(F_ApiGetId(0, para, FP_ParentElement), chapter);
+  EXPECT_EQ(F_ApiGetInt(0, para, FP_ElementIsCollapsed), 1);
+  EXPECT_EQ(tagOf(F_ApiGetId(0, para, FP_FirstChildElement)), "");  // untagged text
 
-  F_ObjHandleT def = F_ApiGetId(0, doc, 1483);
+  F_ObjHandleT def = F_ApiGetId(0, doc, FP_FirstElementDefInDoc);
   std::vector<std::string> defs;
-  for (; def; def = F_ApiGetId(0, def, 1572)) defs.push_back(str(def, FP_Name));
+  for (; def; def = F_ApiGetId(0, def, FP_NextElementDefInDoc)) defs.push_back(str(def, FP_Name));
   EXPECT_EQ(defs, (std::vector<std::string>{"Chapter", "Title", "Para", "Emph"}));
-  F_ObjHandleT cond = F_ApiGetId(0, doc, 124);
+  F_ObjHandleT cond = F_ApiGetId(0, doc, FP_FirstCondFmtInDoc);
   EXPECT_EQ(str(cond, FP_Name), "Internal");
-  EXPECT_EQ(F_ApiGetInt(0, cond, 1139), 0);
-  EXPECT_NE(F_ApiGetId(0, doc, 122), 0u);
-  EXPECT_EQ(str(F_ApiGetId(0, doc, 417), FP_Name), "Right");
+  EXPECT_EQ(F_ApiGetInt(0, cond, FP_CondFmtIsShown), 0);
+  EXPECT_NE(F_ApiGetId(0, doc, FP_FirstPgfFmtInDoc), 0u);
+  EXPECT_EQ(str(F_ApiGetId(0, doc, FP_FirstMasterPageInDoc), FP_Name), "Right");
   F_ApiClose(doc, 0);
 }
 
@@ -93,25 +95,25 @@ TEST_F(Docs, OpenVisibleHiddenAndAgain) {
   writeFile("C:\\Books\\chapter.fm", fixture("chapter.fm"));
   writeFile("C:\\Books\\other.fm", fixture("chapter.fm"));
   F_ObjHandleT hidden = open("C:\\Books\\other.fm", false);
-  EXPECT_EQ(F_ApiGetInt(0, hidden, 110), 0);
-  EXPECT_EQ(F_ApiGetId(0, 0, 51), 0u);  // hidden documents never become active
-  F_ApiSetId(0, 0, 51, hidden);
+  EXPECT_EQ(F_ApiGetInt(0, hidden, FP_IsOnScreen), 0);
+  EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveDoc), 0u);  // hidden documents never become active
+  F_ApiSetId(0, 0, FP_ActiveDoc, hidden);
   EXPECT_EQ(FA_errno, FE_BadParameter);
   FA_errno = 0;
 
   F_ObjHandleT doc = open("C:\\Books\\chapter.fm");
-  EXPECT_EQ(F_ApiGetId(0, 0, 51), doc);
+  EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveDoc), doc);
   EXPECT_EQ(open("c:/books/CHAPTER.FM"), doc);  // already open
-  EXPECT_EQ(F_ApiGetId(0, 0, 53), hidden);     // FrameMaker's order: the order of opening
-  EXPECT_EQ(F_ApiGetId(0, hidden, 111), doc);
-  EXPECT_EQ(F_ApiGetId(0, doc, 111), 0u);
+  EXPECT_EQ(F_ApiGetId(0, 0, FP_FirstOpenDoc), hidden);     // FrameMaker's order: the order of opening
+  EXPECT_EQ(F_ApiGetId(0, hidden, FP_NextOpenDoc), doc);
+  EXPECT_EQ(F_ApiGetId(0, doc, FP_NextOpenDoc), 0u);
 
-  F_ApiSetInt(0, hidden, 110, 1);
-  F_ApiSetInt(0, hidden, 32, 1);
-  EXPECT_EQ(F_ApiGetId(0, 0, 51), hidden);
+  F_ApiSetInt(0, hidden, FP_IsOnScreen, 1);
+  F_ApiSetInt(0, hidden, FP_IsInFront, 1);
+  EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveDoc), hidden);
   F_ApiClose(doc, 0);
   F_ApiClose(hidden, 0);
-  EXPECT_EQ(F_ApiGetId(0, 0, 53), 0u);
+  EXPECT_EQ(F_ApiGetId(0, 0, FP_FirstOpenDoc), 0u);
 }
 
 TEST_F(Docs, SaveAsRenamesAndCloseKeepsOrDropsChanges) {
@@ -168,7 +170,7 @@ TEST_F(Docs, MalformedFilesAreRefusedAndChangeNothing) {
     EXPECT_NE(transcript("open-failed").back().find("C:\\bad.fm: "), std::string::npos);
     EXPECT_NE(transcript("open-failed").back().find(c.message), std::string::npos)
         << transcript("open-failed").back();
-    EXPECT_EQ(F_ApiGetId(0, 0, 53), 0u);
+    EXPECT_EQ(F_ApiGetId(0, 0, FP_FirstOpenDoc), 0u);
   }
   writeFile("C:\\deep.book", deep);
   EXPECT_EQ(open("C:\\deep.book"), 0u);
@@ -203,32 +205,32 @@ TEST_F(Docs, BooksWalkNestedComponents) {
             "</fm-book>\n");
   F_ObjHandleT book = open("C:\\Books\\manual.book");
   ASSERT_NE(book, 0u) << transcript("open-failed").back();
-  EXPECT_EQ(book >> 24, static_cast<F_ObjHandleT>(FO_Book));
-  EXPECT_EQ(F_ApiGetId(0, 0, 52), book);
-  EXPECT_EQ(F_ApiGetId(0, 0, 54), book);
+  EXPECT_EQ(FO_KindOf(book), FO_Book);
+  EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveBook), book);
+  EXPECT_EQ(F_ApiGetId(0, 0, FP_FirstOpenBook), book);
 
-  F_ObjHandleT front = F_ApiGetId(0, book, 491);
+  F_ObjHandleT front = F_ApiGetId(0, book, FP_FirstComponentInBook);
   EXPECT_EQ(str(front, FP_Name), "C:\\Books\\front.fm");
-  F_ObjHandleT part = F_ApiGetId(0, front, 527);
-  EXPECT_EQ(F_ApiGetInt(0, part, 2329), 2);
-  F_ObjHandleT one = F_ApiGetId(0, part, 2324);
+  F_ObjHandleT part = F_ApiGetId(0, front, FP_NextComponentInBook);
+  EXPECT_EQ(F_ApiGetInt(0, part, FP_ComponentKind), 2);
+  F_ObjHandleT one = F_ApiGetId(0, part, FP_FirstChildComponent);
   EXPECT_EQ(str(one, FP_Name), "C:\\Books\\ch\\one.fm");
-  EXPECT_EQ(F_ApiGetInt(0, one, 529), 1);
-  EXPECT_EQ(F_ApiGetId(0, one, 2325), part);
-  F_ObjHandleT extras = F_ApiGetId(0, one, 527);
-  EXPECT_EQ(F_ApiGetInt(0, extras, 2329), 64);
+  EXPECT_EQ(F_ApiGetInt(0, one, FP_ComponentIsSelected), 1);
+  EXPECT_EQ(F_ApiGetId(0, one, FP_ParentComponent), part);
+  F_ObjHandleT extras = F_ApiGetId(0, one, FP_NextComponentInBook);
+  EXPECT_EQ(F_ApiGetInt(0, extras, FP_ComponentKind), 64);
 
   std::vector<std::string> depthFirst;
-  for (F_ObjHandleT c = front; c; c = F_ApiGetId(0, c, 2333)) depthFirst.push_back(str(c, FP_Name));
+  for (F_ObjHandleT c = front; c; c = F_ApiGetId(0, c, FP_NextComponentInBookOrder)) depthFirst.push_back(str(c, FP_Name));
   EXPECT_EQ(depthFirst, (std::vector<std::string>{"C:\\Books\\front.fm", "Part 1", "C:\\Books\\ch\\one.fm",
                                                   "Extras", "D:\\shared\\two.fm", "C:\\Books\\index.fm"}));
   // The book's structure: an element per component that names one.
-  F_ObjHandleT root = F_ApiGetId(0, book, 1509);
+  F_ObjHandleT root = F_ApiGetId(0, book, FP_HighestLevelElement);
   EXPECT_EQ(tagOf(root), "Manual");
-  F_ObjHandleT chapterElement = F_ApiGetId(0, one, 1551);
+  F_ObjHandleT chapterElement = F_ApiGetId(0, one, FP_ComponentElement);
   EXPECT_EQ(tagOf(chapterElement), "Chapter");
-  EXPECT_EQ(F_ApiGetId(0, chapterElement, 1628), one);
-  EXPECT_EQ(tagOf(F_ApiGetId(0, chapterElement, 1622)), "Part");
+  EXPECT_EQ(F_ApiGetId(0, chapterElement, FP_BookComponent), one);
+  EXPECT_EQ(tagOf(F_ApiGetId(0, chapterElement, FP_ParentElement)), "Part");
 
   // Saved and read back, the book file is the same.
   EXPECT_EQ(save(book, "C:\\Books\\copy.book"), book);
@@ -243,17 +245,17 @@ TEST_F(Docs, BooksWalkNestedComponents) {
 TEST_F(Docs, FunctionCodesOnTheActiveDocument) {
   writeFile("C:\\chapter.fm", fixture("chapter.fm"));
   F_ObjHandleT doc = open("C:\\chapter.fm");
-  IntT codes[] = {4050, 4061, 4049};
+  IntT codes[] = {FC_ToggleElementBrackets, FC_ToggleElementTags, FC_StructureView};
   EXPECT_EQ(F_ApiFcodes(1, codes), 0);
-  EXPECT_EQ(F_ApiGetInt(0, doc, 1484), 0);  // brackets were shown: now off
+  EXPECT_EQ(F_ApiGetInt(0, doc, FP_ElementBoundaryDisplay), 0);  // brackets were shown: now off
   EXPECT_EQ(F_ApiFcodes(1, codes + 1), 0);
-  EXPECT_EQ(F_ApiGetInt(0, doc, 1484), 2);
+  EXPECT_EQ(F_ApiGetInt(0, doc, FP_ElementBoundaryDisplay), 2);
   EXPECT_EQ(F_ApiFcodes(1, codes + 2), 0);
-  F_ObjHandleT view = F_ApiGetId(0, doc, 111);
+  F_ObjHandleT view = F_ApiGetId(0, doc, FP_NextOpenDoc);
   EXPECT_EQ(str(view, FP_Label), "Structure View");
-  EXPECT_EQ(F_ApiGetId(0, 0, 51), doc);  // the document stays active
+  EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveDoc), doc);  // the document stays active
   EXPECT_EQ(F_ApiClose(view, 1), 0);
-  EXPECT_EQ(F_ApiGetId(0, doc, 111), 0u);
+  EXPECT_EQ(F_ApiGetId(0, doc, FP_NextOpenDoc), 0u);
   F_ApiClose(doc, 0);
 }
 
@@ -261,7 +263,7 @@ TEST_F(Docs, XmlImportAndExport) {
   writeFile("C:\\in.xml", "<?xml version=\"1.0\"?>\n<Chapter Id=\"c1\"><Title>Hello <Emph>you</Emph></Title></Chapter>\n");
   F_ObjHandleT doc = open("C:\\in.xml");
   ASSERT_NE(doc, 0u);
-  F_ObjHandleT root = F_ApiGetId(0, F_ApiGetId(0, doc, 422), 1509);
+  F_ObjHandleT root = F_ApiGetId(0, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
   EXPECT_EQ(tagOf(root), "Chapter");
   EXPECT_EQ(save(doc, "C:\\out.xml", FV_SaveFmtXml, "DITA"), doc);
   EXPECT_EQ(readFile("C:\\out.xml"),
@@ -274,22 +276,22 @@ TEST_F(Docs, XmlImportAndExport) {
 TEST_F(Docs, NamedObjectsOfADocumentAndTheirDeletion) {
   writeFile("C:\\chapter.fm", fixture("chapter.fm"));
   F_ObjHandleT doc = open("C:\\chapter.fm");
-  F_ObjHandleT cond = F_ApiGetNamedObject(doc, 34, "Internal");
-  EXPECT_EQ(cond, F_ApiGetId(0, doc, 124));
-  EXPECT_EQ(F_ApiGetNamedObject(doc, 34, "internal"), 0u);  // names keep their case
+  F_ObjHandleT cond = F_ApiGetNamedObject(doc, FO_CondFmt, "Internal");
+  EXPECT_EQ(cond, F_ApiGetId(0, doc, FP_FirstCondFmtInDoc));
+  EXPECT_EQ(F_ApiGetNamedObject(doc, FO_CondFmt, "internal"), 0u);  // names keep their case
   EXPECT_EQ(FA_errno, FE_NotFound);
   FA_errno = 0;
-  F_ObjHandleT red = F_ApiNewNamedObject(doc, 35, "Red");
-  EXPECT_EQ(F_ApiNewNamedObject(doc, 35, "Red"), red);
-  EXPECT_EQ(F_ApiGetId(0, F_ApiGetNamedObject(doc, 35, "Black"), 1455), red);  // next colour
+  F_ObjHandleT red = F_ApiNewNamedObject(doc, FO_Color, "Red");
+  EXPECT_EQ(F_ApiNewNamedObject(doc, FO_Color, "Red"), red);
+  EXPECT_EQ(F_ApiGetId(0, F_ApiGetNamedObject(doc, FO_Color, "Black"), FP_NextColorInDoc), red);  // next colour
   EXPECT_NE(F_ApiGetNamedObject(doc, FO_ElementDef, "Para"), 0u);
   EXPECT_NE(F_ApiGetNamedObject(doc, FO_MasterPage, "Right"), 0u);
 
   EXPECT_EQ(F_ApiDelete(doc, cond), 0);
-  EXPECT_EQ(F_ApiGetId(0, doc, 124), 0u);
-  EXPECT_EQ(F_ApiGetNamedObject(doc, 34, "Internal"), 0u);
-  F_ObjHandleT para = F_ApiGetId(0, F_ApiGetId(0, F_ApiGetId(0, F_ApiGetId(0, doc, 422), 1509), 1623), 1626);
-  F_ObjHandleT emphText = F_ApiGetId(0, F_ApiGetId(0, para, 1624), 1623);
+  EXPECT_EQ(F_ApiGetId(0, doc, FP_FirstCondFmtInDoc), 0u);
+  EXPECT_EQ(F_ApiGetNamedObject(doc, FO_CondFmt, "Internal"), 0u);
+  F_ObjHandleT para = F_ApiGetId(0, F_ApiGetId(0, F_ApiGetId(0, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement), FP_FirstChildElement), FP_NextSiblingElement);
+  F_ObjHandleT emphText = F_ApiGetId(0, F_ApiGetId(0, para, FP_LastChildElement), FP_FirstChildElement);
   EXPECT_EQ(F_ApiDelete(doc, para), 0);
   EXPECT_FALSE(F_ApiObjectValid(doc, emphText));  // what hung from it went too
   EXPECT_EQ(F_ApiDelete(0, doc), FE_BadObjId);    // a document closes, it is not deleted
@@ -300,7 +302,7 @@ TEST_F(Docs, NamedObjectsOfADocumentAndTheirDeletion) {
 TEST_F(Docs, AttributesFollowTheirDefinitions) {
   writeFile("C:\\chapter.fm", fixture("chapter.fm"));
   F_ObjHandleT doc = open("C:\\chapter.fm");
-  F_ObjHandleT chapter = F_ApiGetId(0, F_ApiGetId(0, doc, 422), 1509);
+  F_ObjHandleT chapter = F_ApiGetId(0, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
   auto listed = [&] {
     std::vector<std::string> out;
     F_AttributesT attrs = F_ApiGetAttributes(doc, chapter);
@@ -324,7 +326,7 @@ TEST_F(Docs, AttributesFollowTheirDefinitions) {
   EXPECT_EQ(listed(), (std::vector<std::string>{"Id", "Status=Final", "Extra=x,y"}));
   EXPECT_EQ(F_ApiClose(doc, 0), FE_DocModified);  // setting attributes is a change
 
-  F_ObjHandleT def = F_ApiGetId(doc, chapter, 1621);
+  F_ObjHandleT def = F_ApiGetId(doc, chapter, FP_ElementDef);
   F_AttributeDefsT defs = F_ApiGetAttributeDefs(doc, def);
   ASSERT_EQ(defs.len, 2u);
   EXPECT_EQ(defs.val[0].required, True);
@@ -347,13 +349,56 @@ TEST_F(Docs, AttributesFollowTheirDefinitions) {
   EXPECT_EQ(F_ApiClose(doc, FF_CLOSE_MODIFIED), 0);
 }
 
+// Code tells objects apart by the kind in a handle's top byte: a cross-reference
+// must not read as a variable (object type FO_Var), nor any kind as another.
+TEST_F(Docs, HandlesCarryTheirKind) {
+  writeFile("C:\\kinds.fm",
+            "<fm-document version=\"1\"><formats><format kind=\"variable\" name=\"Chapter\"/></formats>"
+            "<cross-references><xref path=\"C:\\a.fm\"/></cross-references></fm-document>");
+  F_ObjHandleT doc = open("C:\\kinds.fm");
+  ASSERT_NE(doc, 0u);
+  F_ObjHandleT xref = F_ApiGetId(0, doc, FP_FirstXRefInDoc);
+  const struct {
+    F_ObjHandleT handle;
+    IntT kind;
+  } cases[] = {{doc, FO_Doc},
+               {F_ApiGetId(0, doc, FP_MainFlowInDoc), FO_Flow},
+               {F_ApiGetId(0, doc, FP_FirstVarFmtInDoc), FO_VarFmt},
+               {xref, FO_XRef},
+               {0, FO_Session}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.kind);
+    EXPECT_EQ(FO_KindOf(c.handle), c.kind);
+  }
+  EXPECT_NE(FO_KindOf(xref), FO_Var);
+  EXPECT_EQ(str(xref, FP_XRefFile), "C:\\a.fm");
+  // No two kinds share a number.
+  const IntT kinds[] = {FO_Session,       FO_Book,          FO_BookComponent,  FO_Doc,          FO_BodyPage,
+                        FO_MasterPage,    FO_RefPage,       FO_HiddenPage,     FO_Rectangle,    FO_Line,
+                        FO_TextFrame,     FO_Inset,         FO_AFrame,         FO_Footnote,     FO_XRef,
+                        FO_XRefFmt,       FO_Var,           FO_VarFmt,         FO_Flow,         FO_Pgf,
+                        FO_PgfFmt,        FO_CharFmt,       FO_CondFmt,        FO_Color,        FO_Tbl,
+                        FO_TblFmt,        FO_Row,           FO_Cell,           FO_ElementDef,   FO_Element,
+                        FO_DialogResource, FO_DlgButton,    FO_DlgCheckBox,    FO_DlgRadioButton, FO_DlgBox,
+                        FO_DlgScrollList, FO_DlgTextBox,    FO_DlgLabel,       FO_DlgTriBox,    FO_DlgTitledList,
+                        FO_Menu,          FO_Command,       FO_MenuItemSeparator, FO_HeldObject, FO_MarkerType};
+  std::set<IntT> distinct(std::begin(kinds), std::end(kinds));
+  EXPECT_EQ(distinct.size(), std::size(kinds));
+  EXPECT_EQ(F_ApiClose(doc, FF_CLOSE_MODIFIED), 0);
+}
+
 TEST_F(Docs, DefaultListsHoldEveryPropertyTheLibrarySets) {
   F_PropValsT open = F_ApiGetOpenDefaultParams();
-  for (int num : {2, 3, 5, 7, 14, 15, 17, 18, 19, 20, 22, 23, 24, 25, 28, 29, 30, 35, 36, 40, 41, 42, 43})
+  for (int num : {FS_OpenParam2,  FS_OpenParam3,  FS_MakeVisible, FS_OpenParam7,  FS_OpenParam14, FS_OpenParam15,
+                  FS_OpenParam17, FS_OpenParam18, FS_OpenParam19, FS_OpenParam20, FS_OpenParam22, FS_OpenParam23,
+                  FS_OpenParam24, FS_OpenParam25, FS_OpenParam28, FS_OpenParam29, FS_OpenParam30, FS_OpenParam35,
+                  FS_OpenParam36, FS_OpenParam40, FS_OpenParam41, FS_OpenParam42, FS_OpenParam43})
     EXPECT_GE(F_ApiGetPropIndex(&open, num), 0) << num;
   F_ApiDeallocatePropVals(&open);
   F_PropValsT save = F_ApiGetSaveDefaultParams();
-  for (int num : {1, 2, 3, 4, 5, 6, 12, 16, 17, 18, 19, 21}) EXPECT_GE(F_ApiGetPropIndex(&save, num), 0) << num;
+  for (int num : {FS_FileType, FS_SaveParam2, FS_SaveParam3, FS_SaveParam4, FS_SaveMode, FS_SaveParam6, FS_SaveParam12,
+                  FS_FilterHint, FS_SaveParam17, FS_StructuredSaveApplication, FS_SaveParam19, FS_SaveParam21})
+    EXPECT_GE(F_ApiGetPropIndex(&save, num), 0) << num;
   F_ApiDeallocatePropVals(&save);
 }
 

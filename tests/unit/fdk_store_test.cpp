@@ -11,8 +11,8 @@ class Store : public HostTest {};
 TEST_F(Store, HandlesCarryTheirKindAndAreNeverReused) {
   F_ObjHandleT menu = F_ApiDefineMenu("m1", "Menu");
   F_ObjHandleT cmd = F_ApiDefineCommand(7, "c1", "Command", "");
-  EXPECT_EQ(menu >> 24, static_cast<F_ObjHandleT>(FO_Menu));
-  EXPECT_EQ(cmd >> 24, static_cast<F_ObjHandleT>(FO_Command));
+  EXPECT_EQ(FO_KindOf(menu), FO_Menu);
+  EXPECT_EQ(FO_KindOf(cmd), FO_Command);
   EXPECT_GT(menu, 499u);
   EXPECT_EQ(F_ApiDelete(0, cmd), FE_Success);
   EXPECT_FALSE(F_ApiObjectValid(0, cmd));
@@ -94,7 +94,7 @@ TEST_F(Store, NamedObjectsAndFrameMakersMenus) {
   EXPECT_EQ(F_ApiGetNamedObject(0, FO_Menu, "NoSuchMenu"), 0u);
   EXPECT_EQ(FA_errno, FE_NotFound);
   F_ObjHandleT sep = F_ApiNewNamedObject(0, FO_MenuItemSeparator, "sep1");
-  EXPECT_EQ(sep >> 24, static_cast<F_ObjHandleT>(FO_MenuItemSeparator));
+  EXPECT_EQ(FO_KindOf(sep), FO_MenuItemSeparator);
   EXPECT_EQ(F_ApiNewNamedObject(0, FO_MenuItemSeparator, "sep1"), sep);
   EXPECT_EQ(F_ApiGetNamedObject(0, FO_MenuItemSeparator, "sep1"), sep);
   EXPECT_NE(F_ApiDelete(0, F_ApiGetNamedObject(0, FO_Menu, "ElementMenu")), FE_Success);

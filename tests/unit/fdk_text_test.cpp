@@ -33,7 +33,7 @@ class Text : public TextDocTest {
 TEST_F(Text, ElementsMakeParagraphsAndSpans) {
   F_TextRangeT t = range(title), p = range(para), e = range(emph);
   ASSERT_NE(t.beg.objId, 0u);
-  EXPECT_EQ(t.beg.objId >> 24, static_cast<UIntT>(FO_Pgf));
+  EXPECT_EQ(FO_KindOf(t.beg.objId), FO_Pgf);
   EXPECT_EQ(t.beg.objId, t.end.objId);
   EXPECT_EQ(t.end.offset, 15);
   // Para is one paragraph; the text-range element Emph lies inside it.
@@ -43,9 +43,9 @@ TEST_F(Text, ElementsMakeParagraphsAndSpans) {
   EXPECT_EQ(e.beg.offset, 10);
   EXPECT_EQ(e.end.offset, 18);
   // The flow's text frame starts with the title's paragraph; the section spans two.
-  F_ObjHandleT frame = F_ApiGetId(doc, F_ApiGetId(0, doc, 422), 1169);
-  EXPECT_EQ(F_ApiGetId(doc, frame, 972), t.beg.objId);
-  EXPECT_EQ(F_ApiGetId(doc, t.beg.objId, 1000), frame);
+  F_ObjHandleT frame = F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_FirstTextFrameInFlow);
+  EXPECT_EQ(F_ApiGetId(doc, frame, FP_FirstPgf), t.beg.objId);
+  EXPECT_EQ(F_ApiGetId(doc, t.beg.objId, FP_InTextObj), frame);
   F_TextRangeT s = range(section);
   EXPECT_NE(s.beg.objId, s.end.objId);
   EXPECT_EQ(s.end.offset, 3);  // "Two"; "Øne" counts three characters too
@@ -87,7 +87,7 @@ TEST_F(Text, LocationsConvertBothWays) {
   EXPECT_EQ(toText(table, body).objId, 0u);
   F_TextLocT inCell = toText(cell, child(cell, 0));
   ASSERT_NE(inCell.objId, 0u);
-  EXPECT_EQ(F_ApiGetId(doc, inCell.objId, 1000), F_ApiGetId(doc, cell, 1630));
+  EXPECT_EQ(F_ApiGetId(doc, inCell.objId, FP_InTextObj), F_ApiGetId(doc, cell, FP_Object));
   // Foreign or stale handles are refused.
   F_ElementLocT bad{doc, 0, 0};
   FA_errno = 0;
@@ -150,30 +150,30 @@ TEST_F(Text, SelectionIsHeldAsStructureAndText) {
 
 TEST_F(Text, TablesFromTheirElements) {
   F_ObjHandleT body = child(table, 1), row1 = child(body, 0), row2 = child(body, 1);
-  F_ObjHandleT tbl = F_ApiGetId(doc, table, 1630);
-  ASSERT_EQ(tbl >> 24, static_cast<UIntT>(FO_Tbl));
-  F_ObjHandleT r1 = F_ApiGetId(doc, tbl, 1338);
-  EXPECT_EQ(r1, F_ApiGetId(doc, row1, 1630));
-  EXPECT_EQ(F_ApiGetId(doc, r1, 1245), F_ApiGetId(doc, row2, 1630));
-  EXPECT_EQ(F_ApiGetId(doc, tbl, 1339), F_ApiGetId(doc, row2, 1630));
-  F_ObjHandleT c1 = F_ApiGetId(doc, r1, 1247), c2 = F_ApiGetId(doc, c1, 1202);
-  EXPECT_EQ(F_ApiGetInt(doc, c2, 1205), 1);
-  EXPECT_EQ(F_ApiGetId(doc, c2, 2170), child(row1, 1));
+  F_ObjHandleT tbl = F_ApiGetId(doc, table, FP_Object);
+  ASSERT_EQ(FO_KindOf(tbl), FO_Tbl);
+  F_ObjHandleT r1 = F_ApiGetId(doc, tbl, FP_FirstRowInTbl);
+  EXPECT_EQ(r1, F_ApiGetId(doc, row1, FP_Object));
+  EXPECT_EQ(F_ApiGetId(doc, r1, FP_NextRowInTbl), F_ApiGetId(doc, row2, FP_Object));
+  EXPECT_EQ(F_ApiGetId(doc, tbl, FP_LastRowInTbl), F_ApiGetId(doc, row2, FP_Object));
+  F_ObjHandleT c1 = F_ApiGetId(doc, r1, FP_FirstCellInRow), c2 = F_ApiGetId(doc, c1, FP_NextCellInRow);
+  EXPECT_EQ(F_ApiGetInt(doc, c2, FP_CellColNum), 1);
+  EXPECT_EQ(F_ApiGetId(doc, c2, FP_Element), child(row1, 1));
   EXPECT_EQ(items(range(child(row1, 1)), FTI_String), (std::vector<std::string>{"1@0:b1 first", "1@0:b1 second"}));
-  F_ObjHandleT titlePgf = F_ApiGetId(doc, tbl, 972);
+  F_ObjHandleT titlePgf = F_ApiGetId(doc, tbl, FP_FirstPgf);
   EXPECT_EQ(items({{titlePgf, 0}, {titlePgf, FV_OBJ_END_OFFSET}}, FTI_String), (std::vector<std::string>{"1@0:Sizes"}));
   // A cell selection: the table and its rows and columns, and no text selection.
-  EXPECT_EQ(F_ApiGetId(0, doc, 129), 0u);
+  EXPECT_EQ(F_ApiGetId(0, doc, FP_SelectedTbl), 0u);
   ASSERT_TRUE(fdk::host::selectCells(doc, tbl, 0, 1, 1, 1));
-  EXPECT_EQ(F_ApiGetId(0, doc, 129), tbl);
-  EXPECT_EQ(F_ApiGetId(doc, tbl, 1341), r1);
-  EXPECT_EQ(F_ApiGetId(doc, tbl, 1342), F_ApiGetId(doc, row2, 1630));
-  EXPECT_EQ(F_ApiGetInt(doc, tbl, 1343), 1);
+  EXPECT_EQ(F_ApiGetId(0, doc, FP_SelectedTbl), tbl);
+  EXPECT_EQ(F_ApiGetId(doc, tbl, FP_TopRowSelection), r1);
+  EXPECT_EQ(F_ApiGetId(doc, tbl, FP_BottomRowSelection), F_ApiGetId(doc, row2, FP_Object));
+  EXPECT_EQ(F_ApiGetInt(doc, tbl, FP_LeftColNum), 1);
   EXPECT_FALSE(fdk::host::selectCells(doc, tbl, 0, 2, 0, 0));
   // Deleting a part of the table keeps the table's object; deleting the table does not.
   F_ApiDelete(doc, child(table, 0));
   EXPECT_TRUE(F_ApiObjectValid(doc, tbl));
-  EXPECT_EQ(F_ApiGetId(doc, table, 1630), tbl);
+  EXPECT_EQ(F_ApiGetId(doc, table, FP_Object), tbl);
   F_ApiDelete(doc, table);
   EXPECT_FALSE(F_ApiObjectValid(doc, tbl));
   EXPECT_FALSE(F_ApiObjectValid(doc, r1));
@@ -208,31 +208,31 @@ TEST_F(Text, MainFlowRunsOverPages) {
   writeFile("C:\\wide.fm", "<fm-document version=\"1\" chars-per-line=\"2000000\"/>");
   EXPECT_EQ(openFile("C:\\wide.fm"), 0u);  // layout sizes are bounded
   EXPECT_NE(transcript("open-failed").back().find("between 1 and 1000000"), std::string::npos);
-  F_ObjHandleT flow = F_ApiGetId(0, pages, 422);
-  F_ObjHandleT f1 = F_ApiGetId(pages, flow, 1169), f2 = F_ApiGetId(pages, f1, 981), f3 = F_ApiGetId(pages, f2, 981);
+  F_ObjHandleT flow = F_ApiGetId(0, pages, FP_MainFlowInDoc);
+  F_ObjHandleT f1 = F_ApiGetId(pages, flow, FP_FirstTextFrameInFlow), f2 = F_ApiGetId(pages, f1, FP_NextTextFrameInFlow), f3 = F_ApiGetId(pages, f2, FP_NextTextFrameInFlow);
   ASSERT_NE(f3, 0u);
-  EXPECT_EQ(F_ApiGetId(pages, f3, 981), 0u);
-  F_ObjHandleT p1 = F_ApiGetId(pages, f1, 972), p2 = F_ApiGetId(pages, p1, 717), p3 = F_ApiGetId(pages, p2, 717);
-  EXPECT_EQ(F_ApiGetId(pages, p3, 717), 0u);
-  EXPECT_EQ(F_ApiGetId(pages, f2, 972), p2);
-  EXPECT_EQ(F_ApiGetId(pages, f2, 973), p3);  // the third paragraph starts on page 2 ...
+  EXPECT_EQ(F_ApiGetId(pages, f3, FP_NextTextFrameInFlow), 0u);
+  F_ObjHandleT p1 = F_ApiGetId(pages, f1, FP_FirstPgf), p2 = F_ApiGetId(pages, p1, FP_NextPgfInFlow), p3 = F_ApiGetId(pages, p2, FP_NextPgfInFlow);
+  EXPECT_EQ(F_ApiGetId(pages, p3, FP_NextPgfInFlow), 0u);
+  EXPECT_EQ(F_ApiGetId(pages, f2, FP_FirstPgf), p2);
+  EXPECT_EQ(F_ApiGetId(pages, f2, FP_LastPgf), p3);  // the third paragraph starts on page 2 ...
   auto frameAt = [&](F_ObjHandleT pgf, IntT offset) {
     F_TextLocT loc{pgf, offset};
-    F_PropValT v = F_ApiGetTextPropVal(pages, &loc, 1001);
+    F_PropValT v = F_ApiGetTextPropVal(pages, &loc, FP_InTextFrame);
     return static_cast<F_ObjHandleT>(v.propVal.u.ival);
   };
   EXPECT_EQ(frameAt(p3, 9), f2);
   EXPECT_EQ(frameAt(p3, 10), f3);  // ... and runs on to page 3
   EXPECT_EQ(frameAt(p3, FV_OBJ_END_OFFSET), f3);
-  F_ObjHandleT page3 = F_ApiGetId(pages, f3, 880);
-  EXPECT_EQ(F_ApiGetInt(pages, page3, 687), 2);
-  EXPECT_EQ(takeString(F_ApiGetString(pages, page3, 696)), "3");
-  EXPECT_EQ(takeString(F_ApiGetString(pages, page3, 690)), "Right");  // new pages take the first one's master
-  EXPECT_EQ(F_ApiGetId(0, pages, 236), F_ApiGetId(0, pages, 415));  // the current page starts at the first
-  F_ApiSetId(0, pages, 236, page3);
-  EXPECT_EQ(F_ApiGetId(0, pages, 236), page3);
+  F_ObjHandleT page3 = F_ApiGetId(pages, f3, FP_PageFramePage);
+  EXPECT_EQ(F_ApiGetInt(pages, page3, FP_PageNum), 2);
+  EXPECT_EQ(takeString(F_ApiGetString(pages, page3, FP_PageNumString)), "3");
+  EXPECT_EQ(takeString(F_ApiGetString(pages, page3, FP_MasterPage)), "Right");  // new pages take the first one's master
+  EXPECT_EQ(F_ApiGetId(0, pages, FP_CurrentPage), F_ApiGetId(0, pages, FP_FirstBodyPageInDoc));  // the current page starts at the first
+  F_ApiSetId(0, pages, FP_CurrentPage, page3);
+  EXPECT_EQ(F_ApiGetId(0, pages, FP_CurrentPage), page3);
   F_TextLocT bad{p3, 0};
-  F_ApiGetTextPropVal(pages, &bad, 20);
+  F_ApiGetTextPropVal(pages, &bad, FP_Name);
   EXPECT_EQ(FA_errno, FE_BadPropNum);
   F_ApiClose(pages, FF_CLOSE_MODIFIED);
 }
@@ -250,33 +250,33 @@ TEST_F(Text, AnchoredFramesAndGraphics) {
                 "<text> here</text></element></element></flow></fm-document>");
   F_ObjHandleT figs = openFile("C:\\figures.fm");
   ASSERT_NE(figs, 0u);
-  F_ObjHandleT root = F_ApiGetId(figs, F_ApiGetId(0, figs, 422), 1509);
-  F_ObjHandleT p2 = F_ApiGetId(figs, F_ApiGetId(figs, root, 1623), 1626);
-  F_ObjHandleT figure = F_ApiGetId(figs, F_ApiGetId(figs, p2, 1623), 1626);
-  F_ObjHandleT frame = F_ApiGetId(figs, figure, 1630);
-  ASSERT_EQ(frame >> 24, static_cast<UIntT>(FO_AFrame));
-  F_ObjHandleT inset = F_ApiGetId(figs, frame, 882), rect = F_ApiGetId(figs, inset, 776);
-  EXPECT_EQ(inset >> 24, static_cast<UIntT>(FO_Inset));
-  EXPECT_EQ(rect >> 24, static_cast<UIntT>(FO_Rectangle));
-  EXPECT_EQ(F_ApiGetId(figs, rect, 776), 0u);
-  EXPECT_EQ(F_ApiGetId(figs, inset, 774), frame);
-  EXPECT_EQ(F_ApiGetId(figs, rect, 2170), figure);
+  F_ObjHandleT root = F_ApiGetId(figs, F_ApiGetId(0, figs, FP_MainFlowInDoc), FP_HighestLevelElement);
+  F_ObjHandleT p2 = F_ApiGetId(figs, F_ApiGetId(figs, root, FP_FirstChildElement), FP_NextSiblingElement);
+  F_ObjHandleT figure = F_ApiGetId(figs, F_ApiGetId(figs, p2, FP_FirstChildElement), FP_NextSiblingElement);
+  F_ObjHandleT frame = F_ApiGetId(figs, figure, FP_Object);
+  ASSERT_EQ(FO_KindOf(frame), FO_AFrame);
+  F_ObjHandleT inset = F_ApiGetId(figs, frame, FP_FirstGraphicInFrame), rect = F_ApiGetId(figs, inset, FP_NextGraphicInFrame);
+  EXPECT_EQ(FO_KindOf(inset), FO_Inset);
+  EXPECT_EQ(FO_KindOf(rect), FO_Rectangle);
+  EXPECT_EQ(F_ApiGetId(figs, rect, FP_NextGraphicInFrame), 0u);
+  EXPECT_EQ(F_ApiGetId(figs, inset, FP_FrameParent), frame);
+  EXPECT_EQ(F_ApiGetId(figs, rect, FP_Element), figure);
   // The anchor is where the element stands; the paragraph is on the second page.
   F_TextLocT anchor = F_ApiGetTextLoc(figs, frame, FP_AnchorLocation);
   EXPECT_EQ(anchor.offset, 4);
   EXPECT_EQ(F_ApiGetTextRange(figs, figure, FP_TextRange).beg.offset, 4);
-  F_ObjHandleT page2 = F_ApiGetId(figs, F_ApiGetId(figs, frame, 1001), 880);
-  EXPECT_EQ(F_ApiGetInt(figs, F_ApiGetId(figs, frame, 880), 687), 1);
-  EXPECT_EQ(F_ApiGetId(figs, frame, 880), page2);
+  F_ObjHandleT page2 = F_ApiGetId(figs, F_ApiGetId(figs, frame, FP_InTextFrame), FP_PageFramePage);
+  EXPECT_EQ(F_ApiGetInt(figs, F_ApiGetId(figs, frame, FP_PageFramePage), FP_PageNum), 1);
+  EXPECT_EQ(F_ApiGetId(figs, frame, FP_PageFramePage), page2);
   // Every graphic in document order; the selection.
-  F_ObjHandleT loose = F_ApiGetId(0, figs, 112);
-  EXPECT_EQ(takeString(F_ApiGetString(figs, loose, 852)), "C:\\loose.png");
-  EXPECT_EQ(F_ApiGetId(figs, loose, 786), frame);
-  EXPECT_EQ(F_ApiGetId(0, figs, 128), 0u);
-  F_ApiSetInt(figs, rect, 771, 1);
-  F_ApiSetInt(figs, loose, 771, 1);
-  EXPECT_EQ(F_ApiGetId(0, figs, 128), loose);
-  EXPECT_EQ(F_ApiGetId(figs, loose, 785), rect);
+  F_ObjHandleT loose = F_ApiGetId(0, figs, FP_FirstGraphicInDoc);
+  EXPECT_EQ(takeString(F_ApiGetString(figs, loose, FP_InsetFile)), "C:\\loose.png");
+  EXPECT_EQ(F_ApiGetId(figs, loose, FP_NextGraphicInDoc), frame);
+  EXPECT_EQ(F_ApiGetId(0, figs, FP_FirstSelectedGraphicInDoc), 0u);
+  F_ApiSetInt(figs, rect, FP_GraphicIsSelected, 1);
+  F_ApiSetInt(figs, loose, FP_GraphicIsSelected, 1);
+  EXPECT_EQ(F_ApiGetId(0, figs, FP_FirstSelectedGraphicInDoc), loose);
+  EXPECT_EQ(F_ApiGetId(figs, loose, FP_NextSelectedGraphicInDoc), rect);
   // The graphics go with their element into the file.
   ASSERT_EQ(F_ApiSave(figs, "C:\\figures2.fm", nullptr, nullptr), figs);
   std::string saved = readFile("C:\\figures2.fm");
@@ -285,7 +285,7 @@ TEST_F(Text, AnchoredFramesAndGraphics) {
   // Deleting the element deletes its frame and graphics.
   F_ApiDelete(figs, figure);
   EXPECT_FALSE(F_ApiObjectValid(figs, inset));
-  EXPECT_EQ(F_ApiGetId(figs, loose, 786), 0u);
+  EXPECT_EQ(F_ApiGetId(figs, loose, FP_NextGraphicInDoc), 0u);
   F_ApiClose(figs, FF_CLOSE_MODIFIED);
 }
 

@@ -19,10 +19,10 @@ class Geometry : public LibraryTest {
     doc = openFile("C:\\pages.fm");
     F_ObjHandleT chapter = hb_GetRootElement(doc, "", 0);
     F_ObjHandleT figure = hb_GetNthChild(doc, hb_GetNthChild(doc, chapter, 2, 0), 2, 0);
-    frame = F_ApiGetId(doc, figure, 1630);
-    fig = F_ApiGetId(doc, frame, 882);
-    rect = F_ApiGetId(doc, fig, 776);
-    F_ApiDelete(doc, F_ApiGetId(doc, rect, 776));  // keep two graphics
+    frame = F_ApiGetId(doc, figure, FP_Object);
+    fig = F_ApiGetId(doc, frame, FP_FirstGraphicInFrame);
+    rect = F_ApiGetId(doc, fig, FP_NextGraphicInFrame);
+    F_ApiDelete(doc, F_ApiGetId(doc, rect, FP_NextGraphicInFrame));  // keep two graphics
   }
   void TearDown() override {
     F_ApiClose(doc, FF_CLOSE_MODIFIED);
@@ -31,10 +31,10 @@ class Geometry : public LibraryTest {
   void set(F_ObjHandleT o, IntT prop, RealT v) { F_ApiSetMetric(doc, o, prop, F_MetricMake(v)); }
   RealT get(F_ObjHandleT o, IntT prop) { return F_MetricFloat(F_ApiGetMetric(doc, o, prop)); }
   void sized(F_ObjHandleT o, RealT s784, RealT s783, RealT x = 0, RealT y = 0) {
-    set(o, 784, s784);
-    set(o, 783, s783);
-    set(o, 781, x);
-    set(o, 782, y);
+    set(o, FP_Height, s784);
+    set(o, FP_Width, s783);
+    set(o, FP_LocX, x);
+    set(o, FP_LocY, y);
   }
 };
 
@@ -42,37 +42,37 @@ TEST_F(Geometry, RotatedExtents) {
   sized(fig, 50, 30);
   EXPECT_NEAR(hb_RotatedWidth(doc, fig, 0, 0, 0), 50, 1e-6);
   EXPECT_NEAR(hb_RotatedHeight(doc, fig, 0, 0, 0), 30, 1e-6);
-  set(fig, 740, 2);
+  set(fig, FP_BorderWidth, 2);
   EXPECT_NEAR(hb_RotatedWidth(doc, fig, 0, 0, 1), 52, 1e-6);
   EXPECT_NEAR(hb_RotatedWidth(doc, fig, 10, 0, 0), 10, 1e-6);  // given dimensions
-  set(fig, 780, 90);
+  set(fig, FP_Angle, 90);
   EXPECT_NEAR(hb_RotatedWidth(doc, fig, 0, 0, 0), 30, 1e-4);
-  set(fig, 780, 45);
+  set(fig, FP_Angle, 45);
   EXPECT_NEAR(hb_RotatedWidth(doc, fig, 0, 0, 0), 80 * 0.70710678, 1e-3);
   hb_SetRotatedWidth(doc, fig, 100);
   EXPECT_NEAR(hb_RotatedWidth(doc, fig, 0, 0, 0), 100, 1e-3);
   hb_SetRotatedHeight(doc, fig, 60);
   EXPECT_NEAR(hb_RotatedHeight(doc, fig, 0, 0, 0), 60, 1e-3);
   // A quarter turn makes the width independent of 784: nothing changes.
-  set(fig, 780, 90);
-  RealT before = get(fig, 784);
+  set(fig, FP_Angle, 90);
+  RealT before = get(fig, FP_Height);
   hb_SetRotatedWidth(doc, fig, 500);
-  EXPECT_EQ(get(fig, 784), before);
+  EXPECT_EQ(get(fig, FP_Height), before);
   EXPECT_EQ(hb_RotatedWidth(0, fig, 0, 0, 0), 0);
 }
 
 TEST_F(Geometry, PlacingAndDrawing) {
   sized(frame, 100, 200);
   hb_PlaceInFrame(doc, frame, fig, hb_KEEP_COORDINATE, 10);  // the border counts at least 1
-  EXPECT_NEAR(get(fig, 781), 0, 1e-4);
-  EXPECT_NEAR(get(fig, 782), 100 - 11, 1e-4);
+  EXPECT_NEAR(get(fig, FP_LocX), 0, 1e-4);
+  EXPECT_NEAR(get(fig, FP_LocY), 100 - 11, 1e-4);
   F_ObjHandleT box = hb_NewBoxInFrame(doc, frame, 0, FO_Rectangle, 20, 30, 10, 6, 1);
-  ASSERT_EQ(box >> 24, static_cast<UIntT>(FO_Rectangle));
-  EXPECT_EQ(F_ApiGetId(doc, box, 774), frame);
-  EXPECT_NEAR(get(box, 781), 20 + 1 - 3, 1e-4);
-  EXPECT_NEAR(get(box, 782), 100 - 31 - 5, 1e-4);
+  ASSERT_EQ(FO_KindOf(box), FO_Rectangle);
+  EXPECT_EQ(F_ApiGetId(doc, box, FP_FrameParent), frame);
+  EXPECT_NEAR(get(box, FP_LocX), 20 + 1 - 3, 1e-4);
+  EXPECT_NEAR(get(box, FP_LocY), 100 - 31 - 5, 1e-4);
   F_ObjHandleT line = hb_NewLineInFrame(doc, frame, 0, 0, 0, 10, 20);
-  F_PointsT points = F_ApiGetPoints(doc, line, 908);
+  F_PointsT points = F_ApiGetPoints(doc, line, FP_Points);
   ASSERT_EQ(points.len, 2u);
   EXPECT_NEAR(F_MetricFloat(points.val[1].x), 11, 1e-4);
   EXPECT_NEAR(F_MetricFloat(points.val[1].y), 100 - 21, 1e-4);
@@ -82,10 +82,10 @@ TEST_F(Geometry, PlacingAndDrawing) {
   IntT values[] = {100, 100, 300, 100, 200, 250};
   triangle.val = values;
   size_t before = 0;
-  for (F_ObjHandleT g = F_ApiGetId(doc, frame, 882); g; g = F_ApiGetId(doc, g, 776)) ++before;
+  for (F_ObjHandleT g = F_ApiGetId(doc, frame, FP_FirstGraphicInFrame); g; g = F_ApiGetId(doc, g, FP_NextGraphicInFrame)) ++before;
   hb_DrawPointPairs(doc, frame, 4, 0.5, &triangle, 10);
   size_t after = 0;
-  for (F_ObjHandleT g = F_ApiGetId(doc, frame, 882); g; g = F_ApiGetId(doc, g, 776)) ++after;
+  for (F_ObjHandleT g = F_ApiGetId(doc, frame, FP_FirstGraphicInFrame); g; g = F_ApiGetId(doc, g, FP_NextGraphicInFrame)) ++after;
   EXPECT_EQ(after - before, 6u);
   hb_DrawPointPairs(doc, frame, 4, 0.5, &triangle, 0);  // a divisor of 0 divides by 1
   EXPECT_EQ(hb_NewBoxInFrame(0, frame, 0, FO_Rectangle, 0, 0, 1, 1, 0), 0u);
@@ -97,15 +97,15 @@ TEST_F(Geometry, Fitting) {
   sized(fig, 50, 30, 17, 23);
   sized(frame, 500, 500);
   EXPECT_EQ(hb_FitFrameToGraphics(doc, fig, 0, 0, 2), 1);
-  EXPECT_NEAR(get(frame, 784), 54, 1e-4);
-  EXPECT_NEAR(get(frame, 783), 34, 1e-4);
-  EXPECT_NEAR(get(fig, 781), 2, 1e-4);
-  EXPECT_NEAR(get(fig, 782), 2, 1e-4);
+  EXPECT_NEAR(get(frame, FP_Height), 54, 1e-4);
+  EXPECT_NEAR(get(frame, FP_Width), 34, 1e-4);
+  EXPECT_NEAR(get(fig, FP_LocX), 2, 1e-4);
+  EXPECT_NEAR(get(fig, FP_LocY), 2, 1e-4);
   // Fitting the graphic into a larger frame keeps its proportions.
   sized(frame, 204, 204);
   EXPECT_EQ(hb_FitGraphicToFrame(doc, 0, frame, 0, 2), 1);
-  EXPECT_NEAR(get(fig, 784) / get(fig, 783), 50.0 / 30.0, 1e-4);
-  EXPECT_NEAR(get(fig, 784), 200, 1e-3);
+  EXPECT_NEAR(get(fig, FP_Height) / get(fig, FP_Width), 50.0 / 30.0, 1e-4);
+  EXPECT_NEAR(get(fig, FP_Height), 200, 1e-3);
   // Without an anchored frame nothing happens.
   EXPECT_EQ(hb_FitFrameToGraphics(doc, 0, 0, 0, 2), 0);
   sized(fig, 0, 0);

@@ -25,19 +25,19 @@ class Graphics : public LibraryTest {
     para2 = hb_GetNthChild(doc, chapter, 2, 0);
     table = hb_GetNthChild(doc, chapter, 3, 0);
     figure = hb_GetNthChild(doc, para2, 2, 0);
-    frame = F_ApiGetId(doc, figure, 1630);
-    fig1 = F_ApiGetId(doc, frame, 882);
-    rect = F_ApiGetId(doc, fig1, 776);
-    blank = F_ApiGetId(doc, rect, 776);
-    loose = F_ApiGetId(0, doc, 112);
+    frame = F_ApiGetId(doc, figure, FP_Object);
+    fig1 = F_ApiGetId(doc, frame, FP_FirstGraphicInFrame);
+    rect = F_ApiGetId(doc, fig1, FP_NextGraphicInFrame);
+    blank = F_ApiGetId(doc, rect, FP_NextGraphicInFrame);
+    loose = F_ApiGetId(0, doc, FP_FirstGraphicInDoc);
   }
   void TearDown() override {
     F_ApiClose(doc, FF_CLOSE_MODIFIED);
     LibraryTest::TearDown();
   }
   F_ObjHandleT bodyPage(int n) {
-    F_ObjHandleT p = F_ApiGetId(0, doc, 415);
-    while (p && --n > 0) p = F_ApiGetId(doc, p, 694);
+    F_ObjHandleT p = F_ApiGetId(0, doc, FP_FirstBodyPageInDoc);
+    while (p && --n > 0) p = F_ApiGetId(doc, p, FP_PageNext);
     return p;
   }
 };
@@ -66,8 +66,8 @@ TEST_F(Graphics, PagesOfObjects) {
   EXPECT_EQ(hb_PageOfGraphic(doc, fig1), page3);
   EXPECT_EQ(hb_PageOfGraphic(doc, loose), bodyPage(1));
   EXPECT_EQ(hb_PageOfGraphic(doc, 0), 0u);
-  F_ObjHandleT tbl = F_ApiGetId(doc, table, 1630);
-  F_ObjHandleT cell = F_ApiGetId(doc, F_ApiGetId(doc, tbl, 1338), 1247);
+  F_ObjHandleT tbl = F_ApiGetId(doc, table, FP_Object);
+  F_ObjHandleT cell = F_ApiGetId(doc, F_ApiGetId(doc, tbl, FP_FirstRowInTbl), FP_FirstCellInRow);
   EXPECT_EQ(hb_GetPageOfObject(doc, cell), page3);
   EXPECT_EQ(hb_GetPageOfObject(doc, fig1), page3);
   EXPECT_EQ(hb_GetPageOfObject(doc, page3), page3);
@@ -80,14 +80,14 @@ TEST_F(Graphics, FramesAndPaths) {
   EXPECT_EQ(takeUInts(hb_GraphicsInFrame(doc, 0, figure, 0)), (Ids{fig1, rect, blank}));
   EXPECT_EQ(takeUInts(hb_GraphicsInFrame(doc, frame, 0, 0)), (Ids{fig1, rect, blank}));
   EXPECT_EQ(takeUInts(hb_GraphicsInFrame(doc, 0, chapter, 0)), Ids{});  // no anchored frame
-  F_ApiSetInt(doc, rect, 771, 1);
+  F_ApiSetInt(doc, rect, FP_GraphicIsSelected, 1);
   EXPECT_EQ(takeUInts(hb_GraphicsInFrame(doc, 0, figure, 1)), (Ids{rect}));
   EXPECT_EQ(takeUInts(hb_GraphicsInFrame(doc, 0, 0, 0)), (Ids{fig1, rect, blank}));  // the selection's frame
   EXPECT_EQ(takeStrings(hb_GraphicFilePathsInFrame(doc, 0, figure, 0, 1, 2)),
             (Items{"C:\\Art\\Fig1.tif", "", "", "C:/Art/Fig1.tif", "", ""}));
   EXPECT_EQ(takeStrings(hb_GraphicFilePathsInFrame(doc, 0, figure, 0, 0, 3)), (Items{"C:/Art/Fig1.tif"}));
   F_UIntsT some = makeUInts({fig1, rect});
-  std::string number = std::to_string(F_ApiGetInt(doc, fig1, 21));
+  std::string number = std::to_string(F_ApiGetInt(doc, fig1, FP_Unique));
   EXPECT_EQ(takeStrings(hb_GraphicFilePaths(doc, &some, "none", 1)), (Items{"C:\\Art\\Fig1.tif::" + number, "none"}));
   EXPECT_EQ(takeStrings(hb_GraphicFilePaths(doc, &some, "SKIP", 0)), (Items{"C:\\Art\\Fig1.tif"}));
   F_ApiDeallocateUInts(&some);
@@ -98,25 +98,25 @@ TEST_F(Graphics, Selection) {
   EXPECT_EQ(hb_GetSelectedFrameAndGraphic(doc, &f, &g), 0);
   EXPECT_EQ(f, 0u);
   EXPECT_EQ(g, 0u);
-  F_ApiSetInt(doc, frame, 771, 1);
+  F_ApiSetInt(doc, frame, FP_GraphicIsSelected, 1);
   EXPECT_EQ(hb_GetSelectedFrameAndGraphic(doc, &f, &g), 0);
   EXPECT_EQ(f, frame);
   EXPECT_EQ(g, fig1);
-  F_ApiSetInt(doc, frame, 771, 0);
-  F_ApiSetInt(doc, rect, 771, 1);
-  F_ApiSetInt(doc, loose, 771, 1);
+  F_ApiSetInt(doc, frame, FP_GraphicIsSelected, 0);
+  F_ApiSetInt(doc, rect, FP_GraphicIsSelected, 1);
+  F_ApiSetInt(doc, loose, FP_GraphicIsSelected, 1);
   EXPECT_EQ(hb_GetSelectedFrameAndGraphic(static_cast<F_ObjHandleT>(-1), &f, &g), 1);  // the active document
   EXPECT_EQ(g, loose);
   EXPECT_EQ(f, 0u);  // no frame holds it
   EXPECT_EQ(hb_GetSelectedFrameAndGraphic(0, &f, &g), 1);
   hb_DeselectGraphics(doc);
-  EXPECT_EQ(F_ApiGetId(0, doc, 128), 0u);
+  EXPECT_EQ(F_ApiGetId(0, doc, FP_FirstSelectedGraphicInDoc), 0u);
   // Showing a graphic selects it alone and scrolls to its frame's anchor.
-  F_ApiSetInt(doc, loose, 771, 1);
+  F_ApiSetInt(doc, loose, FP_GraphicIsSelected, 1);
   hb_ShowGraphic(doc, fig1, 0);
-  EXPECT_EQ(F_ApiGetId(0, doc, 128), fig1);
-  EXPECT_EQ(F_ApiGetId(doc, fig1, 785), 0u);
-  EXPECT_EQ(F_ApiGetId(0, doc, 236), bodyPage(3));
+  EXPECT_EQ(F_ApiGetId(0, doc, FP_FirstSelectedGraphicInDoc), fig1);
+  EXPECT_EQ(F_ApiGetId(doc, fig1, FP_NextSelectedGraphicInDoc), 0u);
+  EXPECT_EQ(F_ApiGetId(0, doc, FP_CurrentPage), bodyPage(3));
   EXPECT_EQ(transcript("scroll").size(), 1u);
 }
 
@@ -138,7 +138,7 @@ TEST_F(Graphics, ImportingAndClearing) {
   EXPECT_EQ(hb_ImportGraphic(doc, "", 1, 0, 0), 0);
   EXPECT_EQ(transcript("import").size(), 2u);
   // The flow's whole text, then clearing it: the structure goes.
-  F_ObjHandleT flow = F_ApiGetId(0, doc, 422);
+  F_ObjHandleT flow = F_ApiGetId(0, doc, FP_MainFlowInDoc);
   F_TextRangeT whole{};
   hb_GetFlowTextRange(&whole, doc, flow);
   EXPECT_EQ(whole.beg.objId, F_ApiGetTextRange(doc, para1, FP_TextRange).beg.objId);
@@ -147,9 +147,9 @@ TEST_F(Graphics, ImportingAndClearing) {
   EXPECT_EQ(hb_ClearFlow(doc, flow), 0);
   EXPECT_EQ(hb_GetRootElement(doc, "", 0), 0u);
   // Its paragraphs went with it: one frame is left, and no text.
-  F_ObjHandleT firstFrame = F_ApiGetId(doc, flow, 1169);
-  EXPECT_EQ(F_ApiGetId(doc, firstFrame, 981), 0u);
-  EXPECT_EQ(F_ApiGetId(doc, firstFrame, 973), 0u);
+  F_ObjHandleT firstFrame = F_ApiGetId(doc, flow, FP_FirstTextFrameInFlow);
+  EXPECT_EQ(F_ApiGetId(doc, firstFrame, FP_NextTextFrameInFlow), 0u);
+  EXPECT_EQ(F_ApiGetId(doc, firstFrame, FP_LastPgf), 0u);
   hb_GetFlowTextRange(&whole, doc, flow);
   EXPECT_EQ(whole.end.objId, 0u);
   // An unstructured flow loses its text.
@@ -158,11 +158,11 @@ TEST_F(Graphics, ImportingAndClearing) {
   writeFile("C:\\notes.fm", "<fm-document version=\"1\"><flow name=\"A\" main=\"yes\"><paragraph>one</paragraph>"
                             "<paragraph>two</paragraph></flow></fm-document>");
   notes = openFile("C:\\notes.fm");
-  F_ObjHandleT notesFlow = F_ApiGetId(0, notes, 422);
+  F_ObjHandleT notesFlow = F_ApiGetId(0, notes, FP_MainFlowInDoc);
   EXPECT_EQ(hb_ClearFlow(notes, notesFlow), 0);
-  F_ObjHandleT first = F_ApiGetId(notes, F_ApiGetId(notes, notesFlow, 1169), 972);
+  F_ObjHandleT first = F_ApiGetId(notes, F_ApiGetId(notes, notesFlow, FP_FirstTextFrameInFlow), FP_FirstPgf);
   EXPECT_EQ(takeString(F_ApiGetString(notes, first, FP_Name)), "");  // its format: none given
-  EXPECT_EQ(F_ApiGetId(notes, first, 717), 0u);
+  EXPECT_EQ(F_ApiGetId(notes, first, FP_NextPgfInFlow), 0u);
   F_TextRangeT rest{{first, 0}, {first, FV_OBJ_END_OFFSET}};
   F_TextItemsT items = F_ApiGetTextForRange(notes, &rest, FTI_String);
   EXPECT_EQ(items.len, 0u);

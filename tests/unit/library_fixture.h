@@ -46,7 +46,7 @@ class TextDocTest : public LibraryTest {
     LibraryTest::SetUp();
     writeFile("C:\\text.fm", fixtureFile("text.fm"));
     doc = openFile("C:\\text.fm");
-    chapter = F_ApiGetId(doc, F_ApiGetId(0, doc, 422), 1509);
+    chapter = F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
     title = child(chapter, 0);
     para = child(chapter, 1);
     emph = child(para, 1);
@@ -61,8 +61,8 @@ class TextDocTest : public LibraryTest {
   }
   // The child of an element at index n (from 0), or 0.
   F_ObjHandleT child(F_ObjHandleT e, int n) {
-    F_ObjHandleT c = F_ApiGetId(doc, e, 1623);
-    while (c && n-- > 0) c = F_ApiGetId(doc, c, 1626);
+    F_ObjHandleT c = F_ApiGetId(doc, e, FP_FirstChildElement);
+    while (c && n-- > 0) c = F_ApiGetId(doc, c, FP_NextSiblingElement);
     return c;
   }
 };

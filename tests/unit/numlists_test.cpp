@@ -154,7 +154,7 @@ TEST_F(NumLists, MergeWithTheFilterLeavesOutReadOnlyAttributes) {
   std::ifstream in(std::string(HB_FIXTURES_DIR) + "/readonly.fm", std::ios::binary);
   writeFile("C:\\t.fm", std::string(std::istreambuf_iterator<char>(in), {}));
   F_ObjHandleT doc = openFile("C:\\t.fm");
-  F_ObjHandleT topic = F_ApiGetId(0, F_ApiGetId(0, doc, 422), 1509);
+  F_ObjHandleT topic = F_ApiGetId(0, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
   F_AttributesT dest{0, nullptr};
   F_AttributesT source = makeAttributes({{"Id", {"t2"}}, {"Audience", {"admin"}}, {"Undefined", {"u"}}});
   EXPECT_EQ(hb_AttributesMerge(&dest, &source, 1, doc, topic), 3);

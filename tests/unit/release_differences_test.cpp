@@ -34,7 +34,7 @@ TEST_F(Release, VersionValues) {
 
 TEST_F(Release, ViewCheckBeforeOpening) {
   skipLeakCheck();  // the question is built once and kept
-  F_ApiSetString(0, 0, 2422, "Author View");
+  F_ApiSetString(0, 0, FP_CurrentView, "Author View");
   fdk::host::answerAlert(-1);
   IntT answer = hb_CanOpenInCurrentView("C:\\a.fm");
 #if HB_BUILD_HOST_VERSION >= 11 && HB_BUILD_HOST_VERSION <= 13
@@ -45,7 +45,7 @@ TEST_F(Release, ViewCheckBeforeOpening) {
   EXPECT_EQ(hb_CanOpenInCurrentView("C:\\a.XML"), 1);  // XML opens in any view
   fdk::host::answerAlert(0);
   EXPECT_EQ(hb_CanOpenInCurrentView("C:\\100%s.fm"), 1);
-  EXPECT_EQ(takeString(F_ApiGetString(0, 0, 2422)), "WYSIWYG View");
+  EXPECT_EQ(takeString(F_ApiGetString(0, 0, FP_CurrentView)), "WYSIWYG View");
 #else
   EXPECT_EQ(answer, 1);
   EXPECT_TRUE(transcript("alert").empty());  // nothing is asked
@@ -61,7 +61,7 @@ TEST_F(Release, ComponentPositions) {
 #else
   EXPECT_EQ(hb_GetComponentDoc(book, 0, 0, 0, 1, 0, 1, nullptr), 0u);  // always an id: 0 names none
 #endif
-  F_ObjHandleT first = F_ApiGetId(0, book, 491);
+  F_ObjHandleT first = F_ApiGetId(0, book, FP_FirstComponentInBook);
   EXPECT_EQ(hb_GetComponentDoc(book, first, 0, 0, 1, 0, 1, nullptr), a);
   EXPECT_TRUE(hb_IsBookOpen(book));
   F_ApiClose(a, 0);
@@ -73,7 +73,9 @@ TEST_F(Release, TableCellText) {
   F_ObjHandleT doc = openFile("C:\\text.fm");
   // Chapter > Table > TableBody > Row > the second cell, which holds two paragraphs.
   F_ObjHandleT e = hb_GetRootElement(doc, "", 0);
-  for (int step : {1623, 1626, 1626, 1626, 1626, 1626, 1623, 1626, 1623, 1623, 1626}) e = F_ApiGetId(doc, e, step);
+  for (int step : {FP_FirstChildElement, FP_NextSiblingElement, FP_NextSiblingElement, FP_NextSiblingElement,
+                   FP_NextSiblingElement, FP_NextSiblingElement, FP_FirstChildElement, FP_NextSiblingElement,
+                   FP_FirstChildElement, FP_FirstChildElement, FP_NextSiblingElement}) e = F_ApiGetId(doc, e, step);
   ASSERT_EQ(takeString(hb_GetElementTag(doc, e, 0)), "Cell");
 #if HB_BUILD_HOST_VERSION >= 15
   EXPECT_EQ(takeString(hb_GetElementText(doc, e, 0, 0, 1, 0)), "b1 first");  // the first paragraph only

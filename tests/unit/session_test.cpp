@@ -48,7 +48,7 @@ TEST_F(Session, FindsDocumentsByIdPathNameAndPiece) {
 }
 
 TEST_F(Session, UnsavedWindowsGoByTitle) {
-  IntT view = 4049;
+  IntT view = FC_StructureView;
   F_ApiFcodes(1, &view);
   F_ObjHandleT structure = hb_FindStructureView();
   ASSERT_NE(structure, 0u);
@@ -76,7 +76,7 @@ TEST_F(Session, ListsAndActivation) {
 
   EXPECT_EQ(hb_ActivateDoc(0), a);
   EXPECT_EQ(hb_ActivateDoc(b), b);
-  EXPECT_EQ(F_ApiGetInt(0, b, 110), 1);
+  EXPECT_EQ(F_ApiGetInt(0, b, FP_IsOnScreen), 1);
   EXPECT_EQ(hb_GetActiveBook(), book);
   EXPECT_TRUE(hb_IsBookId(book));
   EXPECT_TRUE(hb_IsBookOpen(book));
@@ -102,7 +102,7 @@ TEST_F(Session, ListsAndActivation) {
 TEST_F(Session, ElementIdsFromText) {
   writeFile("C:\\a.fm", fixtureFile("chapter.fm"));
   F_ObjHandleT doc = open("C:\\a.fm");
-  F_ObjHandleT root = F_ApiGetId(0, F_ApiGetId(0, doc, 422), 1509);
+  F_ObjHandleT root = F_ApiGetId(0, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
   EXPECT_EQ(hb_ElementIdFromText(doc, decimal(root).c_str()), root);
   EXPECT_EQ(hb_ElementIdFromText(doc, decimal(doc).c_str()), 0u);  // not an element
   EXPECT_EQ(hb_ElementIdFromText(0, "123"), 123u);
@@ -113,17 +113,17 @@ TEST_F(Session, ComponentsLeadToTheirDocuments) {
   writeBook();
   F_ObjHandleT book = open("C:\\Books\\manual.book");
   F_ObjHandleT b = open("C:\\Books\\b.fm", false);  // hidden documents count
-  F_ObjHandleT comps[3] = {F_ApiGetId(0, book, 491), 0, 0};
-  comps[1] = F_ApiGetId(0, F_ApiGetId(0, comps[0], 527), 2324);
-  comps[2] = F_ApiGetId(0, F_ApiGetId(0, comps[1], 2325), 527);
+  F_ObjHandleT comps[3] = {F_ApiGetId(0, book, FP_FirstComponentInBook), 0, 0};
+  comps[1] = F_ApiGetId(0, F_ApiGetId(0, comps[0], FP_NextComponentInBook), FP_FirstChildComponent);
+  comps[2] = F_ApiGetId(0, F_ApiGetId(0, comps[1], FP_ParentComponent), FP_NextComponentInBook);
 
   EXPECT_EQ(hb_GetComponentDoc(book, 0, 0, 0, 1, 0, 1, nullptr), 0u);  // a.fm is closed
   EXPECT_EQ(hb_GetComponentDoc(book, 2, 0, 0, 1, 0, 1, nullptr), b);  // position 2: folder, then b.fm
   EXPECT_EQ(hb_GetComponentDoc(book, comps[1], 0, 0, 1, 0, 1, nullptr), b);  // an id
-  F_ObjHandleT element = F_ApiGetId(0, comps[1], 1551);
+  F_ObjHandleT element = F_ApiGetId(0, comps[1], FP_ComponentElement);
   F_ObjHandleT root = 1;
   EXPECT_EQ(hb_GetComponentDoc(book, 0, element, 0, 1, 0, 1, &root), b);
-  EXPECT_EQ(root, F_ApiGetId(0, F_ApiGetId(0, b, 422), 1509));
+  EXPECT_EQ(root, F_ApiGetId(0, F_ApiGetId(0, b, FP_MainFlowInDoc), FP_HighestLevelElement));
   EXPECT_EQ(hb_FindBookOfDoc(b), book);
   EXPECT_EQ(hb_FindComponentOfDoc(0, b, ""), comps[1]);
   EXPECT_EQ(hb_FindComponentOfDoc(book, 0, "C:\\Books\\b.fm"), comps[1]);
@@ -135,7 +135,7 @@ TEST_F(Session, ComponentsLeadToTheirDocuments) {
   // Opening a component: hidden on request, and the walk wraps.
   F_ObjHandleT a = hb_GetComponentDoc(book, 0, 0, 1, 1, 0, 1, nullptr);
   ASSERT_NE(a, 0u);
-  EXPECT_EQ(F_ApiGetInt(0, a, 110), 0);
+  EXPECT_EQ(F_ApiGetInt(0, a, FP_IsOnScreen), 0);
   EXPECT_EQ(hb_NextComponentDoc(book, a, 0, 0, 0), b);
   EXPECT_EQ(hb_NextComponentDoc(0, b, 0, 0, 0), 0u);   // c.fm is closed
   EXPECT_EQ(hb_NextComponentDoc(0, b, 0, 1, 1), a);    // skips c.fm, wraps to a.fm

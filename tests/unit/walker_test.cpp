@@ -182,9 +182,9 @@ TEST_F(Walker, TopAncestorAndReapplyingDefinitions) {
   EXPECT_EQ(hb_GetTopAncestor(0, emph), chapter);  // the active document
   EXPECT_EQ(hb_GetTopAncestor(doc, chapter), chapter);
   EXPECT_EQ(hb_GetTopAncestor(doc, 0), 0u);
-  F_ObjHandleT def = F_ApiGetId(doc, emph, 1621);
+  F_ObjHandleT def = F_ApiGetId(doc, emph, FP_ElementDef);
   hb_ReapplyElementDefs(doc, para, 1);
-  EXPECT_EQ(F_ApiGetId(doc, emph, 1621), def);
+  EXPECT_EQ(F_ApiGetId(doc, emph, FP_ElementDef), def);
   EXPECT_EQ(F_ApiClose(doc, 0), FE_DocModified);  // formatting again is a change
   EXPECT_EQ(hb_gWalkStepStack.len, 0u);
   hb_UIntsFree(&hb_gWalkStepStack);

@@ -10,6 +10,7 @@
 #include "fdk_docs.h"
 #include "fdk_files.h"
 #include "fdk_kit.h"
+#include "fdk_props.h"
 #include "fdk_text.h"
 #include "fdk_types.h"
 #include "fdk_win.h"

@@ -1,30 +1,45 @@
 /*
  * Numbers of the FDK API: object kinds, value types, error codes, notification
- * numbers, alert types and the property numbers the host model knows. The numbers
- * are the host's own; the names are this project's. Areas add their properties
- * here as the host model learns them.
+ * numbers, alert types and function codes; the property numbers are in
+ * fdk_props.h. The numbers are the host's own; the names are this project's.
+ * Code on either side of the API uses these names, never the bare numbers.
  */
 #ifndef FDK_CONSTS_H
 #define FDK_CONSTS_H
+
+#include "fdk_props.h"
+#include "fdk_types.h"
 
 /* ---- Object kinds (top byte of a handle; also the object types of named objects) */
 enum {
   FO_Session = 0,        /* the session: handle 0 */
   FO_Book = 2,           /* a book */
+  FO_BookComponent = 3,  /* a component of a book: a file, a folder or a group */
   FO_Doc = 4,            /* a document */
   FO_BodyPage = 5,       /* a body page */
   FO_MasterPage = 6,     /* a master page */
   FO_RefPage = 7,        /* a reference page */
   FO_HiddenPage = 8,     /* the hidden page */
-  FO_TextFrame = 19,     /* a text frame */
+  FO_FirstGraphicKind = 9, /* kinds 9 to 21 are graphic objects (rectangles, lines, text frames, ...) */
   FO_Rectangle = 13,     /* a drawn rectangle (box) */
   FO_Line = 17,          /* a drawn line */
+  FO_TextFrame = 19,     /* a text frame */
   FO_Inset = 20,         /* an imported graphic */
+  FO_LastGraphicKind = 21, /* the last kind of graphic object */
   FO_AFrame = 23,        /* an anchored frame */
-  FO_XRef = 28,          /* a cross-reference */
+  FO_Footnote = 25,      /* a footnote: like a cell, it leads to its page through FP_InTextObj */
+  FO_XRef = 26,          /* a cross-reference (the stand-in's kind: 28 is the variable's) */
+  FO_XRefFmt = 27,       /* a cross-reference format */
+  FO_Var = 28,           /* a variable */
+  FO_VarFmt = 29,        /* a variable format */
   FO_Flow = 30,          /* a flow */
   FO_Pgf = 31,           /* a paragraph */
+  FO_PgfFmt = 32,        /* a paragraph format */
+  FO_CharFmt = 33,       /* a character format */
+  FO_CondFmt = 34,       /* a condition tag */
+  FO_Color = 35,         /* a colour */
   FO_Tbl = 36,           /* a table */
+  FO_TblFmt = 37,        /* a table format */
   FO_Row = 38,           /* a table row */
   FO_Cell = 39,          /* a table cell */
   FO_ElementDef = 41,    /* an element definition */
@@ -32,8 +47,13 @@ enum {
   FO_DialogResource = 43,/* a dialog resource */
   FO_Menu = 55,          /* a menu */
   FO_Command = 56,       /* a command */
-  FO_MenuItemSeparator = 57 /* a menu separator */
+  FO_MenuItemSeparator = 57, /* a menu separator */
+  FO_HeldObject = 65,    /* an object that leads to its page through FP_Holder */
+  FO_MarkerType = 66     /* a marker type */
 };
+
+/* The kind of object a handle stands for (its top byte). */
+static inline IntT FO_KindOf(F_ObjHandleT handle) { return (IntT)(handle >> 24); }
 
 /* ---- Value types of a property (F_TypedValT.valType) */
 enum {
@@ -133,17 +153,11 @@ enum {
   FA_Note_Num = 128 /* notification numbers are below this */
 };
 
-/* ---- Properties. Numbers are shared between kinds where the meaning is. */
+/* ---- Host function codes (F_ApiFcodes) */
 enum {
-  FP_Name = 20,              /* name of a named object; path of a document or book */
-  FP_Label = 30,             /* label of a menu item; title of a window; session: main window title */
-  FP_ScreenWidth = 35,       /* session: width of the screen in pixels */
-  FP_VersionMajor = 43,      /* session: the host's major version */
-  FP_VersionMinor = 44,      /* session: the host's minor version */
-  FP_FirstMenuItemInSession = 97, /* session: first menu item known to the host */
-  FP_PrevMenuItemInMenu = 1924,   /* menu item: the item it follows in a menu (0 = first) */
-  FP_NextMenuItemInSession = 1925,/* menu item: next menu item known to the host */
-  FP_EnabledWhen = 1935      /* menu item: the host's enabling condition */
+  FC_StructureView = 4049,        /* open the Structure View window */
+  FC_ToggleElementBrackets = 4050,/* switch element brackets on or off in the active document */
+  FC_ToggleElementTags = 4061     /* switch element tags on or off in the active document */
 };
 
 #endif /* FDK_CONSTS_H */

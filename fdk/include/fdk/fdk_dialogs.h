@@ -6,6 +6,7 @@
 #ifndef FDK_DIALOGS_H
 #define FDK_DIALOGS_H
 
+#include "fdk_props.h"
 #include "fdk_types.h"
 
 FDK_BEGIN_DECLS
@@ -23,15 +24,7 @@ enum {
   FO_DlgTitledList = 53   /* a list whose first label is its heading */
 };
 
-/* Item properties, dialog properties. */
-#define FP_DlgState 1702       /* item: the state or selected index (-1 none) */
-#define FP_DlgLabels 1703      /* item: its labels */
-#define FP_DlgText 1701        /* item: its text */
-#define FP_DlgSensitive 1708   /* item: 1 when it can be used */
-#define FP_DlgVisible 1713     /* item: 1 when it is shown */
-#define FP_DlgItemCount 1707   /* dialog: the number of items */
-#define FP_DlgDoubleClick 1706 /* dialog: 1 during the event of a double click */
-#define FP_DlgShown 2346       /* dialog: 1 while it is shown */
+/* Item and dialog properties (FP_Dlg...) are in fdk_props.h. */
 
 /* An item number of events: the dialog's close box. */
 #define FV_DlgCloseBox (-1)

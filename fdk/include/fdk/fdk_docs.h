@@ -10,17 +10,61 @@
 
 FDK_BEGIN_DECLS
 
-/* Properties of the open list the host acts on (the others are kept as given). */
+/*
+ * Parameters of the open, save, update-book and import lists. The host acts on
+ * those named by meaning; it keeps the others as given. What those others decide
+ * is fixed by each host release and nothing here relies on it, so their names
+ * carry their number (FS_OpenParam2 is open parameter 2) until a meaning is
+ * relied on.
+ */
+
+/* Parameters of the open list (F_ApiGetOpenDefaultParams holds all of them). */
 enum {
-  FS_MakeVisible = 5 /* 1 opens the file on screen, 0 off screen */
+  FS_OpenParam2 = 2,
+  FS_OpenParam3 = 3,
+  FS_MakeVisible = 5, /* 1 opens the file on screen, 0 off screen */
+  FS_OpenParam7 = 7,
+  FS_OpenParam14 = 14,
+  FS_OpenParam15 = 15,
+  FS_OpenParam17 = 17,
+  FS_OpenParam18 = 18,
+  FS_OpenParam19 = 19,
+  FS_OpenParam20 = 20,
+  FS_OpenParam22 = 22,
+  FS_OpenParam23 = 23,
+  FS_OpenParam24 = 24,
+  FS_OpenParam25 = 25,
+  FS_OpenParam28 = 28,
+  FS_OpenParam29 = 29,
+  FS_OpenParam30 = 30,
+  FS_OpenParam35 = 35,
+  FS_OpenParam36 = 36,
+  FS_OpenParam40 = 40,
+  FS_OpenParam41 = 41,
+  FS_OpenParam42 = 42,
+  FS_OpenParam43 = 43
 };
 
-/* Properties of the save list the host acts on. */
+/* Parameters of the save list (F_ApiGetSaveDefaultParams holds all of them). */
 enum {
   FS_FileType = 1,         /* FV_Save... below */
-  FS_SaveMode = 5,         /* 1 save under its own name, 2 save under another */
+  FS_SaveParam2 = 2,
+  FS_SaveParam3 = 3,
+  FS_SaveParam4 = 4,
+  FS_SaveMode = 5,         /* FV_ModeSave or FV_ModeSaveAs */
+  FS_SaveParam6 = 6,
+  FS_SaveParam12 = 12,
   FS_FilterHint = 16,      /* the filter for FV_SaveFmtFilter (a string) */
-  FS_StructuredSaveApplication = 18 /* the structure application (a string) */
+  FS_SaveParam17 = 17,
+  FS_StructuredSaveApplication = 18, /* the structure application (a string) */
+  FS_SaveParam19 = 19,
+  FS_SaveParam21 = 21
+};
+
+/* Values of FS_SaveMode. */
+enum {
+  FV_ModeSave = 1,  /* save under its own name */
+  FV_ModeSaveAs = 2 /* save under another name */
 };
 
 /* File types of a save. */
@@ -58,6 +102,22 @@ FDK_API F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const 
 FDK_API IntT F_ApiClose(F_ObjHandleT objId, IntT flags);
 /* Run host function codes on the active document, in order. */
 FDK_API IntT F_ApiFcodes(IntT len, const IntT *codes);
+/* Parameters of the update-book list (F_ApiGetUpdateBookDefaultParams holds 1 to
+ * 12; the host records those set to 1). */
+enum {
+  FS_UpdateBookParam1 = 1,
+  FS_UpdateBookParam2 = 2,
+  FS_UpdateBookParam3 = 3,
+  FS_UpdateBookLastSetting = 4,      /* the last of the update settings the library passes */
+  FS_UpdateBookParam5 = 5,
+  FS_UpdateBookParam6 = 6,
+  FS_UpdateBookGeneratedFiles = 7,   /* regenerate generated files */
+  FS_UpdateBookNumbering = 8,        /* update numbering */
+  FS_UpdateBookOleLinks = 9,         /* update OLE links */
+  FS_UpdateBookTextInsets = 10,      /* update text insets */
+  FS_UpdateBookXRefs = 11,           /* update cross-references */
+  FS_UpdateBookMasterPages = 12      /* update master pages */
+};
 FDK_API IntT F_ApiUpdateBook(F_ObjHandleT bookId, const F_PropValsT *params, F_PropValsT *returned);
 /* Copy the element definitions (or formats) of `fromDocId` into `toDocId`,
  * replacing those of the same name. 0, or an FE_ code. */
@@ -71,6 +131,18 @@ FDK_API IntT fdk_DocumentUpdate(F_ObjHandleT docId, IntT flags);
  * tests (bit FV_ImportFailed: nothing was imported). */
 #define FS_ImportStatus 1
 #define FV_ImportFailed 17
+/* Parameters of the import list (F_ApiGetImportDefaultParams holds all of them). */
+enum {
+  FS_ImportParam2 = 2,
+  FS_ImportParam4 = 4,
+  FS_ImportParam7 = 7,
+  FS_ImportParam8 = 8,
+  FS_ImportParam12 = 12,
+  FS_ImportParam14 = 14,
+  FS_ImportParam15 = 15,
+  FS_ImportParam33 = 33,
+  FS_ImportParam43 = 43
+};
 FDK_API F_PropValsT F_ApiGetImportDefaultParams(void);
 /* Import the file at `fileName` into `docId` at the location; returns the new
  * graphic, or 0. The returned list (when asked for) is the caller's. */
@@ -79,7 +151,7 @@ FDK_API F_ObjHandleT F_ApiImport(F_ObjHandleT docId, const F_TextLocT *textLoc, 
 /* A new graphic object of kind `kind` (FO_Rectangle, FO_Line) in an anchored
  * frame; 0 with FA_errno for another kind or no anchored frame. */
 FDK_API F_ObjHandleT F_ApiNewGraphicObject(F_ObjHandleT docId, IntT kind, F_ObjHandleT frameId);
-/* The point list of a drawn line (property 908); released with
+/* The point list of a drawn line (FP_Points); released with
  * F_ApiDeallocatePoints. */
 FDK_API F_PointsT F_ApiGetPoints(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum);
 FDK_API void F_ApiSetPoints(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const F_PointsT *points);

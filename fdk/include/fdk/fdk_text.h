@@ -7,17 +7,13 @@
 #ifndef FDK_TEXT_H
 #define FDK_TEXT_H
 
+#include "fdk_props.h"
 #include "fdk_types.h"
 
 FDK_BEGIN_DECLS
 
-/* Document properties: the text selection (a text range) and the element
- * selection (an element range). Element property: its text range. */
-#define FP_TextSelection 109
-#define FP_ElementSelection 1494
-#define FP_TextRange 1071
-/* Anchored frame property: where its anchor lies in the text. */
-#define FP_AnchorLocation 879
+/* The properties these calls take (FP_TextSelection, FP_ElementSelection,
+ * FP_TextRange, FP_AnchorLocation, FP_InTextFrame) are in fdk_props.h. */
 
 /* The text location of a place in structure; all zero when it has none (a place
  * between table parts, a book element). */
@@ -28,11 +24,11 @@ FDK_API F_ElementLocT F_ApiTextLocToElementLoc(F_ObjHandleT docId, const F_TextL
  * The caller releases them with F_ApiDeallocateTextItems. */
 FDK_API F_TextItemsT F_ApiGetTextForRange(F_ObjHandleT docId, const F_TextRangeT *textRange, IntT flags);
 
-/* A property of the text at a location; the host knows 1001, the text frame that
- * holds it (an id). The caller releases the value with F_ApiDeallocatePropVal. */
+/* A property of the text at a location; the host knows FP_InTextFrame, the text
+ * frame that holds it (an id). The caller releases the value with F_ApiDeallocatePropVal. */
 FDK_API F_PropValT F_ApiGetTextPropVal(F_ObjHandleT docId, const F_TextLocT *textLoc, IntT propNum);
 
-/* A text location property of an object (an anchored frame's anchor, 879). */
+/* A text location property of an object (an anchored frame's anchor, FP_AnchorLocation). */
 FDK_API F_TextLocT F_ApiGetTextLoc(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum);
 
 FDK_API F_TextRangeT F_ApiGetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum);
