@@ -398,7 +398,7 @@ F_UIntsT hb_GetElementPages(F_ObjHandleT doc, F_ObjHandleT element) {
   IntT type = F_ApiGetInt(doc, element, FP_ElementType);
   F_ObjHandleT object = F_ApiGetId(doc, element, FP_Object);
   switch (type) {
-    case 1: {
+    case FV_ElemContainer: {
       F_TextRangeT range = F_ApiGetTextRange(doc, element, FP_TextRange);
       F_TextLocT loc = range.beg;
       for (IntT n = 0; loc.objId && n < ELEMENT_PARAGRAPHS_MAX; ++n) {
@@ -409,29 +409,29 @@ F_UIntsT hb_GetElementPages(F_ObjHandleT doc, F_ObjHandleT element) {
       addOnce(&pages, pageOfLocation(doc, range.end));
       break;
     }
-    case 2:
-    case 3:
+    case FV_ElemVariable:
+    case FV_ElemXRef:
       if (object) addOnce(&pages, pageOfLocation(doc, F_ApiGetTextRange(doc, object, FP_TextRange).beg));
       break;
-    case 4:
+    case FV_ElemMarker:
       if (object) addOnce(&pages, pageOfLocation(doc, F_ApiGetTextLoc(doc, object, FP_AnchorLocation)));
       break;
-    case 5:
-    case 6:
+    case FV_ElemType5:
+    case FV_ElemGraphic:
       if (object) addOnce(&pages, hb_PageOfGraphic(doc, F_ApiGetId(doc, object, FP_InTextFrame)));
       break;
-    case 7:
+    case FV_ElemType7:
       if (object) addOnce(&pages, hb_PageOfGraphic(doc, F_ApiGetId(doc, object, FP_FrameParent)));
       break;
-    case 8:
-    case 10:
-    case 11:
-    case 12: addRowPages(doc, object, 0, type == 8 ? -1 : type - 10, &pages); break;
-    case 13: addRowPages(doc, 0, object, -1, &pages); break;
-    case 14: addRowPages(doc, 0, object ? F_ApiGetId(doc, object, FP_CellRow) : 0, -1, &pages); break;
+    case FV_ElemTable: addRowPages(doc, object, 0, -1, &pages); break;
+    case FV_ElemTableHeading: addRowPages(doc, object, 0, FV_RowHeading, &pages); break;
+    case FV_ElemTableBody: addRowPages(doc, object, 0, FV_RowBody, &pages); break;
+    case FV_ElemTableFooting: addRowPages(doc, object, 0, FV_RowFooting, &pages); break;
+    case FV_ElemTableRow: addRowPages(doc, 0, object, -1, &pages); break;
+    case FV_ElemTableCell: addRowPages(doc, 0, object ? F_ApiGetId(doc, object, FP_CellRow) : 0, -1, &pages); break;
     default: break;
   }
-  if ((type == 8 || type == 9) && object) {
+  if ((type == FV_ElemTable || type == FV_ElemTableTitle) && object) {
     F_TextLocT title = {F_ApiGetId(doc, object, FP_FirstPgf), 0};
     addOnce(&pages, pageOfLocation(doc, title));
   }

@@ -197,8 +197,12 @@ enum {
 /* Element types (FP_ElementType, FP_ElementDefType). */
 enum {
   FV_ElemContainer = 1,     /* a container */
+  FV_ElemVariable = 2,      /* a variable: its object is the variable */
+  FV_ElemXRef = 3,          /* a cross-reference: its object is the cross-reference */
   FV_ElemMarker = 4,        /* a marker */
+  FV_ElemType5 = 5,         /* an object that stands in a text frame (its frame: FP_InTextFrame) */
   FV_ElemGraphic = 6,       /* a graphic: its object is an anchored frame */
+  FV_ElemType7 = 7,         /* an object that stands in a frame (its frame: FP_FrameParent) */
   FV_ElemTable = 8,         /* a table */
   FV_ElemTableTitle = 9,    /* a table title */
   FV_ElemTableHeading = 10, /* a table heading */
@@ -206,6 +210,13 @@ enum {
   FV_ElemTableFooting = 12, /* a table footing */
   FV_ElemTableRow = 13,     /* a table row */
   FV_ElemTableCell = 14     /* a table cell */
+};
+
+/* Row types (FP_RowType). */
+enum {
+  FV_RowHeading = 0, /* a heading row */
+  FV_RowBody = 1,    /* a body row */
+  FV_RowFooting = 2  /* a footing row */
 };
 
 /* Book component kinds (FP_ComponentKind). */
