@@ -46,7 +46,9 @@ function(hb_add_deliverable release)
   add_library(${HB_DELIVERABLE} SHARED ${PROJECT_SOURCE_DIR}/fdk/client/client_init.cpp)
   target_compile_definitions(${HB_DELIVERABLE} PRIVATE FDK_CLIENT_RELEASE=${HB_BUILD_HOST_VERSION})
   target_link_libraries(${HB_DELIVERABLE} PRIVATE hb_plugin_${release})
-  target_link_options(${HB_DELIVERABLE} PRIVATE -Wl,--no-undefined -Wl,-Bsymbolic)
+  target_link_options(${HB_DELIVERABLE} PRIVATE -Wl,--no-undefined -Wl,-Bsymbolic
+    -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/deliverable.map)
+  set_property(TARGET ${HB_DELIVERABLE} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/deliverable.map)
   set_target_properties(${HB_DELIVERABLE} PROPERTIES
     PREFIX "" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
     LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/deliverables)
