@@ -226,6 +226,7 @@ std::string console() { return state().console; }
 
 long liveAllocations() { return model::liveAllocations(); }
 void failAllocationsAfter(long n) { model::failAllocationsAfter(n); }
+void limitHandles(long n) { state().store.limitHandles(n); }
 
 }  // namespace fdk::host
 

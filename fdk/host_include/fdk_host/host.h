@@ -175,5 +175,9 @@ std::string console();
 long liveAllocations();
 // Let `n` more allocations succeed, then fail every one; a negative n never fails.
 void failAllocationsAfter(long n);
+// Let `n` more object handles be handed out, then none, as when the host runs
+// out of handles: calls that make objects fail with FE_NoMemory. A negative n
+// lifts the limit; reset lifts it too.
+void limitHandles(long n);
 
 }  // namespace fdk::host
