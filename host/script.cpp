@@ -156,6 +156,11 @@ const std::map<std::string, Action> &actions() {
          if (name.empty() || !answer) throw BadLine{"client-answer wants a name and a number"};
          fdk::host::queueClientAnswer(unescape(name), *answer);
        }},
+      {"exit-status", [](const ScriptLine &l) {
+         auto status = parseInt(l.rest);
+         if (!status || *status < 0) throw BadLine{"exit-status wants a number, 0 or more"};
+         fdk::host::setProgramExitStatus(*status);
+       }},
       {"call", [](const ScriptLine &l) {
          auto answer = fdk::host::clientCallToPlugin(unescape(l.rest));
          if (!answer) transcript().record("call", "not delivered: the plug-in did not ask for client calls");

@@ -103,6 +103,7 @@ struct State {
 
   // Programs: started for real only when the run allows it.
   bool runProcesses = false;
+  int programExitStatus = 0;  // what a program that is only recorded answers
   std::vector<std::string> processStarts;
   unsigned int randState = 1;
   // Dialogs: where resources are read from, the open ones, and the user's

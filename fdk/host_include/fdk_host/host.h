@@ -149,6 +149,9 @@ void failChannelsAfter(long bytes);
 // Start programs for real (their Windows paths mapped onto the host) instead of
 // only recording the starts.
 void setRunProcesses(bool run);
+// The exit status a program that is only recorded answers to a caller that
+// waits for it (fdk_RunProcess); 0 unless set.
+void setProgramExitStatus(int status);
 // Every program start so far: the program and its arguments, quoted.
 std::vector<std::string> processStarts();
 
