@@ -319,12 +319,13 @@ IntT hb_ShellMakeDir(ConStringT path) {
 }
 
 /*
- * Start the program of a command line with its arguments. The line is split as
- * Windows splits one (a quoted first word may hold blanks) and the program is
- * started from the argument list, never through a command interpreter, so
- * characters such as & | > in it are plain text. Returns 0 when the start was
- * made, else non-zero: FE_BadParameter for a line without a program, FE_NotFound
- * for a program that does not exist.
+ * Run the program of a command line with its arguments and wait for it. The
+ * line is split as Windows splits one (a quoted first word may hold blanks) and
+ * the program is started from the argument list, never through a command
+ * interpreter, so characters such as & | > in it are plain text. Returns the
+ * program's exit status (0 when it reports success), or a negative code when it
+ * did not run: FE_BadParameter for a line without a program, FE_NotFound for a
+ * program that does not exist, FE_SystemError for one that could not start.
  */
 IntT hb_System(ConStringT commandLine) {
   std::string program;
@@ -334,7 +335,9 @@ IntT hb_System(ConStringT commandLine) {
   std::vector<StringT> items;
   for (auto &arg : args) items.push_back(arg.data());
   F_StringsT list{static_cast<UIntT>(items.size()), items.data()};
-  return fdk_StartProcess(program.c_str(), &list);
+  IntT status = 0;
+  IntT rc = fdk_RunProcess(program.c_str(), &list, &status);
+  return rc == FE_Success ? status : rc;
 }
 
 /* ------------------------------------------------------------ files and environment */

@@ -30,7 +30,8 @@ void hb_OpenTestImage(void);
 void hb_ShellOpen(ConStringT file, ConStringT parameters);
 void hb_ShowInExplorer(ConStringT path);
 
-/* ---- Copies, folders and program starts (0 for success, non-zero for failure) */
+/* ---- Copies, folders and program runs (0 for success, non-zero for failure; hb_System
+ * gives the program's exit status) */
 IntT hb_ShellCopyFile(ConStringT source, ConStringT target);
 IntT hb_ShellXCopy(ConStringT sourceFolder, ConStringT target);
 IntT hb_ShellMakeDir(ConStringT path);

@@ -3,7 +3,10 @@
 // script of user actions, printing the transcript of what happened.
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,12 @@
 #include <fdk_host/host.h>
 
 #include "script.h"
+
+// The folder of the deliverable's delivered files (the source tree's resources/),
+// compiled in by the build.
+#ifndef HB_DELIVERED_DIR
+#define HB_DELIVERED_DIR "resources"
+#endif
 
 namespace {
 
@@ -35,8 +44,8 @@ Options:
   --client-name NAME     the name the plug-in is registered under. Default:
                          HB_BrambleKit
   --root DIR             the folder on disk that holds the drive letters of the
-                         Windows file system (DIR/C is drive C:). Default: the
-                         current folder's bramble-root
+                         Windows file system (DIR/C is drive C:); it must exist.
+                         Default: the current folder's bramble-root
   --env NAME=VALUE       an environment variable of the run (repeatable). Defaults:
                          APPDATA=C:\Users\author\AppData\Roaming, windir=C:\Windows,
                          USERNAME=author. An empty VALUE removes the variable.
@@ -47,12 +56,19 @@ Options:
                          mapped into the root); without it starts are only recorded
   --resources DIR        the folder of the plug-in's dialog resources (NAME.dlg).
                          Default: resources/dialogs beside the deliverable
+  --delivered DIR        the folder of the files the plug-in is delivered with
+                         (the files in it, README files aside); each one the
+                         plug-in folder lacks is installed there before the run,
+                         the folder made when missing. Default: the source
+                         tree's resources folder
+  --no-install           install nothing: the run's plug-in folder stays as it is
   --transcript FILE      also write the transcript to FILE
   --help                 show this text
 
 Exit status: 0 when the script ran to its end; 1 when the run found a fault (a
-prompt or file chooser without an answer); 2 for bad options, a script
-that cannot be read or a deliverable that cannot be loaded.
+prompt or file chooser without an answer); 2 for bad options, a root folder
+that does not exist, delivered files that cannot be installed, a script that
+cannot be read or played, or a deliverable that cannot be loaded.
 
 The script language and the transcript are described in docs/host.md.
 )";
@@ -72,6 +88,8 @@ struct Options {
   std::optional<std::time_t> clock = 0;  // 0 here: the default time, set below
   std::string transcriptFile;
   bool runPrograms = false;
+  std::string delivered = HB_DELIVERED_DIR;
+  bool install = true;
 };
 
 [[noreturn]] void usageError(const std::string &message) {
@@ -133,6 +151,10 @@ Options parseOptions(int argc, char **argv) {
       o.resources = value();
     } else if (arg == "--transcript") {
       o.transcriptFile = value();
+    } else if (arg == "--delivered") {
+      o.delivered = value();
+    } else if (arg == "--no-install") {
+      o.install = false;
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
       usageError("unknown option " + arg);
     } else {
@@ -147,10 +169,79 @@ Options parseOptions(int argc, char **argv) {
   return o;
 }
 
+// Return true when `text` begins with `start`, ASCII letters compared without case.
+bool startsWithNoCase(const std::string &text, const std::string &start) {
+  return text.size() >= start.size() &&
+         std::equal(start.begin(), start.end(), text.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+// Install the delivered files into the run's plug-in folder as an installer
+// would: the folder is made when missing, and each file of the delivered folder
+// (not its subfolders, README files or hidden files) is copied there unless the
+// plug-in folder holds it already (in any case). The run's file root must be
+// set. Returns false with a message when something cannot be installed.
+bool installDeliveredFiles(const Options &o, std::string &error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(o.delivered, ec)) {
+    error = "the folder of the delivered files " + o.delivered +
+            " does not exist (--delivered DIR names it; --no-install runs without installing)";
+    return false;
+  }
+  std::vector<fs::path> files;
+  for (fs::directory_iterator it(o.delivered, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (it->is_regular_file(ec) && name[0] != '.' && !startsWithNoCase(name, "README")) files.push_back(it->path());
+  }
+  if (ec || files.empty()) {
+    error = "found no delivered files in " + o.delivered + (ec ? ": " + ec.message() : "");
+    return false;
+  }
+  std::sort(files.begin(), files.end());
+  std::string folder = o.pluginDir;
+  while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  std::string folderOnDisk = fdk::host::hostPath(folder);
+  if (folderOnDisk.empty()) {
+    error = "--plugin-dir wants a Windows path such as C:\\Plugins, not \"" + o.pluginDir + "\"";
+    return false;
+  }
+  auto &transcript = fdk::host::transcript();
+  if (!fs::is_directory(folderOnDisk, ec)) {
+    fs::create_directories(folderOnDisk, ec);
+    if (ec) {
+      error = "cannot make the plug-in folder " + folder + ": " + ec.message();
+      return false;
+    }
+    transcript.record("install", "folder " + folder);
+  }
+  for (const auto &file : files) {
+    std::string target = folder + "\\" + file.filename().string();
+    std::string targetOnDisk = fdk::host::hostPath(target);
+    if (fs::exists(targetOnDisk, ec)) continue;
+    fs::copy_file(file, targetOnDisk, ec);
+    if (ec) {
+      error = "cannot install " + file.string() + " as " + target + ": " + ec.message();
+      return false;
+    }
+    transcript.record("install", target);
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   Options o = parseOptions(argc, argv);
+
+  std::error_code rootError;
+  if (!std::filesystem::is_directory(o.root, rootError)) {
+    std::cerr << "bramble-host: the root folder " << o.root
+              << " does not exist (--root names the folder that holds the run's drive letters, "
+                 "its C the drive C:; docs/host.md says how to prepare one)\n";
+    return 2;
+  }
 
   std::vector<hbhost::ScriptLine> script;
   if (!o.script.empty()) {
@@ -167,7 +258,8 @@ int main(int argc, char **argv) {
   if (!o.transcriptFile.empty()) {
     transcriptFile.open(o.transcriptFile);
     if (!transcriptFile) {
-      std::cerr << "bramble-host: cannot write the transcript to " << o.transcriptFile << "\n";
+      std::cerr << "bramble-host: cannot write the transcript to " << o.transcriptFile << ": "
+                << std::strerror(errno) << "\n";
       return 2;
     }
   }
@@ -185,6 +277,14 @@ int main(int argc, char **argv) {
       fdk::host::unsetEnv(name);
     } else {
       fdk::host::setEnv(name, value);
+    }
+  }
+
+  if (o.install) {
+    std::string error;
+    if (!installDeliveredFiles(o, error)) {
+      std::cerr << "bramble-host: " << error << "\n";
+      return 2;
     }
   }
 

@@ -3,8 +3,12 @@
 // following action will raise). docs/host.md describes the language.
 #include "script.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -26,6 +30,12 @@ std::string trim(const std::string &s) {
   if (b == std::string::npos) return "";
   size_t e = s.find_last_not_of(" \t\r");
   return s.substr(b, e - b + 1);
+}
+
+// Return `s` with its ASCII letters in lower case.
+std::string lower(std::string s) {
+  for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
 }
 
 std::optional<int> parseInt(const std::string &text) {
@@ -87,36 +97,40 @@ const std::map<std::string, Action> &actions() {
          if (!ran) throw BadLine{"no command " + l.rest + " is defined"};
        }},
       {"alert", [](const ScriptLine &l) {
-         if (l.rest == "ok" || l.rest == "yes") {
-           fdk::host::answerAlert(0);
-         } else if (l.rest == "no" || l.rest == "cancel") {
-           fdk::host::answerAlert(-1);
+         std::string word = lower(l.rest);
+         if (word == "ok") {
+           fdk::host::answerAlert(fdk::host::AlertButton::OK, l.number);
+         } else if (word == "yes") {
+           fdk::host::answerAlert(fdk::host::AlertButton::Yes, l.number);
+         } else if (word == "no") {
+           fdk::host::answerAlert(fdk::host::AlertButton::No, l.number);
          } else {
-           throw BadLine{"alert wants ok, yes, no or cancel"};
+           throw BadLine{"alert wants ok, yes or no"};
          }
        }},
-      {"prompt", [](const ScriptLine &l) { fdk::host::answerPrompt(unescape(l.rest)); }},
+      {"prompt", [](const ScriptLine &l) { fdk::host::answerPrompt(unescape(l.rest), l.number); }},
       {"prompt-cancel", [](const ScriptLine &l) {
          if (!l.rest.empty()) throw BadLine{"prompt-cancel takes nothing"};
-         fdk::host::answerPrompt(std::nullopt);
+         fdk::host::answerPrompt(std::nullopt, l.number);
        }},
       {"choose", [](const ScriptLine &l) {
          if (l.rest.empty()) throw BadLine{"choose wants a path (choose-cancel cancels)"};
-         fdk::host::answerChooser(l.rest);
+         fdk::host::answerChooser(l.rest, l.number);
        }},
       {"choose-cancel", [](const ScriptLine &l) {
          if (!l.rest.empty()) throw BadLine{"choose-cancel takes nothing"};
-         fdk::host::answerChooser(std::nullopt);
+         fdk::host::answerChooser(std::nullopt, l.number);
        }},
       {"esc", [](const ScriptLine &l) {
          if (!l.rest.empty()) throw BadLine{"esc takes nothing"};
-         fdk::host::pressEsc();
+         fdk::host::pressEsc(l.number);
        }},
       {"dialog", [](const ScriptLine &l) {
          std::string rest, afterVerb, afterItem;
          std::string resource = firstWord(l.rest, rest);
          std::string verb = firstWord(rest, afterVerb);
          fdk::host::DialogAction a;
+         a.line = l.number;
          if (verb == "close" && afterVerb.empty()) {
            a.item = FV_DlgCloseBox;
          } else {
@@ -155,6 +169,11 @@ const std::map<std::string, Action> &actions() {
          auto answer = parseInt(rest);
          if (name.empty() || !answer) throw BadLine{"client-answer wants a name and a number"};
          fdk::host::queueClientAnswer(unescape(name), *answer);
+       }},
+      {"exit-status", [](const ScriptLine &l) {
+         auto status = parseInt(l.rest);
+         if (!status || *status < 0) throw BadLine{"exit-status wants a number, 0 or more"};
+         fdk::host::setProgramExitStatus(*status);
        }},
       {"call", [](const ScriptLine &l) {
          auto answer = fdk::host::clientCallToPlugin(unescape(l.rest));
@@ -228,15 +247,20 @@ const std::map<std::string, Action> &actions() {
 bool readScript(const std::string &path, std::vector<ScriptLine> &out, std::string &error) {
   std::ifstream file;
   std::istream *in = &std::cin;
+  auto refuse = [&](int why) {
+    error = "cannot read the script " + path + ": " + std::strerror(why);
+    return false;
+  };
   if (path != "-") {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return refuse(EISDIR);
+    errno = 0;
     file.open(path);
-    if (!file) {
-      error = "cannot read the script " + path;
-      return false;
-    }
+    if (!file) return refuse(errno ? errno : ENOENT);
     in = &file;
   }
   std::string raw;
+  errno = 0;
   for (int number = 1; std::getline(*in, raw); ++number) {
     std::string line = trim(raw);
     if (line.empty() || line[0] == '#') continue;
@@ -245,6 +269,7 @@ bool readScript(const std::string &path, std::vector<ScriptLine> &out, std::stri
     sl.verb = firstWord(line, sl.rest);
     out.push_back(std::move(sl));
   }
+  if (in->bad()) return refuse(errno ? errno : EIO);
   return true;
 }
 
@@ -283,28 +308,39 @@ std::string unescape(const std::string &text) {
   return out;
 }
 
+// Report a fault of script line `number` on standard error and in the transcript.
+void reportFault(int number, const std::string &message) {
+  std::cerr << "bramble-host: script line " << number << ": " << message << "\n";
+  transcript().record("error", "script line " + std::to_string(number) + ": " + message);
+}
+
 int playScript(const std::vector<ScriptLine> &script) {
   int status = 0;
+  auto text = [](const ScriptLine &line) { return line.verb + (line.rest.empty() ? "" : " " + line.rest); };
   for (const auto &line : script) {
-    transcript().record("script", line.verb + (line.rest.empty() ? "" : " " + line.rest));
+    transcript().record("script", text(line));
     auto it = actions().find(line.verb);
     try {
       if (it == actions().end()) throw BadLine{"unknown action \"" + line.verb + "\""};
       it->second(line);
     } catch (const BadLine &bad) {
-      std::cerr << "bramble-host: script line " << line.number << ": " << bad.message << "\n";
-      transcript().record("error", "script line " + std::to_string(line.number) + ": " + bad.message);
+      reportFault(line.number, bad.message);
       return 2;
     }
     for (const auto &fault : fdk::host::takeErrors()) {
-      std::cerr << "bramble-host: script line " << line.number << ": " << fault << "\n";
-      transcript().record("error", "script line " + std::to_string(line.number) + ": " + fault);
+      reportFault(line.number, fault);
       status = 1;
     }
+    // An answer that did not fit is a fault of the line that gave it.
+    auto misfits = fdk::host::takeScriptFaults();
+    for (const auto &fault : misfits) reportFault(fault.line, fault.message);
+    if (!misfits.empty()) return 2;
   }
-  if (fdk::host::pendingAnswers() > 0)
-    transcript().record("warning", std::to_string(fdk::host::pendingAnswers()) +
-                                       " scripted answer(s) were never asked for");
+  for (int number : fdk::host::unusedAnswerLines()) {
+    auto given = std::find_if(script.begin(), script.end(), [&](const ScriptLine &l) { return l.number == number; });
+    std::string what = given == script.end() ? "an answer" : "\"" + text(*given) + "\"";
+    transcript().record("warning", "script line " + std::to_string(number) + ": " + what + " was never asked for");
+  }
   return status;
 }
 

@@ -15,7 +15,8 @@ struct ScriptLine {
 };
 
 // Read a script file ("-" for standard input). Blank lines and lines starting
-// with "#" are skipped. Returns false with a message when the file cannot be read.
+// with "#" are skipped. Returns false with a message, the system's reason
+// included, when the file cannot be read.
 bool readScript(const std::string &path, std::vector<ScriptLine> &out, std::string &error);
 
 // Parse "YYYY-MM-DD HH:MM:SS" as a time of the run's clock (the run's zone is UTC).
@@ -26,7 +27,9 @@ std::optional<std::time_t> parseClock(const std::string &text);
 std::string unescape(const std::string &text);
 
 // Play the script against the loaded client. Returns the exit status: 0 when
-// every line ran, 1 when the run found a fault, 2 for a bad script line.
+// every line ran, 1 when the run found a fault, 2 for a bad script line or an
+// answer that did not fit what it answered. Answers never asked for are named,
+// with their lines, in warnings at the end.
 int playScript(const std::vector<ScriptLine> &script);
 
 }  // namespace hbhost

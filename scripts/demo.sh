@@ -4,15 +4,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake --preset default >/dev/null
-# Only what the demo runs: the host and the FrameMaker 2022 deliverable.
+# The build is quiet: the transcript is the demo's output. A failing build shows its log.
+# It builds only what the demo runs: the host and the FrameMaker 2022 deliverable.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+{
+cmake --preset default &&
 cmake --build --preset default --target bramble-host HB_BrambleKit_FM2022
-# The demo works on a fresh copy of the sample file system.
+} >"$log" 2>&1 || { cat "$log" >&2; echo "demo: the build failed" >&2; exit 1; }
+# The demo works on a fresh copy of the sample file system; bramble-host installs
+# the plug-in's delivered files into its plug-in folder.
 rm -rf build/default/demo-root
 cp -r examples/root build/default/demo-root
-# The plug-in's delivered settings files go into its folder, as an installation puts them.
-plugins="build/default/demo-root/C/Program Files/Adobe/FrameMaker/fminit/Plugins"
-mkdir -p "$plugins"
-cp resources/HB_BrambleKit_Settings.fm resources/HB_BrambleKit_Settings.txt "$plugins/"
+rm -f "$log"
 exec build/default/bin/bramble-host --root build/default/demo-root \
   build/default/deliverables/HB_BrambleKit_FM2022.so examples/demo.script

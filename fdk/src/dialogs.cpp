@@ -122,8 +122,9 @@ std::filesystem::path resourceFile(const std::string &name) {
   std::error_code ec;
   std::filesystem::path dir = state().resourceDir;
   if (dir.empty() || !std::filesystem::is_directory(dir, ec)) return {};
-  for (const auto &entry : std::filesystem::directory_iterator(dir, ec))
-    if (entry.path().extension() == ".dlg" && lower(entry.path().stem().string()) == lower(name)) return entry.path();
+  // Stepping with an error code: a listing that fails half-way must not throw.
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".dlg" && lower(it->path().stem().string()) == lower(name)) return it->path();
   return {};
 }
 
@@ -132,10 +133,13 @@ void destroyDialog(Dialog &d) {
   state().store.destroy(d.handle());
 }
 
-// Read a resource into a new dialog; throws BadResource (with the line) on a fault.
-Dialog &readResource(const std::filesystem::path &file) {
+// Read a resource into a new dialog; throws BadResource (with the line) on a
+// fault. Returns nullptr (FA_errno FE_NoMemory) when the handles run out.
+Dialog *readResource(const std::filesystem::path &file) {
   std::ifstream in(file);
-  Dialog &d = state().store.create<Dialog>(FO_DialogResource);
+  Dialog *made = state().store.create<Dialog>(FO_DialogResource);
+  if (!made) return fail<Dialog *>(FE_NoMemory, nullptr);
+  Dialog &d = *made;
   d.resource = file.stem().string();
   std::string line;
   int lineNumber = 0;
@@ -156,7 +160,12 @@ Dialog &readResource(const std::filesystem::path &file) {
       auto kind = std::find_if(std::begin(kItemKinds), std::end(kItemKinds),
                                [&](const ItemKind &k) { return w[2] == k.word; });
       if (kind == std::end(kItemKinds)) throw BadResource{"unknown item kind \"" + w[2] + "\""};
-      DialogItem &item = state().store.create<DialogItem>(kind->kind);
+      DialogItem *madeItem = state().store.create<DialogItem>(kind->kind);
+      if (!madeItem) {
+        destroyDialog(d);
+        return fail<Dialog *>(FE_NoMemory, nullptr);
+      }
+      DialogItem &item = *madeItem;
       item.dialog = d.handle();
       item.number = n;
       if (kind->kind == FO_DlgScrollList || kind->kind == FO_DlgTitledList) item.value = -1;
@@ -183,7 +192,7 @@ Dialog &readResource(const std::filesystem::path &file) {
     e.why = "line " + std::to_string(lineNumber) + ": " + e.why;
     throw;
   }
-  return d;
+  return &d;
 }
 
 Dialog *findDialog(F_ObjHandleT h) { return state().store.findAs<Dialog>(h, FO_DialogResource); }
@@ -343,9 +352,10 @@ F_ObjHandleT F_ApiOpenResource(IntT kind, ConStringT name) {
     return fail<F_ObjHandleT>(FE_NotFound, 0);
   }
   try {
-    Dialog &d = readResource(file);
-    state().openDialogs.push_back(d.handle());
-    return d.handle();
+    Dialog *d = readResource(file);
+    if (!d) return 0;  // the handles ran out (FA_errno is set)
+    state().openDialogs.push_back(d->handle());
+    return d->handle();
   } catch (const BadResource &e) {
     std::string fault = file.filename().string() + ": " + e.why;
     state().errors.push_back("dialog resource " + fault);

@@ -83,8 +83,8 @@ void show(FileObject &f, bool visible) {
 
 Document *activeDocument() { return state().store.findAs<Document>(state().activeDoc, FO_Doc); }
 
-// Run one host function code.
-void runFcode(IntT code) {
+// Run one host function code. Returns 0, or FE_NoMemory when the handles ran out.
+IntT runFcode(IntT code) {
   auto &s = state();
   s.fcodes.push_back(std::to_string(code));
   transcript().record("fcode", std::to_string(code));
@@ -99,17 +99,19 @@ void runFcode(IntT code) {
   switch (code) {
     case FC_StructureView: {
       for (F_ObjHandleT h : s.openDocs)
-        if (auto *d = s.store.findAs<Document>(h, FO_Doc); d && d->structureView) return;
-      Document &view = fdk::model::newDocument("");
-      view.title = "Structure View";
-      view.structureView = true;
-      s.openDocs.push_back(view.handle());
+        if (auto *d = s.store.findAs<Document>(h, FO_Doc); d && d->structureView) return FE_Success;
+      Document *view = fdk::model::newDocument("");
+      if (!view) return FE_NoMemory;
+      view->title = "Structure View";
+      view->structureView = true;
+      s.openDocs.push_back(view->handle());
       break;
     }
     case FC_ToggleElementBrackets: boundary(1); break;
     case FC_ToggleElementTags: boundary(2); break;
     default: break;
   }
+  return FE_Success;
 }
 
 }  // namespace
@@ -152,10 +154,11 @@ F_ObjHandleT F_ApiOpen(ConStringT fileName, const F_PropValsT *params, F_PropVal
   bool visible = intParam(params, FS_MakeVisible, 1) != 0;
   if (F_ObjHandleT open = openWithPath(path->text())) return open;
   std::string error;
-  F_ObjHandleT h = fdk::model::readFileObject(*path, error);
+  int code = fdk::files::isFile(*path) ? FE_BadFileType : FE_NotFound;
+  F_ObjHandleT h = fdk::model::readFileObject(*path, error, code);
   if (!h) {
     transcript().record("open-failed", error);
-    return fail<F_ObjHandleT>(fdk::files::isFile(*path) ? FE_BadFileType : FE_NotFound, 0);
+    return fail<F_ObjHandleT>(code, 0);
   }
   FileObject *f = fdk::model::findFileObject(h);
   (f->kind() == FO_Doc ? state().openDocs : state().openBooks).push_back(h);
@@ -233,7 +236,8 @@ IntT F_ApiClose(F_ObjHandleT objId, IntT flags) {
 
 IntT F_ApiFcodes(IntT len, const IntT *codes) {
   if (len < 0 || (len > 0 && !codes)) return fail<IntT>(FE_BadParameter, FE_BadParameter);
-  for (IntT i = 0; i < len; ++i) runFcode(codes[i]);
+  for (IntT i = 0; i < len; ++i)
+    if (IntT err = runFcode(codes[i])) return err;
   return FE_Success;
 }
 
@@ -256,6 +260,10 @@ IntT F_ApiSimpleImportElementDefs(F_ObjHandleT toDocId, F_ObjHandleT fromDocId, 
     auto *src = state().store.findAs<fdk::model::ElementDef>(h, FO_ElementDef);
     if (!src) continue;
     auto *dst = state().store.findAs<fdk::model::ElementDef>(fdk::model::newElementDef(*to, src->name), FO_ElementDef);
+    if (!dst) {  // the handles ran out: what was imported stays
+      if (to != from) to->changed = true;
+      return fail<IntT>(FE_NoMemory, FE_NoMemory);
+    }
     if (dst != src) {
       dst->elementType = src->elementType;
       dst->attributes = src->attributes;
@@ -274,6 +282,10 @@ IntT F_ApiSimpleImportFormats(F_ObjHandleT toDocId, F_ObjHandleT fromDocId, IntT
       auto *src = state().store.find(h);
       if (!src) continue;
       auto *dst = state().store.find(fdk::model::newFormat(*to, kind, src->name));
+      if (!dst) {  // the handles ran out: what was imported stays
+        if (to != from) to->changed = true;
+        return fail<IntT>(FE_NoMemory, FE_NoMemory);
+      }
       if (dst == src) continue;
       for (const auto &[num, desc] : state().props.storedProperties(static_cast<uint8_t>(kind)))
         if (const auto *v = src->slot(desc->slot)) dst->setSlot(desc->slot, *v);

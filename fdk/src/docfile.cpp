@@ -46,6 +46,19 @@ constexpr FormatKind kFormatKinds[] = {
 struct Malformed {
   std::string what;
 };
+// The host ran out of handles while reading: the reading ends like a fault.
+struct OutOfHandles {};
+
+// The handle a builder made, or the end of the reading when it made none.
+F_ObjHandleT made(F_ObjHandleT h) {
+  if (!h) throw OutOfHandles{};
+  return h;
+}
+template <class T>
+T &made(T *obj) {
+  if (!obj) throw OutOfHandles{};
+  return *obj;
+}
 
 template <class T>
 T *find(F_ObjHandleT h, uint8_t kind) {
@@ -274,7 +287,7 @@ void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_
   checkDepth(depth);
   std::string tag = need(node, "tag");
   if (tag.empty()) throw Malformed{"an <element> has an empty tag"};
-  F_ObjHandleT h = newElement(owner, parent, tag);
+  F_ObjHandleT h = made(newElement(owner, parent, tag));
   if (root) *root = h;
   auto *e = find<Element>(h, FO_Element);
   for (pugi::xml_node child : node.children()) {
@@ -292,16 +305,16 @@ void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_
       auto *doc = dynamic_cast<Document *>(&owner);
       if (!doc || !def || def->elementType != FV_ElemGraphic)
         throw Malformed{"a <graphic> stands in element " + tag + ", which is no graphic element (type 6)"};
-      F_ObjHandleT frame = anchoredFrameOf(*doc, h);
+      F_ObjHandleT frame = made(anchoredFrameOf(*doc, h));
       if (std::string(child.attribute("frame").value()) == "yes") {
         readGraphicProperties(child, *state().store.find(frame));  // the frame's own geometry
         continue;
       }
       int kind = graphicKind(need(child, "kind"));
-      F_ObjHandleT g = newGraphic(*doc, kind, child.attribute("path").value(), frame);
+      F_ObjHandleT g = made(newGraphic(*doc, kind, child.attribute("path").value(), frame));
       readGraphicProperties(child, *state().store.find(g));
     } else if (name == "text") {
-      F_ObjHandleT t = newElement(owner, h, "");
+      F_ObjHandleT t = made(newElement(owner, h, ""));
       setElementText(*find<Element>(t, FO_Element), child.text().get());
     } else {
       unexpected(child, "element");
@@ -312,7 +325,7 @@ void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_
 void readDefinitions(pugi::xml_node defs, FileObject &f) {
   for (pugi::xml_node dn : defs.children()) {
     if (std::string(dn.name()) != "element-definition") unexpected(dn, "element-definitions");
-    auto *d = find<ElementDef>(newElementDef(f, need(dn, "name")), FO_ElementDef);
+    auto *d = find<ElementDef>(made(newElementDef(f, need(dn, "name"))), FO_ElementDef);
     d->elementType = dn.attribute("type") ? needInt(dn, "type") : 1;
     d->textRange = std::string(dn.attribute("text-range").value()) == "yes";
     d->prefix = dn.attribute("prefix").value();
@@ -350,7 +363,7 @@ void readDocument(pugi::xml_node root, Document &doc) {
         auto it = std::find_if(std::begin(kFormatKinds), std::end(kFormatKinds),
                                [&](const FormatKind &k) { return kind == k.name; });
         if (it == std::end(kFormatKinds)) throw Malformed{"unknown format kind " + kind};
-        Object *f = state().store.find(newFormat(doc, it->kind, need(fn, "name")));
+        Object *f = state().store.find(made(newFormat(doc, it->kind, need(fn, "name"))));
         for (pugi::xml_node p : fn.children()) {
           if (std::string(p.name()) != "property") unexpected(p, "format");
           readStored(p, *f);
@@ -364,26 +377,26 @@ void readDocument(pugi::xml_node root, Document &doc) {
         std::string kind = need(pn, "kind");
         int k = kind == "body" ? FO_BodyPage : kind == "master" ? FO_MasterPage : kind == "reference" ? FO_RefPage : 0;
         if (!k) throw Malformed{"unknown page kind " + kind};
-        F_ObjHandleT page = newPage(doc, k, pn.attribute("name").value());
+        F_ObjHandleT page = made(newPage(doc, k, pn.attribute("name").value()));
         if (k == FO_BodyPage) find<Page>(page, FO_BodyPage)->master = pn.attribute("master").value();
       }
     } else if (name == "graphics") {
       for (pugi::xml_node gn : section.children()) {
         int kind = graphicKind(gn.name());
-        F_ObjHandleT g = newGraphic(doc, kind, kind == FO_Inset ? need(gn, "path") : "");
+        F_ObjHandleT g = made(newGraphic(doc, kind, kind == FO_Inset ? need(gn, "path") : ""));
         readGraphicProperties(gn, *state().store.find(g));
       }
     } else if (name == "cross-references") {
       for (pugi::xml_node xn : section.children()) {
         if (std::string(xn.name()) != "xref") unexpected(xn, "cross-references");
-        newXRef(doc, xn.attribute("path").value());
+        made(newXRef(doc, xn.attribute("path").value()));
       }
     } else if (name == "flow") {
-      F_ObjHandleT flow = newFlow(doc, need(section, "name"), std::string(section.attribute("main").value()) == "yes");
+      F_ObjHandleT flow = made(newFlow(doc, need(section, "name"), std::string(section.attribute("main").value()) == "yes"));
       for (pugi::xml_node item : section.children()) {
         std::string what = item.name();
         if (what == "paragraph") {
-          newParagraph(doc, flow, item.attribute("format").value(), item.text().get());
+          made(newParagraph(doc, flow, item.attribute("format").value(), item.text().get()));
         } else if (what == "element") {
           auto *f = find<Flow>(flow, FO_Flow);
           if (f->root) throw Malformed{"flow " + f->name + " has two highest-level elements"};
@@ -426,13 +439,13 @@ void readComponents(pugi::xml_node parent, Book &book, F_ObjHandleT under, const
     } else {
       path = n.attribute("name").value();
     }
-    F_ObjHandleT c = newComponent(book, under, t, path);
+    F_ObjHandleT c = made(newComponent(book, under, t, path));
     auto *comp = find<BookComponent>(c, FO_BookComponent);
     comp->selected = std::string(n.attribute("selected").value()) == "yes";
     if (pugi::xml_attribute e = n.attribute("element")) {
       F_ObjHandleT parentElement = under ? find<BookComponent>(under, FO_BookComponent)->element : book.root;
       if (!book.root) throw Malformed{"a component names an element but the book has no structure"};
-      comp->element = newElement(book, parentElement ? parentElement : book.root, e.value());
+      comp->element = made(newElement(book, parentElement ? parentElement : book.root, e.value()));
       find<Element>(comp->element, FO_Element)->component = c;
     }
     readComponents(n, book, c, bookPath, depth + 1);
@@ -440,7 +453,7 @@ void readComponents(pugi::xml_node parent, Book &book, F_ObjHandleT under, const
 }
 
 void readBook(pugi::xml_node root, Book &book, const files::WinPath &path) {
-  if (pugi::xml_attribute r = root.attribute("root")) book.root = newElement(book, 0, r.value());
+  if (pugi::xml_attribute r = root.attribute("root")) book.root = made(newElement(book, 0, r.value()));
   for (pugi::xml_node section : root.children()) {
     std::string name = section.name();
     if (name == "property") {
@@ -460,7 +473,7 @@ void readBook(pugi::xml_node root, Book &book, const files::WinPath &path) {
 // element; XML attributes become attributes, text becomes untagged text.
 void importXmlElement(pugi::xml_node node, Document &doc, F_ObjHandleT parent, F_ObjHandleT *root, int depth = 0) {
   checkDepth(depth);
-  F_ObjHandleT h = newElement(doc, parent, node.name());
+  F_ObjHandleT h = made(newElement(doc, parent, node.name()));
   if (root) *root = h;
   auto *e = find<Element>(h, FO_Element);
   for (pugi::xml_attribute a : node.attributes()) e->attributes.push_back({a.name(), {a.value()}});
@@ -468,7 +481,7 @@ void importXmlElement(pugi::xml_node node, Document &doc, F_ObjHandleT parent, F
     if (child.type() == pugi::node_element) {
       importXmlElement(child, doc, h, nullptr, depth + 1);
     } else if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-      F_ObjHandleT t = newElement(doc, h, "");
+      F_ObjHandleT t = made(newElement(doc, h, ""));
       setElementText(*find<Element>(t, FO_Element), child.value());
     }
   }
@@ -481,7 +494,7 @@ size_t lineOf(const std::string &bytes, ptrdiff_t offset) {
 
 }  // namespace
 
-F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error) {
+F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error, int &code) {
   if (!files::isFile(path)) {
     error = path.text() + ": no such file";
     return 0;
@@ -506,31 +519,36 @@ F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error) {
     error = path.text() + ": unknown format version \"" + root.attribute("version").value() + "\"";
     return 0;
   }
-  F_ObjHandleT made = 0;
+  F_ObjHandleT object = 0;
   try {
     if (xmlFile) {
-      Document &doc = newDocument(path.text());
-      made = doc.handle();
-      F_ObjHandleT flow = newFlow(doc, "A", true);
+      Document &doc = made(newDocument(path.text()));
+      object = doc.handle();
+      F_ObjHandleT flow = made(newFlow(doc, "A", true));
       importXmlElement(root, doc, 0, &find<Flow>(flow, FO_Flow)->root);
     } else if (kind == "fm-document") {
-      Document &doc = newDocument(path.text());
-      made = doc.handle();
+      Document &doc = made(newDocument(path.text()));
+      object = doc.handle();
       readDocument(root, doc);
-      if (doc.flows.empty()) newFlow(doc, "A", true);
+      if (doc.flows.empty()) made(newFlow(doc, "A", true));
     } else {
-      Book &book = newBook(path.text());
-      made = book.handle();
+      Book &book = made(newBook(path.text()));
+      object = book.handle();
       readBook(root, book, path);
     }
   } catch (const Malformed &m) {
     error = path.text() + ": " + m.what;
-    deleteFileObject(made);
+    deleteFileObject(object);
+    return 0;
+  } catch (const OutOfHandles &) {
+    error = path.text() + ": the host ran out of object handles";
+    code = FE_NoMemory;
+    deleteFileObject(object);
     return 0;
   }
-  auto *f = static_cast<FileObject *>(state().store.find(made));
+  auto *f = static_cast<FileObject *>(state().store.find(object));
   f->title = path.name();
-  return made;
+  return object;
 }
 
 bool writeDocument(const Document &doc, const files::WinPath &path, std::string &error) {

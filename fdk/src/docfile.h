@@ -18,8 +18,9 @@ class Book;
 
 // Read a document or book file into a new object (not yet in the session's
 // chains). Returns 0 and a message naming the file and the fault when the file
-// cannot be read or is malformed; nothing is left behind then.
-F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error);
+// cannot be read or is malformed, or when the host runs out of handles (`code`
+// then FE_NoMemory, else left alone); nothing is left behind then.
+F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error, int &code);
 
 // Write a document or book in the host's own format, or a document's structure
 // as XML; through a temporary file renamed over the target, so no half-written

@@ -312,26 +312,36 @@ void registerBooks(PropTable &t) {
 
 // ---------------------------------------------------------------- building
 
-Document &newDocument(const std::string &path) {
-  Document &d = state().store.create<Document>(FO_Doc);
-  d.path = path;
+Document *newDocument(const std::string &path) {
+  Document *d = state().store.create<Document>(FO_Doc);
+  if (!d) return fail<Document *>(FE_NoMemory, nullptr);
+  d->path = path;
   return d;
 }
 
-Book &newBook(const std::string &path) {
-  Book &b = state().store.create<Book>(FO_Book);
-  b.path = path;
+Book *newBook(const std::string &path) {
+  Book *b = state().store.create<Book>(FO_Book);
+  if (!b) return fail<Book *>(FE_NoMemory, nullptr);
+  b->path = path;
   return b;
 }
 
 F_ObjHandleT newFlow(Document &doc, const std::string &name, bool main) {
-  Flow &f = newOwned<Flow>(doc, FO_Flow);
+  Flow *madeFlow = newOwned<Flow>(doc, FO_Flow);
+  if (!madeFlow) return 0;
+  Flow &f = *madeFlow;
+  // Every flow runs in one text frame on the first body page; without its
+  // frame there is no flow.
+  if (doc.bodyPages.empty()) newPage(doc, FO_BodyPage, "");
+  TextFrame *madeFrame = doc.bodyPages.empty() ? nullptr : newOwned<TextFrame>(doc, FO_TextFrame);
+  if (!madeFrame) {
+    state().store.destroy(f.handle());
+    return 0;
+  }
+  TextFrame &frame = *madeFrame;
   f.name = name;
   doc.flows.push_back(f.handle());
   if (main || !doc.mainFlow) doc.mainFlow = f.handle();
-  // Every flow runs in one text frame on the first body page.
-  if (doc.bodyPages.empty()) newPage(doc, FO_BodyPage, "");
-  TextFrame &frame = newOwned<TextFrame>(doc, FO_TextFrame);
   frame.flow = f.handle();
   frame.page = doc.bodyPages.front();
   f.frames.push_back(frame.handle());
@@ -342,7 +352,9 @@ F_ObjHandleT newParagraph(Document &doc, F_ObjHandleT flow, const std::string &f
   auto *f = find<Flow>(flow, FO_Flow);
   if (!f || f->frames.empty()) return 0;
   auto *frame = find<TextFrame>(f->frames.back(), FO_TextFrame);
-  Paragraph &p = newOwned<Paragraph>(doc, FO_Pgf);
+  Paragraph *made = frame ? newOwned<Paragraph>(doc, FO_Pgf) : nullptr;
+  if (!made) return 0;
+  Paragraph &p = *made;
   p.frame = frame->handle();
   p.format = format;
   p.text = text;
@@ -353,7 +365,9 @@ F_ObjHandleT newParagraph(Document &doc, F_ObjHandleT flow, const std::string &f
 F_ObjHandleT newFormat(FileObject &doc, int kind, const std::string &name) {
   auto key = std::make_pair(kind, name);
   if (auto it = doc.named.find(key); it != doc.named.end() && state().store.find(it->second)) return it->second;
-  Format &f = newOwned<Format>(doc, static_cast<uint8_t>(kind));
+  Format *made = newOwned<Format>(doc, static_cast<uint8_t>(kind));
+  if (!made) return 0;
+  Format &f = *made;
   f.name = name;
   doc.named[key] = f.handle();
   doc.formats[kind].push_back(f.handle());
@@ -364,7 +378,9 @@ F_ObjHandleT newElementDef(FileObject &doc, const std::string &name) {
   auto key = std::make_pair(int{FO_ElementDef}, name);
   if (auto it = doc.named.find(key); it != doc.named.end() && state().store.find(it->second)) return it->second;
   structureChanged();
-  ElementDef &d = newOwned<ElementDef>(doc, FO_ElementDef);
+  ElementDef *made = newOwned<ElementDef>(doc, FO_ElementDef);
+  if (!made) return 0;
+  ElementDef &d = *made;
   d.name = name;
   doc.named[key] = d.handle();
   doc.elementDefs.push_back(d.handle());
@@ -372,7 +388,9 @@ F_ObjHandleT newElementDef(FileObject &doc, const std::string &name) {
 }
 
 F_ObjHandleT newPage(Document &doc, int kind, const std::string &name) {
-  Page &p = newOwned<Page>(doc, static_cast<uint8_t>(kind));
+  Page *made = newOwned<Page>(doc, static_cast<uint8_t>(kind));
+  if (!made) return 0;
+  Page &p = *made;
   p.name = name;
   if (kind == FO_BodyPage) {
     doc.bodyPages.push_back(p.handle());
@@ -387,7 +405,9 @@ F_ObjHandleT newPage(Document &doc, int kind, const std::string &name) {
 }
 
 F_ObjHandleT newGraphic(Document &doc, int kind, const std::string &path, F_ObjHandleT frame) {
-  Graphic &g = newOwned<Graphic>(doc, static_cast<uint8_t>(kind));
+  Graphic *made = newOwned<Graphic>(doc, static_cast<uint8_t>(kind));
+  if (!made) return 0;
+  Graphic &g = *made;
   if (kind == FO_Inset) g.setSlot(state().props.find(FO_Inset, FP_InsetFile)->slot, Value{path});
   if (auto *f = find<Graphic>(frame, FO_AFrame)) {
     g.frame = frame;
@@ -401,7 +421,9 @@ F_ObjHandleT anchoredFrameOf(Document &doc, F_ObjHandleT element) {
   auto *e = find<Element>(element, FO_Element);
   if (!e) return 0;
   if (find<Graphic>(e->object, FO_AFrame)) return e->object;
-  Graphic &frame = newOwned<Graphic>(doc, FO_AFrame);
+  Graphic *made = newOwned<Graphic>(doc, FO_AFrame);
+  if (!made) return 0;
+  Graphic &frame = *made;
   frame.element = element;
   e->object = frame.handle();
   doc.graphics.push_back(frame.handle());
@@ -409,7 +431,9 @@ F_ObjHandleT anchoredFrameOf(Document &doc, F_ObjHandleT element) {
 }
 
 F_ObjHandleT newXRef(Document &doc, const std::string &path) {
-  Owned &x = newOwned<Owned>(doc, FO_XRef);
+  Owned *made = newOwned<Owned>(doc, FO_XRef);
+  if (!made) return 0;
+  Owned &x = *made;
   x.setSlot(state().props.find(FO_XRef, FP_XRefFile)->slot, Value{path});
   doc.xrefs.push_back(x.handle());
   return x.handle();
@@ -417,8 +441,13 @@ F_ObjHandleT newXRef(Document &doc, const std::string &path) {
 
 F_ObjHandleT newElement(FileObject &owner, F_ObjHandleT parent, const std::string &tag) {
   structureChanged();
-  Element &e = newOwned<Element>(owner, FO_Element);
-  if (!tag.empty()) e.def = newElementDef(owner, tag);
+  Element *made = newOwned<Element>(owner, FO_Element);
+  if (!made) return 0;
+  Element &e = *made;
+  if (!tag.empty() && !(e.def = newElementDef(owner, tag))) {
+    state().store.destroy(e.handle());
+    return 0;
+  }
   if (auto *p = find<Element>(parent, FO_Element)) {
     e.parent = parent;
     p->children.push_back(e.handle());
@@ -427,7 +456,9 @@ F_ObjHandleT newElement(FileObject &owner, F_ObjHandleT parent, const std::strin
 }
 
 F_ObjHandleT newComponent(Book &book, F_ObjHandleT parent, int type, const std::string &path) {
-  BookComponent &c = newOwned<BookComponent>(book, FO_BookComponent);
+  BookComponent *made = newOwned<BookComponent>(book, FO_BookComponent);
+  if (!made) return 0;
+  BookComponent &c = *made;
   c.type = type;
   c.name = path;
   if (auto *p = find<BookComponent>(parent, FO_BookComponent)) {
@@ -474,13 +505,15 @@ F_ObjHandleT newNamed(F_ObjHandleT owner, int kind, const std::string &name, int
   FileObject *f = findFileObject(owner);
   if (!f) return *error = FE_BadDocId, 0;
   if (name.empty()) return *error = FE_BadName, 0;
-  if (isFormatKind(kind)) return newFormat(*f, kind, name);
-  if (kind == FO_ElementDef) return newElementDef(*f, name);
+  // A builder that makes nothing has run out of handles.
+  auto made = [&](F_ObjHandleT h) { return h ? h : (*error = FE_NoMemory, F_ObjHandleT{0}); };
+  if (isFormatKind(kind)) return made(newFormat(*f, kind, name));
+  if (kind == FO_ElementDef) return made(newElementDef(*f, name));
   auto *doc = f->kind() == FO_Doc ? static_cast<Document *>(f) : nullptr;
   if (doc && (kind == FO_MasterPage || kind == FO_RefPage)) {
     int ignored = 0;
     if (F_ObjHandleT existing = findNamed(owner, kind, name, &ignored)) return existing;
-    return newPage(*doc, kind, name);
+    return made(newPage(*doc, kind, name));
   }
   return *error = FE_BadParameter, 0;
 }

@@ -228,17 +228,20 @@ class Book : public FileObject {
 };
 
 // ---- Building and reading the model (also used by the file format).
+// When the handles run out, a builder makes nothing: the pointers below are
+// nullptr, the handles 0, and FA_errno is FE_NoMemory.
 // A new object of `kind` that `owner` owns (and deletes when it closes).
 template <class T>
-T &newOwned(FileObject &owner, uint8_t kind) {
-  T &obj = state().store.create<T>(kind);
-  obj.owner = owner.handle();
-  owner.owned.push_back(obj.handle());
+T *newOwned(FileObject &owner, uint8_t kind) {
+  T *obj = state().store.create<T>(kind);
+  if (!obj) return fail<T *>(FE_NoMemory, nullptr);
+  obj->owner = owner.handle();
+  owner.owned.push_back(obj->handle());
   return obj;
 }
 
-Document &newDocument(const std::string &path);
-Book &newBook(const std::string &path);
+Document *newDocument(const std::string &path);
+Book *newBook(const std::string &path);
 F_ObjHandleT newFlow(Document &doc, const std::string &name, bool main);
 F_ObjHandleT newParagraph(Document &doc, F_ObjHandleT flow, const std::string &format,
                           const std::string &text);

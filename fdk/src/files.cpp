@@ -50,7 +50,8 @@ std::vector<std::string> components(std::string_view text) {
 
 fs::path fileRoot() {
   std::string root = state().fileRoot;
-  return root.empty() ? fs::current_path() / "bramble-root" : fs::path(root);
+  std::error_code ec;  // a working folder that is gone must not throw
+  return root.empty() ? fs::current_path(ec) / "bramble-root" : fs::path(root);
 }
 
 // The entry of `folder` whose name equals `name` without regard to case.
@@ -59,8 +60,9 @@ std::optional<fs::path> findEntry(const fs::path &folder, const std::string &nam
   fs::path exact = folder / name;
   if (fs::exists(fs::symlink_status(exact, ec))) return exact;
   std::string wanted = lower(name);
-  for (const auto &entry : fs::directory_iterator(folder, ec)) {
-    if (lower(entry.path().filename().string()) == wanted) return entry.path();
+  // Stepping with an error code: a listing that fails half-way must not throw.
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (lower(it->path().filename().string()) == wanted) return it->path();
   }
   return std::nullopt;
 }
@@ -231,9 +233,9 @@ FdkDirT *F_FilePathOpenDir(const FilePathT *path, IntT *status) {
   if (fdk::files::listingDenied(path->path)) return refuse(FE_SystemError);
   std::error_code ec;
   auto *dir = new FdkDir;
-  for (const auto &entry : fs::directory_iterator(fdk::files::toHost(path->path), ec)) {
+  for (fs::directory_iterator it(fdk::files::toHost(path->path), ec), end; !ec && it != end; it.increment(ec)) {
     fdk::files::WinPath child = path->path;
-    child.parts.push_back(entry.path().filename().string());
+    child.parts.push_back(it->path().filename().string());
     dir->entries.push_back(std::move(child));
   }
   if (ec) {

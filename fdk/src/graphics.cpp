@@ -154,16 +154,18 @@ F_ObjHandleT F_ApiImport(F_ObjHandleT docId, const F_TextLocT *textLoc, ConStrin
   auto path = fdk::files::parse(name);
   bool ok = path && fdk::files::isFile(*path);
   std::string at = textLoc ? " at " + std::to_string(textLoc->objId) + ":" + std::to_string(textLoc->offset) : "";
-  transcript().record("import", escape(name) + at + (ok ? "" : " (failed: no such file)"));
+  F_ObjHandleT graphic = ok ? fdk::model::newGraphic(*d, FO_Inset, name) : 0;
+  transcript().record("import", escape(name) + at +
+                                    (!ok ? " (failed: no such file)" : graphic ? "" : " (failed: out of object handles)"));
   if (returned) {
     *returned = F_ApiAllocatePropVals(1);
     if (returned->val) {
       returned->val[0].propIdent.num = FS_ImportStatus;
-      returned->val[0].propVal.u.ival = ok ? 0 : (1 << FV_ImportFailed);
+      returned->val[0].propVal.u.ival = graphic ? 0 : (1 << FV_ImportFailed);
     }
   }
   if (!ok) return fail<F_ObjHandleT>(FE_NotFound, 0);
-  return fdk::model::newGraphic(*d, FO_Inset, name);
+  return graphic;  // 0 with FA_errno FE_NoMemory when the handles ran out
 }
 
 BoolT F_ApiCheckStatus(const F_PropValsT *returned, IntT statusBit) {

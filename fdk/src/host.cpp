@@ -190,10 +190,17 @@ std::string notificationName(int notification) {
 
 // ---------------------------------------------------------------- the scripted user
 
-void answerAlert(int answer) { state().alertAnswers.push_back(answer == 0 ? 0 : -1); }
-void answerPrompt(std::optional<std::string> answer) { state().promptAnswers.push_back(std::move(answer)); }
-void pressEsc() { ++state().escPending; }
-void answerChooser(std::optional<std::string> path) { state().chooserAnswers.push_back(std::move(path)); }
+void answerAlert(int answer) { state().alertAnswers.push_back({answer == 0 ? 0 : -1, std::nullopt, 0}); }
+void answerAlert(AlertButton button, int line) {
+  state().alertAnswers.push_back({button == AlertButton::No ? -1 : 0, button, line});
+}
+void answerPrompt(std::optional<std::string> answer, int line) {
+  state().promptAnswers.push_back({std::move(answer), line});
+}
+void pressEsc(int line) { state().escPresses.push_back(line); }
+void answerChooser(std::optional<std::string> path, int line) {
+  state().chooserAnswers.push_back({std::move(path), line});
+}
 
 std::vector<std::string> takeErrors() {
   std::vector<std::string> out;
@@ -201,9 +208,27 @@ std::vector<std::string> takeErrors() {
   return out;
 }
 
+std::vector<ScriptFault> takeScriptFaults() {
+  std::vector<ScriptFault> out;
+  out.swap(state().scriptFaults);
+  return out;
+}
+
 size_t pendingAnswers() {
   return state().alertAnswers.size() + state().promptAnswers.size() + state().chooserAnswers.size() +
-         state().dialogActions.size() + static_cast<size_t>(std::max(state().escPending, 0));
+         state().dialogActions.size() + state().escPresses.size();
+}
+
+std::vector<int> unusedAnswerLines() {
+  const auto &s = state();
+  std::vector<int> lines;
+  for (const auto &a : s.alertAnswers) lines.push_back(a.line);
+  for (const auto &a : s.promptAnswers) lines.push_back(a.line);
+  for (const auto &a : s.chooserAnswers) lines.push_back(a.line);
+  for (const auto &a : s.dialogActions) lines.push_back(a.second.line);
+  lines.insert(lines.end(), s.escPresses.begin(), s.escPresses.end());
+  std::sort(lines.begin(), lines.end());
+  return lines;
 }
 
 // ---------------------------------------------------------------- stand-in clients
@@ -226,6 +251,7 @@ std::string console() { return state().console; }
 
 long liveAllocations() { return model::liveAllocations(); }
 void failAllocationsAfter(long n) { model::failAllocationsAfter(n); }
+void limitHandles(long n) { state().store.limitHandles(n); }
 
 }  // namespace fdk::host
 

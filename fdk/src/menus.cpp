@@ -36,13 +36,16 @@ MenuItem *findItem(F_ObjHandleT h) {
 
 Menu *findMenu(F_ObjHandleT h) { return state().store.findAs<Menu>(h, FO_Menu); }
 
+// A new command, menu or separator named `name`; nullptr with FA_errno
+// FE_NoMemory when the handles have run out.
 template <class T>
-T &newNamedItem(int kind, const std::string &name) {
+T *newNamedItem(int kind, const std::string &name) {
   auto &s = state();
-  T &item = s.store.create<T>(static_cast<uint8_t>(kind));
-  item.name = name;
-  s.named[{kind, name}] = item.handle();
-  s.menuItemOrder.push_back(item.handle());
+  T *item = s.store.create<T>(static_cast<uint8_t>(kind));
+  if (!item) return fail<T *>(FE_NoMemory, nullptr);
+  item->name = name;
+  s.named[{kind, name}] = item->handle();
+  s.menuItemOrder.push_back(item->handle());
   return item;
 }
 
@@ -68,7 +71,8 @@ F_ObjHandleT defineCommand(IntT cmd, F_ObjHandleT toMenuId, ConStringT tag, ConS
   Command *command = nullptr;
   auto it = s.named.find({FO_Command, name});
   if (it != s.named.end()) command = s.store.findAs<Command>(it->second, FO_Command);
-  if (!command) command = &newNamedItem<Command>(FO_Command, name);
+  if (!command) command = newNamedItem<Command>(FO_Command, name);
+  if (!command) return 0;
   command->number = cmd;
   command->label = str(label);
   command->shortcut = str(shortcut);
@@ -89,7 +93,8 @@ F_ObjHandleT defineMenu(ConStringT tag, ConStringT label) {
   Menu *menu = nullptr;
   auto it = s.named.find({FO_Menu, name});
   if (it != s.named.end()) menu = findMenu(it->second);
-  if (!menu) menu = &newNamedItem<Menu>(FO_Menu, name);
+  if (!menu) menu = newNamedItem<Menu>(FO_Menu, name);
+  if (!menu) return 0;
   menu->label = str(label);
   transcript().record("menu-define", name + " \"" + escape(menu->label) + "\"");
   return menu->handle();
@@ -181,31 +186,37 @@ void registerMenuProperties(PropTable &t) {
 }
 
 void createBuiltInMenus(State &s) {
-  auto menu = [&](const char *name, const char *label) -> Menu & {
-    Menu &m = newNamedItem<Menu>(FO_Menu, name);
-    m.label = label;
-    m.builtIn = true;
+  auto menu = [&](const char *name, const char *label) {
+    Menu *m = newNamedItem<Menu>(FO_Menu, name);
+    if (m) {
+      m->label = label;
+      m->builtIn = true;
+    }
     return m;
   };
-  auto hostCommand = [&](const char *name, const char *label) {
-    Command &c = newNamedItem<Command>(FO_Command, name);
-    c.label = label;
-    return c.handle();
+  auto hostCommand = [&](const char *name, const char *label) -> F_ObjHandleT {
+    Command *c = newNamedItem<Command>(FO_Command, name);
+    if (!c) return 0;
+    c->label = label;
+    return c->handle();
   };
-  Menu &main = menu("!MakerMainMenu", "FrameMaker");
-  Menu &book = menu("!BookMainMenu", "FrameMaker Book");
-  Menu &viewOnly = menu("!ViewOnlyMainMenu", "FrameMaker View Only");
-  Menu &viewOnlyBook = menu("!ViewOnlyBookMainMenu", "FrameMaker Book View Only");
-  Menu &file = menu("FileMenu", "&File");
-  Menu &edit = menu("EditMenu", "&Edit");
-  Menu &element = menu("ElementMenu", "Elemen&t");
-  element.items = {hostCommand("InsertElement", "&Insert Element..."),
-                   hostCommand("WrapElement", "&Wrap Element..."),
-                   hostCommand("ChangeElement", "&Change Element...")};
-  main.items = {file.handle(), edit.handle(), element.handle()};
-  book.items = {file.handle(), edit.handle(), element.handle()};
-  viewOnly.items = {file.handle()};
-  viewOnlyBook.items = {file.handle()};
+  Menu *main = menu("!MakerMainMenu", "FrameMaker");
+  Menu *book = menu("!BookMainMenu", "FrameMaker Book");
+  Menu *viewOnly = menu("!ViewOnlyMainMenu", "FrameMaker View Only");
+  Menu *viewOnlyBook = menu("!ViewOnlyBookMainMenu", "FrameMaker Book View Only");
+  Menu *file = menu("FileMenu", "&File");
+  Menu *edit = menu("EditMenu", "&Edit");
+  Menu *element = menu("ElementMenu", "Elemen&t");
+  // A run whose handles are used up starts without FrameMaker's menus.
+  if (!main || !book || !viewOnly || !viewOnlyBook || !file || !edit || !element) return;
+  element->items = {hostCommand("InsertElement", "&Insert Element..."),
+                    hostCommand("WrapElement", "&Wrap Element..."),
+                    hostCommand("ChangeElement", "&Change Element...")};
+  std::erase(element->items, F_ObjHandleT{0});
+  main->items = {file->handle(), edit->handle(), element->handle()};
+  book->items = {file->handle(), edit->handle(), element->handle()};
+  viewOnly->items = {file->handle()};
+  viewOnlyBook->items = {file->handle()};
   menu("!StructureContextMenu", "Structure View");
   menu("!TableTextContextMenu", "Table Text");
   menu("!StructuredTextContextMenu", "Structured Text");

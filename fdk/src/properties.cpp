@@ -182,10 +182,11 @@ F_ObjHandleT F_ApiNewNamedObject(F_ObjHandleT docId, IntT objType, ConStringT na
   auto &s = state();
   fdk::model::MenuItem *item;
   if (objType == FO_Menu) {
-    item = &s.store.create<fdk::model::Menu>(FO_Menu);
+    item = s.store.create<fdk::model::Menu>(FO_Menu);
   } else {
-    item = &s.store.create<fdk::model::MenuItem>(FO_MenuItemSeparator);
+    item = s.store.create<fdk::model::MenuItem>(FO_MenuItemSeparator);
   }
+  if (!item) return fail<F_ObjHandleT>(FE_NoMemory, 0);  // the handles ran out
   item->name = name;
   s.named[{objType, name}] = item->handle();
   s.menuItemOrder.push_back(item->handle());

@@ -42,6 +42,19 @@ class Menu : public MenuItem {
   bool builtIn = false;  // one of FrameMaker's own menus
 };
 
+// A scripted alert answer: 0 or -1 for any alert, or a button it must have.
+struct AlertAnswer {
+  int answer = 0;
+  std::optional<fdk::host::AlertButton> button;
+  int line = 0;
+};
+
+// A scripted text for a prompt or file chooser, or Cancel (nullopt).
+struct TextAnswer {
+  std::optional<std::string> text;
+  int line = 0;
+};
+
 struct StandInClient {
   int defaultAnswer = 0;
   std::deque<int> answers;
@@ -79,11 +92,12 @@ struct State {
   std::map<std::pair<int, std::string>, F_ObjHandleT> named;
   std::vector<F_ObjHandleT> menuItemOrder;
 
-  // The scripted user.
-  std::deque<int> alertAnswers;
-  std::deque<std::optional<std::string>> promptAnswers;
-  int escPending = 0;
+  // The scripted user: answers with the script lines that gave them.
+  std::deque<AlertAnswer> alertAnswers;
+  std::deque<TextAnswer> promptAnswers;
+  std::deque<int> escPresses;
   std::vector<std::string> errors;
+  std::vector<fdk::host::ScriptFault> scriptFaults;
 
   std::map<std::string, StandInClient> clients;
   std::string console;
@@ -92,7 +106,7 @@ struct State {
   // channels may still move before they fail (negative: never).
   std::set<std::string> deniedListings;
   long channelBytesLeft = -1;
-  std::deque<std::optional<std::string>> chooserAnswers;
+  std::deque<TextAnswer> chooserAnswers;
 
   // Open documents and books in FrameMaker's order, and the active ones.
   std::vector<F_ObjHandleT> openDocs, openBooks;
@@ -107,6 +121,7 @@ struct State {
 
   // Programs: started for real only when the run allows it.
   bool runProcesses = false;
+  int programExitStatus = 0;  // what a program that is only recorded answers
   std::vector<std::string> processStarts;
   unsigned int randState = 1;
   // Dialogs: where resources are read from, the open ones, and the user's

@@ -43,9 +43,10 @@ void Object::setSlot(int index, Value v) {
 }
 
 F_ObjHandleT Store::nextHandle(uint8_t kind) {
-  uint32_t serial = base_ + static_cast<uint32_t>(objects_.size());
-  if (serial > kMaxSerial) throw std::runtime_error("the host ran out of object handles");
-  return (static_cast<F_ObjHandleT>(kind) << 24) | serial;
+  uint64_t serial = uint64_t{base_} + objects_.size();
+  if (serial > kMaxSerial || handlesLeft_ == 0) return 0;
+  if (handlesLeft_ > 0) --handlesLeft_;
+  return (static_cast<F_ObjHandleT>(kind) << 24) | static_cast<uint32_t>(serial);
 }
 
 void Store::destroy(F_ObjHandleT handle) {
@@ -56,6 +57,7 @@ void Store::destroy(F_ObjHandleT handle) {
 void Store::clear() {
   base_ += static_cast<uint32_t>(objects_.size());
   objects_.clear();
+  handlesLeft_ = -1;
 }
 
 size_t Store::liveCount() const {

@@ -99,14 +99,17 @@ class Store {
   static constexpr uint32_t kFirstSerial = 500;
   static constexpr uint32_t kMaxSerial = 0x00FFFFFF;
 
-  // Create an object of `kind` (constructed as T); its handle is new.
+  // Create an object of `kind` (constructed as T) under a new handle. Returns
+  // nullptr when the handles have run out; callers fail their API call then
+  // (FE_NoMemory) rather than let anything cross the C API.
   template <class T, class... Args>
-  T &create(uint8_t kind, Args &&...args) {
+  T *create(uint8_t kind, Args &&...args) {
     F_ObjHandleT h = nextHandle(kind);
+    if (!h) return nullptr;
     auto obj = std::make_unique<T>(h, kind, std::forward<Args>(args)...);
-    T &ref = *obj;
+    T *made = obj.get();
     objects_.push_back(std::move(obj));
-    return ref;
+    return made;
   }
 
   // The live object with this handle, or nullptr (stale, deleted or unknown).
@@ -129,14 +132,20 @@ class Store {
 
   // Delete an object; its handle is never handed out again.
   void destroy(F_ObjHandleT handle);
-  // Delete every object. Handles go on counting, so old ones stay stale.
+  // Delete every object. Handles go on counting, so old ones stay stale; a
+  // limit set with limitHandles is lifted.
   void clear();
   size_t liveCount() const;
+  // Let `n` more handles be handed out, then none (a test of running out); a
+  // negative n lifts the limit.
+  void limitHandles(long n) { handlesLeft_ = n; }
 
  private:
+  // A new handle of `kind`, or 0 when none is left.
   F_ObjHandleT nextHandle(uint8_t kind);
   std::vector<std::unique_ptr<Object>> objects_;  // index = serial - base_
   uint32_t base_ = kFirstSerial;                   // serial of objects_[0]
+  long handlesLeft_ = -1;                          // negative: no limit
 };
 
 }  // namespace fdk::model

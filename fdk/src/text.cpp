@@ -50,6 +50,9 @@ class Layout {
     doc.spans.clear();
   }
 
+  // False when some object could not be made: the handles ran out.
+  bool complete() const { return complete_; }
+
   void run() {
     for (F_ObjHandleT fh : doc_.flows) {
       auto *flow = find<Flow>(fh, FO_Flow);
@@ -110,7 +113,8 @@ class Layout {
     Paragraph *p = nullptr;
     if (auto it = old_.find(e.handle()); it != old_.end()) p = find<Paragraph>(it->second, FO_Pgf);
     if (!p) {
-      p = &newOwned<Paragraph>(doc_, FO_Pgf);
+      p = newOwned<Paragraph>(doc_, FO_Pgf);
+      if (!p) return outOfHandles(e);
       p->format = "Body";
     }
     p->frame = container;
@@ -150,20 +154,26 @@ class Layout {
     doc_.spans[e.handle()].after = {p.handle(), offset};
   }
 
+  // The table, row or cell object of an element, made when missing; nullptr
+  // when the handles ran out.
   template <class T>
-  T &objectFor(Element &e, uint8_t kind) {
+  T *objectFor(Element &e, uint8_t kind) {
     auto *obj = find<T>(e.object, kind);
     if (!obj) {
       state().store.destroy(e.object);
-      obj = &newOwned<T>(doc_, kind);
+      e.object = 0;
+      obj = newOwned<T>(doc_, kind);
+      if (!obj) return nullptr;
       obj->element = e.handle();
       e.object = obj->handle();
     }
-    return *obj;
+    return obj;
   }
 
   void table(Element &e) {
-    auto &t = objectFor<Table>(e, FO_Tbl);
+    auto *made = objectFor<Table>(e, FO_Tbl);
+    if (!made) return outOfHandles(e);
+    auto &t = *made;
     t.anchor = lastFlowParagraph_;
     t.rows.clear();
     t.titleParagraphs.clear();
@@ -198,7 +208,9 @@ class Layout {
   }
 
   void row(Element &e, Table &t, int32_t type) {
-    auto &r = objectFor<Row>(e, FO_Row);
+    auto *made = objectFor<Row>(e, FO_Row);
+    if (!made) return outOfHandles(e);
+    auto &r = *made;
     r.table = t.handle();
     r.type = type;
     r.cells.clear();
@@ -211,13 +223,25 @@ class Layout {
         zeroSpans(*cellElement);
         continue;
       }
-      auto &cell = objectFor<Cell>(*cellElement, FO_Cell);
+      auto *madeCell = objectFor<Cell>(*cellElement, FO_Cell);
+      if (!madeCell) {
+        outOfHandles(*cellElement);
+        continue;
+      }
+      auto &cell = *madeCell;
       cell.row = r.handle();
       cell.column = static_cast<int32_t>(r.cells.size());
       cell.paragraphs.clear();
       r.cells.push_back(cell.handle());
       content(*cellElement, cell.handle(), cell.paragraphs);
     }
+  }
+
+  // An element whose paragraph or table object could not be made (the handles
+  // ran out) has no text places; the layout is tried again at the next read.
+  void outOfHandles(Element &e) {
+    complete_ = false;
+    zeroSpans(e);
   }
 
   void zeroSpans(Element &e) {
@@ -227,17 +251,20 @@ class Layout {
   }
 
   // The text frame `k` of the main flow: on body page k, both made when missing.
+  // When the handles run out, the last frame there is.
   F_ObjHandleT frameAt(Flow &flow, size_t k) {
     while (flow.frames.size() <= k) {
       while (doc_.bodyPages.size() <= flow.frames.size()) {
         auto *first = find<Page>(doc_.bodyPages.empty() ? 0 : doc_.bodyPages.front(), FO_BodyPage);
         F_ObjHandleT page = newPage(doc_, FO_BodyPage, "");
+        if (!page) return complete_ = false, flow.frames.back();
         if (first) find<Page>(page, FO_BodyPage)->master = first->master;
       }
-      TextFrame &frame = newOwned<TextFrame>(doc_, FO_TextFrame);
-      frame.flow = flow.handle();
-      frame.page = doc_.bodyPages[flow.frames.size()];
-      flow.frames.push_back(frame.handle());
+      TextFrame *frame = newOwned<TextFrame>(doc_, FO_TextFrame);
+      if (!frame) return complete_ = false, flow.frames.back();
+      frame->flow = flow.handle();
+      frame->page = doc_.bodyPages[flow.frames.size()];
+      flow.frames.push_back(frame->handle());
     }
     return flow.frames[k];
   }
@@ -275,6 +302,9 @@ class Layout {
     size_t keep = std::max<size_t>(1, mainFlow ? k + 1 : 1);
     for (size_t i = keep; i < flow.frames.size(); ++i) state().store.destroy(flow.frames[i]);
     if (flow.frames.size() > keep) flow.frames.resize(keep);
+    // Text for frames that could not be made (no handles left) stays in the last one.
+    for (size_t i = flow.frames.size(); i < lists.size(); ++i)
+      lists[flow.frames.size() - 1].insert(lists[flow.frames.size() - 1].end(), lists[i].begin(), lists[i].end());
     for (size_t i = 0; i < flow.frames.size(); ++i)
       if (auto *f = find<TextFrame>(flow.frames[i], FO_TextFrame)) f->paragraphs = i < lists.size() ? lists[i] : std::vector<F_ObjHandleT>{};
   }
@@ -282,6 +312,7 @@ class Layout {
   Document &doc_;
   std::unordered_map<F_ObjHandleT, F_ObjHandleT> old_;
   F_ObjHandleT lastFlowParagraph_ = 0;
+  bool complete_ = true;
 };
 
 const TextSpan *spanOf(Document &doc, F_ObjHandleT h) {
@@ -365,8 +396,9 @@ size_t byteIndex(const std::string &text, int32_t chars) {
 
 void ensureLayout(Document &doc) {
   if (doc.layoutGeneration == state().structureGeneration) return;
-  Layout(doc).run();
-  doc.layoutGeneration = state().structureGeneration;
+  Layout layout(doc);
+  layout.run();
+  if (layout.complete()) doc.layoutGeneration = state().structureGeneration;
 }
 
 F_ObjHandleT frameOfParagraph(Paragraph &p) {

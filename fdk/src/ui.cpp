@@ -18,7 +18,7 @@ namespace fdk::model {
 // Give the user's next scripted answer to a question shown as `shown`: a new
 // string in *out and 0, or NULL and FE_Canceled when the answer is Cancel. A
 // question without an answer is cancelled and reported as a fault of the run.
-IntT takeTextAnswer(std::deque<std::optional<std::string>> &answers, const char *category, const char *what,
+IntT takeTextAnswer(std::deque<TextAnswer> &answers, const char *category, const char *what,
                     const std::string &shown, StringT *out) {
   if (!out) return fail<IntT>(FE_BadParameter, FE_BadParameter);
   *out = nullptr;
@@ -27,7 +27,7 @@ IntT takeTextAnswer(std::deque<std::optional<std::string>> &answers, const char 
     transcript().record(category, shown + " -> Cancel (no answer)");
     return fail<IntT>(FE_Canceled, FE_Canceled);
   }
-  std::optional<std::string> given = answers.front();
+  std::optional<std::string> given = answers.front().text;
   answers.pop_front();
   if (!given) {
     transcript().record(category, shown + " -> Cancel");
@@ -36,6 +36,16 @@ IntT takeTextAnswer(std::deque<std::optional<std::string>> &answers, const char 
   transcript().record(category, shown + " -> \"" + escape(*given) + "\"");
   *out = F_StrCopyString(given->c_str());
   return *out ? FE_Success : fail<IntT>(FE_NoMemory, FE_NoMemory);
+}
+
+// The script's word for an alert button.
+const char *buttonWord(fdk::host::AlertButton button) {
+  switch (button) {
+    case fdk::host::AlertButton::OK: return "ok";
+    case fdk::host::AlertButton::Yes: return "yes";
+    case fdk::host::AlertButton::No: return "no";
+  }
+  return "";
 }
 
 void consoleWrite(ChannelT *channel, const std::string &text) {
@@ -54,13 +64,21 @@ IntT F_ApiAlert(ConStringT message, IntT type) {
   if (type != FF_ALERT_CONTINUE_NOTE && type != FF_ALERT_YES_DEFAULT && type != FF_ALERT_NO_DEFAULT)
     return fail<IntT>(FE_BadParameter, FE_BadParameter);
   auto &s = state();
-  int answer;
+  int answer = type == FF_ALERT_NO_DEFAULT ? -1 : 0;  // the default button
   bool scripted = !s.alertAnswers.empty();
   if (scripted) {
-    answer = s.alertAnswers.front();
+    fdk::model::AlertAnswer given = s.alertAnswers.front();
     s.alertAnswers.pop_front();
-  } else {
-    answer = type == FF_ALERT_NO_DEFAULT ? -1 : 0;
+    // A button the alert does not have is the script's fault: the default is pressed.
+    bool okOnly = type == FF_ALERT_CONTINUE_NOTE;
+    if (given.button && (*given.button == fdk::host::AlertButton::OK) != okOnly) {
+      std::string fault = std::string("alert ") + fdk::model::buttonWord(*given.button) + " does not fit the alert \"" +
+                          escape(message ? message : "") + "\", which has " + (okOnly ? "only OK" : "Yes and No");
+      s.scriptFaults.push_back(fdk::host::ScriptFault{given.line, fault});
+      scripted = false;
+    } else {
+      answer = given.answer;
+    }
   }
   // A notice has only its OK button, whatever the script says.
   if (type == FF_ALERT_CONTINUE_NOTE) answer = 0;
@@ -90,8 +108,8 @@ IntT F_ApiChooseFile(StringT *choice, ConStringT title, ConStringT directory, Co
 
 BoolT F_ApiUserCancel(void) {
   auto &s = state();
-  if (s.escPending <= 0) return False;
-  --s.escPending;
+  if (s.escPresses.empty()) return False;
+  s.escPresses.pop_front();
   transcript().record("esc", "reported");
   return True;
 }

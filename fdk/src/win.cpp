@@ -39,7 +39,8 @@ std::string inQuotes(const std::string &s) {
 }
 
 // Run a program for real: its Windows path mapped onto the host, the arguments
-// passed as they are. Returns the exit status, or -1 when it could not start.
+// passed as they are. Returns the exit status (128 and the signal's number for a
+// program a signal ended, as shells report it), or -1 when it could not start.
 int spawnProgram(const fs::path &program, const std::vector<std::string> &args) {
   std::vector<std::string> text = {program.string()};
   text.insert(text.end(), args.begin(), args.end());
@@ -50,21 +51,27 @@ int spawnProgram(const fs::path &program, const std::vector<std::string> &args) 
   if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
   int status = 0;
   if (waitpid(pid, &status, 0) < 0) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
-// Record a program start and, when the run allows it, make it.
-void startProgram(const std::string &program, const std::vector<std::string> &args,
-                  const std::optional<fdk::files::WinPath> &path) {
+// Record a program start and, when the run allows it, make it. Returns the
+// program's exit status (-1: it could not start); a start the run only records
+// answers the run's exit status for programs, which the transcript shows when
+// the caller waits for it (`waited`).
+int startProgram(const std::string &program, const std::vector<std::string> &args,
+                 const std::optional<fdk::files::WinPath> &path, bool waited = false) {
   std::string line = inQuotes(program);
   for (const auto &a : args) line += " " + inQuotes(a);
   state().processStarts.push_back(line);
   if (state().runProcesses && path) {
     int rc = spawnProgram(fdk::files::toHost(*path), args);
     transcript().record("process", line + " -> exit " + std::to_string(rc));
-  } else {
-    transcript().record("process", line + " (not run)");
+    return rc;
   }
+  int status = state().programExitStatus;
+  transcript().record("process", line + " (not run)" + (waited ? " -> exit " + std::to_string(status) : ""));
+  return status;
 }
 
 }  // namespace
@@ -72,6 +79,7 @@ void startProgram(const std::string &program, const std::vector<std::string> &ar
 namespace fdk::host {
 
 void setRunProcesses(bool run) { state().runProcesses = run; }
+void setProgramExitStatus(int status) { state().programExitStatus = status; }
 std::vector<std::string> processStarts() { return state().processStarts; }
 
 }  // namespace fdk::host
@@ -206,6 +214,23 @@ IntT fdk_StartProcess(ConStringT program, const F_StringsT *arguments) {
   for (UIntT i = 0; arguments && arguments->val && i < arguments->len; ++i)
     args.emplace_back(arguments->val[i] ? arguments->val[i] : "");
   startProgram(path->text(), args, path);
+  return FE_Success;
+}
+
+IntT fdk_RunProcess(ConStringT program, const F_StringsT *arguments, IntT *exitStatus) {
+  std::string target = program ? program : "";
+  if (target.empty()) return fdk::model::fail<IntT>(FE_BadParameter, FE_BadParameter);
+  auto path = parsePath(target.c_str());
+  if (!path || !fdk::files::isFile(*path)) {
+    transcript().record("process", inQuotes(target) + " failed: not found");
+    return fdk::model::fail<IntT>(FE_NotFound, FE_NotFound);
+  }
+  std::vector<std::string> args;
+  for (UIntT i = 0; arguments && arguments->val && i < arguments->len; ++i)
+    args.emplace_back(arguments->val[i] ? arguments->val[i] : "");
+  int status = startProgram(path->text(), args, path, true);
+  if (status < 0) return fdk::model::fail<IntT>(FE_SystemError, FE_SystemError);
+  if (exitStatus) *exitStatus = status;
   return FE_Success;
 }
 

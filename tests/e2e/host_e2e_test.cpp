@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -37,10 +38,13 @@ std::string deliverable(const std::string &release) {
 }
 
 // HostRun bramble-host with `args`; `script`, when given, is written to a file and
-// passed as the last argument.
+// passed as the last argument. A run whose arguments name no root gets an empty
+// one of its own.
 HostRun runHost(std::vector<std::string> args, const std::string *script = nullptr) {
   fs::path dir = fs::temp_directory_path() / ("hb_e2e_" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  fs::remove_all(dir);
+  fs::create_directories(dir / "root");
+  if (std::find(args.begin(), args.end(), "--root") == args.end()) args.insert(args.begin(), {"--root", (dir / "root").string()});
   if (script) {
     std::ofstream(dir / "script.txt") << *script;
     args.push_back((dir / "script.txt").string());
@@ -116,7 +120,9 @@ TEST(Host, ScriptDrivesTheUserAndASecondStart) {
   EXPECT_TRUE(run.has("notify: 2 FA_Note_PostOpenDoc doc 0 \"text\" 0"));
   EXPECT_TRUE(run.has("notify: 3 not delivered: not requested"));
   EXPECT_TRUE(run.has("menu: menu !MakerMainMenu \"FrameMaker\""));
-  EXPECT_TRUE(run.has("warning: 2 scripted answer(s) were never asked for"));  // Esc and the dialog action
+  // Esc and the dialog action were never used: the warnings name their lines.
+  EXPECT_TRUE(run.has("warning: script line 7: \"esc\" was never asked for")) << run.out;
+  EXPECT_TRUE(run.has("warning: script line 8: \"dialog Some_Dialog select 3 1\" was never asked for"));
   // The whole start-up ran twice.
   size_t count = 0;
   for (size_t at = 0; (at = run.out.find("FA_Note_Dialog_Create on", at)) != std::string::npos; ++at) ++count;
@@ -132,7 +138,13 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
   } cases[] = {
       {{deliverable("FM2022")}, "frobnicate\n", 2, "script line 1: unknown action \"frobnicate\""},
       {{deliverable("FM2022")}, "command 9999\n", 2, "script line 1: no command 9999 is defined"},
-      {{deliverable("FM2022")}, "alert maybe\n", 2, "alert wants ok, yes, no or cancel"},
+      {{deliverable("FM2022")}, "alert maybe\n", 2, "script line 1: alert wants ok, yes or no"},
+      {{deliverable("FM2022")}, "alert cancel\n", 2, "script line 1: alert wants ok, yes or no"},
+      {{deliverable("FM2022")}, "\n\nexit-status -1\n", 2, "script line 3: exit-status wants a number, 0 or more"},
+      {{deliverable("FM2022"), "/no/such/script"}, "", 2, "cannot read the script /no/such/script: No such file or directory"},
+      {{"--root", "/no/such/root", deliverable("FM2022")}, "", 2, "the root folder /no/such/root does not exist"},
+      {{"--delivered", "/no/such/folder", deliverable("FM2022")}, "", 2,
+       "the folder of the delivered files /no/such/folder does not exist"},
       {{deliverable("FM2022")}, "dialog D wiggle 1\n", 2, "dialog actions are click, set, select, double-click"},
       {{deliverable("FM2022")}, "dialog D set 1\n", 2, "dialog set wants an item number and a value"},
       {{"--host-version", "x", deliverable("FM2022")}, "", 2, "--host-version wants M or M.m"},
@@ -151,11 +163,6 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
   fs::path root = fs::temp_directory_path() / ("hb_e2e_root_" + std::to_string(getpid()));
   fs::remove_all(root);
   fs::copy(std::string(HB_EXAMPLES_DIR) + "/root", root, fs::copy_options::recursive);
-  // The plug-in's delivered settings files lie in its folder, as the demo installs them.
-  fs::path plugins = root / "C" / "Program Files" / "Adobe" / "FrameMaker" / "fminit" / "Plugins";
-  fs::create_directories(plugins);
-  for (const char *name : {"HB_BrambleKit_Settings.fm", "HB_BrambleKit_Settings.txt"})
-    fs::copy_file(std::string(HB_RESOURCES_DIR) + "/" + name, plugins / name);
   HostRun run = runHost({"--root", root.string(), deliverable("FM2022"), std::string(HB_EXAMPLES_DIR) + "/demo.script"});
   EXPECT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_TRUE(run.has("open: C:\\Books\\Sample\\sample.book")) << run.out;
@@ -176,9 +183,89 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
   EXPECT_TRUE(fs::exists(user / "HB_BrambleKit_Settings.fm"));
   EXPECT_TRUE(fs::exists(user / "HB_BrambleKit_Settings.txt"));
   EXPECT_TRUE(run.has("shortcut \\\\!ee"));  // Expand Elements takes its shortcut from the settings file
-  EXPECT_FALSE(run.has("alert:"));  // nothing went wrong on the way
+  // The version, a command whose question the user answers, and what it did.
+  EXPECT_NE(run.out.find("alert: type 3 \"-- HB Bramble Kit Message --\\n\\nInternal version, yo.  v"), std::string::npos);
+  EXPECT_NE(run.out.find("Are you sure you want to continue?\" -> Yes\n"), std::string::npos);
+  EXPECT_TRUE(run.has("alert: type 3 \"-- HB Bramble Kit Message --\\n\\n1 character formats deleted.\" -> OK (default)"));
+  EXPECT_TRUE(run.has("close: C:\\Books\\Sample\\sample.book"));  // Close All Files
+  EXPECT_EQ(run.out.find("warning:"), std::string::npos);  // every answer was used
   EXPECT_TRUE(run.has("end: ok"));
   fs::remove_all(root);
+}
+
+TEST(Host, ANewRootGetsThePluginsDeliveredFilesOnce) {
+  fs::path root = fs::temp_directory_path() / ("hb_e2e_install_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  const std::string folder = "C:\\Program Files\\Adobe\\FrameMaker\\fminit\\Plugins";
+  fs::path plugins = root / "C" / "Program Files" / "Adobe" / "FrameMaker" / "fminit" / "Plugins";
+
+  // Without installing, the plug-in starts without its settings anywhere and says so.
+  HostRun bare = runHost({"--root", root.string(), "--no-install", deliverable("FM2022")});
+  EXPECT_EQ(bare.status, 0) << bare.err;
+  EXPECT_EQ(bare.out.find("install:"), std::string::npos);
+  EXPECT_FALSE(fs::exists(plugins));
+  EXPECT_NE(bare.out.find("alert:"), std::string::npos) << bare.out;
+
+  fs::remove_all(root);
+  fs::create_directories(root);
+  HostRun first = runHost({"--root", root.string(), deliverable("FM2022")});
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_TRUE(first.has("install: folder " + folder)) << first.out;
+  EXPECT_TRUE(first.has("install: " + folder + "\\HB_BrambleKit_Settings.fm"));
+  EXPECT_TRUE(first.has("install: " + folder + "\\HB_BrambleKit_Settings.txt"));
+  EXPECT_LT(first.out.find("install:"), first.out.find("host: FrameMaker"));  // before FrameMaker starts
+  EXPECT_EQ(first.out.find("alert:"), std::string::npos) << first.out;     // a clean first start
+  EXPECT_EQ(readFile(plugins / "HB_BrambleKit_Settings.txt"),
+            readFile(std::string(HB_RESOURCES_DIR) + "/HB_BrambleKit_Settings.txt"));
+
+  // Files there already, in any case, stay as they are; only what is missing comes.
+  fs::rename(plugins / "HB_BrambleKit_Settings.txt", plugins / "hb_bramblekit_settings.TXT");
+  std::ofstream(plugins / "hb_bramblekit_settings.TXT", std::ios::app) << "; the user's own line\n";
+  fs::remove(plugins / "HB_BrambleKit_Settings.fm");
+  HostRun again = runHost({"--root", root.string(), deliverable("FM2022")});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_TRUE(again.has("install: " + folder + "\\HB_BrambleKit_Settings.fm")) << again.out;
+  EXPECT_FALSE(again.has("install: " + folder + "\\HB_BrambleKit_Settings.txt"));
+  EXPECT_FALSE(again.has("install: folder " + folder));
+  EXPECT_NE(readFile(plugins / "hb_bramblekit_settings.TXT").find("; the user's own line"), std::string::npos);
+  fs::remove_all(root);
+}
+
+TEST(Host, AlertAnswersFitTheAlertAndEveryAnswerIsUsed) {
+  struct {
+    std::string script;
+    int status;
+    std::vector<std::string> lines;  // in the transcript
+    std::string error;               // on standard error ("" none)
+  } cases[] = {
+      // Any case; the answer goes to the next alert.
+      {"alert OK\ncommand hbbk_Help_About\n", 0, {"end: ok"}, ""},
+      {"alert No\ncommand hbbk_CloseAllFiles\n", 0, {"end: ok"}, ""},
+      // Yes to an alert with OK only, OK to one with Yes and No: the line that gave it is at fault.
+      {"alert yes\necho x\ncommand hbbk_Help_About\necho not reached\n", 2, {"end: failed"},
+       "script line 1: alert yes does not fit the alert \"-- HB Bramble Kit Message --\\n\\nInternal version"},
+      {"\nalert ok\ncommand hbbk_CloseAllFiles\n", 2, {},
+       "script line 2: alert ok does not fit the alert \"-- HB Bramble Kit Message --\\n\\nThis command will close "
+       "all files without saving them. Are you sure you want to continue? (You can blame Tandry afterwards)\", which "
+       "has Yes and No"},
+      // Answers nobody asked for are named with their lines.
+      {"alert yes\n# a comment\nprompt-cancel\nchoose C:\\x.fm\n", 0,
+       {"warning: script line 1: \"alert yes\" was never asked for",
+        "warning: script line 3: \"prompt-cancel\" was never asked for",
+        "warning: script line 4: \"choose C:\\x.fm\" was never asked for"},
+       ""},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.script);
+    HostRun run = runHost({deliverable("FM2022")}, &c.script);
+    EXPECT_EQ(run.status, c.status) << run.err << run.out;
+    for (const auto &line : c.lines) EXPECT_TRUE(run.has(line)) << line << "\n" << run.out;
+    if (!c.error.empty()) {
+      EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(run.out.find("not reached"), std::string::npos);
+  }
 }
 
 TEST(Host, TreeGoesToAFileAndBadDocumentLinesFail) {

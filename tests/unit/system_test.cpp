@@ -140,6 +140,28 @@ TEST_F(System, CommandLinesStartTheirProgramWithAnArgumentList) {
   EXPECT_TRUE(transcript("shell").empty());
 }
 
+TEST_F(System, CommandLinesAnswerTheProgramsExitStatus) {
+  // A program the run only records answers the run's exit status, 0 unless set.
+  makeProgram("C:\\tools\\check.bat");
+  EXPECT_EQ(hb_System("C:\\tools\\check.bat one"), 0);
+  fdk::host::setProgramExitStatus(3);
+  EXPECT_EQ(hb_System("C:\\tools\\check.bat two"), 3);
+  EXPECT_EQ(transcript("process").back(), "\"C:\\\\tools\\\\check.bat\" \"two\" (not run) -> exit 3");
+  // A program the run starts answers its own, a signal's end included.
+  writeFile("C:\\tools\\ends.sh", "#!/bin/sh\n[ \"$1\" = killed ] && kill -9 $$\nexit \"$1\"\n");
+  std::filesystem::permissions(onDisk("C:\\tools\\ends.sh"), std::filesystem::perms::owner_all);
+  fdk::host::setRunProcesses(true);
+  const std::pair<ConStringT, IntT> cases[] = {
+      {"C:\\tools\\ends.sh 0", 0}, {"C:\\tools\\ends.sh 5", 5}, {"C:\\tools\\ends.sh killed", 128 + 9}};
+  for (const auto &[line, status] : cases) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(hb_System(line), status);
+  }
+  // What does not run is no exit status.
+  EXPECT_EQ(hb_System("C:\\tools\\missing.sh"), FE_NotFound);
+  EXPECT_EQ(hb_System("C:\\tools\\check.bat"), FE_SystemError);  // not a program the host can start
+}
+
 TEST_F(System, TheEditorFallsBackToNotepadAndStartsOnlyWhatExists) {
   fdk::host::setEnv("windir", "C:\\Windows");
   const std::string settings = "C:\\Users\\me\\HB Settings & more.txt";

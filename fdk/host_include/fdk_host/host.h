@@ -85,21 +85,37 @@ bool notificationRequested(int notification);
 // FrameMaker's name of a notification number ("" when it has none).
 std::string notificationName(int notification);
 
-// ---- The scripted user.
-// Answer the next alert: 0 (OK/Yes) or -1 (No/Cancel). Unanswered alerts take
-// their default button.
+// ---- The scripted user. Each answer may name the script line that gave it
+// (`line`, 0 for none), so faults and unused answers can point at it.
+// Answer the next alert: 0 (OK/Yes) or -1 (No/Cancel), whatever its buttons.
+// Unanswered alerts take their default button.
 void answerAlert(int answer);
+// Answer the next alert by pressing one of its buttons. An alert that has no
+// such button (Yes for a notice with OK only) takes its default button, and the
+// answer is a fault of the script (takeScriptFaults).
+enum class AlertButton { OK, Yes, No };
+void answerAlert(AlertButton button, int line = 0);
 // Answer the next prompt with a text, or cancel it (nullopt).
-void answerPrompt(std::optional<std::string> answer);
+void answerPrompt(std::optional<std::string> answer, int line = 0);
 // Answer the next file chooser with a path, or cancel it (nullopt).
-void answerChooser(std::optional<std::string> path);
+void answerChooser(std::optional<std::string> path, int line = 0);
 // Press Esc: the next F_ApiUserCancel reports it.
-void pressEsc();
+void pressEsc(int line = 0);
 // Faults of the run that the script must hear about (a prompt with no answer, a
 // client that misbehaved); taking them clears them.
 std::vector<std::string> takeErrors();
+// Faults of the script itself found while the run went on (an answer that did
+// not fit what it answered), with the line that gave the answer; taking them
+// clears them.
+struct ScriptFault {
+  int line = 0;
+  std::string message;
+};
+std::vector<ScriptFault> takeScriptFaults();
 // Answers and dialog actions queued but not used.
 size_t pendingAnswers();
+// The lines of the answers and dialog actions queued but not used, in order.
+std::vector<int> unusedAnswerLines();
 
 // ---- Stand-in clients that the plug-in calls with F_ApiCallClient.
 void addStandInClient(std::string name, int defaultAnswer);
@@ -128,6 +144,7 @@ struct DialogAction {
   int item = 0;
   int value = 0;
   std::string text;
+  int line = 0;  // the script line that gave it (0: none)
 };
 // Play the action in the open modeless dialog of that resource (names compare
 // without case) now, or else queue it for the next modal dialog of that
@@ -153,6 +170,9 @@ void failChannelsAfter(long bytes);
 // Start programs for real (their Windows paths mapped onto the host) instead of
 // only recording the starts.
 void setRunProcesses(bool run);
+// The exit status a program that is only recorded answers to a caller that
+// waits for it (fdk_RunProcess); 0 unless set.
+void setProgramExitStatus(int status);
 // Every program start so far: the program and its arguments, quoted.
 std::vector<std::string> processStarts();
 
@@ -183,5 +203,9 @@ std::string console();
 long liveAllocations();
 // Let `n` more allocations succeed, then fail every one; a negative n never fails.
 void failAllocationsAfter(long n);
+// Let `n` more object handles be handed out, then none, as when the host runs
+// out of handles: calls that make objects fail with FE_NoMemory. A negative n
+// lifts the limit; reset lifts it too.
+void limitHandles(long n);
 
 }  // namespace fdk::host

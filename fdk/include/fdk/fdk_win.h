@@ -62,6 +62,14 @@ FDK_API intptr_t ShellExecuteA(void *window, const char *verb, const char *file,
  * does not exist. */
 FDK_API IntT fdk_StartProcess(ConStringT program, const F_StringsT *arguments);
 
+/* Run `program` with the arguments as fdk_StartProcess starts it, and wait for
+ * it to end: the C runtime's `system` without a command interpreter. Returns 0
+ * with the program's exit status in *exitStatus (0 and up), else a negative
+ * code and *exitStatus untouched: FE_BadParameter for an empty program,
+ * FE_NotFound for a program that does not exist, FE_SystemError for one that
+ * could not be started. */
+FDK_API IntT fdk_RunProcess(ConStringT program, const F_StringsT *arguments, IntT *exitStatus);
+
 FDK_END_DECLS
 
 #endif /* FDK_WIN_H */
