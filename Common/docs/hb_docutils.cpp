@@ -9,6 +9,7 @@
 #include <string>
 
 #include "hb_docs.h"
+#include "hb_filetests.h"
 #include "hb_lists.h"
 #include "hb_paths.h"
 #include "hb_strings.h"

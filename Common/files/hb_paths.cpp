@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "hb_filetests.h"
 #include "hb_lists.h"
 #include "hb_strings.h"
-#include "hb_system.h"
 
 /* How a folder listing went. */
 enum class Listing {

@@ -14,9 +14,6 @@
 
 #include "hb_globals.h"
 
-/* Longest path (bytes) the file tests accept; a longer one reads as missing. */
-#define HB_FILE_TEST_PATH_MAX 511
-
 /* The library stopwatch, in seconds since 1 January 2010 00:00 UTC. */
 extern IntT hb_gStopwatchStart;
 extern IntT hb_gStopwatchElapsed;
@@ -36,19 +33,13 @@ IntT hb_ShellXCopy(ConStringT sourceFolder, ConStringT target);
 IntT hb_ShellMakeDir(ConStringT path);
 IntT hb_System(ConStringT commandLine);
 
-/* ---- Files and environment (1 or 0 unless said) */
-IntT hb_FileExists(ConStringT path);
-#if HB_BUILD_HOST_VERSION >= 15
-IntT hb_PathExists(ConStringT path);
-#endif
-IntT hb_FileWritable(ConStringT path);
+/* ---- Files and environment (1 or 0 unless said; file tests are in hb_filetests.h) */
 #if HB_BUILD_HOST_VERSION >= 17
 IntT hb_CopyFile(ConStringT existing, ConStringT target);
 #endif
 IntT hb_ReadFileLines(ConStringT path, F_StringsT *list);
 IntT hb_WriteFileLines(ConStringT path, const F_StringsT *list, ConStringT separator);
 StringT hb_GetEnv(ConStringT name);
-int64_t hb_FileModStamp(ConStringT path);
 
 /* ---- Numbers */
 RealT hb_AbsDiff(RealT a, RealT b);

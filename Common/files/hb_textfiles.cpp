@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "hb_filetests.h"
 #include "hb_lists.h"
 #include "hb_strings.h"
-#include "hb_system.h"
 
 /* Bytes read from a channel at a time. */
 #define HB_READ_BLOCK 4096

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hb_filetests.h"
 #include "hb_system.h"
 #include "host_fixture.h"
 #include "list_helpers.h"
