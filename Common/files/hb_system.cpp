@@ -16,7 +16,6 @@
 #include "hb_filetests.h"
 #include "hb_paths.h"
 #include "hb_strings.h"
-#include "hb_textfiles.h"
 
 IntT hb_gStopwatchStart = 0;
 IntT hb_gStopwatchElapsed = 0;
@@ -177,21 +176,6 @@ static bool copyTree(const std::string &source, const std::string &target) {
 }
 
 /*
- * Return `text` as Windows writes it in text mode: each line feed preceded by a
- * carriage return. A carriage return and line feed already in the text stay as
- * they are, so no line ever ends with two carriage returns.
- */
-static std::string windowsTextMode(const std::string &text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-    out += text[i];
-  }
-  return out;
-}
-
-/*
  * Return the current time in seconds since 1970 from the run's clock, in 64 bits.
  */
 static int64_t nowSeconds(void) { return static_cast<int64_t>(win_time(nullptr)); }
@@ -328,37 +312,6 @@ IntT hb_System(ConStringT commandLine) {
  */
 IntT hb_CopyFile(ConStringT existing, ConStringT target) { return CopyFileA(existing, target, 0) ? 1 : 0; }
 #endif
-
-/*
- * Read the lines of a text file into `list`, which is emptied first. A carriage
- * return and line feed, a lone carriage return or a lone line feed each end a
- * line. Returns 1 when the whole file was read, else 0 (see hb_ReadTextFileLines).
- */
-IntT hb_ReadFileLines(ConStringT path, F_StringsT *list) { return hb_ReadTextFileLines(path, list); }
-
-/*
- * Write every item of `list` followed by `separator` to the file `path`,
- * replacing it, as Windows text mode does: every line feed is written as
- * carriage return and line feed, and one that already follows a carriage return
- * is not doubled. Builds before FrameMaker 2022 always end items with a line
- * end. Returns 1 when everything was written, else 0.
- */
-IntT hb_WriteFileLines(ConStringT path, const F_StringsT *list, ConStringT separator) {
-#if HB_BUILD_HOST_VERSION < 17
-  separator = "\r\n";
-#endif
-  std::string text;
-  for (UIntT i = 0; list && list->val && i < list->len; ++i) {
-    text += list->val[i] ? list->val[i] : "";
-    text += separator ? separator : "";
-  }
-  text = windowsTextMode(text);
-  FILE *file = path ? win_fopen(path, "w") : nullptr;
-  if (!file) return 0;
-  size_t written = std::fwrite(text.data(), 1, text.size(), file);
-  bool closed = std::fclose(file) == 0;
-  return written == text.size() && closed ? 1 : 0;
-}
 
 /*
  * Return a new copy of the environment variable `name`; NULL when it is not

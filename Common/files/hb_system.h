@@ -37,8 +37,6 @@ IntT hb_System(ConStringT commandLine);
 #if HB_BUILD_HOST_VERSION >= 17
 IntT hb_CopyFile(ConStringT existing, ConStringT target);
 #endif
-IntT hb_ReadFileLines(ConStringT path, F_StringsT *list);
-IntT hb_WriteFileLines(ConStringT path, const F_StringsT *list, ConStringT separator);
 StringT hb_GetEnv(ConStringT name);
 
 /* ---- Numbers */

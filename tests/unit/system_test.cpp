@@ -10,6 +10,7 @@
 
 #include "hb_filetests.h"
 #include "hb_system.h"
+#include "hb_textfiles.h"
 #include "host_fixture.h"
 #include "list_helpers.h"
 
