@@ -6,8 +6,6 @@
  */
 #include "hb_system.h"
 
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -16,12 +14,6 @@
 #include "hb_filetests.h"
 #include "hb_paths.h"
 #include "hb_strings.h"
-
-IntT hb_gStopwatchStart = 0;
-IntT hb_gStopwatchElapsed = 0;
-
-/* 1 January 2010 00:00 UTC in seconds since 1970. */
-#define HB_EPOCH_2010 1262304000
 
 /* ------------------------------------------------------------ helpers */
 
@@ -175,11 +167,6 @@ static bool copyTree(const std::string &source, const std::string &target) {
   return ok;
 }
 
-/*
- * Return the current time in seconds since 1970 from the run's clock, in 64 bits.
- */
-static int64_t nowSeconds(void) { return static_cast<int64_t>(win_time(nullptr)); }
-
 /* ------------------------------------------------------------ programs and the shell */
 
 /*
@@ -331,75 +318,7 @@ StringT hb_GetEnv(ConStringT name) {
   return copy;
 }
 
-/* ------------------------------------------------------------ numbers */
-
-/* Return |a - b|. */
-RealT hb_AbsDiff(RealT a, RealT b) { return std::fabs(a - b); }
-
-/* Return the library's value of pi. */
-RealT hb_Pi(void) { return 3.14159265; }
-
-/* Return the sine of an angle in degrees. */
-RealT hb_SinDegrees(RealT degrees) { return std::sin(degrees * hb_Pi() / 180.0); }
-
-/* Return the cosine of an angle in degrees. */
-RealT hb_CosDegrees(RealT degrees) { return std::cos(degrees * hb_Pi() / 180.0); }
-
-/* Return `base` to the power `exponent`. */
-RealT hb_Pow(RealT base, RealT exponent) { return std::pow(base, exponent); }
-
-/* Return the square root of x. */
-RealT hb_Sqrt(RealT x) { return std::sqrt(x); }
-
-/*
- * Return a random whole number from 1 to `hi` that is at least `lo`, divided by
- * `divisor` when that is not 0. When `lo` is not below `hi`, or no whole number
- * from 1 to `hi` is at least `lo` (hi below 1), the result is `lo`, undivided.
- * Wide ranges combine several draws of the run's generator.
- */
-RealT hb_RandomInRange(IntT lo, IntT hi, RealT divisor) {
-  if (lo >= hi) return lo;
-  int64_t low = lo < 1 ? 1 : lo;
-  if (hi < low) return lo;
-  uint64_t span = static_cast<uint64_t>(hi - low + 1);
-  uint64_t draw = static_cast<uint64_t>(win_rand());
-  for (uint64_t range = WIN_RAND_MAX + 1; range < span; range *= WIN_RAND_MAX + 1)
-    draw = draw * (WIN_RAND_MAX + 1) + static_cast<uint64_t>(win_rand());
-  RealT value = static_cast<RealT>(low + static_cast<int64_t>(draw % span));
-  return divisor != 0 ? value / divisor : value;
-}
-
 /* Sound a beep; returns the Windows call's result (non-zero on success). */
 IntT hb_Beep(IntT frequency, IntT duration) {
   return Beep(static_cast<DWORD>(frequency), static_cast<DWORD>(duration));
 }
-
-/* ------------------------------------------------------------ time counters */
-
-/* Return the whole days since 1 January 1970 (64-bit time: no overflow in 2038). */
-IntT hb_DaysSince1970(void) { return static_cast<IntT>(nowSeconds() / 86400); }
-
-/* Return the seconds since 1 January 2010 00:00 UTC. */
-IntT hb_SecondsSince2010(void) { return static_cast<IntT>(nowSeconds() - HB_EPOCH_2010); }
-
-/* Start the stopwatch: elapsed time 0. Returns the start (hb_SecondsSince2010). */
-IntT hb_StopwatchStart(void) {
-  hb_gStopwatchStart = hb_SecondsSince2010();
-  hb_gStopwatchElapsed = 0;
-  return hb_gStopwatchStart;
-}
-
-/*
- * Set the elapsed seconds to `seconds` when it is not 0, else to the seconds
- * since the start, and return them.
- */
-IntT hb_StopwatchRead(IntT seconds) {
-  hb_gStopwatchElapsed = seconds != 0 ? seconds : hb_SecondsSince2010() - hb_gStopwatchStart;
-  return hb_gStopwatchElapsed;
-}
-
-/* Return the whole minutes of the elapsed seconds. */
-IntT hb_StopwatchMinutes(void) { return hb_gStopwatchElapsed / 60; }
-
-/* Return the elapsed seconds past the whole minutes. */
-IntT hb_StopwatchSeconds(void) { return hb_gStopwatchElapsed - 60 * hb_StopwatchMinutes(); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hb_filetests.h"
+#include "hb_numbers.h"
 #include "hb_system.h"
 #include "hb_textfiles.h"
 #include "host_fixture.h"
