@@ -133,6 +133,9 @@ IntT hb_GetElementAttributes(F_AttributesT *attributes, F_ObjHandleT doc, F_ObjH
                              IntT splitAtBlanks);
 void hb_GetChildrenAttributeValues(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, F_StringsT *values);
 
+/* ---- A yes/no value of an element: an attribute, or its text (hb_StrToBool) */
+IntT hb_GetElementBool(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, IntT index, IntT defaultValue);
+
 /* ---- Attributes: writing */
 IntT hb_SetAttributeValue(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, ConStringT value);
 void hb_SetAttributeValueAt(F_ObjHandleT doc, F_ObjHandleT element, IntT index, ConStringT value);
