@@ -12,6 +12,7 @@
 
 #include "hb_filetests.h"
 #include "hb_lists.h"
+#include "hb_lists_internal.h"
 #include "hb_strings.h"
 
 /* How a folder listing went. */
@@ -112,17 +113,6 @@ static std::string dotted(ConStringT extension) {
   return !ext.empty() && ext[0] == '.' ? ext : "." + ext;
 }
 
-/*
- * Return true when `item` ends with one of the extensions (each given with or
- * without its "."), compared exactly when `caseSensitive` is set.
- */
-static bool endsWithExtension(ConStringT item, const F_StringsT *extensions, IntT caseSensitive) {
-  for (UIntT i = 0; extensions && extensions->val && i < extensions->len; ++i) {
-    if (hb_StrEndsWith(item, dotted(extensions->val[i]).c_str(), caseSensitive)) return true;
-  }
-  return false;
-}
-
 /* Return true when the list has at least one item. */
 static bool hasItems(const F_StringsT *list) { return list && list->val && list->len > 0; }
 
@@ -131,22 +121,6 @@ static F_StringsT emptyList(void) {
   F_StringsT list{0, nullptr};
   hb_StringsInit(&list, 0, 0);
   return list;
-}
-
-/*
- * Rebuild the list from copies of its items in the order of `order` (indexes
- * into the list). When memory runs out the list is left as it was.
- */
-static void rebuildInOrder(F_StringsT *list, const std::vector<UIntT> &order) {
-  F_StringsT fresh = emptyList();
-  for (UIntT index : order) {
-    if (!hb_StringsAppend(&fresh, list->val[index])) {
-      hb_StringsFree(&fresh);
-      return;
-    }
-  }
-  hb_StringsFree(list);
-  *list = fresh;
 }
 
 /*
@@ -570,8 +544,8 @@ F_StringsT hb_ListFilesInFolder(ConStringT folder, IntT fullPaths, const F_Strin
   std::string where = normalForm(textOf(folder), 0, 0);
   walkFolder(where.c_str(), [&](const std::string &entry, bool) {
     std::string path = normalForm(entry, 0, 0);
-    bool keep = hasItems(include)   ? endsWithExtension(path.c_str(), include, caseSensitive)
-                : hasItems(exclude) ? !endsWithExtension(path.c_str(), exclude, caseSensitive)
+    bool keep = hasItems(include)   ? hb_EndsWithExtension(path.c_str(), include, caseSensitive)
+                : hasItems(exclude) ? !hb_EndsWithExtension(path.c_str(), exclude, caseSensitive)
                                     : true;
     if (keep) hb_StringsAppend(&list, fullPaths ? path.c_str() : afterLastBackslash(path).c_str());
     return true;
@@ -644,34 +618,4 @@ IntT hb_GetFolderEntry(ConStringT folder, IntT n, StringT *result, IntT fullPath
   });
   store(result, n >= 1 ? found : std::string());
   return listing == Listing::Listed ? 1 : 0;
-}
-
-/*
- * Keep the items that end with one of the extensions (given with or without
- * "."), in their order; case by `caseSensitive`. The list is rebuilt.
- */
-void hb_StringsKeepExtensions(F_StringsT *list, const F_StringsT *extensions, IntT caseSensitive) {
-  if (!list || !list->val) return;
-  std::vector<UIntT> kept;
-  for (UIntT i = 0; i < list->len; ++i) {
-    if (endsWithExtension(list->val[i], extensions, caseSensitive)) kept.push_back(i);
-  }
-  rebuildInOrder(list, kept);
-}
-
-/*
- * Rebuild the list with the items that end with `suffix` first (`suffixFirst`
- * 1) or last (other values), each group in its old order; case by
- * `caseSensitive`.
- */
-void hb_StringsSuffixFirst(F_StringsT *list, ConStringT suffix, IntT suffixFirst, IntT caseSensitive) {
-  if (!list || !list->val) return;
-  std::vector<UIntT> ending, others;
-  for (UIntT i = 0; i < list->len; ++i) {
-    (hb_StrEndsWith(list->val[i], suffix, caseSensitive) ? ending : others).push_back(i);
-  }
-  std::vector<UIntT> &first = suffixFirst == 1 ? ending : others;
-  std::vector<UIntT> &second = suffixFirst == 1 ? others : ending;
-  first.insert(first.end(), second.begin(), second.end());
-  rebuildInOrder(list, first);
 }

@@ -49,6 +49,7 @@ IntT hb_StringsEqual(const F_StringsT *list, const F_StringsT *other, IntT caseS
 void hb_StringsSort(F_StringsT *list, IntT caseSensitive, IntT reverse);
 void hb_StringsSortNumeric(F_StringsT *list, IntT reverse);
 void hb_StringsSwap(F_StringsT *list, IntT first, IntT second);
+void hb_StringsSuffixFirst(F_StringsT *list, ConStringT suffix, IntT suffixFirst, IntT caseSensitive);
 
 /* ---- Remove (each rebuilds the list) */
 void hb_StringsRemoveAt(F_StringsT *list, IntT index);
@@ -57,6 +58,7 @@ void hb_StringsRemove(F_StringsT *list, IntT index, ConStringT text, IntT firstO
 void hb_StringsRemoveDuplicates(F_StringsT *list, IntT caseSensitive);
 void hb_StringsRemoveStartingWith(F_StringsT *list, ConStringT prefix, IntT caseSensitive);
 void hb_StringsRemoveBlank(F_StringsT *list, IntT blanksToo);
+void hb_StringsKeepExtensions(F_StringsT *list, const F_StringsT *extensions, IntT caseSensitive);
 
 /* ---- Edit every item */
 void hb_StringsTrim(F_StringsT *list);
