@@ -13,6 +13,7 @@
 #include "hb_filetests.h"
 #include "hb_lists.h"
 #include "hb_lists_internal.h"
+#include "hb_paths_internal.h"
 #include "hb_strings.h"
 
 /* How a folder listing went. */
@@ -38,15 +39,10 @@ static std::string withBackslashes(std::string path) {
   return path;
 }
 
-/*
- * Return the path of the document `doc` when it is not 0 (a document without a
- * path, or no document, gives ""), else the text `path`.
- */
-static std::string pathOf(F_ObjHandleT doc, ConStringT path) {
-  if (!doc) return textOf(path);
-  StringT name = F_ApiGetString(0, doc, FP_Name);
-  std::string result = textOf(name);
-  hb_StrFree(&name);
+/* Return the text of a new string and release it; NULL gives "". */
+static std::string taken(StringT text) {
+  std::string result = textOf(text);
+  hb_StrFree(&text);
   return result;
 }
 
@@ -170,6 +166,17 @@ static bool entryWanted(const std::string &path, bool isFolder, IntT includeFile
   return hasItems(include) ? listed : !listed;
 }
 
+/*
+ * Return a new string: the path of the document or book `doc` when it is not 0
+ * ("" when it has none), else a copy of `path` (NULL gives ""). Returns NULL
+ * only when memory runs out. The caller releases it with hb_StrFree.
+ */
+StringT hb_PathOf(F_ObjHandleT doc, ConStringT path) {
+  if (!doc) return hb_StrNew(path);
+  StringT name = F_ApiGetString(0, doc, FP_Name);
+  return name ? name : hb_StrNew("");
+}
+
 /* ------------------------------------------------------------ normal form */
 
 /*
@@ -224,7 +231,7 @@ void hb_StripPathRoot(StringT *path) {
  * caller frees the result with hb_StrFree.
  */
 StringT hb_GetFileName(F_ObjHandleT doc, ConStringT path) {
-  StringT trimmed = hb_StrNew(pathOf(doc, path).c_str());
+  StringT trimmed = hb_PathOf(doc, path);
   hb_StrTrim(&trimmed);
   std::string name = hb_StrIsEmpty(trimmed) ? "" : afterLastBackslash(normalForm(trimmed, 0, 0));
   hb_StrFree(&trimmed);
@@ -239,7 +246,7 @@ StringT hb_GetFileName(F_ObjHandleT doc, ConStringT path) {
  * document without a path). The caller frees the result with hb_StrFree.
  */
 StringT hb_GetFolder(F_ObjHandleT doc, ConStringT path, IntT dropSeparator) {
-  std::string full = pathOf(doc, path);
+  std::string full = taken(hb_PathOf(doc, path));
   if (missing(full)) return hb_StrNew(HB_ERROR_SENTINEL);
   return hb_StrNew(folderOf(full, dropSeparator == 1).c_str());
 }
@@ -262,7 +269,7 @@ IntT hb_GetParentFolder(ConStringT path, StringT *parent) {
  * (a "." in a folder name counts too). The caller frees the result with hb_StrFree.
  */
 StringT hb_GetExtension(F_ObjHandleT doc, ConStringT path, IntT withDot) {
-  std::string full = pathOf(doc, path);
+  std::string full = taken(hb_PathOf(doc, path));
   size_t dot = full.rfind('.');
   if (dot == std::string::npos) return hb_StrNew(full.c_str());
   return hb_StrNew(full.substr(withDot ? dot : dot + 1).c_str());
@@ -348,7 +355,7 @@ static size_t networkRootLength(const std::string &folder) {
  */
 void hb_ResolveRelativePath(ConStringT rel, F_ObjHandleT doc, ConStringT base, StringT *result,
                             IntT dropFile) {
-  std::string folder = doc ? folderOf(pathOf(doc, nullptr), true) : textOf(base);
+  std::string folder = doc ? folderOf(taken(hb_PathOf(doc, nullptr)), true) : textOf(base);
   if (!doc && dropFile == 1 && !missing(folder)) folder = folderOf(folder, true);
   if (missing(folder)) {
     store(result, "");
@@ -410,7 +417,7 @@ IntT hb_RelativePathUp(ConStringT from, ConStringT to, StringT *result) {
  * text of `result` is released; it holds a new allocation afterwards.
  */
 IntT hb_MakeRelativePath(ConStringT from, F_ObjHandleT doc, ConStringT to, StringT *result, IntT fileMode) {
-  std::string start = pathOf(doc, from), target = withBackslashes(textOf(to)), fileName;
+  std::string start = taken(hb_PathOf(doc, from)), target = withBackslashes(textOf(to)), fileName;
   if (fileMode == 1) {
     fileName = afterLastBackslash(target);
     start = folderOf(start, true);
@@ -518,7 +525,7 @@ IntT hb_EnsureFolder(ConStringT path) {
  * The caller frees the result with hb_StrFree.
  */
 StringT hb_ChooseFolder(ConStringT path, F_ObjHandleT doc, ConStringT title, IntT addSeparator) {
-  std::string start = doc ? folderOf(pathOf(doc, nullptr), false) : textOf(path);
+  std::string start = doc ? folderOf(taken(hb_PathOf(doc, nullptr)), false) : textOf(path);
   if (missing(start)) start.clear();
   StringT choice = nullptr;
   if (F_ApiChooseFile(&choice, title, start.c_str(), "", 4, "") != 0 || !choice) {
