@@ -1,7 +1,8 @@
 /*
  * Text files of lines (see hb_textfiles.h). Lines have no length limit: they are
- * collected and written whole, by the one reader and the one writer here. Every read, write and close is checked, so a
- * routine that reports success has read or stored the whole file.
+ * collected and written whole, by the one reader and the one writer here. Every
+ * read, write and close is checked, so a routine that reports success has read
+ * or stored the whole file.
  */
 #include "hb_textfiles.h"
 

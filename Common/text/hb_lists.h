@@ -1,9 +1,10 @@
 /*
  * Lists: string lists (F_StringsT), integer lists (F_UIntsT, F_IntsT), text
  * items and number-and-text entries (attribute lists are in hb_elements.h). A
- * list owns its array and every item in it. Lists grow by one slot at a time; removal and insertion at the front
- * rebuild the list, so pointers into the old array are invalid afterwards. Every
- * returned list is new and belongs to the caller. Positions are 0-based and -1
+ * list owns its array and every item in it. Lists grow by one slot at a time;
+ * removal and insertion at the front rebuild the list, so pointers into the old
+ * array are invalid afterwards. Every returned list is new and belongs to the
+ * caller. Positions are 0-based and -1
  * means "not found". Lists made by splitting a text are in hb_strings.h.
  */
 #ifndef HB_LISTS_H
