@@ -19,6 +19,7 @@
 #include "hb_commands.h"
 #include "hb_docs.h"
 #include "hb_elements.h"
+#include "hb_filetests.h"
 #include "hb_graphics.h"
 #include "hb_strings.h"
 #include "hb_system.h"

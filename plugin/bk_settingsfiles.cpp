@@ -11,6 +11,7 @@
 #include "bk_settings.h"
 #include "hb_docs.h"
 #include "hb_elements.h"
+#include "hb_filetests.h"
 #include "hb_lists.h"
 #include "hb_paths.h"
 #include "hb_strings.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hb_clock.h"
+#include "hb_numbers.h"
 #include "host_fixture.h"
 #include "list_helpers.h"
 

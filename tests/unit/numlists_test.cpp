@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "hb_elements.h"
 #include "hb_lists.h"
 #include "hb_strings.h"
 #include "host_fixture.h"

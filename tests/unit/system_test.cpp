@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "hb_filetests.h"
+#include "hb_numbers.h"
 #include "hb_system.h"
+#include "hb_textfiles.h"
 #include "host_fixture.h"
 #include "list_helpers.h"
 

@@ -127,6 +127,29 @@ TEST_F(TextFiles, WrittenFilesLandOnDiskWithCarriageReturnAndLineFeed) {
   hb_StringsFree(&two);
 }
 
+// hb_WriteFileLines shares the one line-file writer: it goes through the file
+// channels like every other write, so it is recorded, refuses paths that name no
+// file and reports a failed open or write.
+TEST_F(TextFiles, WritingWithASeparatorGoesThroughTheOneWriter) {
+  F_StringsT lines = makeStrings({"a", "b"});
+  EXPECT_EQ(hb_WriteFileLines("C:\\out.txt", &lines, "\n"), 1);
+  EXPECT_EQ(readFile("C:\\out.txt"), "a\r\nb\r\n");
+  EXPECT_EQ(transcript("file-written"), (std::vector<std::string>{"C:\\out.txt"}));
+  for (ConStringT path : {"", HB_ERROR_SENTINEL}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(hb_WriteFileLines(path, &lines, "\n"), 0);
+  }
+  EXPECT_EQ(transcript("file-written").size(), 1u);
+
+  FA_errno = 0;
+  EXPECT_EQ(hb_WriteFileLines("C:\\nofolder\\out.txt", &lines, "\n"), 0);
+  EXPECT_EQ(FA_errno, FE_NotFound);
+  fdk::host::failChannelsAfter(2);
+  EXPECT_EQ(hb_WriteFileLines("C:\\out.txt", &lines, "\n"), 0);
+  fdk::host::failChannelsAfter(-1);
+  hb_StringsFree(&lines);
+}
+
 TEST_F(TextFiles, AppendingAddsToTheEnd) {
   EXPECT_EQ(hb_AppendToFile("C:\\debug.log", "first", 0), 1);  // made when missing
   EXPECT_EQ(hb_AppendToFile("C:\\debug.log", "second", 1), 1);

@@ -1,16 +1,17 @@
 /*
  * Text files of lines (see hb_textfiles.h). Lines have no length limit: they are
- * collected and written whole. Every read, write and close is checked, so a
- * routine that reports success has read or stored the whole file.
+ * collected and written whole, by the one reader and the one writer here. Every
+ * read, write and close is checked, so a routine that reports success has read
+ * or stored the whole file.
  */
 #include "hb_textfiles.h"
 
 #include <cstring>
 #include <string>
 
+#include "hb_filetests.h"
 #include "hb_lists.h"
 #include "hb_strings.h"
-#include "hb_system.h"
 
 /* Bytes read from a channel at a time. */
 #define HB_READ_BLOCK 4096
@@ -74,6 +75,41 @@ static size_t lineEndLength(const std::string &text, size_t at) {
 }
 
 /*
+ * Return `text` as Windows writes it in text mode: each line feed preceded by a
+ * carriage return. A carriage return and line feed already in the text stay as
+ * they are, so no line ever ends with two carriage returns.
+ */
+static std::string windowsTextMode(const std::string &text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 8);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+}
+
+/*
+ * Write every item of `lines` (a NULL item is empty) followed by `separator`
+ * (NULL is none) to the file `path`, creating or replacing it; with `textMode`
+ * every line feed is written as Windows text mode writes it (windowsTextMode).
+ * This is the one writer of line files. Returns 1 when every byte was stored,
+ * 0 when the path is empty, the file cannot be opened (FA_errno tells why) or
+ * the write fails.
+ */
+static IntT writeLineFile(ConStringT path, const F_StringsT *lines, ConStringT separator, bool textMode) {
+  std::string text;
+  for (UIntT i = 0; lines && lines->val && i < lines->len; ++i) {
+    text += lines->val[i] ? lines->val[i] : "";
+    text += separator ? separator : "";
+  }
+  if (textMode) text = windowsTextMode(text);
+  ChannelT *channel = openChannel(path, "w");
+  if (!channel) return 0;
+  return finishWriting(channel, writeBytes(channel, text.data(), text.size()));
+}
+
+/*
  * Read the lines of the text file `path` into `lines`, which is emptied first
  * (it holds an empty list with an array on failure). A carriage return and line
  * feed, a line feed and carriage return, a lone carriage return or a lone line
@@ -120,14 +156,29 @@ IntT hb_ReadTextFileLines(ConStringT path, F_StringsT *lines) {
  * when every byte was stored, 0 when the file cannot be opened or a write fails.
  */
 IntT hb_WriteTextFileLines(ConStringT path, const F_StringsT *lines) {
-  ChannelT *channel = openChannel(path, "w");
-  if (!channel) return 0;
-  bool ok = true;
-  for (UIntT i = 0; ok && lines && lines->val && i < lines->len; ++i) {
-    ConStringT line = lines->val[i] ? lines->val[i] : "";
-    ok = writeBytes(channel, line, std::strlen(line)) && writeBytes(channel, "\r\n", 2);
-  }
-  return finishWriting(channel, ok);
+  return writeLineFile(path, lines, "\r\n", false);
+}
+
+/*
+ * Read the lines of a text file into `list`, which is emptied first: the same
+ * routine as hb_ReadTextFileLines under its other name, with its line ends and
+ * failures. Returns 1 when the whole file was read, else 0.
+ */
+IntT hb_ReadFileLines(ConStringT path, F_StringsT *list) { return hb_ReadTextFileLines(path, list); }
+
+/*
+ * Write every item of `list` followed by `separator` to the file `path`,
+ * replacing it, as Windows text mode does: every line feed is written as
+ * carriage return and line feed, and one that already follows a carriage return
+ * is not doubled. Builds before FrameMaker 2022 always end items with a line
+ * end. Returns 1 when everything was written, else 0 (an empty path, a file
+ * that cannot be opened, with FA_errno set, or a failed write).
+ */
+IntT hb_WriteFileLines(ConStringT path, const F_StringsT *list, ConStringT separator) {
+#if HB_BUILD_HOST_VERSION < 17
+  separator = "\r\n";
+#endif
+  return writeLineFile(path, list, separator, true);
 }
 
 /*

@@ -1,9 +1,9 @@
 /*
  * Clock texts and calendar values: one piece of a date or time (second, minute,
  * hour, AM/PM marker, day, weekday, month, year) as a new string in a chosen
- * style, day and month names, decimal rounding, unit conversion and a few small
- * value routines. Every returned string is new and belongs to the caller
- * (release: hb_StrFree).
+ * style, and day and month names. Every returned string is new and belongs to
+ * the caller (release: hb_StrFree). Rounding, units and the time counters are
+ * in hb_numbers.h.
  */
 #ifndef HB_CLOCK_H
 #define HB_CLOCK_H
@@ -31,11 +31,6 @@ typedef enum {
 /* Text of a day or month number out of range. */
 #define HB_CALENDAR_OUT_OF_RANGE "error, out of range"
 
-/* Six integers compared and copied as one value. */
-typedef struct {
-  IntT v[6];
-} hb_SixIntsT;
-
 /* ---- Clock texts. Each plain form reads the run's clock once; the forms with
  * `when` use that time, so a caller that assembles a date and a time from
  * several pieces reads the clock once and passes the same `when` to each. */
@@ -59,16 +54,5 @@ StringT hb_NowYear(IntT shortForm, time_t when);
 /* ---- Calendar names (day 1 Sunday .. 7 Saturday, month 1 .. 12) */
 StringT hb_DayName(IntT day, IntT shortForm);
 StringT hb_MonthName(IntT month, IntT shortForm);
-
-/* ---- Rounding and units (1 and 3 inches, 2 and 4 centimetres) */
-RealT hb_RoundDecimal(RealT value, RealT place);
-IntT hb_RoundToInt(RealT value);
-RealT hb_ToPoints(RealT value, IntT unit);
-RealT hb_FromPoints(RealT value, IntT unit);
-
-/* ---- Small values */
-IntT hb_SixIntsEqual(const hb_SixIntsT *a, const hb_SixIntsT *b);
-void hb_SixIntsCopy(hb_SixIntsT *target, const hb_SixIntsT *source);
-IntT hb_Not(IntT flag);
 
 #endif /* HB_CLOCK_H */

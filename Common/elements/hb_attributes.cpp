@@ -4,6 +4,7 @@
  * element's attributes come in the order of its definition's attribute
  * definitions, so an index into one list is an index into the other. Every
  * writer reads the whole list, changes one entry and writes the whole list back.
+ * A yes/no value of an element is read here too, from an attribute or its text.
  */
 #include <cstdio>
 
@@ -12,6 +13,7 @@
 #include "hb_elements_internal.h"
 #include "hb_lists.h"
 #include "hb_strings.h"
+#include "hb_values.h"
 
 /* Move modes of hb_CopyAttributeValues. */
 #define COPY_MOVE 1
@@ -331,6 +333,24 @@ void hb_GetChildrenAttributeValues(F_ObjHandleT doc, F_ObjHandleT element, ConSt
   }
 }
 
+/*
+ * Return the yes/no value (hb_StrToBool with the default) of the attribute named
+ * `name`; with no name, of the first five characters of the element's first
+ * paragraph when `index` is negative, else of the attribute at that index.
+ */
+IntT hb_GetElementBool(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, IntT index, IntT defaultValue) {
+  StringT text = nullptr;
+  if (!hb_StrIsEmpty(name)) {
+    hb_GetAttributeValue(doc, element, name, &text);
+  } else if (index < 0) {
+    text = hb_GetElementText(doc, element, 1, 5, 0, 0);
+  } else {
+    hb_GetAttributeValueAt(doc, element, index, &text);
+  }
+  IntT value = hb_StrToBool(text, defaultValue);
+  hb_StrFree(&text);
+  return value;
+}
 /* ---------------------------------------------------------------- writing */
 
 /*

@@ -1,18 +1,12 @@
 /*
  * Clock texts and calendar values (see hb_clock.h). The run's time zone is UTC,
- * so a time converts to its date and clock parts without a zone. Rounding is
- * done in arithmetic, so a value of any size is safe.
+ * so a time converts to its date and clock parts without a zone.
  */
 #include "hb_clock.h"
 
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
 
 #include "hb_strings.h"
-
-/* Fractions of at least this much count as a whole one, as six decimals show them. */
-#define HB_SIX_DECIMALS_ONE 0.9999995
 
 static const char *const kDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                         "Thursday", "Friday", "Saturday"};
@@ -57,16 +51,6 @@ static StringT nameText(const char *const *names, IntT count, IntT number, IntT 
   char text[16];
   std::snprintf(text, sizeof text, shortForm ? "%.3s" : "%s", names[number - 1]);
   return hb_StrNew(text);
-}
-
-/*
- * Return the integer part of `x` as the six-decimal "%f" text of it shows it:
- * toward zero, except that a fraction that shows as 1.000000 counts as whole.
- */
-static RealT shownIntegerPart(RealT x) {
-  RealT whole = std::trunc(x);
-  if (std::fabs(x - whole) >= HB_SIX_DECIMALS_ONE) whole += x < 0 ? -1 : 1;
-  return whole;
 }
 
 /*
@@ -183,66 +167,3 @@ StringT hb_DayName(IntT day, IntT shortForm) { return nameText(kDayNames, 7, day
  * "error, out of range" for other numbers. The caller frees it.
  */
 StringT hb_MonthName(IntT month, IntT shortForm) { return nameText(kMonthNames, 12, month, shortForm); }
-
-/* ------------------------------------------------------------ rounding and units */
-
-/*
- * Round `value` half up at `place`: a place above 0 to a multiple of 10 to that
- * power (2 hundreds), -1 to a whole number, below -1 to (-place - 1) decimals.
- * A value or place of 0 is returned unchanged. Negative values lose their
- * fraction toward zero after the half is added (-2.6 gives -2 at place -1).
- */
-RealT hb_RoundDecimal(RealT value, RealT place) {
-  if (value == 0 || place == 0) return value;
-  if (place > 0) {
-    RealT unit = std::pow(10.0, place);
-    return shownIntegerPart((value + 5 * std::pow(10.0, place - 1)) / unit) * unit;
-  }
-  RealT scale = place < -1 ? std::pow(10.0, -place - 1) : 1.0;
-  return shownIntegerPart((value + 5 * std::pow(10.0, place)) * scale) / scale;
-}
-
-/*
- * Return `value` rounded to a whole number (hb_RoundDecimal at -1); values
- * beyond the 32-bit range give its nearest end.
- */
-IntT hb_RoundToInt(RealT value) {
-  RealT rounded = hb_RoundDecimal(value, -1);
-  if (std::isnan(rounded)) return 0;
-  if (rounded >= INT32_MAX) return INT32_MAX;
-  if (rounded <= INT32_MIN) return INT32_MIN;
-  return static_cast<IntT>(rounded);
-}
-
-/* Return `value` in inches (units 1, 3) or centimetres (2, 4) as points; other units unchanged. */
-RealT hb_ToPoints(RealT value, IntT unit) {
-  if (unit == 1 || unit == 3) return value * 72;
-  if (unit == 2 || unit == 4) return value / 2.54 * 72;
-  return value;
-}
-
-/* Return `value` in points as inches (units 1, 3) or centimetres (2, 4); other units unchanged. */
-RealT hb_FromPoints(RealT value, IntT unit) {
-  if (unit == 1 || unit == 3) return value / 72;
-  if (unit == 2 || unit == 4) return value / 72 * 2.54;
-  return value;
-}
-
-/* ------------------------------------------------------------ small values */
-
-/* Return 1 when all six fields are equal, else 0 (also when a record is missing). */
-IntT hb_SixIntsEqual(const hb_SixIntsT *a, const hb_SixIntsT *b) {
-  if (!a || !b) return 0;
-  for (int i = 0; i < 6; ++i) {
-    if (a->v[i] != b->v[i]) return 0;
-  }
-  return 1;
-}
-
-/* Copy the six fields of `source` into `target`; a missing record changes nothing. */
-void hb_SixIntsCopy(hb_SixIntsT *target, const hb_SixIntsT *source) {
-  if (target && source) *target = *source;
-}
-
-/* Return 1 when `flag` is 0, else 0. */
-IntT hb_Not(IntT flag) { return flag == 0; }

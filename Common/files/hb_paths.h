@@ -51,7 +51,5 @@ F_StringsT hb_ListFolderEntries(ConStringT folder, IntT includeFiles, IntT inclu
 IntT hb_CountFolderEntries(ConStringT folder, IntT includeFiles, IntT includeFolders,
                            const F_StringsT *include, const F_StringsT *exclude);
 IntT hb_GetFolderEntry(ConStringT folder, IntT n, StringT *result, IntT fullPath);
-void hb_StringsKeepExtensions(F_StringsT *list, const F_StringsT *extensions, IntT caseSensitive);
-void hb_StringsSuffixFirst(F_StringsT *list, ConStringT suffix, IntT suffixFirst, IntT caseSensitive);
 
 #endif /* HB_PATHS_H */

@@ -133,6 +133,9 @@ IntT hb_GetElementAttributes(F_AttributesT *attributes, F_ObjHandleT doc, F_ObjH
                              IntT splitAtBlanks);
 void hb_GetChildrenAttributeValues(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, F_StringsT *values);
 
+/* ---- A yes/no value of an element: an attribute, or its text (hb_StrToBool) */
+IntT hb_GetElementBool(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, IntT index, IntT defaultValue);
+
 /* ---- Attributes: writing */
 IntT hb_SetAttributeValue(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, ConStringT value);
 void hb_SetAttributeValueAt(F_ObjHandleT doc, F_ObjHandleT element, IntT index, ConStringT value);
@@ -146,6 +149,14 @@ IntT hb_CopyAttributeValues(F_ObjHandleT doc, F_ObjHandleT element, ConStringT s
                             ConStringT targetName, IntT targetIndex, IntT mode);
 
 /* ---- Attribute lists in memory, and collections over documents */
+void hb_AttributesInit(F_AttributesT *list, IntT n, IntT releaseOld);
+void hb_AttributesFree(F_AttributesT *list);
+void hb_AttributesAddEmpty(F_AttributesT *list);
+IntT hb_AttributesMerge(F_AttributesT *dest, const F_AttributesT *source, IntT filter, F_ObjHandleT docId,
+                        F_ObjHandleT elemId);
+void hb_AttributesSplitValues(F_AttributesT *list);
+IntT hb_AttributesJoinValues(F_AttributesT *list, ConStringT separator);
+void hb_AttributesRemove(F_AttributesT *list, IntT index, ConStringT name);
 IntT hb_AttributesTokenizeValues(F_AttributesT *attributes, ConStringT separators);
 IntT hb_AttributesAddValue(F_AttributesT *attributes, IntT index, ConStringT name, ConStringT value,
                            IntT allowDuplicate);

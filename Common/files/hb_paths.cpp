@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "hb_filetests.h"
 #include "hb_lists.h"
+#include "hb_lists_internal.h"
+#include "hb_paths_internal.h"
 #include "hb_strings.h"
-#include "hb_system.h"
 
 /* How a folder listing went. */
 enum class Listing {
@@ -37,15 +39,10 @@ static std::string withBackslashes(std::string path) {
   return path;
 }
 
-/*
- * Return the path of the document `doc` when it is not 0 (a document without a
- * path, or no document, gives ""), else the text `path`.
- */
-static std::string pathOf(F_ObjHandleT doc, ConStringT path) {
-  if (!doc) return textOf(path);
-  StringT name = F_ApiGetString(0, doc, FP_Name);
-  std::string result = textOf(name);
-  hb_StrFree(&name);
+/* Return the text of a new string and release it; NULL gives "". */
+static std::string taken(StringT text) {
+  std::string result = textOf(text);
+  hb_StrFree(&text);
   return result;
 }
 
@@ -112,17 +109,6 @@ static std::string dotted(ConStringT extension) {
   return !ext.empty() && ext[0] == '.' ? ext : "." + ext;
 }
 
-/*
- * Return true when `item` ends with one of the extensions (each given with or
- * without its "."), compared exactly when `caseSensitive` is set.
- */
-static bool endsWithExtension(ConStringT item, const F_StringsT *extensions, IntT caseSensitive) {
-  for (UIntT i = 0; extensions && extensions->val && i < extensions->len; ++i) {
-    if (hb_StrEndsWith(item, dotted(extensions->val[i]).c_str(), caseSensitive)) return true;
-  }
-  return false;
-}
-
 /* Return true when the list has at least one item. */
 static bool hasItems(const F_StringsT *list) { return list && list->val && list->len > 0; }
 
@@ -131,22 +117,6 @@ static F_StringsT emptyList(void) {
   F_StringsT list{0, nullptr};
   hb_StringsInit(&list, 0, 0);
   return list;
-}
-
-/*
- * Rebuild the list from copies of its items in the order of `order` (indexes
- * into the list). When memory runs out the list is left as it was.
- */
-static void rebuildInOrder(F_StringsT *list, const std::vector<UIntT> &order) {
-  F_StringsT fresh = emptyList();
-  for (UIntT index : order) {
-    if (!hb_StringsAppend(&fresh, list->val[index])) {
-      hb_StringsFree(&fresh);
-      return;
-    }
-  }
-  hb_StringsFree(list);
-  *list = fresh;
 }
 
 /*
@@ -194,6 +164,17 @@ static bool entryWanted(const std::string &path, bool isFolder, IntT includeFile
   hb_StrFree(&bare);
   hb_StrFree(&withDot);
   return hasItems(include) ? listed : !listed;
+}
+
+/*
+ * Return a new string: the path of the document or book `doc` when it is not 0
+ * ("" when it has none), else a copy of `path` (NULL gives ""). Returns NULL
+ * only when memory runs out. The caller releases it with hb_StrFree.
+ */
+StringT hb_PathOf(F_ObjHandleT doc, ConStringT path) {
+  if (!doc) return hb_StrNew(path);
+  StringT name = F_ApiGetString(0, doc, FP_Name);
+  return name ? name : hb_StrNew("");
 }
 
 /* ------------------------------------------------------------ normal form */
@@ -250,7 +231,7 @@ void hb_StripPathRoot(StringT *path) {
  * caller frees the result with hb_StrFree.
  */
 StringT hb_GetFileName(F_ObjHandleT doc, ConStringT path) {
-  StringT trimmed = hb_StrNew(pathOf(doc, path).c_str());
+  StringT trimmed = hb_PathOf(doc, path);
   hb_StrTrim(&trimmed);
   std::string name = hb_StrIsEmpty(trimmed) ? "" : afterLastBackslash(normalForm(trimmed, 0, 0));
   hb_StrFree(&trimmed);
@@ -265,7 +246,7 @@ StringT hb_GetFileName(F_ObjHandleT doc, ConStringT path) {
  * document without a path). The caller frees the result with hb_StrFree.
  */
 StringT hb_GetFolder(F_ObjHandleT doc, ConStringT path, IntT dropSeparator) {
-  std::string full = pathOf(doc, path);
+  std::string full = taken(hb_PathOf(doc, path));
   if (missing(full)) return hb_StrNew(HB_ERROR_SENTINEL);
   return hb_StrNew(folderOf(full, dropSeparator == 1).c_str());
 }
@@ -288,7 +269,7 @@ IntT hb_GetParentFolder(ConStringT path, StringT *parent) {
  * (a "." in a folder name counts too). The caller frees the result with hb_StrFree.
  */
 StringT hb_GetExtension(F_ObjHandleT doc, ConStringT path, IntT withDot) {
-  std::string full = pathOf(doc, path);
+  std::string full = taken(hb_PathOf(doc, path));
   size_t dot = full.rfind('.');
   if (dot == std::string::npos) return hb_StrNew(full.c_str());
   return hb_StrNew(full.substr(withDot ? dot : dot + 1).c_str());
@@ -374,7 +355,7 @@ static size_t networkRootLength(const std::string &folder) {
  */
 void hb_ResolveRelativePath(ConStringT rel, F_ObjHandleT doc, ConStringT base, StringT *result,
                             IntT dropFile) {
-  std::string folder = doc ? folderOf(pathOf(doc, nullptr), true) : textOf(base);
+  std::string folder = doc ? folderOf(taken(hb_PathOf(doc, nullptr)), true) : textOf(base);
   if (!doc && dropFile == 1 && !missing(folder)) folder = folderOf(folder, true);
   if (missing(folder)) {
     store(result, "");
@@ -436,7 +417,7 @@ IntT hb_RelativePathUp(ConStringT from, ConStringT to, StringT *result) {
  * text of `result` is released; it holds a new allocation afterwards.
  */
 IntT hb_MakeRelativePath(ConStringT from, F_ObjHandleT doc, ConStringT to, StringT *result, IntT fileMode) {
-  std::string start = pathOf(doc, from), target = withBackslashes(textOf(to)), fileName;
+  std::string start = taken(hb_PathOf(doc, from)), target = withBackslashes(textOf(to)), fileName;
   if (fileMode == 1) {
     fileName = afterLastBackslash(target);
     start = folderOf(start, true);
@@ -544,7 +525,7 @@ IntT hb_EnsureFolder(ConStringT path) {
  * The caller frees the result with hb_StrFree.
  */
 StringT hb_ChooseFolder(ConStringT path, F_ObjHandleT doc, ConStringT title, IntT addSeparator) {
-  std::string start = doc ? folderOf(pathOf(doc, nullptr), false) : textOf(path);
+  std::string start = doc ? folderOf(taken(hb_PathOf(doc, nullptr)), false) : textOf(path);
   if (missing(start)) start.clear();
   StringT choice = nullptr;
   if (F_ApiChooseFile(&choice, title, start.c_str(), "", 4, "") != 0 || !choice) {
@@ -570,8 +551,8 @@ F_StringsT hb_ListFilesInFolder(ConStringT folder, IntT fullPaths, const F_Strin
   std::string where = normalForm(textOf(folder), 0, 0);
   walkFolder(where.c_str(), [&](const std::string &entry, bool) {
     std::string path = normalForm(entry, 0, 0);
-    bool keep = hasItems(include)   ? endsWithExtension(path.c_str(), include, caseSensitive)
-                : hasItems(exclude) ? !endsWithExtension(path.c_str(), exclude, caseSensitive)
+    bool keep = hasItems(include)   ? hb_EndsWithExtension(path.c_str(), include, caseSensitive)
+                : hasItems(exclude) ? !hb_EndsWithExtension(path.c_str(), exclude, caseSensitive)
                                     : true;
     if (keep) hb_StringsAppend(&list, fullPaths ? path.c_str() : afterLastBackslash(path).c_str());
     return true;
@@ -644,34 +625,4 @@ IntT hb_GetFolderEntry(ConStringT folder, IntT n, StringT *result, IntT fullPath
   });
   store(result, n >= 1 ? found : std::string());
   return listing == Listing::Listed ? 1 : 0;
-}
-
-/*
- * Keep the items that end with one of the extensions (given with or without
- * "."), in their order; case by `caseSensitive`. The list is rebuilt.
- */
-void hb_StringsKeepExtensions(F_StringsT *list, const F_StringsT *extensions, IntT caseSensitive) {
-  if (!list || !list->val) return;
-  std::vector<UIntT> kept;
-  for (UIntT i = 0; i < list->len; ++i) {
-    if (endsWithExtension(list->val[i], extensions, caseSensitive)) kept.push_back(i);
-  }
-  rebuildInOrder(list, kept);
-}
-
-/*
- * Rebuild the list with the items that end with `suffix` first (`suffixFirst`
- * 1) or last (other values), each group in its old order; case by
- * `caseSensitive`.
- */
-void hb_StringsSuffixFirst(F_StringsT *list, ConStringT suffix, IntT suffixFirst, IntT caseSensitive) {
-  if (!list || !list->val) return;
-  std::vector<UIntT> ending, others;
-  for (UIntT i = 0; i < list->len; ++i) {
-    (hb_StrEndsWith(list->val[i], suffix, caseSensitive) ? ending : others).push_back(i);
-  }
-  std::vector<UIntT> &first = suffixFirst == 1 ? ending : others;
-  std::vector<UIntT> &second = suffixFirst == 1 ? others : ending;
-  first.insert(first.end(), second.begin(), second.end());
-  rebuildInOrder(list, first);
 }

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "hb_docs.h"
+#include "hb_filetests.h"
 #include "hb_lists.h"
 #include "hb_paths.h"
+#include "hb_paths_internal.h"
 #include "hb_strings.h"
 #include "hb_system.h"
 
@@ -242,7 +244,7 @@ StringT hb_LocateFile(ConStringT path, F_ObjHandleT baseDoc, ConStringT basePath
  * result of the deletion (0 on success).
  */
 IntT hb_CloseAndDeleteFile(F_ObjHandleT doc, ConStringT path) {
-  StringT file = doc ? F_ApiGetString(0, doc, FP_Name) : hb_StrNew(path);
+  StringT file = hb_PathOf(doc, path);
   if (doc) F_ApiClose(doc, FF_CLOSE_MODIFIED);
   FilePathT *fp = F_PathNameToFilePath(file, nullptr, FDefaultPath);
   IntT rc = fp ? F_DeleteFile(fp) : FE_BadParameter;

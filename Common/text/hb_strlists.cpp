@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hb_listops.h"
+#include "hb_lists_internal.h"
 #include "hb_strings.h"
 
 /* Lists of this many items or more are left as they are by hb_StringsJoin. */
@@ -275,6 +276,65 @@ void hb_StringsSwap(F_StringsT *list, IntT first, IntT second) {
   std::swap(list->val[first], list->val[second]);
 }
 
+/*
+ * Return true when `text` ends with one of the extensions (each given with or
+ * without its "."), compared exactly when `caseSensitive` is set.
+ */
+bool hb_EndsWithExtension(ConStringT text, const F_StringsT *extensions, IntT caseSensitive) {
+  for (UIntT i = 0; extensions && extensions->val && i < extensions->len; ++i) {
+    ConStringT extension = extensions->val[i] ? extensions->val[i] : "";
+    std::string dotted = extension[0] == '.' ? extension : std::string(".") + extension;
+    if (hb_StrEndsWith(text, dotted.c_str(), caseSensitive)) return true;
+  }
+  return false;
+}
+
+/*
+ * Rebuild the list from copies of its items in the order of `order` (indexes
+ * into the list). When memory runs out the list is left as it was.
+ */
+static void rebuildInOrder(F_StringsT *list, const std::vector<UIntT> &order) {
+  F_StringsT fresh{0, nullptr};
+  hb_StringsInit(&fresh, 0, 0);
+  for (UIntT index : order) {
+    if (!hb_StringsAppend(&fresh, list->val[index])) {
+      hb_StringsFree(&fresh);
+      return;
+    }
+  }
+  hb_StringsFree(list);
+  *list = fresh;
+}
+
+/*
+ * Keep the items that end with one of the extensions (given with or without
+ * "."), in their order; case by `caseSensitive`. The list is rebuilt.
+ */
+void hb_StringsKeepExtensions(F_StringsT *list, const F_StringsT *extensions, IntT caseSensitive) {
+  if (!list || !list->val) return;
+  std::vector<UIntT> kept;
+  for (UIntT i = 0; i < list->len; ++i) {
+    if (hb_EndsWithExtension(list->val[i], extensions, caseSensitive)) kept.push_back(i);
+  }
+  rebuildInOrder(list, kept);
+}
+
+/*
+ * Rebuild the list with the items that end with `suffix` first (`suffixFirst`
+ * 1) or last (other values), each group in its old order; case by
+ * `caseSensitive`.
+ */
+void hb_StringsSuffixFirst(F_StringsT *list, ConStringT suffix, IntT suffixFirst, IntT caseSensitive) {
+  if (!list || !list->val) return;
+  std::vector<UIntT> ending, others;
+  for (UIntT i = 0; i < list->len; ++i) {
+    (hb_StrEndsWith(list->val[i], suffix, caseSensitive) ? ending : others).push_back(i);
+  }
+  std::vector<UIntT> &first = suffixFirst == 1 ? ending : others;
+  std::vector<UIntT> &second = suffixFirst == 1 ? others : ending;
+  first.insert(first.end(), second.begin(), second.end());
+  rebuildInOrder(list, first);
+}
 /* Rebuild the list without the item at `index`; a bad index changes nothing. */
 void hb_StringsRemoveAt(F_StringsT *list, IntT index) {
   if (index < 0 || static_cast<UIntT>(index) >= itemCount(list)) return;

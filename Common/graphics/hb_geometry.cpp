@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "hb_clock.h"
 #include "hb_docs.h"
 #include "hb_graphics.h"
 #include "hb_lists.h"
-#include "hb_system.h"
+#include "hb_numbers.h"
 
 /* The most points an ellipse is drawn with. */
 #define ELLIPSE_POINTS_MAX 100000

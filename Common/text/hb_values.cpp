@@ -11,7 +11,6 @@
 #include <cstring>
 #include <string>
 
-#include "hb_elements.h"
 #include "hb_lists.h"
 #include "hb_strings.h"
 
@@ -313,23 +312,4 @@ IntT hb_IntDigitAt(IntT value, IntT position) {
   char digits[16];
   IntT count = std::snprintf(digits, sizeof digits, "%d", value);
   return position > count ? -1 : digits[position - 1] - '0';
-}
-
-/*
- * Return the yes/no value (hb_StrToBool with the default) of the attribute named
- * `name`; with no name, of the first five characters of the element's first
- * paragraph when `index` is negative, else of the attribute at that index.
- */
-IntT hb_GetElementBool(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, IntT index, IntT defaultValue) {
-  StringT text = nullptr;
-  if (!hb_StrIsEmpty(name)) {
-    hb_GetAttributeValue(doc, element, name, &text);
-  } else if (index < 0) {
-    text = hb_GetElementText(doc, element, 1, 5, 0, 0);
-  } else {
-    hb_GetAttributeValueAt(doc, element, index, &text);
-  }
-  IntT value = hb_StrToBool(text, defaultValue);
-  hb_StrFree(&text);
-  return value;
 }

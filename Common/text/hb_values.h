@@ -49,7 +49,4 @@ IntT hb_StrFirstCharIsTrue(StringT text);
 IntT hb_StrIsInteger(ConStringT text);
 IntT hb_IntDigitAt(IntT value, IntT position);
 
-/* ---- Read a yes/no value of an element: an attribute, or its text */
-IntT hb_GetElementBool(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, IntT index, IntT defaultValue);
-
 #endif /* HB_VALUES_H */

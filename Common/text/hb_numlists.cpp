@@ -1,10 +1,8 @@
 /*
- * Integer lists, attribute lists, text items and number-and-text entries (see
- * hb_lists.h): making them, growing them one item at a time, searching, rebuilding
- * on removal, merging attribute lists and a few conversions. Reading attribute
- * definitions from a document is not done here.
+ * Integer lists, text items and number-and-text entries (see hb_lists.h):
+ * making them, growing them one item at a time, searching, rebuilding on
+ * removal and a few conversions. Attribute lists are in elements/ (hb_attrlists).
  */
-#include "hb_elements.h"
 #include "hb_lists.h"
 
 #include <cstdio>
@@ -172,113 +170,6 @@ void hb_UIntsDump(const F_UIntsT *list, IntT toAlert, IntT toConsole) {
   F_StringsT texts = hb_UIntsToStrings(list);
   hb_StringsDump(&texts, toAlert, toConsole);
   hb_StringsFree(&texts);
-}
-
-/*
- * Release the old list when `releaseOld` is non-zero, then give it n attributes
- * with no name, no values and clear flags, for the caller to fill.
- */
-void hb_AttributesInit(F_AttributesT *list, IntT n, IntT releaseOld) {
-  hb_list::init(list, n, n, releaseOld != 0, F_ApiDeallocateAttributes);
-}
-
-/* Release every attribute and the array of a list that has one. */
-void hb_AttributesFree(F_AttributesT *list) {
-  if (list && list->val) F_ApiDeallocateAttributes(list);
-}
-
-/*
- * Append one attribute with no name, no values and clear flags; the caller fills
- * it as the last attribute. When memory runs out the list is unchanged.
- */
-void hb_AttributesAddEmpty(F_AttributesT *list) {
-  if (list) hb_list::growByOne(list);
-}
-
-/*
- * Append an attribute with copies of the name and values of `from` and clear
- * flags. When memory runs out the list is unchanged.
- */
-static void addAttributeCopy(F_AttributesT *list, const F_AttributeT *from) {
-  F_AttributeT copy = F_ApiCopyAttribute(from);
-  copy.allow = 0;
-  copy.valflags = 0;
-  if (!copy.name || !copy.values.val || !hb_list::growByOne(list)) {
-    F_ApiDeallocateAttribute(&copy);
-    return;
-  }
-  list->val[list->len - 1] = copy;
-}
-
-/*
- * Merge the source attributes into the destination and return the source count.
- * With `filter` (and a document and element) attributes the element's definition
- * makes read-only are left out. An attribute the destination lacks (exact name)
- * is added with copies of its name and values; otherwise each source value the
- * destination attribute lacks (exact) is appended to it.
- */
-/* Return 1 when the element's definition makes the named attribute read-only. */
-static bool isReadOnly(F_ObjHandleT docId, F_ObjHandleT elemId, ConStringT name) {
-  F_AttributeDefT def{};
-  if (!hb_GetAttributeDef(docId, elemId, name, &def)) return false;
-  bool readOnly = def.readOnly >= 1 && def.readOnly <= 3;
-  F_ApiDeallocateAttributeDef(&def);
-  return readOnly;
-}
-
-IntT hb_AttributesMerge(F_AttributesT *dest, const F_AttributesT *source, IntT filter, F_ObjHandleT docId,
-                        F_ObjHandleT elemId) {
-  if (!dest || !source || !source->val) return 0;
-  UIntT n = source->len;
-  for (UIntT i = 0; i < n; ++i) {
-    const F_AttributeT &from = source->val[i];
-    if (filter && docId && elemId && isReadOnly(docId, elemId, from.name)) continue;
-    IntT at = hb_AttributesFind(dest, from.name, 1);
-    if (at < 0) {
-      addAttributeCopy(dest, &from);
-      continue;
-    }
-    F_StringsT *values = &dest->val[at].values;
-    for (UIntT v = 0; from.values.val && v < from.values.len; ++v) {
-      if (hb_StringsIndexOf(values, from.values.val[v], 1) < 0) hb_StringsAppend(values, from.values.val[v]);
-    }
-  }
-  return static_cast<IntT>(n);
-}
-
-/*
- * Split the values of every attribute at each space (hb_StringsSplitWords), so a
- * value of several words becomes several values.
- */
-void hb_AttributesSplitValues(F_AttributesT *list) {
-  if (!list || !list->val) return;
-  for (UIntT i = 0; i < list->len; ++i) hb_StringsSplitWords(&list->val[i].values);
-}
-
-/*
- * Join the values of every attribute into one value (hb_StringsJoin with the
- * separator) and return the number of attributes.
- */
-IntT hb_AttributesJoinValues(F_AttributesT *list, ConStringT separator) {
-  if (!list || !list->val) return 0;
-  for (UIntT i = 0; i < list->len; ++i) hb_StringsJoin(&list->val[i].values, separator);
-  return static_cast<IntT>(list->len);
-}
-
-/*
- * Rebuild the list without the attribute at `index` or, for a negative index,
- * without every attribute named exactly `name`. An index past the end changes
- * nothing.
- */
-void hb_AttributesRemove(F_AttributesT *list, IntT index, ConStringT name) {
-  if (!list || !list->val) return;
-  if (index >= 0 && static_cast<UIntT>(index) >= list->len) return;
-  hb_list::rebuildKeeping(
-      list,
-      [&](UIntT i) {
-        return index >= 0 ? i != static_cast<UIntT>(index) : !hb_StrEqual(list->val[i].name, name);
-      },
-      F_ApiCopyAttributes, F_ApiDeallocateAttributes);
 }
 
 /*

@@ -16,6 +16,11 @@
 
 IntT hb_ReadTextFileLines(ConStringT path, F_StringsT *lines);
 IntT hb_WriteTextFileLines(ConStringT path, const F_StringsT *lines);
+/* hb_ReadFileLines is hb_ReadTextFileLines; hb_WriteFileLines writes with a
+ * chosen separator, as text mode (each line feed as carriage return and line
+ * feed). */
+IntT hb_ReadFileLines(ConStringT path, F_StringsT *list);
+IntT hb_WriteFileLines(ConStringT path, const F_StringsT *list, ConStringT separator);
 IntT hb_AppendToFile(ConStringT path, ConStringT text, IntT lineEndFirst);
 void hb_StringsDropComments(F_StringsT *lines);
 

@@ -6,22 +6,14 @@
  */
 #include "hb_system.h"
 
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "hb_filetests.h"
 #include "hb_paths.h"
 #include "hb_strings.h"
-#include "hb_textfiles.h"
-
-IntT hb_gStopwatchStart = 0;
-IntT hb_gStopwatchElapsed = 0;
-
-/* 1 January 2010 00:00 UTC in seconds since 1970. */
-#define HB_EPOCH_2010 1262304000
 
 /* ------------------------------------------------------------ helpers */
 
@@ -175,45 +167,6 @@ static bool copyTree(const std::string &source, const std::string &target) {
   return ok;
 }
 
-/*
- * Return true when `path` (NULL reads as "") is short enough for the file tests;
- * a longer path is refused rather than cut, so no other file is ever tested.
- */
-static bool testablePath(ConStringT path) {
-  return path && *path && std::strlen(path) <= HB_FILE_TEST_PATH_MAX;
-}
-
-/*
- * Return true when the file `path` (within HB_FILE_TEST_PATH_MAX bytes) can be
- * opened in `mode`. The file is closed again at once and not changed.
- */
-static bool opens(ConStringT path, const char *mode) {
-  if (!testablePath(path)) return false;
-  FILE *file = win_fopen(path, mode);
-  if (file) std::fclose(file);
-  return file != nullptr;
-}
-
-/*
- * Return `text` as Windows writes it in text mode: each line feed preceded by a
- * carriage return. A carriage return and line feed already in the text stay as
- * they are, so no line ever ends with two carriage returns.
- */
-static std::string windowsTextMode(const std::string &text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-    out += text[i];
-  }
-  return out;
-}
-
-/*
- * Return the current time in seconds since 1970 from the run's clock, in 64 bits.
- */
-static int64_t nowSeconds(void) { return static_cast<int64_t>(win_time(nullptr)); }
-
 /* ------------------------------------------------------------ programs and the shell */
 
 /*
@@ -342,34 +295,6 @@ IntT hb_System(ConStringT commandLine) {
 
 /* ------------------------------------------------------------ files and environment */
 
-/*
- * Return 1 when `path` names a file that can be opened for reading, else 0 (a
- * folder, a missing file, an empty path or one over HB_FILE_TEST_PATH_MAX bytes).
- */
-IntT hb_FileExists(ConStringT path) { return opens(path, "r") ? 1 : 0; }
-
-#if HB_BUILD_HOST_VERSION >= 15
-/*
- * Return 1 when `path` exists, else 0. In the builds for FrameMaker 2019 and
- * 2020 a folder does not count; later builds accept files and folders.
- */
-IntT hb_PathExists(ConStringT path) {
-  if (!testablePath(path)) return 0;
-#if HB_BUILD_HOST_VERSION < 17
-  DWORD attributes = GetFileAttributesA(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-#else
-  return _access(path, 0) == 0;
-#endif
-}
-#endif
-
-/*
- * Return 1 when the file `path` can be opened for reading and writing, else 0
- * (also for paths over HB_FILE_TEST_PATH_MAX bytes). The file is not changed.
- */
-IntT hb_FileWritable(ConStringT path) { return opens(path, "r+") ? 1 : 0; }
-
 #if HB_BUILD_HOST_VERSION >= 17
 /*
  * Copy the file `existing` to `target`, replacing a file there. Returns 1 on
@@ -377,37 +302,6 @@ IntT hb_FileWritable(ConStringT path) { return opens(path, "r+") ? 1 : 0; }
  */
 IntT hb_CopyFile(ConStringT existing, ConStringT target) { return CopyFileA(existing, target, 0) ? 1 : 0; }
 #endif
-
-/*
- * Read the lines of a text file into `list`, which is emptied first. A carriage
- * return and line feed, a lone carriage return or a lone line feed each end a
- * line. Returns 1 when the whole file was read, else 0 (see hb_ReadTextFileLines).
- */
-IntT hb_ReadFileLines(ConStringT path, F_StringsT *list) { return hb_ReadTextFileLines(path, list); }
-
-/*
- * Write every item of `list` followed by `separator` to the file `path`,
- * replacing it, as Windows text mode does: every line feed is written as
- * carriage return and line feed, and one that already follows a carriage return
- * is not doubled. Builds before FrameMaker 2022 always end items with a line
- * end. Returns 1 when everything was written, else 0.
- */
-IntT hb_WriteFileLines(ConStringT path, const F_StringsT *list, ConStringT separator) {
-#if HB_BUILD_HOST_VERSION < 17
-  separator = "\r\n";
-#endif
-  std::string text;
-  for (UIntT i = 0; list && list->val && i < list->len; ++i) {
-    text += list->val[i] ? list->val[i] : "";
-    text += separator ? separator : "";
-  }
-  text = windowsTextMode(text);
-  FILE *file = path ? win_fopen(path, "w") : nullptr;
-  if (!file) return 0;
-  size_t written = std::fwrite(text.data(), 1, text.size(), file);
-  bool closed = std::fclose(file) == 0;
-  return written == text.size() && closed ? 1 : 0;
-}
 
 /*
  * Return a new copy of the environment variable `name`; NULL when it is not
@@ -427,85 +321,7 @@ StringT hb_GetEnv(ConStringT name) {
   return copy;
 }
 
-/*
- * Return the modification time of the file `path` in seconds since 1970 (UTC),
- * a number that orders modification times; 0 when the file does not exist.
- */
-int64_t hb_FileModStamp(ConStringT path) {
-  if (!hb_FileExists(path)) return 0;
-  time_t stamp = win_FileModTime(path);
-  return stamp < 0 ? 0 : static_cast<int64_t>(stamp);
-}
-
-/* ------------------------------------------------------------ numbers */
-
-/* Return |a - b|. */
-RealT hb_AbsDiff(RealT a, RealT b) { return std::fabs(a - b); }
-
-/* Return the library's value of pi. */
-RealT hb_Pi(void) { return 3.14159265; }
-
-/* Return the sine of an angle in degrees. */
-RealT hb_SinDegrees(RealT degrees) { return std::sin(degrees * hb_Pi() / 180.0); }
-
-/* Return the cosine of an angle in degrees. */
-RealT hb_CosDegrees(RealT degrees) { return std::cos(degrees * hb_Pi() / 180.0); }
-
-/* Return `base` to the power `exponent`. */
-RealT hb_Pow(RealT base, RealT exponent) { return std::pow(base, exponent); }
-
-/* Return the square root of x. */
-RealT hb_Sqrt(RealT x) { return std::sqrt(x); }
-
-/*
- * Return a random whole number from 1 to `hi` that is at least `lo`, divided by
- * `divisor` when that is not 0. When `lo` is not below `hi`, or no whole number
- * from 1 to `hi` is at least `lo` (hi below 1), the result is `lo`, undivided.
- * Wide ranges combine several draws of the run's generator.
- */
-RealT hb_RandomInRange(IntT lo, IntT hi, RealT divisor) {
-  if (lo >= hi) return lo;
-  int64_t low = lo < 1 ? 1 : lo;
-  if (hi < low) return lo;
-  uint64_t span = static_cast<uint64_t>(hi - low + 1);
-  uint64_t draw = static_cast<uint64_t>(win_rand());
-  for (uint64_t range = WIN_RAND_MAX + 1; range < span; range *= WIN_RAND_MAX + 1)
-    draw = draw * (WIN_RAND_MAX + 1) + static_cast<uint64_t>(win_rand());
-  RealT value = static_cast<RealT>(low + static_cast<int64_t>(draw % span));
-  return divisor != 0 ? value / divisor : value;
-}
-
 /* Sound a beep; returns the Windows call's result (non-zero on success). */
 IntT hb_Beep(IntT frequency, IntT duration) {
   return Beep(static_cast<DWORD>(frequency), static_cast<DWORD>(duration));
 }
-
-/* ------------------------------------------------------------ time counters */
-
-/* Return the whole days since 1 January 1970 (64-bit time: no overflow in 2038). */
-IntT hb_DaysSince1970(void) { return static_cast<IntT>(nowSeconds() / 86400); }
-
-/* Return the seconds since 1 January 2010 00:00 UTC. */
-IntT hb_SecondsSince2010(void) { return static_cast<IntT>(nowSeconds() - HB_EPOCH_2010); }
-
-/* Start the stopwatch: elapsed time 0. Returns the start (hb_SecondsSince2010). */
-IntT hb_StopwatchStart(void) {
-  hb_gStopwatchStart = hb_SecondsSince2010();
-  hb_gStopwatchElapsed = 0;
-  return hb_gStopwatchStart;
-}
-
-/*
- * Set the elapsed seconds to `seconds` when it is not 0, else to the seconds
- * since the start, and return them.
- */
-IntT hb_StopwatchRead(IntT seconds) {
-  hb_gStopwatchElapsed = seconds != 0 ? seconds : hb_SecondsSince2010() - hb_gStopwatchStart;
-  return hb_gStopwatchElapsed;
-}
-
-/* Return the whole minutes of the elapsed seconds. */
-IntT hb_StopwatchMinutes(void) { return hb_gStopwatchElapsed / 60; }
-
-/* Return the elapsed seconds past the whole minutes. */
-IntT hb_StopwatchSeconds(void) { return hb_gStopwatchElapsed - 60 * hb_StopwatchMinutes(); }

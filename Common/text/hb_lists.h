@@ -1,9 +1,10 @@
 /*
- * Lists: string lists (F_StringsT), integer lists (F_UIntsT, F_IntsT), attribute
- * lists, text items and number-and-text entries. A list owns its array and every
- * item in it. Lists grow by one slot at a time; removal and insertion at the front
- * rebuild the list, so pointers into the old array are invalid afterwards. Every
- * returned list is new and belongs to the caller. Positions are 0-based and -1
+ * Lists: string lists (F_StringsT), integer lists (F_UIntsT, F_IntsT), text
+ * items and number-and-text entries (attribute lists are in hb_elements.h). A
+ * list owns its array and every item in it. Lists grow by one slot at a time;
+ * removal and insertion at the front rebuild the list, so pointers into the old
+ * array are invalid afterwards. Every returned list is new and belongs to the
+ * caller. Positions are 0-based and -1
  * means "not found". Lists made by splitting a text are in hb_strings.h.
  */
 #ifndef HB_LISTS_H
@@ -49,6 +50,7 @@ IntT hb_StringsEqual(const F_StringsT *list, const F_StringsT *other, IntT caseS
 void hb_StringsSort(F_StringsT *list, IntT caseSensitive, IntT reverse);
 void hb_StringsSortNumeric(F_StringsT *list, IntT reverse);
 void hb_StringsSwap(F_StringsT *list, IntT first, IntT second);
+void hb_StringsSuffixFirst(F_StringsT *list, ConStringT suffix, IntT suffixFirst, IntT caseSensitive);
 
 /* ---- Remove (each rebuilds the list) */
 void hb_StringsRemoveAt(F_StringsT *list, IntT index);
@@ -57,6 +59,7 @@ void hb_StringsRemove(F_StringsT *list, IntT index, ConStringT text, IntT firstO
 void hb_StringsRemoveDuplicates(F_StringsT *list, IntT caseSensitive);
 void hb_StringsRemoveStartingWith(F_StringsT *list, ConStringT prefix, IntT caseSensitive);
 void hb_StringsRemoveBlank(F_StringsT *list, IntT blanksToo);
+void hb_StringsKeepExtensions(F_StringsT *list, const F_StringsT *extensions, IntT caseSensitive);
 
 /* ---- Edit every item */
 void hb_StringsTrim(F_StringsT *list);
@@ -95,16 +98,6 @@ void hb_UIntsRemove(F_UIntsT *list, UIntT value, IntT index);
 F_UIntsT hb_UIntsIntersect(const F_IntsT *first, const F_UIntsT *second);
 F_StringsT hb_UIntsToStrings(const F_UIntsT *list);
 void hb_UIntsDump(const F_UIntsT *list, IntT toAlert, IntT toConsole);
-
-/* ==== Attribute lists */
-void hb_AttributesInit(F_AttributesT *list, IntT n, IntT releaseOld);
-void hb_AttributesFree(F_AttributesT *list);
-void hb_AttributesAddEmpty(F_AttributesT *list);
-IntT hb_AttributesMerge(F_AttributesT *dest, const F_AttributesT *source, IntT filter, F_ObjHandleT docId,
-                        F_ObjHandleT elemId);
-void hb_AttributesSplitValues(F_AttributesT *list);
-IntT hb_AttributesJoinValues(F_AttributesT *list, ConStringT separator);
-void hb_AttributesRemove(F_AttributesT *list, IntT index, ConStringT name);
 
 /* ==== Text items */
 StringT hb_TextItemsToText(const F_TextItemsT *items, IntT skipFirst, IntT skipLast);

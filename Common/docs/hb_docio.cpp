@@ -10,6 +10,7 @@
 
 #include "hb_docs.h"
 #include "hb_lists.h"
+#include "hb_paths_internal.h"
 #include "hb_strings.h"
 
 IntT hb_gViewSwitchMode = 1;
@@ -89,9 +90,6 @@ static IntT typeFromName(ConStringT file) {
   return FV_SaveFmtBinary;
 }
 
-/* The path of an open document or book ("" for none); a new string. */
-static StringT pathOf(F_ObjHandleT doc) { return doc ? F_ApiGetString(0, doc, FP_Name) : hb_StrNew(""); }
-
 #if HB_BUILD_HOST_VERSION >= 11 && HB_BUILD_HOST_VERSION <= 13
 /* Replace the first "%s" of `text` by `value`, taken as plain text. */
 static void fillPlaceholder(std::string &text, const std::string &value) {
@@ -165,7 +163,7 @@ void hb_SetViewSwitchMessage(ConStringT text, IntT mode) {
  */
 F_ObjHandleT hb_OpenDocument(ConStringT path, F_ObjHandleT doc, IntT useDocument, IntT optionA, IntT optionB,
                              IntT invisible, IntT optionC) {
-  StringT file = doc && useDocument ? pathOf(doc) : hb_StrNew(path);
+  StringT file = hb_PathOf(useDocument ? doc : 0, path);
   if (!invisible && !hb_CanOpenInCurrentView(path)) {
     hb_StrFree(&file);
     return 0;
@@ -208,11 +206,11 @@ F_ObjHandleT hb_SaveDocument(F_ObjHandleT doc, ConStringT target, IntT type, Int
   StringT application = hb_StrNew("");
   if (hb_StrIndexOf(target, "::", 0, 1) >= 0) {
     F_StringsT parts = hb_StrSplit(target, "::");
-    file = parts.len > 0 && !hb_StrIsEmpty(parts.val[0]) ? hb_StrNew(parts.val[0]) : pathOf(doc);
+    file = parts.len > 0 && !hb_StrIsEmpty(parts.val[0]) ? hb_StrNew(parts.val[0]) : hb_PathOf(doc, nullptr);
     if (parts.len > 1) hb_StrSet(&application, parts.val[1]);
     hb_StringsFree(&parts);
   } else {
-    file = hb_StrIsEmpty(target) ? pathOf(doc) : hb_StrNew(target);
+    file = hb_StrIsEmpty(target) ? hb_PathOf(doc, nullptr) : hb_StrNew(target);
   }
   if (type < 0) type = typeFromName(file);
 
@@ -308,7 +306,7 @@ F_ObjHandleT hb_OpenPreset6(ConStringT path, IntT hidden) {
 /* Open the path of `doc` (or `path`) with the base list and FS_OpenParam29 set,
  * then put the object on or off screen. */
 static F_ObjHandleT openDocPreset(F_ObjHandleT doc, ConStringT path, IntT visible) {
-  StringT file = doc ? pathOf(doc) : hb_StrNew(path);
+  StringT file = hb_PathOf(doc, path);
   F_ObjHandleT id = visible ? openPreset(file, FS_OpenParam29, 1, 0, 0, 0, 0)
                             : openPreset(file, FS_MakeVisible, 0, FS_OpenParam29, 1, 0, 0);
   hb_StrFree(&file);
@@ -341,7 +339,7 @@ void hb_SetOpenPreset4(F_PropValsT *list) {
 static F_ObjHandleT savePreset(F_ObjHandleT doc, ConStringT name, std::initializer_list<std::pair<IntT, IntT>> settings) {
   F_PropValsT list = F_ApiGetSaveDefaultParams();
   for (const auto &[num, value] : settings) setInt(&list, num, value);
-  StringT file = hb_StrIsEmpty(name) ? pathOf(doc) : hb_StrNew(name);
+  StringT file = hb_StrIsEmpty(name) ? hb_PathOf(doc, nullptr) : hb_StrNew(name);
   F_ObjHandleT id = saveWith(doc, file, &list);
   hb_StrFree(&file);
   return id;

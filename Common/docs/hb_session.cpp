@@ -11,6 +11,7 @@
 #include "hb_elements.h"
 #include "hb_lists.h"
 #include "hb_paths.h"
+#include "hb_paths_internal.h"
 #include "hb_strings.h"
 
 /* The name path-matching gives a document or book never saved. */
@@ -18,9 +19,6 @@ static const char kUnsaved[] = "(Unsaved document)";
 
 /* Positions of the component walk below this are positions, not ids. */
 #define FIRST_COMPONENT_ID 100000u
-
-/* Return a new string with the path of an object; "" when it has none. */
-static StringT pathOf(F_ObjHandleT id) { return F_ApiGetString(0, id, FP_Name); }
 
 /* Return a new string: the path, normalised (no options). */
 static StringT normalised(ConStringT path) {
@@ -43,7 +41,7 @@ static F_ObjHandleT findByPath(ConStringT path, IntT first, IntT next, IntT last
   if (hb_StrIsEmpty(path)) return 0;
   F_ObjHandleT found = 0;
   for (F_ObjHandleT h = F_ApiGetId(0, 0, first); h; h = F_ApiGetId(0, h, next)) {
-    StringT p = pathOf(h);
+    StringT p = hb_PathOf(h, nullptr);
     IntT same = hb_StrIEqual(hb_StrIsEmpty(p) ? kUnsaved : p, path);
     hb_StrFree(&p);
     if (same) {
@@ -71,7 +69,7 @@ static F_ObjHandleT openDocOfComponent(F_ObjHandleT book, F_ObjHandleT component
   StringT path = F_ApiGetString(book, component, FP_Name);
   F_ObjHandleT found = 0;
   for (F_ObjHandleT d = F_ApiGetId(0, 0, FP_FirstOpenDoc); d && !found; d = F_ApiGetId(0, d, FP_NextOpenDoc)) {
-    StringT docPath = pathOf(d);
+    StringT docPath = hb_PathOf(d, nullptr);
     if (samePath(docPath, path)) found = d;
     hb_StrFree(&docPath);
   }
@@ -155,7 +153,7 @@ F_ObjHandleT hb_FindStructureView(void) {
 static void listChain(F_UIntsT *out, IntT first, IntT next, IntT includeHidden, IntT includeUnnamed) {
   for (F_ObjHandleT h = F_ApiGetId(0, 0, first); h; h = F_ApiGetId(0, h, next)) {
     if (!includeHidden && !F_ApiGetInt(0, h, FP_IsOnScreen)) continue;
-    StringT p = pathOf(h);
+    StringT p = hb_PathOf(h, nullptr);
     IntT named = !hb_StrIsEmpty(p);
     hb_StrFree(&p);
     if (named || includeUnnamed) hb_UIntsPush(out, h);
@@ -208,7 +206,7 @@ F_ObjHandleT hb_FindOpenDocOrBook(ConStringT text, IntT allowSubstring, IntT inc
   for (IntT pass = 0; pass < 2 && !found; ++pass) {
     for (UIntT i = 0; i < candidates.len && !found; ++i) {
       F_ObjHandleT h = candidates.val[i];
-      StringT name = pathOf(h);
+      StringT name = hb_PathOf(h, nullptr);
       if (hb_StrIsEmpty(name)) {
         hb_StrFree(&name);
         name = F_ApiGetString(0, h, FP_Label);
@@ -296,7 +294,7 @@ F_StringsT hb_ListOpenDocAndBookNames(IntT docs, IntT books, IntT includeHidden,
   F_StringsT names;
   hb_StringsInit(&names, 0, 0);
   for (UIntT i = 0; i < ids.len; ++i) {
-    StringT name = fileNames ? hb_GetFileName(ids.val[i], "") : pathOf(ids.val[i]);
+    StringT name = fileNames ? hb_GetFileName(ids.val[i], "") : hb_PathOf(ids.val[i], nullptr);
     hb_StringsAppend(&names, name);
     hb_StrFree(&name);
   }
@@ -317,7 +315,7 @@ F_StringsT hb_ListOpenDocNames(IntT fullPaths, IntT includeHidden, IntT cut, Con
   if (ids) hb_UIntsInit(ids, 0, 1);
   for (F_ObjHandleT d = F_ApiGetId(0, 0, FP_FirstOpenDoc); d; d = F_ApiGetId(0, d, FP_NextOpenDoc)) {
     if (!includeHidden && !F_ApiGetInt(0, d, FP_IsOnScreen)) continue;
-    StringT name = fullPaths ? pathOf(d) : hb_GetFileName(d, "");
+    StringT name = fullPaths ? hb_PathOf(d, nullptr) : hb_GetFileName(d, "");
     if (hb_StrIsEmpty(name)) {
       hb_StrFree(&name);
       continue;
@@ -350,7 +348,7 @@ F_StringsT hb_ListOpenFileNames(IntT docs, IntT books, IntT skipStructureView, I
   for (UIntT i = 0; i < ids.len; ++i) {
     F_ObjHandleT h = ids.val[i];
     if (h == excludeDoc || (view && h == view)) continue;
-    StringT name = pathOf(h);
+    StringT name = hb_PathOf(h, nullptr);
     if (fileNames) {
       StringT file = hb_GetFileName(0, name);
       if (!hb_StrIsEmpty(file)) hb_StrMove(&file, &name, 1);
@@ -369,7 +367,7 @@ F_StringsT hb_ListOpenFileNames(IntT docs, IntT books, IntT skipStructureView, I
  * document's (without regard to case); 0 when the document has no path or no
  * open book lists it. */
 F_ObjHandleT hb_FindBookOfDoc(F_ObjHandleT doc) {
-  StringT path = pathOf(doc);
+  StringT path = hb_PathOf(doc, nullptr);
   F_ObjHandleT found = 0;
   if (!hb_StrIsEmpty(path)) {
     for (F_ObjHandleT b = F_ApiGetId(0, 0, FP_FirstOpenBook); b && !found; b = F_ApiGetId(0, b, FP_NextOpenBook)) {
@@ -477,7 +475,7 @@ F_ObjHandleT hb_NextComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT open,
   if (!doc) return 0;
   if (!book) book = hb_FindBookOfDoc(doc);
   if (!book) return 0;
-  StringT path = pathOf(doc);
+  StringT path = hb_PathOf(doc, nullptr);
   IntT count = hb_BookCountComponentsOfType(book, hb_COMPONENT_FILE);
   IntT position = -1, n = 0;
   for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c && position < 0;

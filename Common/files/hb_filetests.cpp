@@ -1,0 +1,71 @@
+/*
+ * File tests: whether a path names a readable or writable file or an existing
+ * path, and a file's modification stamp. Paths over HB_FILE_TEST_PATH_MAX bytes
+ * read as missing. The tests sit below paths and line files and call no other
+ * library routine, only the Windows stand-ins; they never change a file.
+ */
+#include "hb_filetests.h"
+
+#include <cstdio>
+#include <cstring>
+
+/* ------------------------------------------------------------ helpers */
+
+/*
+ * Return true when `path` (NULL reads as "") is short enough for the file tests;
+ * a longer path is refused rather than cut, so no other file is ever tested.
+ */
+static bool testablePath(ConStringT path) {
+  return path && *path && std::strlen(path) <= HB_FILE_TEST_PATH_MAX;
+}
+
+/*
+ * Return true when the file `path` (within HB_FILE_TEST_PATH_MAX bytes) can be
+ * opened in `mode`. The file is closed again at once and not changed.
+ */
+static bool opens(ConStringT path, const char *mode) {
+  if (!testablePath(path)) return false;
+  FILE *file = win_fopen(path, mode);
+  if (file) std::fclose(file);
+  return file != nullptr;
+}
+
+/* ------------------------------------------------------------ file tests */
+
+/*
+ * Return 1 when `path` names a file that can be opened for reading, else 0 (a
+ * folder, a missing file, an empty path or one over HB_FILE_TEST_PATH_MAX bytes).
+ */
+IntT hb_FileExists(ConStringT path) { return opens(path, "r") ? 1 : 0; }
+
+#if HB_BUILD_HOST_VERSION >= 15
+/*
+ * Return 1 when `path` exists, else 0. In the builds for FrameMaker 2019 and
+ * 2020 a folder does not count; later builds accept files and folders.
+ */
+IntT hb_PathExists(ConStringT path) {
+  if (!testablePath(path)) return 0;
+#if HB_BUILD_HOST_VERSION < 17
+  DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+#else
+  return _access(path, 0) == 0;
+#endif
+}
+#endif
+
+/*
+ * Return 1 when the file `path` can be opened for reading and writing, else 0
+ * (also for paths over HB_FILE_TEST_PATH_MAX bytes). The file is not changed.
+ */
+IntT hb_FileWritable(ConStringT path) { return opens(path, "r+") ? 1 : 0; }
+
+/*
+ * Return the modification time of the file `path` in seconds since 1970 (UTC),
+ * a number that orders modification times; 0 when the file does not exist.
+ */
+int64_t hb_FileModStamp(ConStringT path) {
+  if (!hb_FileExists(path)) return 0;
+  time_t stamp = win_FileModTime(path);
+  return stamp < 0 ? 0 : static_cast<int64_t>(stamp);
+}
