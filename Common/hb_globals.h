@@ -11,20 +11,20 @@
 
 /* The library's last-error codes (hb_gError). */
 typedef enum {
-  hb_ERR_NONE = 0,              /* reset at the start of an operation */
-  hb_ERR_XPATH_ENDED = 105,     /* the navigator was asked to resume a finished sequence */
-  hb_ERR_NO_DOC = 200,          /* no document (some element routines: no element) */
-  hb_ERR_NO_ELEMENT = 201,      /* no element */
-  hb_ERR_CANCELLED = 210,       /* the user confirmed a cancel */
-  hb_ERR_NO_ATTRIBUTE = 212,    /* no attribute of that name */
-  hb_ERR_NO_ATTRIBUTES = 213,   /* the element has no attributes */
-  hb_ERR_COPY_OPEN = 216,       /* a book copy could not open a component */
-  hb_ERR_COPY_BOOK = 217,       /* a book copy could not save or reopen the book */
-  hb_ERR_COPY_SAVE = 218,       /* a book copy could not save a component */
-  hb_ERR_INDEX_PAST_END = 220,  /* attribute index past the end; component closed in a copy */
-  hb_ERR_CELL_DELETE = 221,     /* a table cell cannot be deleted */
-  hb_ERR_INT_MISSING = 222,     /* the attribute of an integer read is missing */
-  hb_ERR_INDEX_NEGATIVE = 223,  /* attribute index negative */
+  hb_ERR_NONE = 0,                /* reset at the start of an operation */
+  hb_ERR_XPATH_ENDED = 105,       /* the navigator was asked to resume a finished sequence */
+  hb_ERR_NO_DOC = 200,            /* no document (some element routines: no element) */
+  hb_ERR_NO_ELEMENT = 201,        /* no element */
+  hb_ERR_CANCELLED = 210,         /* the user confirmed a cancel */
+  hb_ERR_NO_ATTRIBUTE = 212,      /* no attribute of that name */
+  hb_ERR_NO_ATTRIBUTES = 213,     /* the element has no attributes */
+  hb_ERR_COPY_OPEN = 216,         /* a book copy could not open a component */
+  hb_ERR_COPY_BOOK = 217,         /* a book copy could not save or reopen the book */
+  hb_ERR_COPY_SAVE = 218,         /* a book copy could not save a component */
+  hb_ERR_INDEX_PAST_END = 220,    /* attribute index past the end; component closed in a copy */
+  hb_ERR_CELL_DELETE = 221,       /* a table cell cannot be deleted */
+  hb_ERR_INT_MISSING = 222,       /* the attribute of an integer read is missing */
+  hb_ERR_INDEX_NEGATIVE = 223,    /* attribute index negative */
   hb_ERR_FOLDER_UNLISTABLE = 224, /* a folder exists but cannot be listed */
   hb_ERR_WRITE_FAILED = 225       /* an attribute change could not be made or the host did not store it */
 } hb_ErrorCodeT;

@@ -82,9 +82,7 @@ struct Options {
   std::string clientName = "HB_BrambleKit";
   std::string root = "bramble-root";
   std::vector<std::pair<std::string, std::string>> env = {
-      {"APPDATA", "C:\\Users\\author\\AppData\\Roaming"},
-      {"windir", "C:\\Windows"},
-      {"USERNAME", "author"}};
+      {"APPDATA", "C:\\Users\\author\\AppData\\Roaming"}, {"windir", "C:\\Windows"}, {"USERNAME", "author"}};
   std::optional<std::time_t> clock = 0;  // 0 here: the default time, set below
   std::string transcriptFile;
   bool runPrograms = false;
@@ -193,7 +191,8 @@ bool installDeliveredFiles(const Options &o, std::string &error) {
   std::vector<fs::path> files;
   for (fs::directory_iterator it(o.delivered, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
-    if (it->is_regular_file(ec) && name[0] != '.' && !startsWithNoCase(name, "README")) files.push_back(it->path());
+    if (it->is_regular_file(ec) && name[0] != '.' && !startsWithNoCase(name, "README"))
+      files.push_back(it->path());
   }
   if (ec || files.empty()) {
     error = "found no delivered files in " + o.delivered + (ec ? ": " + ec.message() : "");
@@ -265,9 +264,10 @@ int main(int argc, char **argv) {
   }
 
   fdk::host::setClientDir(o.pluginDir);
-  fdk::host::setResourceDir(o.resources.empty()
-                                ? (std::filesystem::path(o.deliverable).parent_path() / "resources" / "dialogs").string()
-                                : o.resources);
+  fdk::host::setResourceDir(
+      o.resources.empty()
+          ? (std::filesystem::path(o.deliverable).parent_path() / "resources" / "dialogs").string()
+          : o.resources);
   fdk::host::setClientName(o.clientName);
   fdk::host::setFileRoot(std::filesystem::absolute(o.root).string());
   fdk::host::setClock(o.clock);
@@ -307,10 +307,10 @@ int main(int argc, char **argv) {
   fdk::host::setHostVersion(version.first, version.second);
 
   std::string name = std::filesystem::path(o.deliverable).stem().string();
-  transcript.record("host", "FrameMaker " + std::to_string(version.first) + "." +
-                                std::to_string(version.second));
-  transcript.record("load", name + " (client library of release " +
-                                std::to_string(fdk::host::clientRelease()) + ")");
+  transcript.record("host",
+                    "FrameMaker " + std::to_string(version.first) + "." + std::to_string(version.second));
+  transcript.record("load",
+                    name + " (client library of release " + std::to_string(fdk::host::clientRelease()) + ")");
   fdk::host::initialize(FA_Init_First);
 
   int status = hbhost::playScript(script);

@@ -86,17 +86,20 @@ using Action = std::function<void(const ScriptLine &)>;
 
 const std::map<std::string, Action> &actions() {
   static const std::map<std::string, Action> table = {
-      {"initialize", [](const ScriptLine &l) {
+      {"initialize",
+       [](const ScriptLine &l) {
          if (!l.rest.empty()) throw BadLine{"initialize takes nothing"};
          fdk::host::initialize(FA_Init_Subsequent);
        }},
-      {"command", [](const ScriptLine &l) {
+      {"command",
+       [](const ScriptLine &l) {
          if (l.rest.empty()) throw BadLine{"command wants a number or a tag"};
-         bool ran = parseInt(l.rest) ? fdk::host::runCommand(*parseInt(l.rest))
-                                     : fdk::host::runCommandByTag(l.rest);
+         bool ran =
+             parseInt(l.rest) ? fdk::host::runCommand(*parseInt(l.rest)) : fdk::host::runCommandByTag(l.rest);
          if (!ran) throw BadLine{"no command " + l.rest + " is defined"};
        }},
-      {"alert", [](const ScriptLine &l) {
+      {"alert",
+       [](const ScriptLine &l) {
          std::string word = lower(l.rest);
          if (word == "ok") {
            fdk::host::answerAlert(fdk::host::AlertButton::OK, l.number);
@@ -109,23 +112,28 @@ const std::map<std::string, Action> &actions() {
          }
        }},
       {"prompt", [](const ScriptLine &l) { fdk::host::answerPrompt(unescape(l.rest), l.number); }},
-      {"prompt-cancel", [](const ScriptLine &l) {
+      {"prompt-cancel",
+       [](const ScriptLine &l) {
          if (!l.rest.empty()) throw BadLine{"prompt-cancel takes nothing"};
          fdk::host::answerPrompt(std::nullopt, l.number);
        }},
-      {"choose", [](const ScriptLine &l) {
+      {"choose",
+       [](const ScriptLine &l) {
          if (l.rest.empty()) throw BadLine{"choose wants a path (choose-cancel cancels)"};
          fdk::host::answerChooser(l.rest, l.number);
        }},
-      {"choose-cancel", [](const ScriptLine &l) {
+      {"choose-cancel",
+       [](const ScriptLine &l) {
          if (!l.rest.empty()) throw BadLine{"choose-cancel takes nothing"};
          fdk::host::answerChooser(std::nullopt, l.number);
        }},
-      {"esc", [](const ScriptLine &l) {
+      {"esc",
+       [](const ScriptLine &l) {
          if (!l.rest.empty()) throw BadLine{"esc takes nothing"};
          fdk::host::pressEsc(l.number);
        }},
-      {"dialog", [](const ScriptLine &l) {
+      {"dialog",
+       [](const ScriptLine &l) {
          std::string rest, afterVerb, afterItem;
          std::string resource = firstWord(l.rest, rest);
          std::string verb = firstWord(rest, afterVerb);
@@ -135,7 +143,8 @@ const std::map<std::string, Action> &actions() {
            a.item = FV_DlgCloseBox;
          } else {
            auto item = parseInt(firstWord(afterVerb, afterItem));
-           if (!item || *item < 0) throw BadLine{"dialog wants a resource, an action and an item number (0 or more)"};
+           if (!item || *item < 0)
+             throw BadLine{"dialog wants a resource, an action and an item number (0 or more)"};
            a.item = *item;
            if (verb == "click" && afterItem.empty()) {
              a.kind = fdk::host::DialogAction::Click;
@@ -155,7 +164,8 @@ const std::map<std::string, Action> &actions() {
          }
          fdk::host::dialogAction(resource, a);
        }},
-      {"client", [](const ScriptLine &l) {
+      {"client",
+       [](const ScriptLine &l) {
          std::string rest;
          std::string name = firstWord(l.rest, rest);
          if (name.empty()) throw BadLine{"client wants a name and an optional answer"};
@@ -163,23 +173,27 @@ const std::map<std::string, Action> &actions() {
          if (!answer) throw BadLine{"client answer must be a number"};
          fdk::host::addStandInClient(unescape(name), *answer);
        }},
-      {"client-answer", [](const ScriptLine &l) {
+      {"client-answer",
+       [](const ScriptLine &l) {
          std::string rest;
          std::string name = firstWord(l.rest, rest);
          auto answer = parseInt(rest);
          if (name.empty() || !answer) throw BadLine{"client-answer wants a name and a number"};
          fdk::host::queueClientAnswer(unescape(name), *answer);
        }},
-      {"exit-status", [](const ScriptLine &l) {
+      {"exit-status",
+       [](const ScriptLine &l) {
          auto status = parseInt(l.rest);
          if (!status || *status < 0) throw BadLine{"exit-status wants a number, 0 or more"};
          fdk::host::setProgramExitStatus(*status);
        }},
-      {"call", [](const ScriptLine &l) {
+      {"call",
+       [](const ScriptLine &l) {
          auto answer = fdk::host::clientCallToPlugin(unescape(l.rest));
          if (!answer) transcript().record("call", "not delivered: the plug-in did not ask for client calls");
        }},
-      {"notify", [](const ScriptLine &l) {
+      {"notify",
+       [](const ScriptLine &l) {
          std::string rest, text;
          std::string word = firstWord(l.rest, rest);
          auto note = notificationNumber(word);
@@ -194,27 +208,33 @@ const std::map<std::string, Action> &actions() {
          if (!fdk::host::notify(*note, 0, unescape(text), iparm))
            transcript().record("notify", std::to_string(*note) + " not delivered: not requested");
        }},
-      {"open", [](const ScriptLine &l) {
+      {"open",
+       [](const ScriptLine &l) {
          if (l.rest.empty()) throw BadLine{"open wants a path"};
          if (!fdk::host::userOpen(l.rest)) throw BadLine{"cannot open " + l.rest};
        }},
-      {"open-hidden", [](const ScriptLine &l) {
+      {"open-hidden",
+       [](const ScriptLine &l) {
          if (l.rest.empty()) throw BadLine{"open-hidden wants a path"};
          if (!fdk::host::userOpen(l.rest, true)) throw BadLine{"cannot open " + l.rest};
        }},
-      {"activate", [](const ScriptLine &l) {
+      {"activate",
+       [](const ScriptLine &l) {
          F_ObjHandleT h = target(l.rest);
          F_ApiSetInt(0, h, FP_IsOnScreen, 1);
          F_ApiSetInt(0, h, FP_IsInFront, 1);
        }},
-      {"save", [](const ScriptLine &l) {
+      {"save",
+       [](const ScriptLine &l) {
          F_ObjHandleT h = target("");
          if (!fdk::host::userSave(h, l.rest)) throw BadLine{"the save failed"};
        }},
-      {"close", [](const ScriptLine &l) {
+      {"close",
+       [](const ScriptLine &l) {
          if (!fdk::host::userClose(target(l.rest))) throw BadLine{"the close failed"};
        }},
-      {"tree", [](const ScriptLine &l) {
+      {"tree",
+       [](const ScriptLine &l) {
          std::string rest = l.rest, file;
          if (auto gt = rest.find('>'); gt != std::string::npos) {
            file = trim(rest.substr(gt + 1));
@@ -232,7 +252,8 @@ const std::map<std::string, Action> &actions() {
          std::istringstream lines(tree);
          for (std::string line; std::getline(lines, line);) transcript().record("tree", line);
        }},
-      {"menus", [](const ScriptLine &l) {
+      {"menus",
+       [](const ScriptLine &l) {
          if (!l.rest.empty()) throw BadLine{"menus takes nothing"};
          std::istringstream tree(fdk::host::menuTree());
          for (std::string line; std::getline(tree, line);) transcript().record("menu", line);
@@ -276,12 +297,11 @@ bool readScript(const std::string &path, std::vector<ScriptLine> &out, std::stri
 std::optional<std::time_t> parseClock(const std::string &text) {
   std::tm tm{};
   char extra = 0;
-  int n = std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
-                      &tm.tm_hour, &tm.tm_min, &tm.tm_sec, &extra);
+  int n = std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
+                      &tm.tm_min, &tm.tm_sec, &extra);
   if (n != 6) return std::nullopt;
   if (tm.tm_year < 1970 || tm.tm_mon < 1 || tm.tm_mon > 12 || tm.tm_mday < 1 || tm.tm_mday > 31 ||
-      tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 59 || tm.tm_hour < 0 || tm.tm_min < 0 ||
-      tm.tm_sec < 0)
+      tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 59 || tm.tm_hour < 0 || tm.tm_min < 0 || tm.tm_sec < 0)
     return std::nullopt;
   tm.tm_year -= 1900;
   tm.tm_mon -= 1;
@@ -297,11 +317,21 @@ std::string unescape(const std::string &text) {
     }
     char c = text[i + 1];
     switch (c) {
-      case 'n': out += '\n'; break;
-      case 't': out += '\t'; break;
-      case 'r': out += '\r'; break;
-      case '\\': out += '\\'; break;
-      default: out += '\\'; continue;  // not an escape: the backslash stays
+      case 'n':
+        out += '\n';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case '\\':
+        out += '\\';
+        break;
+      default:
+        out += '\\';
+        continue;  // not an escape: the backslash stays
     }
     ++i;
   }
@@ -337,9 +367,11 @@ int playScript(const std::vector<ScriptLine> &script) {
     if (!misfits.empty()) return 2;
   }
   for (int number : fdk::host::unusedAnswerLines()) {
-    auto given = std::find_if(script.begin(), script.end(), [&](const ScriptLine &l) { return l.number == number; });
+    auto given =
+        std::find_if(script.begin(), script.end(), [&](const ScriptLine &l) { return l.number == number; });
     std::string what = given == script.end() ? "an answer" : "\"" + text(*given) + "\"";
-    transcript().record("warning", "script line " + std::to_string(number) + ": " + what + " was never asked for");
+    transcript().record("warning",
+                        "script line " + std::to_string(number) + ": " + what + " was never asked for");
   }
   return status;
 }

@@ -32,10 +32,12 @@ IntT send(const std::string &message) { return F_ApiCallClient(CLIENT, message.c
 
 /* Colour an element and check it against the filter, announcing each step. */
 IntT colorAndCheck(F_ObjHandleT doc, F_ObjHandleT element, const char *which) {
-  alert(std::string("The code has retrieved the ID of the ") + which + " Section element. Click OK to color it.");
+  alert(std::string("The code has retrieved the ID of the ") + which +
+        " Section element. Click OK to color it.");
   send(filled("ColorElement---%d---%d---True---False", {static_cast<long>(doc), static_cast<long>(element)}));
   alert("The element has been colored. Click OK to filter check it.");
-  IntT result = send(filled("FilterCheckElement---%d---%d", {static_cast<long>(doc), static_cast<long>(element)}));
+  IntT result =
+      send(filled("FilterCheckElement---%d---%d", {static_cast<long>(doc), static_cast<long>(element)}));
   return alert(filled("The filter check returned: %d.\n\n0 = Keep\n1 = Filter out", {result}));
 }
 
@@ -58,16 +60,19 @@ IntT ColorPluginTest(void) {
   if (!doc) return 0;
   alert("Preparing to color.  Click OK to set the active scheme...");
   IntT result = send("SetScheme---C---BogusCategory---BogusScheme");
-  alert(filled("The command to set the scheme failed, because the category and scheme name were bogus. The call "
-               "returned the following integer:  %d\n\n Click OK to try again.",
-               {result}));
+  alert(filled(
+      "The command to set the scheme failed, because the category and scheme name were bogus. The call "
+      "returned the following integer:  %d\n\n Click OK to try again.",
+      {result}));
   result = send("SetScheme---C---Samples---External_Call_Sample");
   if (result != 1)
-    return alert(filled("The command failed, returning the following integer:  %d\n\n Your main settings do not include "
-                        "the factory samples necessary for this test. The test will abort.",
-                        {result}));
+    return alert(filled(
+        "The command failed, returning the following integer:  %d\n\n Your main settings do not include "
+        "the factory samples necessary for this test. The test will abort.",
+        {result}));
   alert("The scheme was set successfully. Click OK to launch the coloring.");
-  if (send("ColorFile---" SAMPLE "---False") != 1) return alert("The coloring failed. Did you forget to open the file?");
+  if (send("ColorFile---" SAMPLE "---False") != 1)
+    return alert("The coloring failed. Did you forget to open the file?");
 
   alert("The file was successfully colored. Click OK to launch the filtering.");
   send("SetScheme---F---Samples---External_Call_Sample");
@@ -80,7 +85,9 @@ IntT ColorPluginTest(void) {
   alert("The duplicate file was colored. Click OK to close it.");
   F_ApiClose(static_cast<F_ObjHandleT>(copy), FF_CLOSE_MODIFIED);
 
-  alert("The duplicate file was closed. Now click OK to perform a source-file filter on the original document.");
+  alert(
+      "The duplicate file was closed. Now click OK to perform a source-file filter on the original "
+      "document.");
   send("SetParm---Filter_Type---S");
   send("FilterFile---" SAMPLE "---False");
   alert("The file was filtered. Click OK to restore it.");
@@ -89,8 +96,9 @@ IntT ColorPluginTest(void) {
 
   // The sixth and seventh children of the highest-level element stand for the
   // first and second sections; without one, the client would get element id 0.
-  F_ObjHandleT section = F_ApiGetId(doc, F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement),
-                                    FP_FirstChildElement);
+  F_ObjHandleT section =
+      F_ApiGetId(doc, F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement),
+                 FP_FirstChildElement);
   for (int i = 0; i < 5 && section; ++i) section = F_ApiGetId(doc, section, FP_NextSiblingElement);
   if (!section) return missingSection("first", "sixth");
   colorAndCheck(doc, section, "first");

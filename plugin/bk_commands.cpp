@@ -91,7 +91,8 @@ void cleanup(const Context &c, IntT (*onDoc)(F_ObjHandleT), ConStringT format, I
 
 /* Run a clean-up of file paths that asks first: over the book, else on the
  * document. */
-void pathCleanup(const Context &c, IntT bookOp, ConStringT question, IntT (*onDoc)(F_ObjHandleT), ConStringT format) {
+void pathCleanup(const Context &c, IntT bookOp, ConStringT question, IntT (*onDoc)(F_ObjHandleT),
+                 ConStringT format) {
   if (c.book) {
     hb_ForEachBookComponent(c.book, bookOp, 0, 1, 1);
   } else if (c.doc) {
@@ -142,10 +143,11 @@ void about(const Context &) { ShowAbout(); }
 
 /* Explain what to do when another plug-in configures windows too. */
 void windowConfigReadme(const Context &) {
-  PluginAlert("Another plug-in with a window configuration feature comparable to this one appears to be "
-              "installed. To avoid conflicts, switch off the comparable feature of one of the two plug-ins. "
-              "The window configuration of this plug-in is switched on and off under Element > HB Bramble Kit > "
-              "General Settings.");
+  PluginAlert(
+      "Another plug-in with a window configuration feature comparable to this one appears to be "
+      "installed. To avoid conflicts, switch off the comparable feature of one of the two plug-ins. "
+      "The window configuration of this plug-in is switched on and off under Element > HB Bramble Kit > "
+      "General Settings.");
 }
 
 /* Delete the master pages no body page uses. */
@@ -188,18 +190,20 @@ void reportIds(const Context &c) { ReportIds(c.doc, c.frame, c.graphic); }
 
 /* Set the graphic file paths in lower case. */
 void lowerCaseGraphicPaths(const Context &c) {
-  pathCleanup(c, hb_CLEANUP_GRAPHIC_PATHS,
-              "This will set all referenced graphic file paths to use lower case characters. Are you sure you "
-              "want to continue?",
-              hb_LowerCaseGraphicPaths, "%d graphics processed. The file has not been saved.");
+  pathCleanup(
+      c, hb_CLEANUP_GRAPHIC_PATHS,
+      "This will set all referenced graphic file paths to use lower case characters. Are you sure you "
+      "want to continue?",
+      hb_LowerCaseGraphicPaths, "%d graphics processed. The file has not been saved.");
 }
 
 /* Set the cross-reference target file names in lower case. */
 void lowerCaseXrefPaths(const Context &c) {
-  pathCleanup(c, hb_CLEANUP_XREF_PATHS,
-              "This will set all target filenames on xrefs to use lower case characters. Are you sure you want "
-              "to continue?",
-              hb_LowerCaseXrefPaths, "%d xrefs processed. The file has not been saved.");
+  pathCleanup(
+      c, hb_CLEANUP_XREF_PATHS,
+      "This will set all target filenames on xrefs to use lower case characters. Are you sure you want "
+      "to continue?",
+      hb_LowerCaseXrefPaths, "%d xrefs processed. The file has not been saved.");
 }
 
 /* Turn TIF graphic references into PNG references. */
@@ -228,7 +232,8 @@ void openGraphicInPaint(const Context &c) {
 void openGraphicInVisio(const Context &c) {
   StringT path = selectedGraphicPath(c);
   if (!path) return;
-  for (ConStringT ending : {".wmf", ".png", ".bmp", ".jpg", ".tif"}) hb_StrReplaceAll(&path, ending, ".vsd", 0);
+  for (ConStringT ending : {".wmf", ".png", ".bmp", ".jpg", ".tif"})
+    hb_StrReplaceAll(&path, ending, ".vsd", 0);
   if (hb_StrEndsWith(path, ".vsd", 0) && hb_FileExists(path)) {
     hb_OpenInVisio(path);
   } else {
@@ -245,10 +250,11 @@ void rereadSettingsFile(const Context &) { ReadAdditionalSettings(1); }
 
 /* Warn that this deliverable was built for another release of FrameMaker. */
 void versionWarning(const Context &) {
-  alertCount("The current installation of Bramble Kit was built specifically for FrameMaker %d only. If you are "
-             "reading this message, the plugin must be running, but it may not be stable. It is strongly "
-             "recommended that you use the version of the plugin that corresponds with your version of FrameMaker.",
-             gBuildHostVersion);
+  alertCount(
+      "The current installation of Bramble Kit was built specifically for FrameMaker %d only. If you are "
+      "reading this message, the plugin must be running, but it may not be stable. It is strongly "
+      "recommended that you use the version of the plugin that corresponds with your version of FrameMaker.",
+      gBuildHostVersion);
 }
 
 /* Every command, in the order start-up defines them, and then the numbers that
@@ -257,98 +263,108 @@ const CommandRow kCommands[] = {
     {BK_CMD_TEST, "hbbk_Test", "Test", "+t", nullptr, ALWAYS, nullptr},
     {BK_CMD_TEST_2, "hbbk_Test_2", "Bramble Kit Test 2", nullptr, nullptr, ALWAYS, nullptr},
     {BK_CMD_EXTRACT_PARM_AND_DESC, "hbbk_Temp", "Extract parm and desc", nullptr, nullptr, ALWAYS, nullptr},
-    {BK_CMD_EXTRACT_PARM_DESC_AND_VALUES, "hbbk_Temp_2", "Extract parm, desc, vvals", nullptr, nullptr, ALWAYS, nullptr},
+    {BK_CMD_EXTRACT_PARM_DESC_AND_VALUES, "hbbk_Temp_2", "Extract parm, desc, vvals", nullptr, nullptr,
+     ALWAYS, nullptr},
     {BK_CMD_LISTIZE, "hbbk_Temp_3", "listize", nullptr, nullptr, ALWAYS, nullptr},
-    {BK_CMD_DELETE_MASTER_PAGES_BY_NAME, "hbbk_DeleteMasterPageBookwide", "Delete Master Pages By Name...", nullptr,
-     nullptr, ALWAYS, nullptr},
-    {BK_CMD_DELETE_UNUSED_MASTER_PAGES, "hbbk_DeleteUnusedMasterPages", "Delete Unused Master Pages...", nullptr,
-     nullptr, ALWAYS, deleteUnusedMasterPages},
-    {BK_CMD_DELETE_ALL_PARAGRAPH_FORMATS, "hbbk_DeleteAllParagraphFormats", "Delete All Paragraph Formats...", nullptr,
-     nullptr, ALWAYS, deleteParagraphFormats},
-    {BK_CMD_DELETE_ALL_CHARACTER_FORMATS, "hbbk_DeleteAllCharacterFormats", "Delete All Character Formats...", nullptr,
-     nullptr, ALWAYS, deleteCharacterFormats},
-    {BK_CMD_CLEAN_OUT_VARIABLES, "hbbk_CleanOutVarDefs", "Clean Out Variable Defs...", nullptr, nullptr, ALWAYS,
-     cleanOutVariables},
+    {BK_CMD_DELETE_MASTER_PAGES_BY_NAME, "hbbk_DeleteMasterPageBookwide", "Delete Master Pages By Name...",
+     nullptr, nullptr, ALWAYS, nullptr},
+    {BK_CMD_DELETE_UNUSED_MASTER_PAGES, "hbbk_DeleteUnusedMasterPages", "Delete Unused Master Pages...",
+     nullptr, nullptr, ALWAYS, deleteUnusedMasterPages},
+    {BK_CMD_DELETE_ALL_PARAGRAPH_FORMATS, "hbbk_DeleteAllParagraphFormats", "Delete All Paragraph Formats...",
+     nullptr, nullptr, ALWAYS, deleteParagraphFormats},
+    {BK_CMD_DELETE_ALL_CHARACTER_FORMATS, "hbbk_DeleteAllCharacterFormats", "Delete All Character Formats...",
+     nullptr, nullptr, ALWAYS, deleteCharacterFormats},
+    {BK_CMD_CLEAN_OUT_VARIABLES, "hbbk_CleanOutVarDefs", "Clean Out Variable Defs...", nullptr, nullptr,
+     ALWAYS, cleanOutVariables},
     {BK_CMD_CLOSE_ALL_FILES, "hbbk_CloseAllFiles", "Close All Files (No Save!)...", nullptr, nullptr, ALWAYS,
      closeAllFiles},
     {BK_CMD_SAVE_AS_XML, "hbbk_SaveAsXML", "Save As XML", nullptr, nullptr, ALWAYS, nullptr},
     {BK_CMD_SAVE_AS_FM, "hbbk_SaveAsFM", "Save As FM", nullptr, nullptr, ALWAYS, nullptr},
     {BK_CMD_CALL_CLIENT, "hbbk_CallClient", "Call Client...", nullptr, nullptr, ALWAYS, callClient},
     {BK_CMD_REPORT_IDS, "hbbk_ReportIds", "Report IDs...", nullptr, nullptr, ALWAYS, reportIds},
-    {BK_CMD_LOWER_CASE_GRAPHIC_PATHS, "hbbk_LowerCaseGraphics", "Set Graphic Filenames To Lower Case", nullptr, nullptr,
-     ALWAYS, lowerCaseGraphicPaths},
-    {BK_CMD_TIF_TO_PNG, "hbbk_TifToPng", "Convert Graphic Filenames From TIF To png", nullptr, nullptr, ALWAYS,
-     tifToPng},
-    {BK_CMD_FIX_TABLE_BOTTOM_RULINGS, "hbbk_FixTblBottoms", "Fix Table Bottom Rulings", nullptr, nullptr, ALWAYS,
-     nullptr},
-    {BK_CMD_LOWER_CASE_XREF_PATHS, "hbbk_LowerCaseXRefTargets", "Set XRef Target Filenames To Lower Case", nullptr,
-     nullptr, ALWAYS, lowerCaseXrefPaths},
-    {BK_CMD_REFRESH_BOOK_FROM_XML, "hbbk_SaveXMLBooxAsFM", "Refresh Book From XML...", nullptr, nullptr, ALWAYS,
-     nullptr},
-    {BK_CMD_FIX_FIRST_COMMAND_PAGES, "hbbk_FixFirstCmdPage", "Fix First Command Pages...", nullptr, nullptr, ALWAYS,
-     nullptr},
-    {BK_CMD_PROCESS_COMMAND_MANUAL, "hbbk_ProcessCmdManual", "Process Command Manual (Whole Nine Yards)...", nullptr,
-     nullptr, ALWAYS, nullptr},
+    {BK_CMD_LOWER_CASE_GRAPHIC_PATHS, "hbbk_LowerCaseGraphics", "Set Graphic Filenames To Lower Case",
+     nullptr, nullptr, ALWAYS, lowerCaseGraphicPaths},
+    {BK_CMD_TIF_TO_PNG, "hbbk_TifToPng", "Convert Graphic Filenames From TIF To png", nullptr, nullptr,
+     ALWAYS, tifToPng},
+    {BK_CMD_FIX_TABLE_BOTTOM_RULINGS, "hbbk_FixTblBottoms", "Fix Table Bottom Rulings", nullptr, nullptr,
+     ALWAYS, nullptr},
+    {BK_CMD_LOWER_CASE_XREF_PATHS, "hbbk_LowerCaseXRefTargets", "Set XRef Target Filenames To Lower Case",
+     nullptr, nullptr, ALWAYS, lowerCaseXrefPaths},
+    {BK_CMD_REFRESH_BOOK_FROM_XML, "hbbk_SaveXMLBooxAsFM", "Refresh Book From XML...", nullptr, nullptr,
+     ALWAYS, nullptr},
+    {BK_CMD_FIX_FIRST_COMMAND_PAGES, "hbbk_FixFirstCmdPage", "Fix First Command Pages...", nullptr, nullptr,
+     ALWAYS, nullptr},
+    {BK_CMD_PROCESS_COMMAND_MANUAL, "hbbk_ProcessCmdManual", "Process Command Manual (Whole Nine Yards)...",
+     nullptr, nullptr, ALWAYS, nullptr},
     {BK_CMD_FIND_REPLACER, "hbbk_FindReplacer", "Launch Find/Replacer", nullptr, nullptr, ALWAYS, nullptr},
-    {BK_CMD_MAKE_HEADING_ROW, "hbbk_MakeHeadingRow", "Make First Body Row A Heading Row", nullptr, nullptr, ALWAYS,
+    {BK_CMD_MAKE_HEADING_ROW, "hbbk_MakeHeadingRow", "Make First Body Row A Heading Row", nullptr, nullptr,
+     ALWAYS, nullptr},
+    {BK_CMD_RECONFIGURE_WINDOW, "hbbk_Config_Doc", "Reconfigure Current Window", "\\!dd", nullptr, OLD_HOST,
      nullptr},
-    {BK_CMD_RECONFIGURE_WINDOW, "hbbk_Config_Doc", "Reconfigure Current Window", "\\!dd", nullptr, OLD_HOST, nullptr},
-    {BK_CMD_RECONFIGURE_ALL_WINDOWS, "hbbk_Config_All_Docs", "Reconfigure All Windows", "\\!da", nullptr, OLD_HOST,
-     nullptr},
-    {BK_CMD_CAPTURE_WINDOW_SETTINGS, "hbbk_Capture_Win_Settings", "Capture Preferred Window Settings...", nullptr,
-     nullptr, OLD_HOST, nullptr},
+    {BK_CMD_RECONFIGURE_ALL_WINDOWS, "hbbk_Config_All_Docs", "Reconfigure All Windows", "\\!da", nullptr,
+     OLD_HOST, nullptr},
+    {BK_CMD_CAPTURE_WINDOW_SETTINGS, "hbbk_Capture_Win_Settings", "Capture Preferred Window Settings...",
+     nullptr, nullptr, OLD_HOST, nullptr},
     {BK_CMD_BOOK_TO_FRONT, "hbbk_Book_To_Front", "Bring Book To Front", "\\!bb", nullptr, OLD_HOST, nullptr},
     {BK_CMD_GENERAL_SETTINGS, "hbbk_Edit_Settings", "General Settings...", nullptr, nullptr, ALWAYS, nullptr},
-    {BK_CMD_EXPAND_ELEMENTS, "hbbk_Expand_Elements", "HB BK - Expand Elements", nullptr, "EXPAND_ELEMENTS", ALWAYS,
-     nullptr},
-    {BK_CMD_COLLAPSE_ELEMENTS, "hbbk_Collapse_Elements", "HB BK - Collapse Elements", nullptr, "COLLAPSE_ELEMENTS",
+    {BK_CMD_EXPAND_ELEMENTS, "hbbk_Expand_Elements", "HB BK - Expand Elements", nullptr, "EXPAND_ELEMENTS",
      ALWAYS, nullptr},
-    {BK_CMD_REFRESH_EDD, "hbbk_Refresh_EDD", "Reimport (Refresh) EDD", nullptr, "REFRESH_EDD", ALWAYS, refreshEdd},
+    {BK_CMD_COLLAPSE_ELEMENTS, "hbbk_Collapse_Elements", "HB BK - Collapse Elements", nullptr,
+     "COLLAPSE_ELEMENTS", ALWAYS, nullptr},
+    {BK_CMD_REFRESH_EDD, "hbbk_Refresh_EDD", "Reimport (Refresh) EDD", nullptr, "REFRESH_EDD", ALWAYS,
+     refreshEdd},
     {BK_CMD_TOGGLE_ELEMENT_BRACKETS, "hbbk_Toggle_Elem_Brackets", "Toggle Element Brackets", nullptr,
      "TOGGLE_ELEM_BOUNDARIES", ALWAYS, nullptr},
-    {BK_CMD_ATTRIBUTE_SETTINGS, "hbbk_Attr_Settings", "Attribute Settings...", nullptr, nullptr, ALWAYS, nullptr},
-    {BK_CMD_AUTOINSERT_SETTINGS, "hbbk_Auto_Insert_Settings", "Autoinsertion Settings (Cartwheel)...", nullptr, nullptr,
-     ALWAYS, nullptr},
+    {BK_CMD_ATTRIBUTE_SETTINGS, "hbbk_Attr_Settings", "Attribute Settings...", nullptr, nullptr, ALWAYS,
+     nullptr},
+    {BK_CMD_AUTOINSERT_SETTINGS, "hbbk_Auto_Insert_Settings", "Autoinsertion Settings (Cartwheel)...",
+     nullptr, nullptr, ALWAYS, nullptr},
     {BK_CMD_PROCESS_BOOK, "hbbk_Process_Book", "Process Book...", nullptr, nullptr, ALWAYS, nullptr},
     {BK_CMD_ABOUT, "hbbk_Help_About", "About HB Bramble Kit...", nullptr, nullptr, ALWAYS, about},
-    {BK_CMD_WINDOW_CONFIG_README, "hbbk_Srr_Warning", "Window Configuration README...", nullptr, nullptr, ALWAYS,
-     windowConfigReadme},
-    {BK_CMD_FIX_TABLE_TITLES, "hbbk_FixTableHeadings", "Fix Table Titles...", nullptr, nullptr, ALWAYS, nullptr},
-    {BK_CMD_SPLIT_PARAGRAPHS, "hbbk_SplitParas", "Split Paragraphs Into Elements", nullptr, nullptr, ALWAYS, nullptr},
-    {BK_CMD_EXPAND_WHOLE_TREE, "hbbk_ExpandWholeTree", "Expand Whole Tree", nullptr, "EXPAND_WHOLE_TREE", ALWAYS,
+    {BK_CMD_WINDOW_CONFIG_README, "hbbk_Srr_Warning", "Window Configuration README...", nullptr, nullptr,
+     ALWAYS, windowConfigReadme},
+    {BK_CMD_FIX_TABLE_TITLES, "hbbk_FixTableHeadings", "Fix Table Titles...", nullptr, nullptr, ALWAYS,
      nullptr},
-    {BK_CMD_COLLAPSE_WHOLE_TREE, "hbbk_CollapseWholeTree", "Collapse Whole Tree", nullptr, "COLLAPSE_WHOLE_TREE",
+    {BK_CMD_SPLIT_PARAGRAPHS, "hbbk_SplitParas", "Split Paragraphs Into Elements", nullptr, nullptr, ALWAYS,
+     nullptr},
+    {BK_CMD_EXPAND_WHOLE_TREE, "hbbk_ExpandWholeTree", "Expand Whole Tree", nullptr, "EXPAND_WHOLE_TREE",
      ALWAYS, nullptr},
-    {BK_CMD_EXPOSE_ONE_SUBLEVEL, "hbbk_SetBranchAtOneLevel", "Expose One Sublevel", nullptr, "SET_BRANCH_ONE_LEVEL",
-     ALWAYS, nullptr},
+    {BK_CMD_COLLAPSE_WHOLE_TREE, "hbbk_CollapseWholeTree", "Collapse Whole Tree", nullptr,
+     "COLLAPSE_WHOLE_TREE", ALWAYS, nullptr},
+    {BK_CMD_EXPOSE_ONE_SUBLEVEL, "hbbk_SetBranchAtOneLevel", "Expose One Sublevel", nullptr,
+     "SET_BRANCH_ONE_LEVEL", ALWAYS, nullptr},
     {BK_CMD_EXPOSE_TWO_SUBLEVELS, "hbbk_SetBranchAtTwoLevels", "Expose Two Sublevels", nullptr,
      "SET_BRANCH_TWO_LEVELS", ALWAYS, nullptr},
     {BK_CMD_EXPOSE_THREE_SUBLEVELS, "hbbk_SetBranchAtThreeLevels", "Expose Three Sublevels", nullptr,
      "SET_BRANCH_THREE_LEVELS", ALWAYS, nullptr},
     {BK_CMD_EXPAND_TO_ELEMENT, "hbbk_ExpandToElement", "HB BK - Expand Tree To Current Element", nullptr,
      "EXPAND_TO_CURRENT_ELEM", ALWAYS, nullptr},
-    {BK_CMD_EXPAND_ATTRIBUTES, "hbbk_ExpandAttrs", "Expand Attribute Displays", nullptr, "EXPAND_ALL_ATTRS", ALWAYS,
-     nullptr},
+    {BK_CMD_EXPAND_ATTRIBUTES, "hbbk_ExpandAttrs", "Expand Attribute Displays", nullptr, "EXPAND_ALL_ATTRS",
+     ALWAYS, nullptr},
     {BK_CMD_SHOW_POPULATED_ATTRIBUTES, "hbbk_ShowPopAttrs", "Show Pop. And Req. Attrs", nullptr,
      "SHOW_POP_AND_REQ_ATTRS", ALWAYS, nullptr},
     // The same tag as the row above: FrameMaker takes it as a second definition.
     {BK_CMD_SHOW_POPULATED_ATTRIBUTES_ALL, "hbbk_ShowPopAttrs", "Show Pop. And Req. Attrs (All)", nullptr,
      "SHOW_POP_AND_REQ_ATTRS_ALL", SHORTCUT_GIVEN, nullptr},
-    {BK_CMD_COLLAPSE_ATTRIBUTES, "hbbk_CollapseAttrs", "Collapse Attribute Displays", nullptr, "COLLAPSE_ALL_ATTRS",
-     ALWAYS, nullptr},
-    {BK_CMD_MODELESS_ATTRIBUTE_EDITOR, "hbbk_LaunchAttrEditor_2", "Modeless Attribute Editor...", nullptr, nullptr,
-     ALWAYS, nullptr},
-    {BK_CMD_OPEN_SETTINGS_FILE, "hbbk_Open Settings File", "Open Additional Settings File...", nullptr, nullptr, ALWAYS,
-     openSettingsFile},
-    {BK_CMD_REREAD_SETTINGS_FILE, "hbbk_RereadLocalSettings", "Re-read Additional Settings From File...", nullptr,
-     nullptr, ALWAYS, rereadSettingsFile},
+    {BK_CMD_COLLAPSE_ATTRIBUTES, "hbbk_CollapseAttrs", "Collapse Attribute Displays", nullptr,
+     "COLLAPSE_ALL_ATTRS", ALWAYS, nullptr},
+    {BK_CMD_MODELESS_ATTRIBUTE_EDITOR, "hbbk_LaunchAttrEditor_2", "Modeless Attribute Editor...", nullptr,
+     nullptr, ALWAYS, nullptr},
+    {BK_CMD_OPEN_SETTINGS_FILE, "hbbk_Open Settings File", "Open Additional Settings File...", nullptr,
+     nullptr, ALWAYS, openSettingsFile},
+    {BK_CMD_REREAD_SETTINGS_FILE, "hbbk_RereadLocalSettings", "Re-read Additional Settings From File...",
+     nullptr, nullptr, ALWAYS, rereadSettingsFile},
     {BK_CMD_VERSION_WARNING, "hbbk_Cmd_VersionWarning", "FRAMEMAKER VERSION WARNING!...", nullptr, nullptr,
      VERSION_DIFFERS, versionWarning},
-    {BK_CMD_COPY_ATTRIBUTES, "hbbk_CopyAttrs", "HB BK - Copy Attributes", nullptr, "COPY_ATTRS", ALWAYS, nullptr},
-    {BK_CMD_COPY_MARKUP, "hbbk_CopyMarkup", "HB BK - Copy All Markup", nullptr, "COPY_MARKUP", ALWAYS, nullptr},
-    {BK_CMD_PASTE_MARKUP, "hbbk_PasteMarkup", "HB BK - Paste Markup", nullptr, "PASTE_MARKUP", ALWAYS, nullptr},
+    {BK_CMD_COPY_ATTRIBUTES, "hbbk_CopyAttrs", "HB BK - Copy Attributes", nullptr, "COPY_ATTRS", ALWAYS,
+     nullptr},
+    {BK_CMD_COPY_MARKUP, "hbbk_CopyMarkup", "HB BK - Copy All Markup", nullptr, "COPY_MARKUP", ALWAYS,
+     nullptr},
+    {BK_CMD_PASTE_MARKUP, "hbbk_PasteMarkup", "HB BK - Paste Markup", nullptr, "PASTE_MARKUP", ALWAYS,
+     nullptr},
     // No menu item or shortcut sends these numbers; F_ApiCommand still runs them.
-    {BK_CMD_OPEN_GRAPHIC_IN_PHOTOSHOP, nullptr, nullptr, nullptr, nullptr, DISPATCH_ONLY, openGraphicInPhotoshop},
+    {BK_CMD_OPEN_GRAPHIC_IN_PHOTOSHOP, nullptr, nullptr, nullptr, nullptr, DISPATCH_ONLY,
+     openGraphicInPhotoshop},
     {BK_CMD_OPEN_GRAPHIC_IN_PAINT, nullptr, nullptr, nullptr, nullptr, DISPATCH_ONLY, openGraphicInPaint},
     {BK_CMD_OPEN_GRAPHIC_IN_VISIO, nullptr, nullptr, nullptr, nullptr, DISPATCH_ONLY, openGraphicInVisio},
     {BK_CMD_COPY_GRAPHIC_VARIANTS, nullptr, nullptr, nullptr, nullptr, DISPATCH_ONLY, nullptr},
@@ -366,11 +382,16 @@ const CommandRow *findCommand(IntT number) {
  * host's major version and the row's shortcut. */
 bool isDefined(const CommandRow &row, IntT hostMajor, ConStringT shortcut) {
   switch (row.when) {
-    case ALWAYS: return true;
-    case OLD_HOST: return hostMajor < BK_WINDOW_COMMANDS_BEFORE_HOST;
-    case VERSION_DIFFERS: return hostMajor != gBuildHostVersion;
-    case SHORTCUT_GIVEN: return !hb_StrIsEmpty(shortcut);
-    case DISPATCH_ONLY: return false;
+    case ALWAYS:
+      return true;
+    case OLD_HOST:
+      return hostMajor < BK_WINDOW_COMMANDS_BEFORE_HOST;
+    case VERSION_DIFFERS:
+      return hostMajor != gBuildHostVersion;
+    case SHORTCUT_GIVEN:
+      return !hb_StrIsEmpty(shortcut);
+    case DISPATCH_ONLY:
+      return false;
   }
   return false;
 }
@@ -390,8 +411,10 @@ void DefineCommands(const F_StringsT *settingsLines) {
   gBuildHostVersion = HB_BUILD_HOST_VERSION;
   for (const CommandRow &c : kCommands) {
     if (c.when == DISPATCH_ONLY) continue;
-    StringT shortcut = c.settingKey ? hb_GetShortcutSetting(settingsLines, (std::string("CMD_SHORTCUT_") + c.settingKey).c_str(), "=", "")
-                                    : hb_StrNew(c.shortcut ? c.shortcut : "");
+    StringT shortcut =
+        c.settingKey ? hb_GetShortcutSetting(settingsLines,
+                                             (std::string("CMD_SHORTCUT_") + c.settingKey).c_str(), "=", "")
+                     : hb_StrNew(c.shortcut ? c.shortcut : "");
     if (isDefined(c, hostMajor, shortcut)) {
       StringT tag = hb_StrNew(c.tag);
       definedCommands()[c.number] = hb_DefineCommand(c.number, 0, tag, c.label, shortcut);
@@ -409,15 +432,17 @@ void DefineCommands(const F_StringsT *settingsLines) {
  * closing of its kind: the files of that kind still open stay open.
  */
 void CloseAllFiles(void) {
-  if (!PluginConfirm("This command will close all files without saving them. Are you sure you want to continue? (You "
-                     "can blame Tandry afterwards)"))
+  if (!PluginConfirm(
+          "This command will close all files without saving them. Are you sure you want to continue? (You "
+          "can blame Tandry afterwards)"))
     return;
   struct Kind {
     IntT firstOpen;
     ConStringT refused;
     ConStringT leftOpen;
-  } kinds[] = {{FP_FirstOpenDoc, "The document could not be closed:\n\n", "\n\nDocuments still open were left open."},
-               {FP_FirstOpenBook, "The book could not be closed:\n\n", "\n\nBooks still open were left open."}};
+  } kinds[] = {
+      {FP_FirstOpenDoc, "The document could not be closed:\n\n", "\n\nDocuments still open were left open."},
+      {FP_FirstOpenBook, "The book could not be closed:\n\n", "\n\nBooks still open were left open."}};
   for (const Kind &kind : kinds) {
     // Ask again after each close; the host answers the next one first.
     for (F_ObjHandleT h = F_ApiGetId(0, 0, kind.firstOpen); h; h = F_ApiGetId(0, 0, kind.firstOpen)) {
@@ -435,8 +460,8 @@ void ReportIds(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT graphic) {
   if (!doc) return;
   F_ObjHandleT element = hb_GetSelectedElement(doc, 1, 1);
   StringT tag = hb_GetElementTag(doc, element, 0);
-  std::snprintf(hb_gMsgBuf, HB_MSG_BUF_SIZE, "Element: %s\n\nDocId: %d\nElemId: %d", tag, static_cast<int>(doc),
-                static_cast<int>(element));
+  std::snprintf(hb_gMsgBuf, HB_MSG_BUF_SIZE, "Element: %s\n\nDocId: %d\nElemId: %d", tag,
+                static_cast<int>(doc), static_cast<int>(element));
   hb_StrFree(&tag);
   PluginAlert(hb_gMsgBuf);
   std::snprintf(hb_gMsgBuf, HB_MSG_BUF_SIZE, "Frame Id: %d\n\nGraphic Id: %d", static_cast<int>(frame),
@@ -444,16 +469,22 @@ void ReportIds(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT graphic) {
   PluginAlert(hb_gMsgBuf);
   F_ElementRangeT sel = F_ApiGetElementRange(0, doc, FP_ElementSelection);
   F_Printf(nullptr, "---------------------\n");
-  F_Printf(nullptr, "beg.parent name: %s  \t||  ID: %d\n", definitionName(doc, sel.beg.parentId).c_str(), static_cast<int>(sel.beg.parentId));
-  F_Printf(nullptr, "beg.child name: %s  \t||  ID: %d\n", definitionName(doc, sel.beg.childId).c_str(), static_cast<int>(sel.beg.childId));
+  F_Printf(nullptr, "beg.parent name: %s  \t||  ID: %d\n", definitionName(doc, sel.beg.parentId).c_str(),
+           static_cast<int>(sel.beg.parentId));
+  F_Printf(nullptr, "beg.child name: %s  \t||  ID: %d\n", definitionName(doc, sel.beg.childId).c_str(),
+           static_cast<int>(sel.beg.childId));
   F_Printf(nullptr, "beg.offset: %d\n\n", static_cast<int>(sel.beg.offset));
-  F_Printf(nullptr, "end.parent name: %s  \t||  ID: %d\n", definitionName(doc, sel.end.parentId).c_str(), static_cast<int>(sel.end.parentId));
-  F_Printf(nullptr, "end.child name: %s  \t||  ID  : %d\n", definitionName(doc, sel.end.childId).c_str(), static_cast<int>(sel.end.childId));
+  F_Printf(nullptr, "end.parent name: %s  \t||  ID: %d\n", definitionName(doc, sel.end.parentId).c_str(),
+           static_cast<int>(sel.end.parentId));
+  F_Printf(nullptr, "end.child name: %s  \t||  ID  : %d\n", definitionName(doc, sel.end.childId).c_str(),
+           static_cast<int>(sel.end.childId));
   F_Printf(nullptr, "End.offset: %d\n\n", static_cast<int>(sel.end.offset));
   F_TextRangeT text = F_ApiGetTextRange(doc, doc, FP_TextSelection);
   F_Printf(nullptr, "Text range:\n");
-  F_Printf(nullptr, "Beg.obj: %d \t|| Offset: %d\n", static_cast<int>(text.beg.objId), static_cast<int>(text.beg.offset));
-  F_Printf(nullptr, "End.obj: %d \t|| Offset: %d\n\n", static_cast<int>(text.end.objId), static_cast<int>(text.end.offset));
+  F_Printf(nullptr, "Beg.obj: %d \t|| Offset: %d\n", static_cast<int>(text.beg.objId),
+           static_cast<int>(text.beg.offset));
+  F_Printf(nullptr, "End.obj: %d \t|| Offset: %d\n\n", static_cast<int>(text.end.objId),
+           static_cast<int>(text.end.offset));
   F_Printf(nullptr, "---------------------");
 }
 

@@ -17,13 +17,12 @@ IntT gHostVersion = 0;
 IntT gBuildHostVersion = 0;
 
 const IntT kRequestedNotifications[21] = {
-    FA_Note_PreWrapElement,   FA_Note_PostWrapElement,   FA_Note_PostChangeElement,
-    FA_Note_PreFunction,      FA_Note_PostFunction,      FA_Note_PreOpenDoc,
-    FA_Note_PostOpenDoc,      FA_Note_PostDragElement,   FA_Note_PostMouseCommand,
-    FA_Note_PreSetAttrValue,  FA_Note_PostSetAttrValue,  FA_Note_PreQuitDoc,
-    FA_Note_PostQuitDoc,      FA_Note_PreQuitSession,    FA_Note_ClientCall,
-    FA_Note_PostOpenXML,      FA_Note_PreInsertElement,  FA_Note_PostInsertElement,
-    FA_Note_PreSaveDoc,       FA_Note_PreSaveXML,        FA_Note_Dialog_Create};
+    FA_Note_PreWrapElement,   FA_Note_PostWrapElement,   FA_Note_PostChangeElement, FA_Note_PreFunction,
+    FA_Note_PostFunction,     FA_Note_PreOpenDoc,        FA_Note_PostOpenDoc,       FA_Note_PostDragElement,
+    FA_Note_PostMouseCommand, FA_Note_PreSetAttrValue,   FA_Note_PostSetAttrValue,  FA_Note_PreQuitDoc,
+    FA_Note_PostQuitDoc,      FA_Note_PreQuitSession,    FA_Note_ClientCall,        FA_Note_PostOpenXML,
+    FA_Note_PreInsertElement, FA_Note_PostInsertElement, FA_Note_PreSaveDoc,        FA_Note_PreSaveXML,
+    FA_Note_Dialog_Create};
 
 /* Ask FrameMaker for every notification the plug-in handles, in a fixed order. */
 static void requestNotifications(void) {

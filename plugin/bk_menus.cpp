@@ -78,7 +78,8 @@ void textContextMenu(ConStringT name, F_ObjHandleT expandCollapse) {
 void BuildMenus(void) {
   F_ObjHandleT main = F_ApiDefineMenu("HB_BrambleKit", "HB Bramble Kit");
   F_ObjHandleT expandCollapse = F_ApiDefineMenu("hbbk_ExpandCollapseMenu", "HB BK - More Expand/Collapse");
-  F_ObjHandleT bookExpandCollapse = F_ApiDefineMenu("hbbk_ExpandCollapseMenu_Book", "HB BK - Expand/Collapse");
+  F_ObjHandleT bookExpandCollapse =
+      F_ApiDefineMenu("hbbk_ExpandCollapseMenu_Book", "HB BK - Expand/Collapse");
   for (F_ObjHandleT m : {expandCollapse, bookExpandCollapse})
     append(m, {BK_CMD_EXPAND_WHOLE_TREE, BK_CMD_COLLAPSE_WHOLE_TREE, BK_CMD_EXPOSE_ONE_SUBLEVEL,
                BK_CMD_EXPOSE_TWO_SUBLEVELS, BK_CMD_EXPOSE_THREE_SUBLEVELS, sep(1), BK_CMD_EXPAND_ATTRIBUTES,
@@ -94,23 +95,41 @@ void BuildMenus(void) {
     F_ApiAddMenuToMenu(menuNamed("!MakerMainMenu"), main);
   }
 
-  append(main, {BK_CMD_TEST, BK_CMD_REFRESH_BOOK_FROM_XML, BK_CMD_FIX_FIRST_COMMAND_PAGES,
-                BK_CMD_PROCESS_COMMAND_MANUAL, sep(1), BK_CMD_FIX_TABLE_BOTTOM_RULINGS, BK_CMD_CALL_CLIENT,
-                BK_CMD_REPORT_IDS, BK_CMD_LOWER_CASE_GRAPHIC_PATHS, BK_CMD_TIF_TO_PNG, BK_CMD_LOWER_CASE_XREF_PATHS,
-                BK_CMD_FIND_REPLACER, sep(2), BK_CMD_PROCESS_BOOK, sep(3), BK_CMD_MODELESS_ATTRIBUTE_EDITOR, sep(4),
-                BK_CMD_TOGGLE_ELEMENT_BRACKETS, BK_CMD_REFRESH_EDD});
+  append(main,
+         {BK_CMD_TEST, BK_CMD_REFRESH_BOOK_FROM_XML, BK_CMD_FIX_FIRST_COMMAND_PAGES,
+          BK_CMD_PROCESS_COMMAND_MANUAL, sep(1), BK_CMD_FIX_TABLE_BOTTOM_RULINGS, BK_CMD_CALL_CLIENT,
+          BK_CMD_REPORT_IDS, BK_CMD_LOWER_CASE_GRAPHIC_PATHS, BK_CMD_TIF_TO_PNG, BK_CMD_LOWER_CASE_XREF_PATHS,
+          BK_CMD_FIND_REPLACER, sep(2), BK_CMD_PROCESS_BOOK, sep(3), BK_CMD_MODELESS_ATTRIBUTE_EDITOR, sep(4),
+          BK_CMD_TOGGLE_ELEMENT_BRACKETS, BK_CMD_REFRESH_EDD});
   if (F_ApiGetInt(0, 0, FP_VersionMajor) < BK_WINDOW_COMMANDS_BEFORE_HOST)
     append(main, {BK_CMD_BOOK_TO_FRONT, sep(5), BK_CMD_RECONFIGURE_WINDOW, BK_CMD_RECONFIGURE_ALL_WINDOWS,
                   BK_CMD_CAPTURE_WINDOW_SETTINGS});
   // sep(7) is appended a second time, before the test commands; which place it keeps is the host's.
-  append(main, {sep(6), BK_CMD_GENERAL_SETTINGS, BK_CMD_ATTRIBUTE_SETTINGS, BK_CMD_OPEN_SETTINGS_FILE,
-                BK_CMD_REREAD_SETTINGS_FILE, sep(7), BK_CMD_FIX_TABLE_TITLES, BK_CMD_SPLIT_PARAGRAPHS, sep(8),
-                BK_CMD_DELETE_ALL_PARAGRAPH_FORMATS, BK_CMD_DELETE_ALL_CHARACTER_FORMATS,
-                BK_CMD_DELETE_UNUSED_MASTER_PAGES, BK_CMD_DELETE_MASTER_PAGES_BY_NAME, BK_CMD_CLEAN_OUT_VARIABLES,
-                sep(9), BK_CMD_ABOUT, BK_CMD_VERSION_WARNING, sep(7), BK_CMD_TEST_2, BK_CMD_EXTRACT_PARM_AND_DESC,
-                BK_CMD_EXTRACT_PARM_DESC_AND_VALUES, BK_CMD_LISTIZE});
+  append(main, {sep(6),
+                BK_CMD_GENERAL_SETTINGS,
+                BK_CMD_ATTRIBUTE_SETTINGS,
+                BK_CMD_OPEN_SETTINGS_FILE,
+                BK_CMD_REREAD_SETTINGS_FILE,
+                sep(7),
+                BK_CMD_FIX_TABLE_TITLES,
+                BK_CMD_SPLIT_PARAGRAPHS,
+                sep(8),
+                BK_CMD_DELETE_ALL_PARAGRAPH_FORMATS,
+                BK_CMD_DELETE_ALL_CHARACTER_FORMATS,
+                BK_CMD_DELETE_UNUSED_MASTER_PAGES,
+                BK_CMD_DELETE_MASTER_PAGES_BY_NAME,
+                BK_CMD_CLEAN_OUT_VARIABLES,
+                sep(9),
+                BK_CMD_ABOUT,
+                BK_CMD_VERSION_WARNING,
+                sep(7),
+                BK_CMD_TEST_2,
+                BK_CMD_EXTRACT_PARM_AND_DESC,
+                BK_CMD_EXTRACT_PARM_DESC_AND_VALUES,
+                BK_CMD_LISTIZE});
   enableWhen(main, {BK_CMD_TOGGLE_ELEMENT_BRACKETS, BK_CMD_REFRESH_EDD}, FV_EnabledWhenStructured);
-  enableWhen(main, {BK_CMD_RECONFIGURE_WINDOW, BK_CMD_RECONFIGURE_ALL_WINDOWS, BK_CMD_CAPTURE_WINDOW_SETTINGS},
+  enableWhen(main,
+             {BK_CMD_RECONFIGURE_WINDOW, BK_CMD_RECONFIGURE_ALL_WINDOWS, BK_CMD_CAPTURE_WINDOW_SETTINGS},
              FV_EnabledWhenDocument);
   if (gMenuLocation == 1) F_ApiAddMenuToMenu(menuNamed("!BookMainMenu"), main);
 

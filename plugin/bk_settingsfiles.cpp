@@ -25,7 +25,9 @@
 
 namespace {
 
-std::string joined(ConStringT folder, ConStringT name) { return std::string(folder ? folder : "") + "\\" + name; }
+std::string joined(ConStringT folder, ConStringT name) {
+  return std::string(folder ? folder : "") + "\\" + name;
+}
 
 void setPath(StringT *var, const std::string &path) { hb_StrSet(var, path.c_str()); }
 
@@ -46,7 +48,9 @@ void readString(const F_StringsT *lines, ConStringT key, ConStringT fallback, St
   hb_StrMove(&value, var, 1);
 }
 
-IntT readBool(const F_StringsT *lines, ConStringT key, IntT fallback) { return hb_StringsGetBool(lines, key, fallback, 0, "="); }
+IntT readBool(const F_StringsT *lines, ConStringT key, IntT fallback) {
+  return hb_StringsGetBool(lines, key, fallback, 0, "=");
+}
 
 }  // namespace
 
@@ -97,8 +101,9 @@ IntT InitUserSettingsArea(void) {
   StringT folder = hb_UserDataFolder("", "HB_BrambleKit", 0);
   IntT ok = 1;
   if (!folder || !makerFolder) {
-    PluginAlert("The plugin was unable to find the application-data folder (the APPDATA environment variable) in "
-                "which to store your settings.\n\n The plugin is unable to initialize.");
+    PluginAlert(
+        "The plugin was unable to find the application-data folder (the APPDATA environment variable) in "
+        "which to store your settings.\n\n The plugin is unable to initialize.");
     ok = 0;
   } else if (!hb_FolderExists(folder)) {
     // The maker's folder first, then the plug-in's inside it.
@@ -107,8 +112,10 @@ IntT InitUserSettingsArea(void) {
       std::string message =
           "The plugin was unable to create the following directory in which to store your settings:\n\n" +
           std::string(folder) +
-          "\n\n The plugin is unable to initialize.\n\nYou may need to create this folder manually, after which the "
-          "plugin should be able to initialize. You can find more information in the installation document.\n\nThis "
+          "\n\n The plugin is unable to initialize.\n\nYou may need to create this folder manually, after "
+          "which the "
+          "plugin should be able to initialize. You can find more information in the installation "
+          "document.\n\nThis "
           "may be an installation configuration issue... please contact a system admin or Harbrook for more "
           "information.";
       PluginAlert(message.c_str());
@@ -123,10 +130,12 @@ IntT InitUserSettingsArea(void) {
   std::string ini = joined(folder, INI_NAME), doc = joined(folder, SETTINGS_DOC_NAME),
               text = joined(folder, SETTINGS_TEXT_NAME);
   if (!hb_FileExists(ini.c_str())) {
-    std::string version = std::string(gVersionMajor ? gVersionMajor : "") + "." + (gVersionMinor ? gVersionMinor : "");
+    std::string version =
+        std::string(gVersionMajor ? gVersionMajor : "") + "." + (gVersionMinor ? gVersionMinor : "");
     F_StringsT lines;
     hb_StringsInit(&lines, 0, 0);
-    for (ConStringT line : {version.c_str(), "", "WARNING! DO NOT MODIFY THIS FILE!"}) hb_StringsAppend(&lines, line);
+    for (ConStringT line : {version.c_str(), "", "WARNING! DO NOT MODIFY THIS FILE!"})
+      hb_StringsAppend(&lines, line);
     hb_WriteTextFileLines(ini.c_str(), &lines);
     hb_StringsFree(&lines);
   }
@@ -136,8 +145,10 @@ IntT InitUserSettingsArea(void) {
     if (saved) F_ApiClose(saved, FF_CLOSE_MODIFIED);
     if (!saved) hb_ShellCopyFile(gSettingsDocPath, doc.c_str());
     if (!hb_FileExists(doc.c_str())) {
-      std::string message = "A critical error occurred while creating and/or retrieving a copy of your local settings "
-                            "at:\n\n" + doc + "\n\nPlease contact an administrator or Harbrook.";
+      std::string message =
+          "A critical error occurred while creating and/or retrieving a copy of your local settings "
+          "at:\n\n" +
+          doc + "\n\nPlease contact an administrator or Harbrook.";
       PluginAlert(message.c_str());
       ok = 0;
     }
@@ -162,10 +173,11 @@ F_StringsT LoadSettingsTextLines(IntT warn) {
   hb_StringsInit(&lines, 0, 0);
   IntT read = hb_ReadTextFileLines(gSettingsTextPath, &lines);
   if (warn && (!read || lines.len < 2)) {
-    std::string message = "--> HB Bramble Kit message <--\n\nThe settings file at:\n\n" +
-                          std::string(gSettingsTextPath ? gSettingsTextPath : "") +
-                          "\n\n...appears to be invalid, or perhaps the file is empty. Without this file, the settings "
-                          "cannot be read and the software may not work as expected.";
+    std::string message =
+        "--> HB Bramble Kit message <--\n\nThe settings file at:\n\n" +
+        std::string(gSettingsTextPath ? gSettingsTextPath : "") +
+        "\n\n...appears to be invalid, or perhaps the file is empty. Without this file, the settings "
+        "cannot be read and the software may not work as expected.";
     F_ApiAlert(message.c_str(), FF_ALERT_CONTINUE_NOTE);
   }
   return lines;
@@ -210,13 +222,18 @@ IntT ReadAdditionalSettings(IntT report) {
 /* Open the additional-settings file in the configured editor, after saying how. */
 void OpenSettingsTextFile(void) {
   std::string message =
-      "This command will attempt to open a text file containing additional plugin settings in Notepad, at the following "
+      "This command will attempt to open a text file containing additional plugin settings in Notepad, at "
+      "the following "
       "path:\n\n" +
       std::string(gSettingsTextPath ? gSettingsTextPath : "") +
-      "\n\nIf the file does not open, the plugin may not have the correct path to your Notepad.exe file, which is a "
-      "setting in this file. Or, the file may not exist. If you have trouble, make sure the file exists and that the "
-      "path to Notepad.exe is specified correctly within.\n\nOne additional note... to implement any changes made within "
-      "this file, you must save it and then select HB Bramble Kit > Re-read Additional Settings From File. Some settings "
+      "\n\nIf the file does not open, the plugin may not have the correct path to your Notepad.exe file, "
+      "which is a "
+      "setting in this file. Or, the file may not exist. If you have trouble, make sure the file exists and "
+      "that the "
+      "path to Notepad.exe is specified correctly within.\n\nOne additional note... to implement any changes "
+      "made within "
+      "this file, you must save it and then select HB Bramble Kit > Re-read Additional Settings From File. "
+      "Some settings "
       "may require a FrameMaker restart and are noted as such within the file.";
   PluginAlert(message.c_str());
   hb_OpenWithEditor(gNotepadPath, gSettingsTextPath, "");

@@ -285,10 +285,14 @@ IntT hb_XPathGetHandlerNode(IntT index, IntT which) {
   IntT handlers = node(index).firstChild;
   if (!isNode(handlers)) return 0;
   switch (which) {
-    case 1: return node(handlers).firstChild;
-    case 2: return node(handlers).lastChild;
-    case 3: return handlers;
-    default: return 0;
+    case 1:
+      return node(handlers).firstChild;
+    case 2:
+      return node(handlers).lastChild;
+    case 3:
+      return handlers;
+    default:
+      return 0;
   }
 }
 

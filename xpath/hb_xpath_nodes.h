@@ -14,10 +14,10 @@
 
 /* The kinds of node. */
 typedef enum {
-  hb_XPATH_SEQUENCE = 1,         /* root of one compiled expression */
-  hb_XPATH_NODE_HANDLERS = 2,    /* a location path: its steps */
-  hb_XPATH_NODE_HANDLER = 3,     /* one location step: its predicates */
-  hb_XPATH_PREDICATE = 4,        /* a comparison or existence test */
+  hb_XPATH_SEQUENCE = 1,      /* root of one compiled expression */
+  hb_XPATH_NODE_HANDLERS = 2, /* a location path: its steps */
+  hb_XPATH_NODE_HANDLER = 3,  /* one location step: its predicates */
+  hb_XPATH_PREDICATE = 4,     /* a comparison or existence test */
   hb_XPATH_FN_CONTAINS = 5,
   hb_XPATH_FN_CONTAINS_CI = 6,
   hb_XPATH_FN_STARTS_WITH = 7,
@@ -25,7 +25,7 @@ typedef enum {
   hb_XPATH_FN_POSITION = 9,
   hb_XPATH_FN_LAST = 10,
   hb_XPATH_FN_NOT = 11,
-  hb_XPATH_TERM = 12,            /* one function argument */
+  hb_XPATH_TERM = 12, /* one function argument */
   hb_XPATH_LITERAL_INTEGER = 13,
   hb_XPATH_LITERAL_STRING = 14
 } hb_XPathNodeTypeT;
@@ -34,11 +34,11 @@ typedef enum {
 typedef IntT hb_XPathSeqT;
 
 /* Values that travel in the element, result and operand fields. */
-#define hb_XPATH_NOTHING 103          /* no further candidate; found nothing; spent */
-#define hb_XPATH_START 104            /* not evaluated since the last reset */
-#define hb_XPATH_NO_ROOT 208          /* no root element applies */
-#define hb_XPATH_MIN_ELEMENT_ID 500   /* ids below are no element matches */
-#define hb_XPATH_OPERAND_ELEMENT 200  /* operand sources above are element ids */
+#define hb_XPATH_NOTHING 103         /* no further candidate; found nothing; spent */
+#define hb_XPATH_START 104           /* not evaluated since the last reset */
+#define hb_XPATH_NO_ROOT 208         /* no root element applies */
+#define hb_XPATH_MIN_ELEMENT_ID 500  /* ids below are no element matches */
+#define hb_XPATH_OPERAND_ELEMENT 200 /* operand sources above are element ids */
 
 /* Links of hb_XPathAddChild and hb_XPathAddSibling. */
 #define hb_XPATH_FIRST_CHILD 1623
@@ -68,25 +68,25 @@ typedef struct {
   F_ObjHandleT resultDocument; /* document of that result */
   StringT firstOperandText;
   StringT secondOperandText;
-  IntT op;                     /* PREDICATE: comparison token, 0 for "=" */
-  IntT firstOperandSource;     /* element id (above 200), 103, or 0 (its text) */
+  IntT op;                 /* PREDICATE: comparison token, 0 for "=" */
+  IntT firstOperandSource; /* element id (above 200), 103, or 0 (its text) */
   IntT secondOperandSource;
-  IntT firstOperandAttribute;  /* attribute index of the operand (-1: the text) */
+  IntT firstOperandAttribute; /* attribute index of the operand (-1: the text) */
   IntT secondOperandAttribute;
   IntT firstOperandFmProperty; /* FM property code of the operand (-1 none) */
   IntT secondOperandFmProperty;
-  IntT spare;                  /* 1 from creation; not read */
-  IntT firstVisit;             /* a step: 1 until evaluated once since its restart */
+  IntT spare;      /* 1 from creation; not read */
+  IntT firstVisit; /* a step: 1 until evaluated once since its restart */
   IntT firstChild;
   IntT lastChild;
   IntT prevSibling;
   IntT nextSibling;
   IntT parent;
-  F_UIntsT matchedElements;    /* SEQUENCE: returned in this iteration */
+  F_UIntsT matchedElements; /* SEQUENCE: returned in this iteration */
   F_UIntsT matchedAttributes;
   F_UIntsT matchedDocuments;
   IntT candidateCount;
-  IntT predicateOpen;          /* compiler only */
+  IntT predicateOpen; /* compiler only */
 } hb_XPathNodeT;
 
 extern hb_XPathNodeT *hb_gXPathNodes;

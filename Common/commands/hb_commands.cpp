@@ -74,7 +74,8 @@ void addToMakerMenu(F_ObjHandleT menu, ConStringT tag, ConStringT bar) {
  * key; any other text gives no shortcut). The command is offered in the
  * WYSIWYG and Author views. Returns the host's result.
  */
-F_ObjHandleT hb_DefineCommand(IntT command, F_ObjHandleT menu, StringT tag, ConStringT label, ConStringT shortcut) {
+F_ObjHandleT hb_DefineCommand(IntT command, F_ObjHandleT menu, StringT tag, ConStringT label,
+                              ConStringT shortcut) {
   Shortcut keys = readShortcut(shortcut);
   std::string fullLabel = std::string(label ? label : "") + keys.suffix;
 #if HB_BUILD_HOST_VERSION <= 10

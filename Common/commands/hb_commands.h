@@ -10,7 +10,8 @@
 
 #include "hb_globals.h"
 
-F_ObjHandleT hb_DefineCommand(IntT command, F_ObjHandleT menu, StringT tag, ConStringT label, ConStringT shortcut);
+F_ObjHandleT hb_DefineCommand(IntT command, F_ObjHandleT menu, StringT tag, ConStringT label,
+                              ConStringT shortcut);
 IntT hb_RunFcode(IntT code);
 #if HB_BUILD_HOST_VERSION >= 14
 IntT hb_SetBoundaryDisplay(F_ObjHandleT doc, IntT mode);

@@ -24,20 +24,25 @@ struct Operation {
 
 const Operation kOperations[] = {
     {nullptr, nullptr},
-    {"This will delete every paragraph format out of the entire book, used or unused. Are you sure you want to "
+    {"This will delete every paragraph format out of the entire book, used or unused. Are you sure you want "
+     "to "
      "continue?",
      "%d paragraph formats deleted throughout the book.\n\n Note that no files have been saved."},
-    {"This will delete every character format out of the entire book, used or unused. Are you sure you want to "
+    {"This will delete every character format out of the entire book, used or unused. Are you sure you want "
+     "to "
      "continue?",
      "%d character formats deleted throughout the book.\n\n Note that no files have been saved."},
-    {"This will delete every unused master page format out of the entire book, except the Left and Right pages. Are "
+    {"This will delete every unused master page format out of the entire book, except the Left and Right "
+     "pages. Are "
      "you sure you want to continue?",
      "%d master pages deleted throughout the book.\n\n Note that no files have been saved."},
-    {"This will set all referenced graphic file paths to use lower case characters. Are you sure you want to continue?",
+    {"This will set all referenced graphic file paths to use lower case characters. Are you sure you want to "
+     "continue?",
      "%d graphics processed throughout the book.\n\n Note that no files have been saved."},
     {nullptr, "%d xrefs processed throughout the book.\n\n Note that no files have been saved."},
     {"This will delete every variable definition out of the of the whole book except for ProductName, "
-     "ProductNameShort, IssueNumber, PartNumber, DocumentTitle, and BleedTab(x). Are you sure you want to continue?",
+     "ProductNameShort, IssueNumber, PartNumber, DocumentTitle, and BleedTab(x). Are you sure you want to "
+     "continue?",
      "%d variable definitions deleted throughout the book.\n\n Note that no files have been saved."},
     {"This will convert all TIF graphic references to  .png references. Are you sure you want to continue?",
      "%d graphics processed throughout the book.\n\n Note that no files have been saved."},
@@ -57,14 +62,22 @@ std::string formatCount(ConStringT format, IntT count) {
 
 IntT runOperation(F_ObjHandleT doc, IntT op) {
   switch (op) {
-    case hb_CLEANUP_PARAGRAPH_FORMATS: return hb_DeleteAllFormats(doc, hb_FORMATS_PARAGRAPH, 0);
-    case hb_CLEANUP_CHARACTER_FORMATS: return hb_DeleteAllFormats(doc, hb_FORMATS_CHARACTER, 0);
-    case hb_CLEANUP_MASTER_PAGES: return hb_DeleteUnusedMasterPages(doc, 0);
-    case hb_CLEANUP_GRAPHIC_PATHS: return hb_LowerCaseGraphicPaths(doc);
-    case hb_CLEANUP_XREF_PATHS: return hb_LowerCaseXrefPaths(doc);
-    case hb_CLEANUP_USER_VARIABLES: return hb_DeleteUserVariables(doc, 0);
-    case hb_CLEANUP_TIF_TO_PNG: return hb_TifToPngPaths(doc);
-    default: return 0;
+    case hb_CLEANUP_PARAGRAPH_FORMATS:
+      return hb_DeleteAllFormats(doc, hb_FORMATS_PARAGRAPH, 0);
+    case hb_CLEANUP_CHARACTER_FORMATS:
+      return hb_DeleteAllFormats(doc, hb_FORMATS_CHARACTER, 0);
+    case hb_CLEANUP_MASTER_PAGES:
+      return hb_DeleteUnusedMasterPages(doc, 0);
+    case hb_CLEANUP_GRAPHIC_PATHS:
+      return hb_LowerCaseGraphicPaths(doc);
+    case hb_CLEANUP_XREF_PATHS:
+      return hb_LowerCaseXrefPaths(doc);
+    case hb_CLEANUP_USER_VARIABLES:
+      return hb_DeleteUserVariables(doc, 0);
+    case hb_CLEANUP_TIF_TO_PNG:
+      return hb_TifToPngPaths(doc);
+    default:
+      return 0;
   }
 }
 
@@ -91,7 +104,8 @@ template <class Edit>
 IntT editGraphicPaths(F_ObjHandleT doc, Edit edit) {
   if (!doc) return 0;
   IntT count = 0;
-  for (F_ObjHandleT g = F_ApiGetId(0, doc, FP_FirstGraphicInDoc); g; g = F_ApiGetId(doc, g, FP_NextGraphicInDoc)) {
+  for (F_ObjHandleT g = F_ApiGetId(0, doc, FP_FirstGraphicInDoc); g;
+       g = F_ApiGetId(doc, g, FP_NextGraphicInDoc)) {
     if (FO_KindOf(g) != FO_Inset) continue;
     StringT path = stringOf(doc, g, FP_InsetFile);
     edit(&path);
@@ -137,10 +151,13 @@ IntT hb_ForEachBookComponent(F_ObjHandleT book, IntT op, IntT openClosed, IntT c
   }
   if (summary) tell(formatCount(operation.summary, total));
   if (confirm && skipped) {
-    tell(openClosed ? "Some files in the book are not currently open, and could not be opened for some reason. These "
-                      "files were not processed. Try opening the book chapters manually to see what the problem might "
-                      "be."
-                    : "Some files in the book are not currently open. These files were not processed.");
+    tell(
+        openClosed
+            ? "Some files in the book are not currently open, and could not be opened for some reason. These "
+              "files were not processed. Try opening the book chapters manually to see what the problem "
+              "might "
+              "be."
+            : "Some files in the book are not currently open. These files were not processed.");
   }
   return total;
 }
@@ -153,11 +170,12 @@ IntT hb_ForEachBookComponent(F_ObjHandleT book, IntT op, IntT openClosed, IntT c
 IntT hb_DeleteAllFormats(F_ObjHandleT doc, IntT kind, IntT confirm) {
   if (!doc) return -1;
   if (confirm) {
-    ConStringT question = kind == hb_FORMATS_PARAGRAPH
-                              ? "This will delete every paragraph format out of the active document, used or unused. "
-                                "Are you sure you want to continue?"
-                              : "This will delete every character format out of the active document, used or unused. "
-                                "Are you sure you want to continue?";
+    ConStringT question =
+        kind == hb_FORMATS_PARAGRAPH
+            ? "This will delete every paragraph format out of the active document, used or unused. "
+              "Are you sure you want to continue?"
+            : "This will delete every character format out of the active document, used or unused. "
+              "Are you sure you want to continue?";
     if (!confirmed(question)) return -1;
   }
   IntT first = kind == hb_FORMATS_PARAGRAPH   ? FP_FirstPgfFmtInDoc
@@ -173,8 +191,9 @@ IntT hb_DeleteAllFormats(F_ObjHandleT doc, IntT kind, IntT confirm) {
  */
 IntT hb_DeleteUnusedMasterPages(F_ObjHandleT doc, IntT confirm) {
   if (!doc) return -1;
-  if (confirm && !confirmed("This will delete every unused master page out of the active document, except for the "
-                            "Left and Right pages. Are you sure you want to continue?"))
+  if (confirm &&
+      !confirmed("This will delete every unused master page out of the active document, except for the "
+                 "Left and Right pages. Are you sure you want to continue?"))
     return -1;
   F_StringsT used;
   hb_StringsInit(&used, 0, 0);
@@ -208,13 +227,16 @@ IntT hb_DeleteUnusedMasterPages(F_ObjHandleT doc, IntT confirm) {
  */
 IntT hb_DeleteUserVariables(F_ObjHandleT doc, IntT confirm) {
   if (!doc) return -1;
-  if (confirm && !confirmed("This will delete every variable definition out of the of the active document except for "
-                            "ProductName, ProductNameShort, IssueNumber, PartNumber, DocumentTitle, and BleedTab(x). "
-                            "Are you sure you want to continue?"))
+  if (confirm &&
+      !confirmed("This will delete every variable definition out of the of the active document except for "
+                 "ProductName, ProductNameShort, IssueNumber, PartNumber, DocumentTitle, and BleedTab(x). "
+                 "Are you sure you want to continue?"))
     return -1;
-  static const char *const kept[] = {"ProductName", "ProductNameShort", "DocumentTitle", "IssueNumber", "PartNumber"};
+  static const char *const kept[] = {"ProductName", "ProductNameShort", "DocumentTitle", "IssueNumber",
+                                     "PartNumber"};
   std::vector<F_ObjHandleT> doomed;
-  for (F_ObjHandleT v = F_ApiGetId(0, doc, FP_FirstVarFmtInDoc); v; v = F_ApiGetId(doc, v, FP_NextVarFmtInDoc)) {
+  for (F_ObjHandleT v = F_ApiGetId(0, doc, FP_FirstVarFmtInDoc); v;
+       v = F_ApiGetId(doc, v, FP_NextVarFmtInDoc)) {
     if (F_ApiGetInt(doc, v, FP_SystemVar)) continue;
     StringT name = stringOf(doc, v, FP_Name);
     bool keep = hb_StrStartsWith(name, "BleedTab", 1);
@@ -250,7 +272,8 @@ IntT hb_TifToPngPaths(F_ObjHandleT doc) {
 IntT hb_LowerCaseXrefPaths(F_ObjHandleT doc) {
   if (!doc) return 0;
   auto forEachXref = [&](auto visit) {
-    for (F_ObjHandleT x = F_ApiGetId(0, doc, FP_FirstXRefInDoc); x; x = F_ApiGetId(doc, x, FP_NextXRefInDoc)) {
+    for (F_ObjHandleT x = F_ApiGetId(0, doc, FP_FirstXRefInDoc); x;
+         x = F_ApiGetId(doc, x, FP_NextXRefInDoc)) {
       StringT path = stringOf(doc, x, FP_XRefFile);
       if (!hb_StrIsEmpty(path)) visit(x, &path);
       hb_StrFree(&path);

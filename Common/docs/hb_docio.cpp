@@ -83,8 +83,11 @@ static IntT typeFromName(ConStringT file) {
   static const struct {
     const char *ending;
     IntT type;
-  } kEndings[] = {{".xml", FV_SaveFmtXml}, {".sgml", FV_SaveFmtSgml}, {".mif", FV_SaveFmtInterchange},
-                 {".txt", FV_SaveFmtText}, {".pdf", FV_SaveFmtPdf}};
+  } kEndings[] = {{".xml", FV_SaveFmtXml},
+                  {".sgml", FV_SaveFmtSgml},
+                  {".mif", FV_SaveFmtInterchange},
+                  {".txt", FV_SaveFmtText},
+                  {".pdf", FV_SaveFmtPdf}};
   for (const auto &e : kEndings)
     if (hb_StrEndsWith(file, e.ending, 0)) return e.type;
   return FV_SaveFmtBinary;
@@ -111,7 +114,8 @@ IntT hb_CanOpenInCurrentView(ConStringT path) {
         "--> " + std::string(client ? client : "") +
         " message <--\n\nThe plugin is attempting to open a file that cannot be opened in the current view. "
         "It will have to switch to the WYSIWYG view to complete the operation. Would you like to switch to "
-        "that view now? If you click \"No\", this operation will be aborted.\n\nCurrent view: %s\nFile path: %s";
+        "that view now? If you click \"No\", this operation will be aborted.\n\nCurrent view: %s\nFile path: "
+        "%s";
     F_ApiDeallocateString(&client);
     hb_StrSet(&hb_gViewSwitchMessage, question.c_str());
   }
@@ -176,7 +180,8 @@ F_ObjHandleT hb_OpenDocument(ConStringT path, F_ObjHandleT doc, IntT useDocument
   setInt(&list, FS_OpenParam3, 1);
   setInt(&list, FS_OpenParam17, optionB ? 7 : 0);
   setInt(&list, FS_OpenParam20, 1);
-  for (IntT num : {FS_OpenParam23, FS_OpenParam28, FS_OpenParam22, FS_OpenParam25}) setInt(&list, num, optionA ? 1 : 0);
+  for (IntT num : {FS_OpenParam23, FS_OpenParam28, FS_OpenParam22, FS_OpenParam25})
+    setInt(&list, num, optionA ? 1 : 0);
   setInt(&list, FS_OpenParam19, optionB ? 1 : 0);
   setInt(&list, FS_MakeVisible, invisible ? 0 : 1);
   setInt(&list, FS_OpenParam29, useDocument ? 1 : 0);
@@ -186,7 +191,8 @@ F_ObjHandleT hb_OpenDocument(ConStringT path, F_ObjHandleT doc, IntT useDocument
   setInt(&list, FS_OpenParam40, optionC ? 1 : 0);
   setInt(&list, FS_OpenParam24, optionA ? 1 : 11);
   /* FS_OpenParam15 is written a second time, as the open settings ask. */
-  for (IntT num : {FS_OpenParam15, FS_OpenParam35, FS_OpenParam36, FS_OpenParam14, FS_OpenParam15}) setInt(&list, num, 3);
+  for (IntT num : {FS_OpenParam15, FS_OpenParam35, FS_OpenParam36, FS_OpenParam14, FS_OpenParam15})
+    setInt(&list, num, 3);
   F_ObjHandleT id = openWith(file, &list);
   hb_StrFree(&file);
   if (id && invisible) F_ApiSetInt(0, id, FP_IsOnScreen, 0);
@@ -231,7 +237,8 @@ F_ObjHandleT hb_SaveDocument(F_ObjHandleT doc, ConStringT target, IntT type, Int
   bool ownName = hb_StrIsEmpty(target) && type == FV_SaveFmtBinary;
   setInt(&list, FS_SaveParam4, ownName ? 0 : 1);
   setInt(&list, FS_SaveMode, ownName ? FV_ModeSave : FV_ModeSaveAs);
-  if (type == FV_SaveFmtXml || type == FV_SaveFmtSgml) setString(&list, FS_StructuredSaveApplication, application);
+  if (type == FV_SaveFmtXml || type == FV_SaveFmtSgml)
+    setString(&list, FS_StructuredSaveApplication, application);
   F_ObjHandleT id = saveWith(doc, file, &list);
   hb_StrFree(&file);
   hb_StrFree(&application);
@@ -240,7 +247,9 @@ F_ObjHandleT hb_SaveDocument(F_ObjHandleT doc, ConStringT target, IntT type, Int
 
 /* Save under `path` (the object's own path when empty), the format from the
  * file's ending. */
-F_ObjHandleT hb_SaveDocumentAs(F_ObjHandleT doc, ConStringT path) { return hb_SaveDocument(doc, path, -1, 1, 0, 0); }
+F_ObjHandleT hb_SaveDocumentAs(F_ObjHandleT doc, ConStringT path) {
+  return hb_SaveDocument(doc, path, -1, 1, 0, 0);
+}
 
 /*
  * Close an open book or document, after saving it under its own path when
@@ -265,11 +274,12 @@ IntT hb_SaveAndClose(F_ObjHandleT id, IntT save) {
  */
 static void baseOpenSettings(F_PropValsT *list, std::initializer_list<IntT> without, bool twice23) {
   static const IntT kBase[][2] = {
-      {FS_OpenParam2, 0},  {FS_OpenParam18, 7}, {FS_OpenParam3, 1},  {FS_OpenParam17, 7},  {FS_OpenParam20, 1},
-      {FS_OpenParam23, 1}, {FS_OpenParam23, 1}, {FS_OpenParam28, 1}, {FS_OpenParam22, 1},  {FS_OpenParam25, 1},
-      {FS_OpenParam19, 1}, {FS_MakeVisible, 1}, {FS_OpenParam29, 0}, {FS_OpenParam42, 0},  {FS_OpenParam30, 0},
-      {FS_OpenParam40, 1}, {FS_OpenParam24, 11}, {FS_OpenParam15, 3}, {FS_OpenParam35, 3}, {FS_OpenParam36, 3},
-      {FS_OpenParam14, 3}, {FS_OpenParam15, 3}};
+      {FS_OpenParam2, 0},   {FS_OpenParam18, 7}, {FS_OpenParam3, 1},  {FS_OpenParam17, 7},
+      {FS_OpenParam20, 1},  {FS_OpenParam23, 1}, {FS_OpenParam23, 1}, {FS_OpenParam28, 1},
+      {FS_OpenParam22, 1},  {FS_OpenParam25, 1}, {FS_OpenParam19, 1}, {FS_MakeVisible, 1},
+      {FS_OpenParam29, 0},  {FS_OpenParam42, 0}, {FS_OpenParam30, 0}, {FS_OpenParam40, 1},
+      {FS_OpenParam24, 11}, {FS_OpenParam15, 3}, {FS_OpenParam35, 3}, {FS_OpenParam36, 3},
+      {FS_OpenParam14, 3},  {FS_OpenParam15, 3}};
   bool seen23 = false;
   for (const auto &s : kBase) {
     if (std::find(without.begin(), without.end(), s[0]) != without.end()) continue;
@@ -295,8 +305,12 @@ static F_ObjHandleT openPreset(ConStringT path, IntT p1, IntT v1, IntT p2, IntT 
 
 /* The opening presets: the base list with their own changes; 0 on failure. */
 F_ObjHandleT hb_OpenPreset1(ConStringT path) { return openPreset(path, FS_OpenParam17, 5, 0, 0, 0, 0); }
-F_ObjHandleT hb_OpenPreset2(ConStringT path) { return openPreset(path, FS_OpenParam18, 0, FS_OpenParam17, 0, 0, 0); }
-F_ObjHandleT hb_OpenPreset3(ConStringT path) { return openPreset(path, FS_OpenParam18, 0, FS_OpenParam17, 0, FS_OpenParam29, 1); }
+F_ObjHandleT hb_OpenPreset2(ConStringT path) {
+  return openPreset(path, FS_OpenParam18, 0, FS_OpenParam17, 0, 0, 0);
+}
+F_ObjHandleT hb_OpenPreset3(ConStringT path) {
+  return openPreset(path, FS_OpenParam18, 0, FS_OpenParam17, 0, FS_OpenParam29, 1);
+}
 F_ObjHandleT hb_OpenPreset4(ConStringT path) { return openPreset(path, 0, 0, 0, 0, 0, 0); }
 F_ObjHandleT hb_OpenPreset5(ConStringT path) { return openPreset(path, FS_MakeVisible, 0, 0, 0, 0, 0); }
 F_ObjHandleT hb_OpenPreset6(ConStringT path, IntT hidden) {
@@ -336,7 +350,8 @@ void hb_SetOpenPreset4(F_PropValsT *list) {
 }
 
 /* Save with the default list and these (property, value) pairs in order. */
-static F_ObjHandleT savePreset(F_ObjHandleT doc, ConStringT name, std::initializer_list<std::pair<IntT, IntT>> settings) {
+static F_ObjHandleT savePreset(F_ObjHandleT doc, ConStringT name,
+                               std::initializer_list<std::pair<IntT, IntT>> settings) {
   F_PropValsT list = F_ApiGetSaveDefaultParams();
   for (const auto &[num, value] : settings) setInt(&list, num, value);
   StringT file = hb_StrIsEmpty(name) ? hb_PathOf(doc, nullptr) : hb_StrNew(name);
@@ -348,31 +363,55 @@ static F_ObjHandleT savePreset(F_ObjHandleT doc, ConStringT name, std::initializ
 /* The save presets: the default list with fixed settings; the host's result. */
 F_ObjHandleT hb_SavePreset1(F_ObjHandleT doc, ConStringT path) {
   bool own = hb_StrIsEmpty(path);
-  return savePreset(doc, path, {{FS_SaveParam2, 0}, {FS_SaveParam6, 1}, {FS_SaveParam3, 1},
-                                {FS_FileType, FV_SaveFmtBinary}, {FS_SaveParam12, 0}, {FS_SaveParam4, own ? 0 : 1},
-                                {FS_SaveMode, own ? FV_ModeSave : FV_ModeSaveAs}});
+  return savePreset(doc, path,
+                    {{FS_SaveParam2, 0},
+                     {FS_SaveParam6, 1},
+                     {FS_SaveParam3, 1},
+                     {FS_FileType, FV_SaveFmtBinary},
+                     {FS_SaveParam12, 0},
+                     {FS_SaveParam4, own ? 0 : 1},
+                     {FS_SaveMode, own ? FV_ModeSave : FV_ModeSaveAs}});
 }
 F_ObjHandleT hb_SavePreset2(F_ObjHandleT doc, ConStringT path) {
   bool own = hb_StrIsEmpty(path);
-  F_ObjHandleT id =
-      savePreset(doc, path, {{FS_SaveParam2, 0}, {FS_SaveParam6, 1}, {FS_SaveParam3, 1},
-                             {FS_FileType, FV_SaveFmtInterchange}, {FS_SaveParam12, 0}, {FS_SaveParam4, own ? 0 : 1},
-                             {FS_SaveMode, own ? FV_ModeSave : FV_ModeSaveAs}});
+  F_ObjHandleT id = savePreset(doc, path,
+                               {{FS_SaveParam2, 0},
+                                {FS_SaveParam6, 1},
+                                {FS_SaveParam3, 1},
+                                {FS_FileType, FV_SaveFmtInterchange},
+                                {FS_SaveParam12, 0},
+                                {FS_SaveParam4, own ? 0 : 1},
+                                {FS_SaveMode, own ? FV_ModeSave : FV_ModeSaveAs}});
   F_ApiPrintFAErrno();
   return id;
 }
 F_ObjHandleT hb_SavePreset3(F_ObjHandleT doc, ConStringT name) {
-  return savePreset(doc, name, {{FS_SaveParam2, 0}, {FS_SaveParam6, 1}, {FS_SaveParam3, 1},
-                                {FS_FileType, FV_SaveFmtBinary}, {FS_SaveParam12, 0}, {FS_SaveMode, FV_ModeSaveAs},
-                                {FS_SaveParam4, 1}});
+  return savePreset(doc, name,
+                    {{FS_SaveParam2, 0},
+                     {FS_SaveParam6, 1},
+                     {FS_SaveParam3, 1},
+                     {FS_FileType, FV_SaveFmtBinary},
+                     {FS_SaveParam12, 0},
+                     {FS_SaveMode, FV_ModeSaveAs},
+                     {FS_SaveParam4, 1}});
 }
 F_ObjHandleT hb_SavePreset4(F_ObjHandleT doc, ConStringT name) {
-  return savePreset(doc, name, {{FS_SaveParam2, 1}, {FS_SaveParam6, 1}, {FS_SaveParam3, 1},
-                                {FS_FileType, FV_SaveFmtXml}, {FS_SaveParam12, 0}, {FS_SaveMode, FV_ModeSaveAs},
-                                {FS_SaveParam4, 0}});
+  return savePreset(doc, name,
+                    {{FS_SaveParam2, 1},
+                     {FS_SaveParam6, 1},
+                     {FS_SaveParam3, 1},
+                     {FS_FileType, FV_SaveFmtXml},
+                     {FS_SaveParam12, 0},
+                     {FS_SaveMode, FV_ModeSaveAs},
+                     {FS_SaveParam4, 0}});
 }
 F_ObjHandleT hb_SavePreset5(F_ObjHandleT doc, ConStringT name) {
-  return savePreset(doc, name, {{FS_SaveParam2, 0}, {FS_SaveParam6, 1}, {FS_SaveParam3, 1},
-                                {FS_FileType, FV_SaveFmtXml}, {FS_SaveParam12, 0}, {FS_SaveMode, FV_ModeSaveAs},
-                                {FS_SaveParam4, 1}});
+  return savePreset(doc, name,
+                    {{FS_SaveParam2, 0},
+                     {FS_SaveParam6, 1},
+                     {FS_SaveParam3, 1},
+                     {FS_FileType, FV_SaveFmtXml},
+                     {FS_SaveParam12, 0},
+                     {FS_SaveMode, FV_ModeSaveAs},
+                     {FS_SaveParam4, 1}});
 }

@@ -74,7 +74,8 @@ F_ObjHandleT hb_FindOpenDocByRootTag(ConStringT tag, IntT caseSensitive);
 F_ObjHandleT hb_ElementIdFromText(F_ObjHandleT doc, ConStringT text);
 F_StringsT hb_ListOpenDocAndBookNames(IntT docs, IntT books, IntT includeHidden, IntT includeUnnamed,
                                       IntT fileNames);
-F_StringsT hb_ListOpenDocNames(IntT fullPaths, IntT includeHidden, IntT cut, ConStringT prefix, F_UIntsT *ids);
+F_StringsT hb_ListOpenDocNames(IntT fullPaths, IntT includeHidden, IntT cut, ConStringT prefix,
+                               F_UIntsT *ids);
 F_StringsT hb_ListOpenFileNames(IntT docs, IntT books, IntT skipStructureView, IntT includeHidden,
                                 IntT fileNames, F_ObjHandleT excludeDoc);
 
@@ -86,7 +87,8 @@ F_ObjHandleT hb_GetComponentDoc(F_ObjHandleT book, UIntT which, F_ObjHandleT com
 F_ObjHandleT hb_GetOpenComponentDoc(F_ObjHandleT book, F_ObjHandleT component);
 IntT hb_AllBookComponentsOpen(F_ObjHandleT book);
 F_ObjHandleT hb_FirstComponentDoc(F_ObjHandleT book, IntT open, IntT skipUnopened);
-F_ObjHandleT hb_NextComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT open, IntT wrap, IntT skipUnopened);
+F_ObjHandleT hb_NextComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT open, IntT wrap,
+                                 IntT skipUnopened);
 F_ObjHandleT hb_NextSelectedComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT anyOpen);
 F_StringsT hb_ListComponentPaths(F_ObjHandleT book);
 

@@ -30,9 +30,11 @@ static const char kContact[] = "Harbrook Consulting, support@harbrook.invalid";
 F_ObjHandleT hb_FindFlow(F_ObjHandleT doc, ConStringT name, IntT caseSensitive) {
   if (!doc) return 0;
   if (hb_StrIsEmpty(name) || hb_StrIEqual(name, "Main")) return F_ApiGetId(0, doc, FP_MainFlowInDoc);
-  for (F_ObjHandleT flow = F_ApiGetId(0, doc, FP_FirstFlowInDoc); flow; flow = F_ApiGetId(doc, flow, FP_NextFlowInDoc)) {
+  for (F_ObjHandleT flow = F_ApiGetId(0, doc, FP_FirstFlowInDoc); flow;
+       flow = F_ApiGetId(doc, flow, FP_NextFlowInDoc)) {
     StringT flowName = F_ApiGetString(doc, flow, FP_Name);
-    IntT same = !hb_StrIsEmpty(flowName) && (caseSensitive ? hb_StrEqual(flowName, name) : hb_StrIEqual(flowName, name));
+    IntT same = !hb_StrIsEmpty(flowName) &&
+                (caseSensitive ? hb_StrEqual(flowName, name) : hb_StrIEqual(flowName, name));
     hb_StrFree(&flowName);
     if (same) return flow;
   }
@@ -78,15 +80,44 @@ StringT hb_UserDataFolder(ConStringT variable, ConStringT subfolder, IntT separa
 /* Return a new string with the name of the host's language ("English" for any
  * value the list lacks). */
 StringT hb_HostLanguageName(void) {
-  static const char *const kNames[] = {
-      "English",        "British",       "German",          "Swiss German",       "French",
-      "Canadian French", "Spanish",      "Catalan",         "Italian",            "Portuguese",
-      "Brazilian",      "Danish",        "Dutch",           "Norwegian",          "Nynorsk",
-      "Finnish",        "Swedish",       "Japanese",        "Traditional Chinese", "Simplified Chinese",
-      "Korean",         "New German",    "New Swiss German", "New Dutch",         "Greek",
-      "Russian",        "Czech",         "Polish",          "Hungarian",          "Turkish",
-      "Slovak",         "Slovenian",     "Bulgarian",       "Croatian",           "Estonian",
-      "Latvian",        "Lithuanian",    "Romanian"};
+  static const char *const kNames[] = {"English",
+                                       "British",
+                                       "German",
+                                       "Swiss German",
+                                       "French",
+                                       "Canadian French",
+                                       "Spanish",
+                                       "Catalan",
+                                       "Italian",
+                                       "Portuguese",
+                                       "Brazilian",
+                                       "Danish",
+                                       "Dutch",
+                                       "Norwegian",
+                                       "Nynorsk",
+                                       "Finnish",
+                                       "Swedish",
+                                       "Japanese",
+                                       "Traditional Chinese",
+                                       "Simplified Chinese",
+                                       "Korean",
+                                       "New German",
+                                       "New Swiss German",
+                                       "New Dutch",
+                                       "Greek",
+                                       "Russian",
+                                       "Czech",
+                                       "Polish",
+                                       "Hungarian",
+                                       "Turkish",
+                                       "Slovak",
+                                       "Slovenian",
+                                       "Bulgarian",
+                                       "Croatian",
+                                       "Estonian",
+                                       "Latvian",
+                                       "Lithuanian",
+                                       "Romanian"};
   IntT value = F_ApiGetInt(0, 0, FP_Language);
   IntT count = static_cast<IntT>(sizeof kNames / sizeof kNames[0]);
   return hb_StrNew(value >= 1 && value <= count ? kNames[value - 1] : "English");
@@ -271,7 +302,8 @@ void hb_RedrawDocWindow(F_ObjHandleT doc) {
 /* Move a document's window by `amount` and widen it as much; with `height` 1
  * also make it that much lower. */
 void hb_OffsetWindow(F_ObjHandleT doc, IntT amount, IntT height) {
-  for (IntT num : {FP_WindowX, FP_WindowY, FP_WindowWidth}) F_ApiSetInt(0, doc, num, F_ApiGetInt(0, doc, num) + amount);
+  for (IntT num : {FP_WindowX, FP_WindowY, FP_WindowWidth})
+    F_ApiSetInt(0, doc, num, F_ApiGetInt(0, doc, num) + amount);
   if (height == 1) F_ApiSetInt(0, doc, FP_WindowHeight, F_ApiGetInt(0, doc, FP_WindowHeight) - amount);
 }
 
@@ -349,9 +381,10 @@ F_ObjHandleT hb_MergeSettingsDocuments(ConStringT newPath, ConStringT oldPath, C
     closeIfOpenedHere(old, oldWasOpen);
     return 0;
   }
-  F_ApiAlert("The merge appears to have completed successfully. Please contact Harbrook if you notice anything "
-             "unusual.",
-             FF_ALERT_CONTINUE_NOTE);
+  F_ApiAlert(
+      "The merge appears to have completed successfully. Please contact Harbrook if you notice anything "
+      "unusual.",
+      FF_ALERT_CONTINUE_NOTE);
   F_ApiClose(old, FF_CLOSE_MODIFIED);
   deleteFile(oldPath);
   return fresh;

@@ -68,7 +68,8 @@ static IntT samePath(ConStringT a, ConStringT b) {
 static F_ObjHandleT openDocOfComponent(F_ObjHandleT book, F_ObjHandleT component) {
   StringT path = F_ApiGetString(book, component, FP_Name);
   F_ObjHandleT found = 0;
-  for (F_ObjHandleT d = F_ApiGetId(0, 0, FP_FirstOpenDoc); d && !found; d = F_ApiGetId(0, d, FP_NextOpenDoc)) {
+  for (F_ObjHandleT d = F_ApiGetId(0, 0, FP_FirstOpenDoc); d && !found;
+       d = F_ApiGetId(0, d, FP_NextOpenDoc)) {
     StringT docPath = hb_PathOf(d, nullptr);
     if (samePath(docPath, path)) found = d;
     hb_StrFree(&docPath);
@@ -216,7 +217,8 @@ F_ObjHandleT hb_FindOpenDocOrBook(ConStringT text, IntT allowSubstring, IntT inc
         if (hb_StrIEqual(name, wanted)) found = h;
       } else {
         StringT file = hb_GetFileName(0, name);
-        if (hb_StrIEqual(file, wanted) || (allowSubstring && hb_StrIndexOf(name, wanted, 0, 0) >= 0)) found = h;
+        if (hb_StrIEqual(file, wanted) || (allowSubstring && hb_StrIndexOf(name, wanted, 0, 0) >= 0))
+          found = h;
         hb_StrFree(&file);
       }
       hb_StrFree(&name);
@@ -309,7 +311,8 @@ F_StringsT hb_ListOpenDocAndBookNames(IntT docs, IntT books, IntT includeHidden,
  * `prefix`. Documents without a name are left out. `ids` (when given) receives
  * the listed documents in the same order; its old array is released.
  */
-F_StringsT hb_ListOpenDocNames(IntT fullPaths, IntT includeHidden, IntT cut, ConStringT prefix, F_UIntsT *ids) {
+F_StringsT hb_ListOpenDocNames(IntT fullPaths, IntT includeHidden, IntT cut, ConStringT prefix,
+                               F_UIntsT *ids) {
   F_StringsT names;
   hb_StringsInit(&names, 0, 0);
   if (ids) hb_UIntsInit(ids, 0, 1);
@@ -339,8 +342,8 @@ F_StringsT hb_ListOpenDocNames(IntT fullPaths, IntT includeHidden, IntT cut, Con
  * only unless `includeHidden`, never `excludeDoc`, never the Structure View
  * window when `skipStructureView` is 1, and only those with a path.
  */
-F_StringsT hb_ListOpenFileNames(IntT docs, IntT books, IntT skipStructureView, IntT includeHidden, IntT fileNames,
-                                F_ObjHandleT excludeDoc) {
+F_StringsT hb_ListOpenFileNames(IntT docs, IntT books, IntT skipStructureView, IntT includeHidden,
+                                IntT fileNames, F_ObjHandleT excludeDoc) {
   F_ObjHandleT view = skipStructureView == 1 ? hb_FindStructureView() : 0;
   F_UIntsT ids = hb_ListOpenDocsAndBooks(docs, books, includeHidden, 0);
   F_StringsT names;
@@ -370,7 +373,8 @@ F_ObjHandleT hb_FindBookOfDoc(F_ObjHandleT doc) {
   StringT path = hb_PathOf(doc, nullptr);
   F_ObjHandleT found = 0;
   if (!hb_StrIsEmpty(path)) {
-    for (F_ObjHandleT b = F_ApiGetId(0, 0, FP_FirstOpenBook); b && !found; b = F_ApiGetId(0, b, FP_NextOpenBook)) {
+    for (F_ObjHandleT b = F_ApiGetId(0, 0, FP_FirstOpenBook); b && !found;
+         b = F_ApiGetId(0, b, FP_NextOpenBook)) {
       for (F_ObjHandleT c = hb_BookFirstComponent(b, hb_COMPONENT_FILE); c && !found;
            c = hb_BookNextComponent(b, hb_COMPONENT_FILE)) {
         StringT cp = F_ApiGetString(b, c, FP_Name);
@@ -392,7 +396,8 @@ F_ObjHandleT hb_FindComponentOfDoc(F_ObjHandleT book, F_ObjHandleT doc, ConStrin
   if (!doc) doc = hb_FindOpenDocByPath(path);
   if (!book) book = hb_FindBookOfDoc(doc);
   if (!doc || !book) return 0;
-  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c; c = hb_BookNextComponent(book, hb_COMPONENT_FILE))
+  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
+       c = hb_BookNextComponent(book, hb_COMPONENT_FILE))
     if (openDocOfComponent(book, c) == doc) return c;
   return 0;
 }
@@ -443,7 +448,8 @@ F_ObjHandleT hb_GetOpenComponentDoc(F_ObjHandleT book, F_ObjHandleT component) {
 
 /* Return 1 when every document component of the book has an open document. */
 IntT hb_AllBookComponentsOpen(F_ObjHandleT book) {
-  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c; c = hb_BookNextComponent(book, hb_COMPONENT_FILE))
+  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
+       c = hb_BookNextComponent(book, hb_COMPONENT_FILE))
     if (!openDocOfComponent(book, c)) return 0;
   return 1;
 }
@@ -456,7 +462,8 @@ IntT hb_AllBookComponentsOpen(F_ObjHandleT book) {
  */
 F_ObjHandleT hb_FirstComponentDoc(F_ObjHandleT book, IntT open, IntT skipUnopened) {
   if (!book) return 0;
-  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c; c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
+  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
+       c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
     F_ObjHandleT doc = openDocOfComponent(book, c);
     if (!doc && open == 1) doc = openComponent(book, c, 1, 1, 0, 1);
     if (doc || open || !skipUnopened) return doc;
@@ -471,7 +478,8 @@ F_ObjHandleT hb_FirstComponentDoc(F_ObjHandleT book, IntT open, IntT skipUnopene
  * components without an open document are passed over, wrapping once at most.
  * `doc` itself is never the result: 0 then, as when nothing is found.
  */
-F_ObjHandleT hb_NextComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT open, IntT wrap, IntT skipUnopened) {
+F_ObjHandleT hb_NextComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT open, IntT wrap,
+                                 IntT skipUnopened) {
   if (!doc) return 0;
   if (!book) book = hb_FindBookOfDoc(doc);
   if (!book) return 0;
@@ -492,7 +500,8 @@ F_ObjHandleT hb_NextComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT open,
     component = hb_BookFirstComponent(book, hb_COMPONENT_FILE);
   } else {
     component = hb_BookFirstComponent(book, hb_COMPONENT_FILE);
-    for (IntT i = 0; i <= position && component; ++i) component = hb_BookNextComponent(book, hb_COMPONENT_FILE);
+    for (IntT i = 0; i <= position && component; ++i)
+      component = hb_BookNextComponent(book, hb_COMPONENT_FILE);
   }
   IntT wrapped = 0;
   F_ObjHandleT result = 0;
@@ -518,7 +527,8 @@ F_ObjHandleT hb_NextComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT open,
 F_ObjHandleT hb_NextSelectedComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT anyOpen) {
   if (!book) return 0;
   IntT passed = doc == 0;
-  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c; c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
+  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
+       c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
     StringT path = F_ApiGetString(book, c, FP_Name);
     F_ObjHandleT found = hb_FindOpenDocOrBook(path, 0, 1);
     hb_StrFree(&path);
@@ -535,7 +545,8 @@ F_StringsT hb_ListComponentPaths(F_ObjHandleT book) {
   F_StringsT paths;
   hb_StringsInit(&paths, 0, 0);
   if (!book) return paths;
-  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c; c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
+  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
+       c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
     StringT path = F_ApiGetString(book, c, FP_Name);
     if (!hb_StrIsEmpty(path)) hb_StringsAppend(&paths, path);
     hb_StrFree(&path);

@@ -20,7 +20,8 @@ F_UIntsT hb_GetSelectedCells(F_ObjHandleT doc, F_ObjHandleT table) {
   IntT left = F_ApiGetInt(doc, table, FP_LeftColNum);
   IntT right = F_ApiGetInt(doc, table, FP_RightColNum);
   for (F_ObjHandleT row = top; row; row = F_ApiGetId(doc, row, FP_NextRowInTbl)) {
-    for (F_ObjHandleT cell = F_ApiGetId(doc, row, FP_FirstCellInRow); cell; cell = F_ApiGetId(doc, cell, FP_NextCellInRow)) {
+    for (F_ObjHandleT cell = F_ApiGetId(doc, row, FP_FirstCellInRow); cell;
+         cell = F_ApiGetId(doc, cell, FP_NextCellInRow)) {
       IntT column = F_ApiGetInt(doc, cell, FP_CellColNum);
       if (column >= left && column <= right) hb_UIntsPush(&cells, cell);
     }

@@ -256,7 +256,8 @@ IntT hb_GetAttributeInt(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name)
  * attribute; *definition is then untouched. The caller releases the copy with
  * F_ApiDeallocateAttributeDef.
  */
-IntT hb_GetAttributeDef(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, F_AttributeDefT *definition) {
+IntT hb_GetAttributeDef(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name,
+                        F_AttributeDefT *definition) {
   if (!doc || !element) {
     hb_gError = hb_ERR_NO_DOC;
     return 0;
@@ -297,14 +298,15 @@ void hb_GetAttributeDefaults(F_ObjHandleT doc, F_ObjHandleT element, ConStringT 
  * blank-separated tokens. Returns 1; 0 (the list untouched) without document or
  * element.
  */
-IntT hb_GetElementAttributes(F_AttributesT *attributes, F_ObjHandleT doc, F_ObjHandleT element, IntT withDefaults,
-                             IntT splitAtBlanks) {
+IntT hb_GetElementAttributes(F_AttributesT *attributes, F_ObjHandleT doc, F_ObjHandleT element,
+                             IntT withDefaults, IntT splitAtBlanks) {
   if (!doc || !element || !attributes) return 0;
   F_AttributesT attrs = attributesOf(doc, element);
   if (withDefaults) {
     F_AttributeDefsT defs = definitionsOf(doc, element);
     for (UIntT i = 0; attrs.val && i < attrs.len && defs.val && i < defs.len; ++i)
-      if (!attrs.val[i].values.len && defs.val[i].defValues.len) replaceValues(&attrs.val[i], &defs.val[i].defValues);
+      if (!attrs.val[i].values.len && defs.val[i].defValues.len)
+        replaceValues(&attrs.val[i], &defs.val[i].defValues);
     F_ApiDeallocateAttributeDefs(&defs);
   }
   if (splitAtBlanks) hb_AttributesTokenizeValues(&attrs, " ");
@@ -319,7 +321,8 @@ IntT hb_GetElementAttributes(F_AttributesT *attributes, F_ObjHandleT doc, F_ObjH
  * in child order: the sentinel for a child without the attribute, "" for one
  * without value.
  */
-void hb_GetChildrenAttributeValues(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, F_StringsT *values) {
+void hb_GetChildrenAttributeValues(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name,
+                                   F_StringsT *values) {
   hb_StringsFree(values);
   hb_StringsInit(values, 0, 0);
   if (!doc || !element) return;
@@ -338,7 +341,8 @@ void hb_GetChildrenAttributeValues(F_ObjHandleT doc, F_ObjHandleT element, ConSt
  * `name`; with no name, of the first five characters of the element's first
  * paragraph when `index` is negative, else of the attribute at that index.
  */
-IntT hb_GetElementBool(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, IntT index, IntT defaultValue) {
+IntT hb_GetElementBool(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, IntT index,
+                       IntT defaultValue) {
   StringT text = nullptr;
   if (!hb_StrIsEmpty(name)) {
     hb_GetAttributeValue(doc, element, name, &text);

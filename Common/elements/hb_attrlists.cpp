@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "hb_docs.h"
+#include "hb_elements_internal.h"
 #include "hb_listops.h"
 #include "hb_lists.h"
 #include "hb_strings.h"
-#include "hb_elements_internal.h"
 
 /* The pseudo-name of an element's unique-ID attribute. */
 #define UNIQUE_ID_NAME "<UNIQUE_ID>"
@@ -47,7 +47,9 @@ void walkTree(F_ObjHandleT doc, F_ObjHandleT root, Visit visit) {
     if (hb_gWalkStep != hb_WALK_UP) visit(e);
 }
 
-bool isIdType(IntT type) { return type == FV_AttrUniqueId || type == FV_AttrIdReference || type == FV_AttrIdReferences; }
+bool isIdType(IntT type) {
+  return type == FV_AttrUniqueId || type == FV_AttrIdReference || type == FV_AttrIdReferences;
+}
 
 /* Add the attributes to the collection: new names as new entries (ID types
  * passed over with `skipIds`), new values of known names appended. */
@@ -272,8 +274,8 @@ void hb_AttributesShow(const F_AttributesT *attributes, IntT alsoToConsole) {
  * is appended to it. The flow is `flowId`, or the one named `flowName` (empty:
  * the main flow). The caller's walker step is kept.
  */
-F_StringsT hb_CollectAttributeValues(F_ObjHandleT doc, ConStringT flowName, F_ObjHandleT flowId, ConStringT name,
-                                     F_UIntsT *elements, IntT withDefaults) {
+F_StringsT hb_CollectAttributeValues(F_ObjHandleT doc, ConStringT flowName, F_ObjHandleT flowId,
+                                     ConStringT name, F_UIntsT *elements, IntT withDefaults) {
   F_StringsT result;
   hb_StringsInit(&result, 0, 0);
   F_ObjHandleT root = doc ? hb_GetRootElement(doc, flowName, flowId) : 0;
@@ -281,7 +283,8 @@ F_StringsT hb_CollectAttributeValues(F_ObjHandleT doc, ConStringT flowName, F_Ob
   bool uniqueId = hb_StrIEqual(name, UNIQUE_ID_NAME);
   hb_PushedWalkStep pushed;
   walkTree(doc, root, [&](F_ObjHandleT e) {
-    IntT index = uniqueId ? hb_GetAttributeIndexByType(doc, e, FV_AttrUniqueId) : hb_GetAttributeIndex(doc, e, name);
+    IntT index =
+        uniqueId ? hb_GetAttributeIndexByType(doc, e, FV_AttrUniqueId) : hb_GetAttributeIndex(doc, e, name);
     if (index < 0) return;
     F_StringsT values = hb_GetAttributeValues(doc, e, name, index, 0, withDefaults == 1);
     for (UIntT v = 0; values.val && v < values.len; ++v) {
@@ -301,15 +304,16 @@ F_StringsT hb_CollectAttributeValues(F_ObjHandleT doc, ConStringT flowName, F_Ob
  * attributes are read with hb_GetElementAttributes (`withDefaults`,
  * `splitAtBlanks`). The caller's walker step is kept.
  */
-F_AttributesT hb_CollectAttributes(F_ObjHandleT docOrBook, IntT allFlows, IntT withDefaults, IntT splitAtBlanks,
-                                   IntT skipIdAttributes) {
+F_AttributesT hb_CollectAttributes(F_ObjHandleT docOrBook, IntT allFlows, IntT withDefaults,
+                                   IntT splitAtBlanks, IntT skipIdAttributes) {
   F_AttributesT result = {0, nullptr};
   if (!docOrBook) return result;
   hb_PushedWalkStep pushed;
   bool isBook = FO_KindOf(docOrBook) == FO_Book;
   F_ObjHandleT doc = isBook ? hb_FirstComponentDoc(docOrBook, 0, 1) : docOrBook;
   for (; doc; doc = isBook ? hb_NextComponentDoc(docOrBook, doc, 0, 0, 1) : 0) {
-    F_ObjHandleT flow = allFlows ? F_ApiGetId(0, doc, FP_FirstFlowInDoc) : F_ApiGetId(0, doc, FP_MainFlowInDoc);
+    F_ObjHandleT flow =
+        allFlows ? F_ApiGetId(0, doc, FP_FirstFlowInDoc) : F_ApiGetId(0, doc, FP_MainFlowInDoc);
     for (; flow; flow = allFlows ? F_ApiGetId(doc, flow, FP_NextFlowInDoc) : 0) {
       walkTree(doc, hb_GetRootElement(doc, "", flow), [&](F_ObjHandleT e) {
         F_AttributesT attrs = {0, nullptr};

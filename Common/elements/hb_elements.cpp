@@ -43,7 +43,6 @@ StringT hb_GetElementTag(F_ObjHandleT doc, F_ObjHandleT element, IntT withSuffix
   return tag;
 }
 
-
 bool hb_ElementHasTag(F_ObjHandleT doc, F_ObjHandleT element) {
   F_ObjHandleT def = F_ApiGetId(doc, element, FP_ElementDef);
   if (!def) return false;

@@ -52,7 +52,8 @@ F_ObjHandleT hb_FindElement(F_ObjHandleT doc, F_ObjHandleT start, ConStringT tag
                             ConStringT value, ConStringT flow);
 F_ObjHandleT hb_FindElementById(F_ObjHandleT doc, ConStringT flow, F_ObjHandleT start, ConStringT value);
 F_ObjHandleT hb_FindElementByText(F_ObjHandleT doc, F_ObjHandleT start, ConStringT tag, ConStringT text);
-IntT hb_CountDescendants(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, IntT plusOne, IntT countUntagged);
+IntT hb_CountDescendants(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, IntT plusOne,
+                         IntT countUntagged);
 void hb_SortElementsInDocOrder(F_ObjHandleT doc, F_ObjHandleT flow, F_ObjHandleT root, F_UIntsT *list);
 void hb_SortConnectedElements(F_ObjHandleT doc, F_ObjHandleT flow, F_ObjHandleT root, F_UIntsT *list);
 void hb_ReapplyElementDefs(F_ObjHandleT doc, F_ObjHandleT element, IntT wholeSubtree);
@@ -129,12 +130,14 @@ IntT hb_GetAttributeInt(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name)
 IntT hb_GetAttributeDef(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, F_AttributeDefT *definition);
 void hb_GetAttributeDefaults(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, IntT index,
                              F_StringsT *defaults);
-IntT hb_GetElementAttributes(F_AttributesT *attributes, F_ObjHandleT doc, F_ObjHandleT element, IntT withDefaults,
-                             IntT splitAtBlanks);
-void hb_GetChildrenAttributeValues(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, F_StringsT *values);
+IntT hb_GetElementAttributes(F_AttributesT *attributes, F_ObjHandleT doc, F_ObjHandleT element,
+                             IntT withDefaults, IntT splitAtBlanks);
+void hb_GetChildrenAttributeValues(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name,
+                                   F_StringsT *values);
 
 /* ---- A yes/no value of an element: an attribute, or its text (hb_StrToBool) */
-IntT hb_GetElementBool(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, IntT index, IntT defaultValue);
+IntT hb_GetElementBool(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, IntT index,
+                       IntT defaultValue);
 
 /* ---- Attributes: writing */
 IntT hb_SetAttributeValue(F_ObjHandleT doc, F_ObjHandleT element, ConStringT name, ConStringT value);
@@ -164,9 +167,9 @@ void hb_AttributesSort(F_AttributesT *attributes, IntT byName, IntT sortValues);
 void hb_AttributesReorder(F_AttributesT *attributes, const F_StringsT *names);
 void hb_AttributesRemoveBlankValues(F_AttributesT *attributes);
 void hb_AttributesShow(const F_AttributesT *attributes, IntT alsoToConsole);
-F_StringsT hb_CollectAttributeValues(F_ObjHandleT doc, ConStringT flowName, F_ObjHandleT flowId, ConStringT name,
-                                     F_UIntsT *elements, IntT withDefaults);
-F_AttributesT hb_CollectAttributes(F_ObjHandleT docOrBook, IntT allFlows, IntT withDefaults, IntT splitAtBlanks,
-                                   IntT skipIdAttributes);
+F_StringsT hb_CollectAttributeValues(F_ObjHandleT doc, ConStringT flowName, F_ObjHandleT flowId,
+                                     ConStringT name, F_UIntsT *elements, IntT withDefaults);
+F_AttributesT hb_CollectAttributes(F_ObjHandleT docOrBook, IntT allFlows, IntT withDefaults,
+                                   IntT splitAtBlanks, IntT skipIdAttributes);
 
 #endif /* HB_ELEMENTS_H */

@@ -14,7 +14,9 @@
 namespace {
 
 F_ObjHandleT parentOf(F_ObjHandleT doc, F_ObjHandleT e) { return F_ApiGetId(doc, e, FP_ParentElement); }
-F_ObjHandleT firstChildOf(F_ObjHandleT doc, F_ObjHandleT e) { return F_ApiGetId(doc, e, FP_FirstChildElement); }
+F_ObjHandleT firstChildOf(F_ObjHandleT doc, F_ObjHandleT e) {
+  return F_ApiGetId(doc, e, FP_FirstChildElement);
+}
 F_ObjHandleT nextOf(F_ObjHandleT doc, F_ObjHandleT e) { return F_ApiGetId(doc, e, FP_NextSiblingElement); }
 
 }  // namespace
@@ -107,7 +109,8 @@ F_ObjHandleT hb_FindChildByTag(F_ObjHandleT doc, F_ObjHandleT element, ConString
 }
 
 /* Return the nearest following sibling with the tag, or 0. */
-F_ObjHandleT hb_FindNextSiblingByTag(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, IntT withSuffix) {
+F_ObjHandleT hb_FindNextSiblingByTag(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag,
+                                     IntT withSuffix) {
   if (!doc || !element) return 0;
   for (F_ObjHandleT s = nextOf(doc, element); s; s = nextOf(doc, s))
     if (hb_ElementTagIs(doc, s, tag, withSuffix)) return s;
@@ -213,7 +216,8 @@ F_ObjHandleT hb_GetFlowOfObject(F_ObjHandleT doc, F_ObjHandleT object) {
   UIntT kind = FO_KindOf(object);
   if (kind == FO_Element) {
     F_ObjHandleT top = hb_GetTopAncestor(doc, object);
-    for (F_ObjHandleT flow = F_ApiGetId(0, doc, FP_FirstFlowInDoc); flow; flow = F_ApiGetId(doc, flow, FP_NextFlowInDoc))
+    for (F_ObjHandleT flow = F_ApiGetId(0, doc, FP_FirstFlowInDoc); flow;
+         flow = F_ApiGetId(doc, flow, FP_NextFlowInDoc))
       if (F_ApiGetId(doc, flow, FP_HighestLevelElement) == top) return flow;
     return 0;
   }
@@ -222,8 +226,10 @@ F_ObjHandleT hb_GetFlowOfObject(F_ObjHandleT doc, F_ObjHandleT object) {
   } else if (kind != FO_TextFrame) {
     return 0;
   }
-  for (F_ObjHandleT flow = F_ApiGetId(0, doc, FP_FirstFlowInDoc); flow; flow = F_ApiGetId(doc, flow, FP_NextFlowInDoc))
-    for (F_ObjHandleT frame = F_ApiGetId(doc, flow, FP_FirstTextFrameInFlow); frame; frame = F_ApiGetId(doc, frame, FP_NextTextFrameInFlow))
+  for (F_ObjHandleT flow = F_ApiGetId(0, doc, FP_FirstFlowInDoc); flow;
+       flow = F_ApiGetId(doc, flow, FP_NextFlowInDoc))
+    for (F_ObjHandleT frame = F_ApiGetId(doc, flow, FP_FirstTextFrameInFlow); frame;
+         frame = F_ApiGetId(doc, frame, FP_NextTextFrameInFlow))
       if (frame == object) return flow;
   return 0;
 }

@@ -106,7 +106,8 @@ void hb_ListElementDefsOfType(F_ObjHandleT doc, IntT elementType, F_StringsT *li
   if (!list) return;
   hb_StringsInit(list, 0, 0);
   if (!doc) return;
-  for (F_ObjHandleT d = F_ApiGetId(0, doc, FP_FirstElementDefInDoc); d; d = F_ApiGetId(doc, d, FP_NextElementDefInDoc)) {
+  for (F_ObjHandleT d = F_ApiGetId(0, doc, FP_FirstElementDefInDoc); d;
+       d = F_ApiGetId(doc, d, FP_NextElementDefInDoc)) {
     if (F_ApiGetInt(doc, d, FP_ElementDefType) != elementType) continue;
     StringT name = F_ApiGetString(doc, d, FP_Name);
     hb_StringsAppend(list, name);
@@ -123,7 +124,9 @@ IntT hb_ElementDefHasType(F_ObjHandleT doc, ConStringT tag, IntT elementType) {
 }
 
 /* Return a new list of the names of the document's condition tags, in order. */
-F_StringsT hb_ListConditionTags(F_ObjHandleT doc) { return chainNames(doc, FP_FirstCondFmtInDoc, FP_NextCondFmtInDoc); }
+F_StringsT hb_ListConditionTags(F_ObjHandleT doc) {
+  return chainNames(doc, FP_FirstCondFmtInDoc, FP_NextCondFmtInDoc);
+}
 
 /* Return 1 when the window's title is exactly "Structure View". */
 IntT hb_IsStructureView(F_ObjHandleT window) {

@@ -181,10 +181,18 @@ IntT hb_MakeElementRange(F_ObjHandleT doc, F_ObjHandleT element, IntT kind, F_El
   IntT endOffset = first ? 0 : FV_OBJ_END_OFFSET;
   F_ElementLocT beg = {}, end = {};
   switch (kind) {
-    case hb_BEFORE_ELEMENT: beg = end = {parent, element, 0}; break;
-    case hb_AFTER_ELEMENT: beg = end = {parent, next, 0}; break;
-    case hb_BEGINNING_OF_BRANCH: beg = end = {element, first, 0}; break;
-    case hb_END_OF_BRANCH: beg = end = {element, 0, endOffset}; break;
+    case hb_BEFORE_ELEMENT:
+      beg = end = {parent, element, 0};
+      break;
+    case hb_AFTER_ELEMENT:
+      beg = end = {parent, next, 0};
+      break;
+    case hb_BEGINNING_OF_BRANCH:
+      beg = end = {element, first, 0};
+      break;
+    case hb_END_OF_BRANCH:
+      beg = end = {element, 0, endOffset};
+      break;
     default:
       if (!tagged) {
         F_TextRangeT text = F_ApiGetTextRange(doc, element, FP_TextRange);
@@ -246,8 +254,9 @@ void hb_CopyElementRange(F_ElementRangeT *to, const F_ElementRangeT *from) {
 /* Return 1 when all six fields of the ranges are equal. */
 IntT hb_ElementRangesEqual(const F_ElementRangeT *a, const F_ElementRangeT *b) {
   if (!a || !b) return 0;
-  return a->beg.parentId == b->beg.parentId && a->beg.childId == b->beg.childId && a->beg.offset == b->beg.offset &&
-         a->end.parentId == b->end.parentId && a->end.childId == b->end.childId && a->end.offset == b->end.offset;
+  return a->beg.parentId == b->beg.parentId && a->beg.childId == b->beg.childId &&
+         a->beg.offset == b->beg.offset && a->end.parentId == b->end.parentId &&
+         a->end.childId == b->end.childId && a->end.offset == b->end.offset;
 }
 
 void hb_ClearElementRange(F_ElementRangeT *range) {
@@ -258,7 +267,9 @@ void hb_ClearElementRange(F_ElementRangeT *range) {
 
 namespace {
 
-F_ElementRangeT elementSelection(F_ObjHandleT doc) { return F_ApiGetElementRange(0, doc, FP_ElementSelection); }
+F_ElementRangeT elementSelection(F_ObjHandleT doc) {
+  return F_ApiGetElementRange(0, doc, FP_ElementSelection);
+}
 
 bool isLoc(const F_ElementLocT &loc, F_ObjHandleT parent, F_ObjHandleT child, IntT offset) {
   return loc.parentId == parent && loc.childId == child && loc.offset == offset;
@@ -311,7 +322,8 @@ F_UIntsT hb_GetSelectedElements(F_ObjHandleT doc, IntT insertionAsElement, IntT 
   } else if (sel.beg.parentId == sel.end.parentId && sel.beg.childId == sel.end.childId) {
     hb_UIntsPush(&elements, sel.beg.parentId);
   } else {
-    for (F_ObjHandleT e = sel.beg.childId; e && e != sel.end.childId; e = F_ApiGetId(doc, e, FP_NextSiblingElement))
+    for (F_ObjHandleT e = sel.beg.childId; e && e != sel.end.childId;
+         e = F_ApiGetId(doc, e, FP_NextSiblingElement))
       hb_UIntsPush(&elements, e);
   }
   return elements;
@@ -357,8 +369,8 @@ IntT hb_GetSelectionKind(F_ObjHandleT doc) {
   if (!b.parentId && !e.parentId && !b.childId && !e.childId) return hb_SEL_NOTHING;
   if (b.parentId == e.parentId && b.childId == e.childId)
     return b.offset == e.offset ? hb_SEL_INSERTION_POINT : hb_SEL_TEXT;
-  if (b.parentId == e.parentId && b.childId && e.childId == F_ApiGetId(doc, b.childId, FP_NextSiblingElement) &&
-      b.offset == 0 && e.offset == 0)
+  if (b.parentId == e.parentId && b.childId &&
+      e.childId == F_ApiGetId(doc, b.childId, FP_NextSiblingElement) && b.offset == 0 && e.offset == 0)
     return hb_SEL_ONE_ELEMENT;
   F_ObjHandleT child = b.childId ? b.childId : e.childId;
   if (child && !hb_ElementHasTag(doc, child)) return hb_SEL_UNTAGGED;
@@ -377,7 +389,8 @@ IntT hb_ElementSelectionRelation(F_ObjHandleT doc, F_ObjHandleT element) {
   F_ObjHandleT next = F_ApiGetId(doc, element, FP_NextSiblingElement);
   F_ObjHandleT first = F_ApiGetId(doc, element, FP_FirstChildElement);
   if (isLoc(sel.beg, parent, element, 0) && isLoc(sel.end, parent, next, 0)) return hb_SELECT_ELEMENT;
-  if (sel.beg.parentId == element && sel.end.parentId == element && sel.beg.childId == first && !sel.end.childId)
+  if (sel.beg.parentId == element && sel.end.parentId == element && sel.beg.childId == first &&
+      !sel.end.childId)
     return hb_SELECT_CONTENTS;
   if (isLoc(sel.beg, element, first, 0) && isLoc(sel.end, element, first, 0)) return hb_BEGINNING_OF_BRANCH;
   if (isLoc(sel.beg, parent, element, 0) && isLoc(sel.end, parent, element, 0)) return hb_BEFORE_ELEMENT;

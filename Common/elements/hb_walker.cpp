@@ -50,7 +50,8 @@ F_ObjHandleT rootOf(F_ObjHandleT doc, F_ObjHandleT flow, F_ObjHandleT root) {
 /* The elements of `list` under `root` in document order, each once; with
  * `connectedOnly` only those whose every ancestor below the root is listed.
  * The list is replaced. */
-void sortInDocOrder(F_ObjHandleT doc, F_ObjHandleT flow, F_ObjHandleT root, F_UIntsT *list, bool connectedOnly) {
+void sortInDocOrder(F_ObjHandleT doc, F_ObjHandleT flow, F_ObjHandleT root, F_UIntsT *list,
+                    bool connectedOnly) {
   if (!list) return;
   hb_PushedWalkStep pushed;
   startWalk();
@@ -59,7 +60,8 @@ void sortInDocOrder(F_ObjHandleT doc, F_ObjHandleT flow, F_ObjHandleT root, F_UI
   bool rootListed = root && hb_UIntsIndexOf(list, root) >= 0;
   if (rootListed) hb_UIntsPush(&sorted, root);
   if (root && (rootListed || !connectedOnly)) {
-    for (F_ObjHandleT e = F_ApiGetId(doc, root, FP_FirstChildElement); e && e != root; e = hb_WalkNext(doc, e)) {
+    for (F_ObjHandleT e = F_ApiGetId(doc, root, FP_FirstChildElement); e && e != root;
+         e = hb_WalkNext(doc, e)) {
       if (!firstVisit()) continue;
       if (hb_UIntsIndexOf(list, e) >= 0) {
         if (hb_UIntsIndexOf(&sorted, e) < 0) hb_UIntsPush(&sorted, e);
@@ -131,7 +133,8 @@ void hb_WalkPopStep(void) {
 F_ObjHandleT hb_GetTopAncestor(F_ObjHandleT doc, F_ObjHandleT element) {
   if (!doc) doc = F_ApiGetId(0, 0, FP_ActiveDoc);
   if (!doc || !element) return 0;
-  for (F_ObjHandleT parent = F_ApiGetId(doc, element, FP_ParentElement); parent; parent = F_ApiGetId(doc, element, FP_ParentElement))
+  for (F_ObjHandleT parent = F_ApiGetId(doc, element, FP_ParentElement); parent;
+       parent = F_ApiGetId(doc, element, FP_ParentElement))
     element = parent;
   return element;
 }
@@ -233,12 +236,14 @@ F_ObjHandleT hb_FindElementByText(F_ObjHandleT doc, F_ObjHandleT start, ConStrin
  * `plusOne`; -1 without document or element. The caller's step is kept, so a
  * count inside another walk does not end it; the walker is left enabled.
  */
-IntT hb_CountDescendants(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, IntT plusOne, IntT countUntagged) {
+IntT hb_CountDescendants(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, IntT plusOne,
+                         IntT countUntagged) {
   if (!doc || !element) return -1;
   hb_KeptWalkStep kept;
   startWalk();
   IntT count = 0;
-  for (F_ObjHandleT e = F_ApiGetId(doc, element, FP_FirstChildElement); e && e != element; e = hb_WalkNext(doc, e)) {
+  for (F_ObjHandleT e = F_ApiGetId(doc, element, FP_FirstChildElement); e && e != element;
+       e = hb_WalkNext(doc, e)) {
     if (!firstVisit()) continue;
     bool tagged = hb_ElementHasTag(doc, e);
     if ((hb_StrIsEmpty(tag) && tagged) || (!hb_StrIsEmpty(tag) && hb_ElementTagIs(doc, e, tag, 0)) ||

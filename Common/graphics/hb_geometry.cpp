@@ -19,7 +19,9 @@
 namespace {
 
 RealT get(F_ObjHandleT doc, F_ObjHandleT o, IntT prop) { return F_MetricFloat(F_ApiGetMetric(doc, o, prop)); }
-void set(F_ObjHandleT doc, F_ObjHandleT o, IntT prop, RealT value) { F_ApiSetMetric(doc, o, prop, F_MetricMake(value)); }
+void set(F_ObjHandleT doc, F_ObjHandleT o, IntT prop, RealT value) {
+  F_ApiSetMetric(doc, o, prop, F_MetricMake(value));
+}
 
 /* The rotation folded into 0 to 90 degrees: sin f is |cos a|, sin (90 - f) |sin a|. */
 RealT foldedAngle(F_ObjHandleT doc, F_ObjHandleT object) {
@@ -44,7 +46,9 @@ Extent extentOf(F_ObjHandleT doc, F_ObjHandleT object, RealT d784, RealT d783, I
 }
 
 /* A frame's border for placing: its border width, at least 1. */
-RealT placingBorder(F_ObjHandleT doc, F_ObjHandleT frame) { return std::max(get(doc, frame, FP_BorderWidth), 1.0); }
+RealT placingBorder(F_ObjHandleT doc, F_ObjHandleT frame) {
+  return std::max(get(doc, frame, FP_BorderWidth), 1.0);
+}
 
 /* A frame's border for fitting: its width when asked for and the pen draws it. */
 RealT fittingBorder(F_ObjHandleT doc, F_ObjHandleT frame, IntT withBorder) {
@@ -121,8 +125,8 @@ void hb_PlaceInFrame(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT object, 
  * place it at (x, y) as hb_PlaceInFrame does, centred there with `centred`.
  * Returns the object, or 0 without document or frame.
  */
-F_ObjHandleT hb_NewBoxInFrame(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT object, IntT type, RealT x, RealT y,
-                              RealT size784, RealT size783, IntT centred) {
+F_ObjHandleT hb_NewBoxInFrame(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT object, IntT type, RealT x,
+                              RealT y, RealT size784, RealT size783, IntT centred) {
   if (!doc || !frame) return 0;
   if (!object) object = F_ApiNewGraphicObject(doc, type, frame);
   if (!object) return 0;
@@ -157,8 +161,8 @@ F_ObjHandleT hb_NewLineInFrame(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandle
  * boxSize at each point and a line of lineWidth from each point to the one
  * before (the first to the last), each when its size is above 0.
  */
-void hb_DrawPointPairs(F_ObjHandleT doc, F_ObjHandleT frame, RealT boxSize, RealT lineWidth, const F_IntsT *points,
-                       IntT divisor) {
+void hb_DrawPointPairs(F_ObjHandleT doc, F_ObjHandleT frame, RealT boxSize, RealT lineWidth,
+                       const F_IntsT *points, IntT divisor) {
   if (!points || !points->val || points->len < 2) return;
   if (divisor == 0) divisor = 1;
   UIntT pairs = points->len / 2;
@@ -186,14 +190,16 @@ void hb_DrawPointPairs(F_ObjHandleT doc, F_ObjHandleT frame, RealT boxSize, Real
  * The frame is the given one, the graphic's, or the selected one. Returns 1, or
  * 0 when there is no anchored frame or it holds no graphic.
  */
-IntT hb_FitFrameToGraphics(F_ObjHandleT doc, F_ObjHandleT graphic, F_ObjHandleT frame, IntT withBorder, RealT margin) {
+IntT hb_FitFrameToGraphics(F_ObjHandleT doc, F_ObjHandleT graphic, F_ObjHandleT frame, IntT withBorder,
+                           RealT margin) {
   if (!fitTargets(doc, graphic, frame, false)) return 0;
   if (!F_ApiGetId(doc, frame, FP_FirstGraphicInFrame)) return 0;
   RealT border = fittingBorder(doc, frame, withBorder);
   RealT rotation = get(doc, frame, FP_Angle);
   set(doc, frame, FP_Angle, 0);
   RealT minX = FIT_START, minY = FIT_START, maxBottom = -FIT_START, maxRight = -FIT_START;
-  for (F_ObjHandleT g = F_ApiGetId(doc, frame, FP_FirstGraphicInFrame); g; g = F_ApiGetId(doc, g, FP_NextGraphicInFrame)) {
+  for (F_ObjHandleT g = F_ApiGetId(doc, frame, FP_FirstGraphicInFrame); g;
+       g = F_ApiGetId(doc, g, FP_NextGraphicInFrame)) {
     RealT x = get(doc, g, FP_LocX), y = get(doc, g, FP_LocY);
     minX = std::min(minX, x);
     minY = std::min(minY, y);
@@ -202,7 +208,8 @@ IntT hb_FitFrameToGraphics(F_ObjHandleT doc, F_ObjHandleT graphic, F_ObjHandleT 
   }
   set(doc, frame, FP_Height, (maxBottom - minY) + 2 * margin + 2 * border);
   set(doc, frame, FP_Width, (maxRight - minX) + 2 * margin + 2 * border);
-  for (F_ObjHandleT g = F_ApiGetId(doc, frame, FP_FirstGraphicInFrame); g; g = F_ApiGetId(doc, g, FP_NextGraphicInFrame)) {
+  for (F_ObjHandleT g = F_ApiGetId(doc, frame, FP_FirstGraphicInFrame); g;
+       g = F_ApiGetId(doc, g, FP_NextGraphicInFrame)) {
     set(doc, g, FP_LocX, get(doc, g, FP_LocX) - minX + border + margin);
     set(doc, g, FP_LocY, get(doc, g, FP_LocY) - minY + border + margin);
   }
@@ -216,7 +223,8 @@ IntT hb_FitFrameToGraphics(F_ObjHandleT doc, F_ObjHandleT graphic, F_ObjHandleT 
  * corner. Returns 1, or 0 when there is no anchored frame or graphic, or the
  * graphic has no size to scale.
  */
-IntT hb_FitGraphicToFrame(F_ObjHandleT doc, F_ObjHandleT graphic, F_ObjHandleT frame, IntT withBorder, RealT margin) {
+IntT hb_FitGraphicToFrame(F_ObjHandleT doc, F_ObjHandleT graphic, F_ObjHandleT frame, IntT withBorder,
+                          RealT margin) {
   if (!fitTargets(doc, graphic, frame, true) || !graphic) return 0;
   RealT border = fittingBorder(doc, frame, withBorder);
   RealT s4 = get(doc, graphic, FP_Height), s3 = get(doc, graphic, FP_Width);
@@ -250,7 +258,8 @@ IntT hb_FitGraphicToFrame(F_ObjHandleT doc, F_ObjHandleT graphic, F_ObjHandleT f
  * values). Empty for a step of 0 or less, or one so small that the ellipse would
  * take more than ELLIPSE_POINTS_MAX points.
  */
-F_UIntsT hb_EllipsePoints(RealT centreX, RealT centreY, RealT width, RealT height, RealT stepDegrees, RealT rotation) {
+F_UIntsT hb_EllipsePoints(RealT centreX, RealT centreY, RealT width, RealT height, RealT stepDegrees,
+                          RealT rotation) {
   F_UIntsT points = {0, nullptr};
   if (!(stepDegrees > 0) || 360 / stepDegrees > ELLIPSE_POINTS_MAX) return points;
   RealT r = -rotation;
@@ -260,8 +269,10 @@ F_UIntsT hb_EllipsePoints(RealT centreX, RealT centreY, RealT width, RealT heigh
     return static_cast<UIntT>(static_cast<IntT>(std::clamp(rounded, -2147483648.0, 2147483647.0)));
   };
   for (RealT t = 0; t < 360; t += stepDegrees) {
-    RealT x = centreX + (width / 2 * hb_CosDegrees(t) * hb_CosDegrees(r) - height / 2 * hb_SinDegrees(t) * hb_SinDegrees(r));
-    RealT y = centreY + (width / 2 * hb_CosDegrees(t) * hb_SinDegrees(r) + height / 2 * hb_SinDegrees(t) * hb_CosDegrees(r));
+    RealT x = centreX + (width / 2 * hb_CosDegrees(t) * hb_CosDegrees(r) -
+                         height / 2 * hb_SinDegrees(t) * hb_SinDegrees(r));
+    RealT y = centreY + (width / 2 * hb_CosDegrees(t) * hb_SinDegrees(r) +
+                         height / 2 * hb_SinDegrees(t) * hb_CosDegrees(r));
     hb_UIntsPush(&points, scaled(x));
     hb_UIntsPush(&points, scaled(y));
   }
@@ -269,7 +280,9 @@ F_UIntsT hb_EllipsePoints(RealT centreX, RealT centreY, RealT width, RealT heigh
 }
 
 /* Return the distance of two points. */
-RealT hb_Distance(RealT x1, RealT y1, RealT x2, RealT y2) { return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1)); }
+RealT hb_Distance(RealT x1, RealT y1, RealT x2, RealT y2) {
+  return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+}
 
 /*
  * Return 1 when two circles of diameters d1 and d2 touch or overlap; their

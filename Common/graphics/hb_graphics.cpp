@@ -44,7 +44,8 @@ void addRowPages(F_ObjHandleT doc, F_ObjHandleT table, F_ObjHandleT onlyRow, Int
     addOnce(pages, pageOfRow(doc, onlyRow));
     return;
   }
-  for (F_ObjHandleT row = F_ApiGetId(doc, table, FP_FirstRowInTbl); row; row = F_ApiGetId(doc, row, FP_NextRowInTbl))
+  for (F_ObjHandleT row = F_ApiGetId(doc, table, FP_FirstRowInTbl); row;
+       row = F_ApiGetId(doc, row, FP_NextRowInTbl))
     if (rowType < 0 || F_ApiGetInt(doc, row, FP_RowType) == rowType) addOnce(pages, pageOfRow(doc, row));
 }
 
@@ -77,7 +78,8 @@ F_UIntsT hb_GraphicsInFrame(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT e
     if (frame && FO_KindOf(frame) != FO_AFrame) frame = F_ApiGetId(doc, frame, FP_FrameParent);
   }
   if (!frame || FO_KindOf(frame) != FO_AFrame) return graphics;
-  for (F_ObjHandleT g = F_ApiGetId(doc, frame, FP_FirstGraphicInFrame); g; g = F_ApiGetId(doc, g, FP_NextGraphicInFrame))
+  for (F_ObjHandleT g = F_ApiGetId(doc, frame, FP_FirstGraphicInFrame); g;
+       g = F_ApiGetId(doc, g, FP_NextGraphicInFrame))
     if (!selectedOnly || F_ApiGetInt(doc, g, FP_GraphicIsSelected)) hb_UIntsPush(&graphics, g);
   return graphics;
 }
@@ -88,8 +90,8 @@ F_UIntsT hb_GraphicsInFrame(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT e
  * turns every "\" into "/"; mode 2 appends, after all paths, a copy of each with
  * "/" separators.
  */
-F_StringsT hb_GraphicFilePathsInFrame(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT element, IntT selectedOnly,
-                                      IntT keepEmpty, IntT mode) {
+F_StringsT hb_GraphicFilePathsInFrame(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT element,
+                                      IntT selectedOnly, IntT keepEmpty, IntT mode) {
   F_StringsT paths;
   hb_StringsInit(&paths, 0, 0);
   if (!doc) doc = hb_ActivateDoc(0);
@@ -118,7 +120,8 @@ F_StringsT hb_GraphicFilePathsInFrame(F_ObjHandleT doc, F_ObjHandleT frame, F_Ob
  * the graphic's unique number with `withNumber`; a graphic without a file path
  * gives the placeholder, or nothing when the placeholder is "skip".
  */
-F_StringsT hb_GraphicFilePaths(F_ObjHandleT doc, const F_UIntsT *graphics, ConStringT placeholder, IntT withNumber) {
+F_StringsT hb_GraphicFilePaths(F_ObjHandleT doc, const F_UIntsT *graphics, ConStringT placeholder,
+                               IntT withNumber) {
   F_StringsT paths;
   hb_StringsInit(&paths, 0, 0);
   for (UIntT i = 0; graphics && graphics->val && i < graphics->len; ++i) {
@@ -197,7 +200,7 @@ void hb_ShowGraphic(F_ObjHandleT doc, F_ObjHandleT graphic, F_ObjHandleT frame) 
     if (page && FO_KindOf(page) != FO_KindOf(current)) {
       IntT first = FO_KindOf(page) == FO_MasterPage ? FP_FirstMasterPageInDoc
                    : FO_KindOf(page) == FO_RefPage  ? FP_FirstRefPageInDoc
-                                                 : FP_FirstBodyPageInDoc;
+                                                    : FP_FirstBodyPageInDoc;
       F_ApiSetId(0, doc, FP_CurrentPage, F_ApiGetId(0, doc, first));
     }
     F_TextLocT anchor = F_ApiGetTextLoc(doc, aframe, FP_AnchorLocation);
@@ -214,7 +217,8 @@ void hb_ShowGraphic(F_ObjHandleT doc, F_ObjHandleT graphic, F_ObjHandleT frame) 
   }
   bool wasSelected = false;
   std::vector<F_ObjHandleT> others;
-  for (F_ObjHandleT g = F_ApiGetId(0, doc, FP_FirstSelectedGraphicInDoc); g; g = F_ApiGetId(doc, g, FP_NextSelectedGraphicInDoc)) {
+  for (F_ObjHandleT g = F_ApiGetId(0, doc, FP_FirstSelectedGraphicInDoc); g;
+       g = F_ApiGetId(doc, g, FP_NextSelectedGraphicInDoc)) {
     if (g == graphic || g == frame) {
       wasSelected = true;
     } else {
@@ -237,8 +241,8 @@ IntT hb_ImportGraphic(F_ObjHandleT doc, ConStringT path, IntT flag, IntT value, 
   F_PropValsT params = F_ApiGetImportDefaultParams();
   struct {
     IntT num, value;
-  } settings[] = {{FS_ImportParam8, 1},  {FS_ImportParam7, 1},  {FS_ImportParam12, 1},
-                  {FS_ImportParam33, 1}, {FS_ImportParam43, 1}, {FS_ImportParam15, value},
+  } settings[] = {{FS_ImportParam8, 1},  {FS_ImportParam7, 1},      {FS_ImportParam12, 1},
+                  {FS_ImportParam33, 1}, {FS_ImportParam43, 1},     {FS_ImportParam15, value},
                   {FS_ImportParam14, 0}, {FS_ImportParam2, value2}, {FS_ImportParam4, flag ? 5 : 6}};
   for (const auto &s : settings) {
     IntT i = F_ApiGetPropIndex(&params, s.num);
@@ -260,7 +264,8 @@ IntT hb_ImportGraphic(F_ObjHandleT doc, ConStringT path, IntT flag, IntT value, 
 F_UIntsT hb_ListGraphicsOnPages(F_ObjHandleT doc, IntT pageKind, IntT withoutFile) {
   F_UIntsT graphics = {0, nullptr};
   if (!doc) return graphics;
-  for (F_ObjHandleT g = F_ApiGetId(0, doc, FP_FirstGraphicInDoc); g; g = F_ApiGetId(doc, g, FP_NextGraphicInDoc)) {
+  for (F_ObjHandleT g = F_ApiGetId(0, doc, FP_FirstGraphicInDoc); g;
+       g = F_ApiGetId(doc, g, FP_NextGraphicInDoc)) {
     if (FO_KindOf(g) != FO_Inset) continue;
     UIntT kind = FO_KindOf(hb_PageOfGraphic(doc, g));
     if (kind == FO_HiddenPage || (pageKind != 0 && kind != static_cast<UIntT>(pageKind))) continue;
@@ -423,13 +428,26 @@ F_UIntsT hb_GetElementPages(F_ObjHandleT doc, F_ObjHandleT element) {
     case FV_ElemType7:
       if (object) addOnce(&pages, hb_PageOfGraphic(doc, F_ApiGetId(doc, object, FP_FrameParent)));
       break;
-    case FV_ElemTable: addRowPages(doc, object, 0, -1, &pages); break;
-    case FV_ElemTableHeading: addRowPages(doc, object, 0, FV_RowHeading, &pages); break;
-    case FV_ElemTableBody: addRowPages(doc, object, 0, FV_RowBody, &pages); break;
-    case FV_ElemTableFooting: addRowPages(doc, object, 0, FV_RowFooting, &pages); break;
-    case FV_ElemTableRow: addRowPages(doc, 0, object, -1, &pages); break;
-    case FV_ElemTableCell: addRowPages(doc, 0, object ? F_ApiGetId(doc, object, FP_CellRow) : 0, -1, &pages); break;
-    default: break;
+    case FV_ElemTable:
+      addRowPages(doc, object, 0, -1, &pages);
+      break;
+    case FV_ElemTableHeading:
+      addRowPages(doc, object, 0, FV_RowHeading, &pages);
+      break;
+    case FV_ElemTableBody:
+      addRowPages(doc, object, 0, FV_RowBody, &pages);
+      break;
+    case FV_ElemTableFooting:
+      addRowPages(doc, object, 0, FV_RowFooting, &pages);
+      break;
+    case FV_ElemTableRow:
+      addRowPages(doc, 0, object, -1, &pages);
+      break;
+    case FV_ElemTableCell:
+      addRowPages(doc, 0, object ? F_ApiGetId(doc, object, FP_CellRow) : 0, -1, &pages);
+      break;
+    default:
+      break;
   }
   if ((type == FV_ElemTable || type == FV_ElemTableTitle) && object) {
     F_TextLocT title = {F_ApiGetId(doc, object, FP_FirstPgf), 0};
@@ -441,7 +459,8 @@ F_UIntsT hb_GetElementPages(F_ObjHandleT doc, F_ObjHandleT element) {
 /* Return a new list of the page numbers (from 1) of hb_GetElementPages. */
 F_UIntsT hb_GetElementPageNumbers(F_ObjHandleT doc, F_ObjHandleT element) {
   F_UIntsT pages = hb_GetElementPages(doc, element);
-  for (UIntT i = 0; i < pages.len; ++i) pages.val[i] = static_cast<UIntT>(F_ApiGetInt(doc, pages.val[i], FP_PageNum) + 1);
+  for (UIntT i = 0; i < pages.len; ++i)
+    pages.val[i] = static_cast<UIntT>(F_ApiGetInt(doc, pages.val[i], FP_PageNum) + 1);
   return pages;
 }
 

@@ -13,9 +13,10 @@
 
 /* Graphics and frames */
 F_UIntsT hb_GraphicsInFrame(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT element, IntT selectedOnly);
-F_StringsT hb_GraphicFilePathsInFrame(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT element, IntT selectedOnly,
-                                      IntT keepEmpty, IntT mode);
-F_StringsT hb_GraphicFilePaths(F_ObjHandleT doc, const F_UIntsT *graphics, ConStringT placeholder, IntT withNumber);
+F_StringsT hb_GraphicFilePathsInFrame(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT element,
+                                      IntT selectedOnly, IntT keepEmpty, IntT mode);
+F_StringsT hb_GraphicFilePaths(F_ObjHandleT doc, const F_UIntsT *graphics, ConStringT placeholder,
+                               IntT withNumber);
 IntT hb_GetSelectedFrameAndGraphic(F_ObjHandleT doc, F_ObjHandleT *frame, F_ObjHandleT *graphic);
 void hb_DeselectGraphics(F_ObjHandleT doc);
 void hb_ShowGraphic(F_ObjHandleT doc, F_ObjHandleT graphic, F_ObjHandleT frame);

@@ -37,17 +37,24 @@ IntT hb_GetSetting(F_ObjHandleT doc, ConStringT group, ConStringT name, StringT 
   hb_GetAttributeValue(doc, element, name, &value);
   IntT result = 0;
   switch (kind) {
-    case hb_SETTING_BOOL: result = hb_StrEqual(value, "True") ? 1 : 0; break;
-    case hb_SETTING_INT: result = F_StrAlphaToInt(value ? value : ""); break;
+    case hb_SETTING_BOOL:
+      result = hb_StrEqual(value, "True") ? 1 : 0;
+      break;
+    case hb_SETTING_INT:
+      result = F_StrAlphaToInt(value ? value : "");
+      break;
     case hb_SETTING_STRING:
       if (text) *text = hb_StrNew(hb_StrIsEmpty(value) ? HB_ERROR_SENTINEL : value);
       break;
-    case hb_SETTING_TRISTATE: result = hb_StrEqual(value, "Never") ? 3 : hb_StrEqual(value, "Once") ? 2 : 1; break;
+    case hb_SETTING_TRISTATE:
+      result = hb_StrEqual(value, "Never") ? 3 : hb_StrEqual(value, "Once") ? 2 : 1;
+      break;
     case hb_SETTING_LIST:
       hb_StringsFree(&hb_gResultList);
       hb_gResultList = hb_GetAttributeValues(doc, element, name, -1, 0, 0);
       break;
-    default: break;
+    default:
+      break;
   }
   hb_StrFree(&value);
   return result;
@@ -59,17 +66,29 @@ IntT hb_GetSetting(F_ObjHandleT doc, ConStringT group, ConStringT name, StringT 
  * for 2, "Always" otherwise; lists from hb_gResultList, one value per entry.
  * Nothing happens when the group is missing or the kind unknown.
  */
-void hb_SetSetting(F_ObjHandleT doc, ConStringT group, ConStringT name, IntT number, ConStringT text, IntT kind) {
+void hb_SetSetting(F_ObjHandleT doc, ConStringT group, ConStringT name, IntT number, ConStringT text,
+                   IntT kind) {
   F_ObjHandleT element = groupElement(doc, group, name);
   if (!element) return;
   std::string value;
   switch (kind) {
-    case hb_SETTING_BOOL: value = number == 1 ? "True" : "False"; break;
-    case hb_SETTING_INT: value = std::to_string(number); break;
-    case hb_SETTING_STRING: value = text ? text : ""; break;
-    case hb_SETTING_TRISTATE: value = number == 0 ? "Never" : number == 2 ? "Once" : "Always"; break;
-    case hb_SETTING_LIST: hb_SetAttributeValues(doc, element, name, -1, &hb_gResultList, 0); return;
-    default: return;
+    case hb_SETTING_BOOL:
+      value = number == 1 ? "True" : "False";
+      break;
+    case hb_SETTING_INT:
+      value = std::to_string(number);
+      break;
+    case hb_SETTING_STRING:
+      value = text ? text : "";
+      break;
+    case hb_SETTING_TRISTATE:
+      value = number == 0 ? "Never" : number == 2 ? "Once" : "Always";
+      break;
+    case hb_SETTING_LIST:
+      hb_SetAttributeValues(doc, element, name, -1, &hb_gResultList, 0);
+      return;
+    default:
+      return;
   }
   hb_SetAttributeValue(doc, element, name, value.c_str());
 }

@@ -28,8 +28,7 @@ static size_t utf8Fit(const char *text, size_t len, size_t max) {
  * variable as a new allocation and release the old text. On allocation failure
  * the variable is left unchanged.
  */
-static void storeJoined(StringT *var, const char *head, size_t headLen, const char *tail,
-                        size_t tailLen) {
+static void storeJoined(StringT *var, const char *head, size_t headLen, const char *tail, size_t tailLen) {
   auto *joined = static_cast<StringT>(F_Alloc(static_cast<UIntT>(headLen + tailLen + 1), 0));
   if (!joined) return;
   std::memcpy(joined, head, headLen);
@@ -108,8 +107,7 @@ void hb_StrAppend(StringT *var, ConStringT text) {
 /*
  * Append each part that is not NULL, in order, through hb_StrAppend.
  */
-void hb_StrAppendParts(StringT *var, ConStringT a, ConStringT b, ConStringT c, ConStringT d,
-                       ConStringT e) {
+void hb_StrAppendParts(StringT *var, ConStringT a, ConStringT b, ConStringT c, ConStringT d, ConStringT e) {
   ConStringT parts[] = {a, b, c, d, e};
   for (ConStringT part : parts) {
     if (part) hb_StrAppend(var, part);

@@ -28,8 +28,7 @@ void hb_StrMove(StringT *source, StringT *dest, IntT operation);
 
 /* ---- Append and prepend */
 void hb_StrAppend(StringT *var, ConStringT text);
-void hb_StrAppendParts(StringT *var, ConStringT a, ConStringT b, ConStringT c, ConStringT d,
-                       ConStringT e);
+void hb_StrAppendParts(StringT *var, ConStringT a, ConStringT b, ConStringT c, ConStringT d, ConStringT e);
 void hb_StrPrepend(StringT *var, ConStringT text);
 void hb_StrPrependNumberOrText(StringT *var, ConStringT text, IntT number);
 

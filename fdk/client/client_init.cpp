@@ -12,7 +12,7 @@
 
 /* Register the plug-in's four callbacks with the host. Returns the host's answer. */
 FDK_EXTERN_C FDK_API IntT F_ApiClientInit(void) {
-  FdkClientCallbacksT callbacks = {F_ApiInitialize, F_ApiCommand, F_ApiDialogEvent,
-                                   F_ApiNotify, FDK_CLIENT_RELEASE};
+  FdkClientCallbacksT callbacks = {F_ApiInitialize, F_ApiCommand, F_ApiDialogEvent, F_ApiNotify,
+                                   FDK_CLIENT_RELEASE};
   return fdk_RegisterClient(&callbacks);
 }

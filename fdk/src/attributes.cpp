@@ -17,8 +17,8 @@ using fdk::model::Element;
 using fdk::model::ElementDef;
 using fdk::model::fail;
 using fdk::model::fromStrings;
-using fdk::model::toStrings;
 using fdk::model::state;
+using fdk::model::toStrings;
 
 namespace {
 
@@ -65,7 +65,8 @@ void F_ApiSetAttributes(F_ObjHandleT /*docId*/, F_ObjHandleT elemId, const F_Att
     const F_AttributeT &a = attributes->val[i];
     std::string name = a.name ? a.name : "";
     if (name.empty()) continue;
-    auto it = std::find_if(e->attributes.begin(), e->attributes.end(), [&](const AttrValue &v) { return v.name == name; });
+    auto it = std::find_if(e->attributes.begin(), e->attributes.end(),
+                           [&](const AttrValue &v) { return v.name == name; });
     std::vector<std::string> values = fromStrings(&a.values);
     if (values.empty()) {
       if (it != e->attributes.end()) e->attributes.erase(it);
@@ -110,8 +111,8 @@ void F_ApiSetAttributeDefs(F_ObjHandleT /*docId*/, F_ObjHandleT elemDefId, const
     const F_AttributeDefT &d = defs->val[i];
     if (d.attrType < 0 || d.attrType > 9 || d.readOnly < 0 || d.readOnly > 3 || !d.name || !*d.name)
       return fdk::model::setErrno(FE_BadParameter);
-    fresh.push_back({d.name, d.attrType, d.required != 0, d.readOnly, fromStrings(&d.choices), fromStrings(&d.defValues),
-                     d.rangeMin ? d.rangeMin : "", d.rangeMax ? d.rangeMax : ""});
+    fresh.push_back({d.name, d.attrType, d.required != 0, d.readOnly, fromStrings(&d.choices),
+                     fromStrings(&d.defValues), d.rangeMin ? d.rangeMin : "", d.rangeMax ? d.rangeMax : ""});
   }
   def->attributes = std::move(fresh);
   if (auto *f = fdk::model::findFileObject(def->owner)) f->changed = true;
@@ -126,7 +127,8 @@ F_ElementCatalogEntriesT F_ApiGetElementCatalog(F_ObjHandleT docId) {
   for (F_ObjHandleT h : d->elementDefs)
     if (state().store.find(h)) defs.push_back(h);
   if (defs.empty()) return out;
-  out.val = static_cast<F_ElementCatalogEntryT *>(F_Alloc(static_cast<UIntT>(sizeof(F_ElementCatalogEntryT) * defs.size()), 0));
+  out.val = static_cast<F_ElementCatalogEntryT *>(
+      F_Alloc(static_cast<UIntT>(sizeof(F_ElementCatalogEntryT) * defs.size()), 0));
   if (!out.val) return fail(FE_NoMemory, out);
   for (F_ObjHandleT h : defs) out.val[out.len++] = {h, FV_CatalogValid};
   return out;

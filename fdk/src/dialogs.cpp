@@ -124,7 +124,8 @@ std::filesystem::path resourceFile(const std::string &name) {
   if (dir.empty() || !std::filesystem::is_directory(dir, ec)) return {};
   // Stepping with an error code: a listing that fails half-way must not throw.
   for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    if (it->path().extension() == ".dlg" && lower(it->path().stem().string()) == lower(name)) return it->path();
+    if (it->path().extension() == ".dlg" && lower(it->path().stem().string()) == lower(name))
+      return it->path();
   return {};
 }
 
@@ -209,17 +210,23 @@ void setState(DialogItem &item, int32_t v) {
   Dialog *d = findDialog(item.dialog);
   for (F_ObjHandleT h : d ? d->items : std::vector<F_ObjHandleT>{}) {
     auto *other = static_cast<DialogItem *>(state().store.find(h));
-    if (other && other != &item && other->kind() == FO_DlgRadioButton && other->group == item.group) other->value = 0;
+    if (other && other != &item && other->kind() == FO_DlgRadioButton && other->group == item.group)
+      other->value = 0;
   }
 }
 
 std::string describe(const DialogAction &a) {
   switch (a.kind) {
-    case DialogAction::Click: return a.item == FV_DlgCloseBox ? "close box" : "item " + std::to_string(a.item) + " click";
-    case DialogAction::Set: return "item " + std::to_string(a.item) + " set " + std::to_string(a.value);
-    case DialogAction::Select: return "item " + std::to_string(a.item) + " select " + std::to_string(a.value);
-    case DialogAction::DoubleClick: return "item " + std::to_string(a.item) + " double-click " + std::to_string(a.value);
-    case DialogAction::Type: return "item " + std::to_string(a.item) + " type \"" + escape(a.text) + "\"";
+    case DialogAction::Click:
+      return a.item == FV_DlgCloseBox ? "close box" : "item " + std::to_string(a.item) + " click";
+    case DialogAction::Set:
+      return "item " + std::to_string(a.item) + " set " + std::to_string(a.value);
+    case DialogAction::Select:
+      return "item " + std::to_string(a.item) + " select " + std::to_string(a.value);
+    case DialogAction::DoubleClick:
+      return "item " + std::to_string(a.item) + " double-click " + std::to_string(a.value);
+    case DialogAction::Type:
+      return "item " + std::to_string(a.item) + " type \"" + escape(a.text) + "\"";
   }
   return "";
 }
@@ -229,17 +236,25 @@ std::string describe(const DialogAction &a) {
 bool play(Dialog &d, const DialogAction &a) {
   DialogItem *item = a.item == FV_DlgCloseBox ? nullptr : itemOf(d, a.item);
   std::string what = d.resource + " " + describe(a);
-  if (a.item == FV_DlgCloseBox ? a.kind != DialogAction::Click : !item || !item->sensitive || !item->visible) {
+  if (a.item == FV_DlgCloseBox ? a.kind != DialogAction::Click
+                               : !item || !item->sensitive || !item->visible) {
     state().errors.push_back("dialog " + what + ": no such item the user can reach");
     return false;
   }
   switch (a.kind) {
-    case DialogAction::Set: setState(*item, a.value); break;
+    case DialogAction::Set:
+      setState(*item, a.value);
+      break;
     case DialogAction::Select:
-    case DialogAction::DoubleClick: item->value = a.value; break;
-    case DialogAction::Type: item->text = a.text; break;
+    case DialogAction::DoubleClick:
+      item->value = a.value;
+      break;
+    case DialogAction::Type:
+      item->text = a.text;
+      break;
     case DialogAction::Click:
-      if (item && (item->kind() == FO_DlgCheckBox || item->kind() == FO_DlgTriBox)) setState(*item, item->value ? 0 : 1);
+      if (item && (item->kind() == FO_DlgCheckBox || item->kind() == FO_DlgTriBox))
+        setState(*item, item->value ? 0 : 1);
       if (item && item->kind() == FO_DlgRadioButton) setState(*item, 1);
       break;
   }
@@ -265,7 +280,8 @@ int show(IntT dlgNum, F_ObjHandleT dialogId, bool modal) {
   d->shown = true;
   d->modal = modal;
   d->number = dlgNum;
-  transcript().record("dialog-open", d->resource + " as " + std::to_string(dlgNum) + (modal ? " modal" : " modeless"));
+  transcript().record("dialog-open",
+                      d->resource + " as " + std::to_string(dlgNum) + (modal ? " modal" : " modeless"));
   return FE_Success;
 }
 
@@ -275,11 +291,16 @@ namespace fdk::model {
 
 void registerDialogProperties(PropTable &t) {
   auto dialogGet = [](auto member) {
-    return [member](Object &o, F_ObjHandleT) { return Value{static_cast<int32_t>(static_cast<Dialog &>(o).*member)}; };
+    return [member](Object &o, F_ObjHandleT) {
+      return Value{static_cast<int32_t>(static_cast<Dialog &>(o).*member)};
+    };
   };
   t.computed(
-      FO_DialogResource, FP_Label, FT_String, [](Object &o, F_ObjHandleT) { return Value{static_cast<Dialog &>(o).title}; },
-      [](Object &o, F_ObjHandleT, const Value &v) { return static_cast<Dialog &>(o).title = std::get<std::string>(v), 0; });
+      FO_DialogResource, FP_Label, FT_String,
+      [](Object &o, F_ObjHandleT) { return Value{static_cast<Dialog &>(o).title}; },
+      [](Object &o, F_ObjHandleT, const Value &v) {
+        return static_cast<Dialog &>(o).title = std::get<std::string>(v), 0;
+      });
   t.computed(FO_DialogResource, FP_DlgItemCount, FT_Integer, [](Object &o, F_ObjHandleT) {
     return Value{static_cast<int32_t>(static_cast<Dialog &>(o).items.size())};
   });
@@ -290,27 +311,43 @@ void registerDialogProperties(PropTable &t) {
   for (const ItemKind &k : kItemKinds) {
     uint8_t kind = k.kind;
     t.computed(
-        kind, FP_Label, FT_String, [](Object &o, F_ObjHandleT) { return Value{static_cast<DialogItem &>(o).label}; },
-        [](Object &o, F_ObjHandleT, const Value &v) { return static_cast<DialogItem &>(o).label = std::get<std::string>(v), 0; });
+        kind, FP_Label, FT_String,
+        [](Object &o, F_ObjHandleT) { return Value{static_cast<DialogItem &>(o).label}; },
+        [](Object &o, F_ObjHandleT, const Value &v) {
+          return static_cast<DialogItem &>(o).label = std::get<std::string>(v), 0;
+        });
     t.computed(
-        kind, FP_DlgText, FT_String, [](Object &o, F_ObjHandleT) { return Value{static_cast<DialogItem &>(o).text}; },
-        [](Object &o, F_ObjHandleT, const Value &v) { return static_cast<DialogItem &>(o).text = std::get<std::string>(v), 0; });
+        kind, FP_DlgText, FT_String,
+        [](Object &o, F_ObjHandleT) { return Value{static_cast<DialogItem &>(o).text}; },
+        [](Object &o, F_ObjHandleT, const Value &v) {
+          return static_cast<DialogItem &>(o).text = std::get<std::string>(v), 0;
+        });
     t.computed(
-        kind, FP_DlgLabels, FT_Strings, [](Object &o, F_ObjHandleT) { return Value{static_cast<DialogItem &>(o).labels}; },
+        kind, FP_DlgLabels, FT_Strings,
+        [](Object &o, F_ObjHandleT) { return Value{static_cast<DialogItem &>(o).labels}; },
         [](Object &o, F_ObjHandleT, const Value &v) {
           return static_cast<DialogItem &>(o).labels = std::get<std::vector<std::string>>(v), 0;
         });
     t.computed(
-        kind, FP_DlgState, FT_Integer, [](Object &o, F_ObjHandleT) { return Value{static_cast<DialogItem &>(o).value}; },
-        [](Object &o, F_ObjHandleT, const Value &v) { return setState(static_cast<DialogItem &>(o), std::get<int32_t>(v)), 0; });
+        kind, FP_DlgState, FT_Integer,
+        [](Object &o, F_ObjHandleT) { return Value{static_cast<DialogItem &>(o).value}; },
+        [](Object &o, F_ObjHandleT, const Value &v) {
+          return setState(static_cast<DialogItem &>(o), std::get<int32_t>(v)), 0;
+        });
     t.computed(
         kind, FP_DlgSensitive, FT_Integer,
-        [](Object &o, F_ObjHandleT) { return Value{int32_t{static_cast<DialogItem &>(o).sensitive ? 1 : 0}}; },
-        [](Object &o, F_ObjHandleT, const Value &v) { return static_cast<DialogItem &>(o).sensitive = std::get<int32_t>(v) != 0, 0; });
+        [](Object &o, F_ObjHandleT) {
+          return Value{int32_t{static_cast<DialogItem &>(o).sensitive ? 1 : 0}};
+        },
+        [](Object &o, F_ObjHandleT, const Value &v) {
+          return static_cast<DialogItem &>(o).sensitive = std::get<int32_t>(v) != 0, 0;
+        });
     t.computed(
         kind, FP_DlgVisible, FT_Integer,
         [](Object &o, F_ObjHandleT) { return Value{int32_t{static_cast<DialogItem &>(o).visible ? 1 : 0}}; },
-        [](Object &o, F_ObjHandleT, const Value &v) { return static_cast<DialogItem &>(o).visible = std::get<int32_t>(v) != 0, 0; });
+        [](Object &o, F_ObjHandleT, const Value &v) {
+          return static_cast<DialogItem &>(o).visible = std::get<int32_t>(v) != 0, 0;
+        });
   }
 }
 
@@ -334,7 +371,8 @@ bool dialogAction(std::string_view resource, const DialogAction &action) {
   // An open modeless dialog of that resource takes the action now.
   for (F_ObjHandleT h : std::vector<F_ObjHandleT>(state().openDialogs)) {
     Dialog *d = findDialog(h);
-    if (d && d->shown && !d->modal && lower(d->resource) == lower(std::string(resource))) return play(*d, action);
+    if (d && d->shown && !d->modal && lower(d->resource) == lower(std::string(resource)))
+      return play(*d, action);
   }
   state().dialogActions.push_back({std::string(resource), action});
   return true;
@@ -380,7 +418,8 @@ IntT F_ApiModalDialog(IntT dlgNum, F_ObjHandleT dialogId) {
     auto next = std::find_if(s.dialogActions.begin(), s.dialogActions.end(),
                              [&](const auto &queued) { return lower(queued.first) == lower(d->resource); });
     if (next == s.dialogActions.end()) {
-      s.errors.push_back("the modal dialog " + d->resource + " was left open: the script has no more actions for it");
+      s.errors.push_back("the modal dialog " + d->resource +
+                         " was left open: the script has no more actions for it");
       d->shown = false;
       transcript().record("dialog-close", d->resource + " (no scripted action)");
       return FE_Success;

@@ -66,7 +66,8 @@ void recordOpenParams(const F_PropValsT *params) {
 F_ObjHandleT openWithPath(const std::string &path) {
   for (const auto *chain : {&state().openDocs, &state().openBooks})
     for (F_ObjHandleT h : *chain)
-      if (FileObject *f = fdk::model::findFileObject(h); f && !f->path.empty() && F_StrICmp(f->path.c_str(), path.c_str()) == 0)
+      if (FileObject *f = fdk::model::findFileObject(h);
+          f && !f->path.empty() && F_StrICmp(f->path.c_str(), path.c_str()) == 0)
         return h;
   return 0;
 }
@@ -107,9 +108,14 @@ IntT runFcode(IntT code) {
       s.openDocs.push_back(view->handle());
       break;
     }
-    case FC_ToggleElementBrackets: boundary(1); break;
-    case FC_ToggleElementTags: boundary(2); break;
-    default: break;
+    case FC_ToggleElementBrackets:
+      boundary(1);
+      break;
+    case FC_ToggleElementTags:
+      boundary(2);
+      break;
+    default:
+      break;
   }
   return FE_Success;
 }
@@ -119,28 +125,31 @@ IntT runFcode(IntT code) {
 extern "C" {
 
 F_PropValsT F_ApiGetOpenDefaultParams(void) {
-  F_PropValsT list = defaultList({FS_OpenParam2, FS_OpenParam3, FS_MakeVisible, FS_OpenParam7, FS_OpenParam14, FS_OpenParam15,
-                                  FS_OpenParam17, FS_OpenParam18, FS_OpenParam19, FS_OpenParam20, FS_OpenParam22, FS_OpenParam23,
-                                  FS_OpenParam24, FS_OpenParam25, FS_OpenParam28, FS_OpenParam29, FS_OpenParam30, FS_OpenParam35,
-                                  FS_OpenParam36, FS_OpenParam40, FS_OpenParam41, FS_OpenParam42, FS_OpenParam43},
-                                 {});
+  F_PropValsT list = defaultList(
+      {FS_OpenParam2,  FS_OpenParam3,  FS_MakeVisible, FS_OpenParam7,  FS_OpenParam14, FS_OpenParam15,
+       FS_OpenParam17, FS_OpenParam18, FS_OpenParam19, FS_OpenParam20, FS_OpenParam22, FS_OpenParam23,
+       FS_OpenParam24, FS_OpenParam25, FS_OpenParam28, FS_OpenParam29, FS_OpenParam30, FS_OpenParam35,
+       FS_OpenParam36, FS_OpenParam40, FS_OpenParam41, FS_OpenParam42, FS_OpenParam43},
+      {});
   if (IntT i = F_ApiGetPropIndex(&list, FS_MakeVisible); i >= 0) list.val[i].propVal.u.ival = 1;
   return list;
 }
 
 F_PropValsT F_ApiGetSaveDefaultParams(void) {
-  F_PropValsT list = defaultList({FS_FileType, FS_SaveParam2, FS_SaveParam3, FS_SaveParam4, FS_SaveMode, FS_SaveParam6,
-                                  FS_SaveParam12, FS_SaveParam17, FS_SaveParam19, FS_SaveParam21},
-                                 {FS_FilterHint, FS_StructuredSaveApplication});
+  F_PropValsT list =
+      defaultList({FS_FileType, FS_SaveParam2, FS_SaveParam3, FS_SaveParam4, FS_SaveMode, FS_SaveParam6,
+                   FS_SaveParam12, FS_SaveParam17, FS_SaveParam19, FS_SaveParam21},
+                  {FS_FilterHint, FS_StructuredSaveApplication});
   if (IntT i = F_ApiGetPropIndex(&list, FS_SaveMode); i >= 0) list.val[i].propVal.u.ival = FV_ModeSave;
   return list;
 }
 
 F_PropValsT F_ApiGetUpdateBookDefaultParams(void) {
-  return defaultList({FS_UpdateBookParam1, FS_UpdateBookParam2, FS_UpdateBookParam3, FS_UpdateBookLastSetting,
-                      FS_UpdateBookParam5, FS_UpdateBookParam6, FS_UpdateBookGeneratedFiles, FS_UpdateBookNumbering,
-                      FS_UpdateBookOleLinks, FS_UpdateBookTextInsets, FS_UpdateBookXRefs, FS_UpdateBookMasterPages},
-                     {});
+  return defaultList(
+      {FS_UpdateBookParam1, FS_UpdateBookParam2, FS_UpdateBookParam3, FS_UpdateBookLastSetting,
+       FS_UpdateBookParam5, FS_UpdateBookParam6, FS_UpdateBookGeneratedFiles, FS_UpdateBookNumbering,
+       FS_UpdateBookOleLinks, FS_UpdateBookTextInsets, FS_UpdateBookXRefs, FS_UpdateBookMasterPages},
+      {});
 }
 
 F_ObjHandleT F_ApiOpen(ConStringT fileName, const F_PropValsT *params, F_PropValsT *returned) {
@@ -167,7 +176,8 @@ F_ObjHandleT F_ApiOpen(ConStringT fileName, const F_PropValsT *params, F_PropVal
   return h;
 }
 
-F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropValsT *params, F_PropValsT *returned) {
+F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropValsT *params,
+                       F_PropValsT *returned) {
   clearReturned(returned);
   FileObject *f = fdk::model::findFileObject(docId);
   if (!f) return fail<F_ObjHandleT>(FE_BadDocId, 0);
@@ -195,14 +205,18 @@ F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropVa
         ok = fdk::model::writeDocument(*doc, *path, error);
         break;
       case FV_SaveFmtXml:
-      case FV_SaveFmtSgml: ok = fdk::model::writeXml(*doc, *path, application, error); break;
+      case FV_SaveFmtSgml:
+        ok = fdk::model::writeXml(*doc, *path, application, error);
+        break;
       case FV_SaveFmtText:
       case FV_SaveFmtFilter:
       case FV_SaveFmtPdf:
         fdk::model::ensureLayout(*doc);
         ok = fdk::model::writeText(*doc, *path, error);
         break;
-      default: error = path->text() + ": unknown file type " + std::to_string(type); break;
+      default:
+        error = path->text() + ": unknown file type " + std::to_string(type);
+        break;
     }
   }
   if (!ok) {
@@ -211,7 +225,8 @@ F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropVa
   }
   std::string detail = f->path + " -> " + path->text() + " type " + std::to_string(type);
   if (type == FV_SaveFmtFilter) detail += " filter \"" + stringParam(params, FS_FilterHint) + "\"";
-  if (!application.empty() && (type == FV_SaveFmtXml || type == FV_SaveFmtSgml)) detail += " application " + application;
+  if (!application.empty() && (type == FV_SaveFmtXml || type == FV_SaveFmtSgml))
+    detail += " application " + application;
   transcript().record("save", detail);
   if (type == FV_SaveFmtBinary || type == FV_SaveFmtInterchange) {
     if (F_StrICmp(f->path.c_str(), path->text().c_str()) != 0) {
@@ -229,7 +244,8 @@ IntT F_ApiClose(F_ObjHandleT objId, IntT flags) {
   if (!f) return fail<IntT>(FE_BadObjId, FE_BadObjId);
   if (f->changed && !(flags & FF_CLOSE_MODIFIED)) return fail<IntT>(FE_DocModified, FE_DocModified);
   if (state().refusedCloses.count(objId)) return fail<IntT>(FE_Canceled, FE_Canceled);
-  transcript().record("close", (f->path.empty() ? f->title : f->path) + (f->changed ? " (changes dropped)" : ""));
+  transcript().record("close",
+                      (f->path.empty() ? f->title : f->path) + (f->changed ? " (changes dropped)" : ""));
   fdk::model::deleteFileObject(objId);
   return FE_Success;
 }
@@ -259,7 +275,8 @@ IntT F_ApiSimpleImportElementDefs(F_ObjHandleT toDocId, F_ObjHandleT fromDocId, 
   for (F_ObjHandleT h : std::vector<F_ObjHandleT>(from->elementDefs)) {
     auto *src = state().store.findAs<fdk::model::ElementDef>(h, FO_ElementDef);
     if (!src) continue;
-    auto *dst = state().store.findAs<fdk::model::ElementDef>(fdk::model::newElementDef(*to, src->name), FO_ElementDef);
+    auto *dst = state().store.findAs<fdk::model::ElementDef>(fdk::model::newElementDef(*to, src->name),
+                                                             FO_ElementDef);
     if (!dst) {  // the handles ran out: what was imported stays
       if (to != from) to->changed = true;
       return fail<IntT>(FE_NoMemory, FE_NoMemory);
@@ -270,7 +287,8 @@ IntT F_ApiSimpleImportElementDefs(F_ObjHandleT toDocId, F_ObjHandleT fromDocId, 
     }
   }
   if (to != from) to->changed = true;
-  transcript().record("import-element-definitions", from->path + " -> " + to->path + " flags " + std::to_string(flags));
+  transcript().record("import-element-definitions",
+                      from->path + " -> " + to->path + " flags " + std::to_string(flags));
   return FE_Success;
 }
 
@@ -386,7 +404,8 @@ bool userClose(F_ObjHandleT doc) {
 std::string elementTree(F_ObjHandleT h) {
   std::string out;
   if (auto *doc = state().store.findAs<Document>(h, FO_Doc)) {
-    if (auto *flow = state().store.findAs<fdk::model::Flow>(doc->mainFlow, FO_Flow)) describeElement(out, flow->root, 0);
+    if (auto *flow = state().store.findAs<fdk::model::Flow>(doc->mainFlow, FO_Flow))
+      describeElement(out, flow->root, 0);
   } else if (auto *book = state().store.findAs<Book>(h, FO_Book)) {
     describeElement(out, book->root, 0);
   }

@@ -38,7 +38,7 @@ struct FormatKind {
 };
 constexpr FormatKind kFormatKinds[] = {
     {FO_PgfFmt, "paragraph"}, {FO_CharFmt, "character"},      {FO_CondFmt, "condition"},
-    {FO_Color, "colour"},     {FO_TblFmt, "table"},            {FO_XRefFmt, "cross-reference"},
+    {FO_Color, "colour"},     {FO_TblFmt, "table"},           {FO_XRefFmt, "cross-reference"},
     {FO_VarFmt, "variable"},  {FO_MarkerType, "marker-type"},
 };
 
@@ -66,7 +66,8 @@ T *find(F_ObjHandleT h, uint8_t kind) {
 }
 
 void checkDepth(int depth) {
-  if (depth > kMaxDepth) throw Malformed{"elements or components nest more than " + std::to_string(kMaxDepth) + " deep"};
+  if (depth > kMaxDepth)
+    throw Malformed{"elements or components nest more than " + std::to_string(kMaxDepth) + " deep"};
 }
 
 // ---------------------------------------------------------------- writing
@@ -81,7 +82,8 @@ bool atomicWrite(const files::WinPath &path, const std::string &bytes, std::stri
     error = path.text() + ": a folder of that name exists";
     return false;
   }
-  fs::path temp = target.parent_path() / ("." + target.filename().string() + ".tmp" + std::to_string(getpid()));
+  fs::path temp =
+      target.parent_path() / ("." + target.filename().string() + ".tmp" + std::to_string(getpid()));
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -137,7 +139,9 @@ int graphicKind(const std::string &word) {
   throw Malformed{"unknown graphic kind " + word};
 }
 
-const char *graphicWord(int kind) { return kind == FO_Inset ? "inset" : kind == FO_Line ? "line" : "rectangle"; }
+const char *graphicWord(int kind) {
+  return kind == FO_Inset ? "inset" : kind == FO_Line ? "line" : "rectangle";
+}
 
 // The stored file path of an imported graphic.
 std::string insetPath(const Object &g) {
@@ -210,25 +214,29 @@ std::string relativeTo(const files::WinPath &bookPath, const std::string &path) 
   auto p = files::parse(path);
   files::WinPath folder = bookPath.parent();
   if (!p || p->root != folder.root || p->parts.size() <= folder.parts.size() ||
-      !std::equal(folder.parts.begin(), folder.parts.end(), p->parts.begin(), [](const auto &a, const auto &b) {
-        return F_StrICmp(a.c_str(), b.c_str()) == 0;
-      }))
+      !std::equal(folder.parts.begin(), folder.parts.end(), p->parts.begin(),
+                  [](const auto &a, const auto &b) { return F_StrICmp(a.c_str(), b.c_str()) == 0; }))
     return path;
   std::string rel;
-  for (size_t i = folder.parts.size(); i < p->parts.size(); ++i) rel += (rel.empty() ? "" : "\\") + p->parts[i];
+  for (size_t i = folder.parts.size(); i < p->parts.size(); ++i)
+    rel += (rel.empty() ? "" : "\\") + p->parts[i];
   return rel;
 }
 
-void writeComponents(pugi::xml_node parent, const std::vector<F_ObjHandleT> &list, const files::WinPath &bookPath) {
+void writeComponents(pugi::xml_node parent, const std::vector<F_ObjHandleT> &list,
+                     const files::WinPath &bookPath) {
   for (F_ObjHandleT h : list) {
     auto *c = find<BookComponent>(h, FO_BookComponent);
     if (!c) continue;
     pugi::xml_node n = parent.append_child("component");
-    n.append_attribute("type") = c->type == FV_ComponentFile ? "file" : c->type == FV_ComponentFolder ? "folder" : "group";
+    n.append_attribute("type") = c->type == FV_ComponentFile     ? "file"
+                                 : c->type == FV_ComponentFolder ? "folder"
+                                                                 : "group";
     n.append_attribute(c->type == FV_ComponentFile ? "path" : "name") =
         (c->type == FV_ComponentFile ? relativeTo(bookPath, c->name) : c->name).c_str();
     if (c->selected) n.append_attribute("selected") = "yes";
-    if (auto *e = find<Element>(c->element, FO_Element)) n.append_attribute("element") = elementTag(*e).c_str();
+    if (auto *e = find<Element>(c->element, FO_Element))
+      n.append_attribute("element") = elementTag(*e).c_str();
     writeStored(n, *c);
     writeComponents(n, c->children, bookPath);
   }
@@ -246,7 +254,8 @@ int needInt(pugi::xml_node node, const char *attr) {
   std::string text = need(node, attr);
   char *end = nullptr;
   long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end) throw Malformed{"<" + std::string(node.name()) + "> " + attr + " is not a number: " + text};
+  if (text.empty() || *end)
+    throw Malformed{"<" + std::string(node.name()) + "> " + attr + " is not a number: " + text};
   return static_cast<int>(v);
 }
 
@@ -259,7 +268,9 @@ void readStored(pugi::xml_node p, Object &o) {
   const PropDesc *d = state().props.find(o.kind(), num);
   if (!d || d->slot < 0) throw Malformed{"property " + std::to_string(num) + " is not kept for this object"};
   switch (d->type) {
-    case FT_String: o.setSlot(d->slot, Value{need(p, "text")}); break;
+    case FT_String:
+      o.setSlot(d->slot, Value{need(p, "text")});
+      break;
     case FT_Strings: {
       std::vector<std::string> items;
       for (pugi::xml_node i : p.children("item")) items.emplace_back(i.text().get());
@@ -272,7 +283,9 @@ void readStored(pugi::xml_node p, Object &o) {
       o.setSlot(d->slot, Value{std::move(items)});
       break;
     }
-    default: o.setSlot(d->slot, Value{int32_t{needInt(p, "value")}}); break;
+    default:
+      o.setSlot(d->slot, Value{int32_t{needInt(p, "value")}});
+      break;
   }
 }
 
@@ -283,7 +296,8 @@ void readGraphicProperties(pugi::xml_node node, Object &g) {
   }
 }
 
-void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_ObjHandleT *root, int depth = 0) {
+void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_ObjHandleT *root,
+                 int depth = 0) {
   checkDepth(depth);
   std::string tag = need(node, "tag");
   if (tag.empty()) throw Malformed{"an <element> has an empty tag"};
@@ -334,7 +348,8 @@ void readDefinitions(pugi::xml_node defs, FileObject &f) {
       AttrDef a;
       a.name = need(an, "name");
       a.type = an.attribute("type") ? needInt(an, "type") : 0;
-      if (a.type < 0 || a.type > 9) throw Malformed{"attribute " + a.name + " has the unknown type " + std::to_string(a.type)};
+      if (a.type < 0 || a.type > 9)
+        throw Malformed{"attribute " + a.name + " has the unknown type " + std::to_string(a.type)};
       a.required = std::string(an.attribute("required").value()) == "yes";
       a.readOnly = an.attribute("read-only") ? needInt(an, "read-only") : 0;
       a.rangeMin = an.attribute("min").value();
@@ -375,7 +390,10 @@ void readDocument(pugi::xml_node root, Document &doc) {
       for (pugi::xml_node pn : section.children()) {
         if (std::string(pn.name()) != "page") unexpected(pn, "pages");
         std::string kind = need(pn, "kind");
-        int k = kind == "body" ? FO_BodyPage : kind == "master" ? FO_MasterPage : kind == "reference" ? FO_RefPage : 0;
+        int k = kind == "body"        ? FO_BodyPage
+                : kind == "master"    ? FO_MasterPage
+                : kind == "reference" ? FO_RefPage
+                                      : 0;
         if (!k) throw Malformed{"unknown page kind " + kind};
         F_ObjHandleT page = made(newPage(doc, k, pn.attribute("name").value()));
         if (k == FO_BodyPage) find<Page>(page, FO_BodyPage)->master = pn.attribute("master").value();
@@ -392,7 +410,8 @@ void readDocument(pugi::xml_node root, Document &doc) {
         made(newXRef(doc, xn.attribute("path").value()));
       }
     } else if (name == "flow") {
-      F_ObjHandleT flow = made(newFlow(doc, need(section, "name"), std::string(section.attribute("main").value()) == "yes"));
+      F_ObjHandleT flow =
+          made(newFlow(doc, need(section, "name"), std::string(section.attribute("main").value()) == "yes"));
       for (pugi::xml_node item : section.children()) {
         std::string what = item.name();
         if (what == "paragraph") {
@@ -428,7 +447,10 @@ void readComponents(pugi::xml_node parent, Book &book, F_ObjHandleT under, const
     if (!under && name != "component") continue;  // the book's own sections: readBook
     if (name != "component") unexpected(n, parent.name());
     std::string type = need(n, "type");
-    int t = type == "file" ? FV_ComponentFile : type == "folder" ? FV_ComponentFolder : type == "group" ? FV_ComponentGroup : 0;
+    int t = type == "file"     ? FV_ComponentFile
+            : type == "folder" ? FV_ComponentFolder
+            : type == "group"  ? FV_ComponentGroup
+                               : 0;
     if (!t) throw Malformed{"unknown component type " + type};
     std::string path;
     if (t == FV_ComponentFile) {
@@ -471,7 +493,8 @@ void readBook(pugi::xml_node root, Book &book, const files::WinPath &path) {
 
 // Import an XML file: its root element becomes the main flow's highest-level
 // element; XML attributes become attributes, text becomes untagged text.
-void importXmlElement(pugi::xml_node node, Document &doc, F_ObjHandleT parent, F_ObjHandleT *root, int depth = 0) {
+void importXmlElement(pugi::xml_node node, Document &doc, F_ObjHandleT parent, F_ObjHandleT *root,
+                      int depth = 0) {
   checkDepth(depth);
   F_ObjHandleT h = made(newElement(doc, parent, node.name()));
   if (root) *root = h;
@@ -489,7 +512,8 @@ void importXmlElement(pugi::xml_node node, Document &doc, F_ObjHandleT parent, F
 
 size_t lineOf(const std::string &bytes, ptrdiff_t offset) {
   if (offset < 0) return 1;
-  return 1 + static_cast<size_t>(std::count(bytes.begin(), bytes.begin() + std::min<ptrdiff_t>(offset, bytes.size()), '\n'));
+  return 1 + static_cast<size_t>(
+                 std::count(bytes.begin(), bytes.begin() + std::min<ptrdiff_t>(offset, bytes.size()), '\n'));
 }
 
 }  // namespace
@@ -505,7 +529,8 @@ F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error, int 
   pugi::xml_parse_result parsed =
       xml.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
   if (!parsed) {
-    error = path.text() + ": line " + std::to_string(lineOf(bytes, parsed.offset)) + ": " + parsed.description();
+    error =
+        path.text() + ": line " + std::to_string(lineOf(bytes, parsed.offset)) + ": " + parsed.description();
     return 0;
   }
   pugi::xml_node root = xml.document_element();
@@ -555,8 +580,10 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
   pugi::xml_document xml;
   pugi::xml_node root = xml.append_child("fm-document");
   root.append_attribute("version") = kFormatVersion;
-  if (doc.linesPerFrame != Document::kDefaultLinesPerFrame) root.append_attribute("lines-per-frame") = doc.linesPerFrame;
-  if (doc.charsPerLine != Document::kDefaultCharsPerLine) root.append_attribute("chars-per-line") = doc.charsPerLine;
+  if (doc.linesPerFrame != Document::kDefaultLinesPerFrame)
+    root.append_attribute("lines-per-frame") = doc.linesPerFrame;
+  if (doc.charsPerLine != Document::kDefaultCharsPerLine)
+    root.append_attribute("chars-per-line") = doc.charsPerLine;
   writeStored(root, doc);
   pugi::xml_node formats;
   for (const auto &k : kFormatKinds) {
@@ -638,7 +665,8 @@ bool writeBook(const Book &book, const files::WinPath &path, std::string &error)
   return atomicWrite(path, toText(xml, true), error);
 }
 
-bool writeXml(const Document &doc, const files::WinPath &path, const std::string &application, std::string &error) {
+bool writeXml(const Document &doc, const files::WinPath &path, const std::string &application,
+              std::string &error) {
   pugi::xml_document xml;
   pugi::xml_node decl = xml.append_child(pugi::node_declaration);
   decl.append_attribute("version") = "1.0";

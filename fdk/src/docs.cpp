@@ -27,7 +27,8 @@ std::function<Value(Object &, F_ObjHandleT)> get(F f) {
 // A setter over an object of class T taking an integer (or id) value.
 template <class T, class F>
 std::function<int(Object &, F_ObjHandleT, const Value &)> setInt(F f) {
-  return [f](Object &o, F_ObjHandleT, const Value &v) { return f(static_cast<T &>(o), std::get<int32_t>(v)); };
+  return
+      [f](Object &o, F_ObjHandleT, const Value &v) { return f(static_cast<T &>(o), std::get<int32_t>(v)); };
 }
 
 template <class T, class F>
@@ -114,7 +115,8 @@ int showOrHide(FileObject &f, int32_t v) {
 
 // A formats chain: the first of `kind` in its document, and the next one.
 void formatChain(PropTable &t, uint8_t kind, int firstProp, int nextProp) {
-  t.computed(FO_Doc, firstProp, FT_Id, get<Document>([kind](Document &d) { return firstIn(d.formats[kind]); }));
+  t.computed(FO_Doc, firstProp, FT_Id,
+             get<Document>([kind](Document &d) { return firstIn(d.formats[kind]); }));
   if (nextProp) {
     t.computed(kind, nextProp, FT_Id, get<Format>([](Format &f) {
                  FileObject *doc = ownerOf(f);
@@ -140,13 +142,17 @@ void registerSession(PropTable &t) {
         auto *b = find<Book>(h, FO_Book);
         return b ? bringToFront(*b) : int{FE_BadObjId};
       });
-  t.computed(FO_Session, FP_FirstOpenDoc, FT_Id, [](Object &, F_ObjHandleT) { return toValue(firstIn(state().openDocs)); });
-  t.computed(FO_Session, FP_FirstOpenBook, FT_Id, [](Object &, F_ObjHandleT) { return toValue(firstIn(state().openBooks)); });
-  t.computed(FO_Session, FP_HostHomeDir, FT_String, [](Object &, F_ObjHandleT) { return toValue(state().fmHome); });
+  t.computed(FO_Session, FP_FirstOpenDoc, FT_Id,
+             [](Object &, F_ObjHandleT) { return toValue(firstIn(state().openDocs)); });
+  t.computed(FO_Session, FP_FirstOpenBook, FT_Id,
+             [](Object &, F_ObjHandleT) { return toValue(firstIn(state().openBooks)); });
+  t.computed(FO_Session, FP_HostHomeDir, FT_String,
+             [](Object &, F_ObjHandleT) { return toValue(state().fmHome); });
   // The host's language (1 English) and view, and three values the host keeps.
   t.stored(FO_Session, FP_Language, FT_Integer, int32_t{1});
   t.stored(FO_Session, FP_CurrentView, FT_String, std::string("WYSIWYG View"));
-  for (int num : {FP_SessionValue2, FP_SessionValue1, FP_SessionValue3}) t.stored(FO_Session, num, FT_Integer);
+  for (int num : {FP_SessionValue2, FP_SessionValue1, FP_SessionValue3})
+    t.stored(FO_Session, num, FT_Integer);
 }
 
 void registerFileObject(PropTable &t, uint8_t kind) {
@@ -162,16 +168,20 @@ void registerFileObject(PropTable &t, uint8_t kind) {
   for (int num : {FP_WindowX, FP_WindowY}) t.stored(kind, num, FT_Integer, int32_t{40});
   t.stored(kind, FP_WindowWidth, FT_Integer, int32_t{900});
   t.stored(kind, FP_WindowHeight, FT_Integer, int32_t{700});
-  t.computed(kind, FP_FirstElementDefInDoc, FT_Id, get<FileObject>([](FileObject &f) { return firstIn(f.elementDefs); }));
+  t.computed(kind, FP_FirstElementDefInDoc, FT_Id,
+             get<FileObject>([](FileObject &f) { return firstIn(f.elementDefs); }));
 }
 
 void registerDocument(PropTable &t) {
   registerFileObject(t, FO_Doc);
-  t.computed(FO_Doc, FP_NextOpenDoc, FT_Id, get<Document>([](Document &d) { return nextIn(state().openDocs, d.handle()); }));
+  t.computed(FO_Doc, FP_NextOpenDoc, FT_Id,
+             get<Document>([](Document &d) { return nextIn(state().openDocs, d.handle()); }));
   t.computed(FO_Doc, FP_FirstFlowInDoc, FT_Id, get<Document>([](Document &d) { return firstIn(d.flows); }));
   t.computed(FO_Doc, FP_MainFlowInDoc, FT_Id, get<Document>([](Document &d) { return d.mainFlow; }));
-  t.computed(FO_Doc, FP_FirstBodyPageInDoc, FT_Id, get<Document>([](Document &d) { return firstIn(d.bodyPages); }));
-  t.computed(FO_Doc, FP_FirstMasterPageInDoc, FT_Id, get<Document>([](Document &d) { return firstIn(d.masterPages); }));
+  t.computed(FO_Doc, FP_FirstBodyPageInDoc, FT_Id,
+             get<Document>([](Document &d) { return firstIn(d.bodyPages); }));
+  t.computed(FO_Doc, FP_FirstMasterPageInDoc, FT_Id,
+             get<Document>([](Document &d) { return firstIn(d.masterPages); }));
   formatChain(t, FO_PgfFmt, FP_FirstPgfFmtInDoc, 0);
   formatChain(t, FO_CharFmt, FP_FirstCharFmtInDoc, 0);
   formatChain(t, FO_CondFmt, FP_FirstCondFmtInDoc, FP_NextCondFmtInDoc);
@@ -187,15 +197,17 @@ void registerDocument(PropTable &t) {
              }));
   t.stored(FO_XRef, FP_XRefFile, FT_String, std::string());
   // Display and editing settings the host keeps for the plug-in.
-  for (int num : {FP_ReportViewFlag, FP_ShowAllConditions, FP_ShowBorders, FP_ShowRulers, FP_ShowTextSymbols, FP_ElementBoundaryDisplay}) t.stored(FO_Doc, num, FT_Integer);
+  for (int num : {FP_ReportViewFlag, FP_ShowAllConditions, FP_ShowBorders, FP_ShowRulers, FP_ShowTextSymbols,
+                  FP_ElementBoundaryDisplay})
+    t.stored(FO_Doc, num, FT_Integer);
   t.stored(FO_Doc, FP_NewElemAttrEditing, FT_Integer, int32_t{1});
   t.stored(FO_Doc, FP_XmpMetadata, FT_String, std::string());
 }
 
 void registerFormats(PropTable &t) {
-  for (uint8_t kind : {uint8_t{FO_XRefFmt}, uint8_t{FO_VarFmt}, uint8_t{FO_PgfFmt}, uint8_t{FO_CharFmt}, uint8_t{FO_CondFmt},
-                       uint8_t{FO_Color}, uint8_t{FO_TblFmt}, uint8_t{FO_MarkerType}, uint8_t{FO_MasterPage},
-                       uint8_t{FO_RefPage}})
+  for (uint8_t kind : {uint8_t{FO_XRefFmt}, uint8_t{FO_VarFmt}, uint8_t{FO_PgfFmt}, uint8_t{FO_CharFmt},
+                       uint8_t{FO_CondFmt}, uint8_t{FO_Color}, uint8_t{FO_TblFmt}, uint8_t{FO_MarkerType},
+                       uint8_t{FO_MasterPage}, uint8_t{FO_RefPage}})
     t.computed(kind, FP_Name, FT_String, get<Object>([](Object &o) { return o.name; }));
   t.computed(FO_TblFmt, FP_TblTag, FT_String, get<Object>([](Object &o) { return o.name; }));
   t.stored(FO_CondFmt, FP_CondFmtIsShown, FT_Integer, int32_t{1});
@@ -207,8 +219,9 @@ void registerFormats(PropTable &t) {
                  auto *d = find<Document>(p.owner, FO_Doc);
                  if (!d) return 0;
                  ensureLayout(*d);  // the text may run onto pages made for it
-                 auto &list = p.kind() == FO_BodyPage ? d->bodyPages : p.kind() == FO_MasterPage ? d->masterPages
-                                                                                                   : d->refPages;
+                 auto &list = p.kind() == FO_BodyPage     ? d->bodyPages
+                              : p.kind() == FO_MasterPage ? d->masterPages
+                                                          : d->refPages;
                  return nextIn(list, p.handle());
                }));
   }
@@ -251,7 +264,8 @@ void registerElements(PropTable &t) {
                FileObject *f = ownerOf(d);
                return f ? nextIn(f->elementDefs, d.handle()) : 0u;
              }));
-  t.computed(FO_ElementDef, FP_ElementDefType, FT_Integer, get<ElementDef>([](ElementDef &d) { return d.elementType; }));
+  t.computed(FO_ElementDef, FP_ElementDefType, FT_Integer,
+             get<ElementDef>([](ElementDef &d) { return d.elementType; }));
 
   // Setting the definition retags the element (or formats it again with the same one).
   t.computed(FO_Element, FP_ElementDef, FT_Id, get<Element>([](Element &e) { return e.def; }),
@@ -264,12 +278,14 @@ void registerElements(PropTable &t) {
                return 0;
              }));
   t.computed(FO_Element, FP_ParentElement, FT_Id, get<Element>([](Element &e) { return e.parent; }));
-  t.computed(FO_Element, FP_FirstChildElement, FT_Id, get<Element>([](Element &e) { return firstIn(e.children); }));
-  t.computed(FO_Element, FP_LastChildElement, FT_Id, get<Element>([](Element &e) {
-               return e.children.empty() ? 0u : e.children.back();
-             }));
-  t.computed(FO_Element, FP_PrevSiblingElement, FT_Id, get<Element>([](Element &e) { return prevIn(siblingsOf(e), e.handle()); }));
-  t.computed(FO_Element, FP_NextSiblingElement, FT_Id, get<Element>([](Element &e) { return nextIn(siblingsOf(e), e.handle()); }));
+  t.computed(FO_Element, FP_FirstChildElement, FT_Id,
+             get<Element>([](Element &e) { return firstIn(e.children); }));
+  t.computed(FO_Element, FP_LastChildElement, FT_Id,
+             get<Element>([](Element &e) { return e.children.empty() ? 0u : e.children.back(); }));
+  t.computed(FO_Element, FP_PrevSiblingElement, FT_Id,
+             get<Element>([](Element &e) { return prevIn(siblingsOf(e), e.handle()); }));
+  t.computed(FO_Element, FP_NextSiblingElement, FT_Id,
+             get<Element>([](Element &e) { return nextIn(siblingsOf(e), e.handle()); }));
   t.stored(FO_Element, FP_ElementIsCollapsed, FT_Integer);
   t.stored(FO_Element, FP_AttrDisplay, FT_Integer, int32_t{3});
   t.computed(FO_Element, FP_ElementType, FT_Integer, get<Element>([](Element &e) {
@@ -279,30 +295,38 @@ void registerElements(PropTable &t) {
   t.computed(FO_Element, FP_BookComponent, FT_Id, get<Element>([](Element &e) { return e.component; }));
   t.stored(FO_Element, FP_TagSuffix, FT_String, std::string());
   // Objects listed with an element, and their flag: the host lists none.
-  t.computed(FO_Element, FP_ListedObjects, FT_Ints, [](Object &, F_ObjHandleT) { return Value{std::vector<int32_t>{}}; });
+  t.computed(FO_Element, FP_ListedObjects, FT_Ints,
+             [](Object &, F_ObjHandleT) { return Value{std::vector<int32_t>{}}; });
 }
 
 void registerBooks(PropTable &t) {
   registerFileObject(t, FO_Book);
-  t.computed(FO_Book, FP_NextOpenBook, FT_Id, get<Book>([](Book &b) { return nextIn(state().openBooks, b.handle()); }));
-  t.computed(FO_Book, FP_FirstComponentInBook, FT_Id, get<Book>([](Book &b) { return firstIn(b.components); }));
+  t.computed(FO_Book, FP_NextOpenBook, FT_Id,
+             get<Book>([](Book &b) { return nextIn(state().openBooks, b.handle()); }));
+  t.computed(FO_Book, FP_FirstComponentInBook, FT_Id,
+             get<Book>([](Book &b) { return firstIn(b.components); }));
   t.computed(FO_Book, FP_HighestLevelElement, FT_Id, get<Book>([](Book &b) { return b.root; }));
 
   t.computed(FO_BookComponent, FP_Name, FT_String, get<Object>([](Object &o) { return o.name; }),
              setString<BookComponent>([](BookComponent &c, const std::string &v) { return c.name = v, 0; }));
   t.computed(FO_BookComponent, FP_NextComponentInBook, FT_Id,
              get<BookComponent>([](BookComponent &c) { return nextIn(siblingsOf(c), c.handle()); }));
-  t.computed(FO_BookComponent, FP_FirstChildComponent, FT_Id, get<BookComponent>([](BookComponent &c) { return firstIn(c.children); }));
-  t.computed(FO_BookComponent, FP_ParentComponent, FT_Id, get<BookComponent>([](BookComponent &c) { return c.parent; }));
-  t.computed(FO_BookComponent, FP_ComponentKind, FT_Integer, get<BookComponent>([](BookComponent &c) { return c.type; }));
+  t.computed(FO_BookComponent, FP_FirstChildComponent, FT_Id,
+             get<BookComponent>([](BookComponent &c) { return firstIn(c.children); }));
+  t.computed(FO_BookComponent, FP_ParentComponent, FT_Id,
+             get<BookComponent>([](BookComponent &c) { return c.parent; }));
+  t.computed(FO_BookComponent, FP_ComponentKind, FT_Integer,
+             get<BookComponent>([](BookComponent &c) { return c.type; }));
   t.computed(FO_BookComponent, FP_NextComponentInBookOrder, FT_Id, get<BookComponent>([](BookComponent &c) {
                std::vector<F_ObjHandleT> all;
                if (auto *b = find<Book>(c.owner, FO_Book)) flatten(b->components, all);
                return nextIn(all, c.handle());
              }));
-  t.computed(FO_BookComponent, FP_ComponentIsSelected, FT_Integer, get<BookComponent>([](BookComponent &c) { return c.selected; }),
+  t.computed(FO_BookComponent, FP_ComponentIsSelected, FT_Integer,
+             get<BookComponent>([](BookComponent &c) { return c.selected; }),
              setInt<BookComponent>([](BookComponent &c, int32_t v) { return c.selected = v != 0, 0; }));
-  t.computed(FO_BookComponent, FP_ComponentElement, FT_Id, get<BookComponent>([](BookComponent &c) { return c.element; }));
+  t.computed(FO_BookComponent, FP_ComponentElement, FT_Id,
+             get<BookComponent>([](BookComponent &c) { return c.element; }));
   t.stored(FO_BookComponent, FP_ComponentDocType, FT_Integer, int32_t{16});
   t.stored(FO_BookComponent, FP_ComponentCopyMark, FT_String, std::string());
   t.stored(FO_BookComponent, FP_ComponentFlag, FT_Integer, int32_t{1});
@@ -348,7 +372,8 @@ F_ObjHandleT newFlow(Document &doc, const std::string &name, bool main) {
   return f.handle();
 }
 
-F_ObjHandleT newParagraph(Document &doc, F_ObjHandleT flow, const std::string &format, const std::string &text) {
+F_ObjHandleT newParagraph(Document &doc, F_ObjHandleT flow, const std::string &format,
+                          const std::string &text) {
   auto *f = find<Flow>(flow, FO_Flow);
   if (!f || f->frames.empty()) return 0;
   auto *frame = find<TextFrame>(f->frames.back(), FO_TextFrame);
@@ -364,7 +389,8 @@ F_ObjHandleT newParagraph(Document &doc, F_ObjHandleT flow, const std::string &f
 
 F_ObjHandleT newFormat(FileObject &doc, int kind, const std::string &name) {
   auto key = std::make_pair(kind, name);
-  if (auto it = doc.named.find(key); it != doc.named.end() && state().store.find(it->second)) return it->second;
+  if (auto it = doc.named.find(key); it != doc.named.end() && state().store.find(it->second))
+    return it->second;
   Format *made = newOwned<Format>(doc, static_cast<uint8_t>(kind));
   if (!made) return 0;
   Format &f = *made;
@@ -376,7 +402,8 @@ F_ObjHandleT newFormat(FileObject &doc, int kind, const std::string &name) {
 
 F_ObjHandleT newElementDef(FileObject &doc, const std::string &name) {
   auto key = std::make_pair(int{FO_ElementDef}, name);
-  if (auto it = doc.named.find(key); it != doc.named.end() && state().store.find(it->second)) return it->second;
+  if (auto it = doc.named.find(key); it != doc.named.end() && state().store.find(it->second))
+    return it->second;
   structureChanged();
   ElementDef *made = newOwned<ElementDef>(doc, FO_ElementDef);
   if (!made) return 0;
@@ -473,7 +500,8 @@ F_ObjHandleT newComponent(Book &book, F_ObjHandleT parent, int type, const std::
 namespace {
 
 bool isFormatKind(int kind) {
-  for (uint8_t k : {FO_XRefFmt, FO_VarFmt, FO_PgfFmt, FO_CharFmt, FO_CondFmt, FO_Color, FO_TblFmt, FO_MarkerType})
+  for (uint8_t k :
+       {FO_XRefFmt, FO_VarFmt, FO_PgfFmt, FO_CharFmt, FO_CondFmt, FO_Color, FO_TblFmt, FO_MarkerType})
     if (kind == k) return true;
   return false;
 }
@@ -525,11 +553,13 @@ bool deleteOwned(F_ObjHandleT h) {
   auto *owned = dynamic_cast<Owned *>(o);
   FileObject *f = owned ? ownerOf(*owned) : nullptr;
   if (!f) return false;
-  for (auto it = f->named.begin(); it != f->named.end();) it = it->second == h ? f->named.erase(it) : std::next(it);
+  for (auto it = f->named.begin(); it != f->named.end();)
+    it = it->second == h ? f->named.erase(it) : std::next(it);
   std::erase(f->elementDefs, h);
   for (auto &[kind, list] : f->formats) std::erase(list, h);
   if (auto *doc = dynamic_cast<Document *>(f)) {
-    for (auto *list : {&doc->bodyPages, &doc->masterPages, &doc->refPages, &doc->flows, &doc->graphics, &doc->xrefs})
+    for (auto *list :
+         {&doc->bodyPages, &doc->masterPages, &doc->refPages, &doc->flows, &doc->graphics, &doc->xrefs})
       std::erase(*list, h);
     if (doc->mainFlow == h) doc->mainFlow = firstIn(doc->flows);
     for (F_ObjHandleT fl : doc->flows)
@@ -537,7 +567,9 @@ bool deleteOwned(F_ObjHandleT h) {
   }
   if (auto *book = dynamic_cast<Book *>(f); book && book->root == h) book->root = 0;
   switch (o->kind()) {
-    case FO_Element: deleteElementTree(h); break;
+    case FO_Element:
+      deleteElementTree(h);
+      break;
     case FO_Pgf:
       if (auto *frame = find<TextFrame>(static_cast<Paragraph *>(o)->frame, FO_TextFrame))
         std::erase(frame->paragraphs, h);
@@ -550,7 +582,9 @@ bool deleteOwned(F_ObjHandleT h) {
       deleteComponentTree(h);
       break;
     }
-    default: s.store.destroy(h); break;
+    default:
+      s.store.destroy(h);
+      break;
   }
   f->changed = true;
   return true;

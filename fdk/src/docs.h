@@ -113,9 +113,9 @@ class Graphic : public Owned {
   using Owned::Owned;
   F_ObjHandleT frame = 0;  // the anchored frame that holds it
   bool selected = false;
-  F_ObjHandleT element = 0;             // an anchored frame: its graphic element
-  std::vector<F_ObjHandleT> graphics;   // an anchored frame: what it holds
-  std::vector<F_PointT> points;         // a line: its points
+  F_ObjHandleT element = 0;            // an anchored frame: its graphic element
+  std::vector<F_ObjHandleT> graphics;  // an anchored frame: what it holds
+  std::vector<F_PointT> points;        // a line: its points
 };
 
 // A table made from a table element, its rows and their cells. The element tree
@@ -206,7 +206,7 @@ class Document : public FileObject {
   F_ObjHandleT currentPage = 0;  // 0: the first body page
   // The laid-out text (text.h): valid while it matches the structure generation.
   uint64_t layoutGeneration = 0;
-  std::unordered_map<F_ObjHandleT, TextSpan> spans;            // by element
+  std::unordered_map<F_ObjHandleT, TextSpan> spans;               // by element
   std::unordered_map<F_ObjHandleT, F_ObjHandleT> blockParagraph;  // block element -> paragraph
 };
 

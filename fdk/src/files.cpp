@@ -233,7 +233,8 @@ FdkDirT *F_FilePathOpenDir(const FilePathT *path, IntT *status) {
   if (fdk::files::listingDenied(path->path)) return refuse(FE_SystemError);
   std::error_code ec;
   auto *dir = new FdkDir;
-  for (fs::directory_iterator it(fdk::files::toHost(path->path), ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(fdk::files::toHost(path->path), ec), end; !ec && it != end;
+       it.increment(ec)) {
     fdk::files::WinPath child = path->path;
     child.parts.push_back(it->path().filename().string());
     dir->entries.push_back(std::move(child));
@@ -284,8 +285,7 @@ ChannelT *F_ChannelOpen(const FilePathT *path, ConStringT mode) {
   const char *cmode = m == "r" ? "rb" : m == "w" ? "wb" : m == "a" ? "ab" : nullptr;
   if (!path || !cmode) return fail<ChannelT *>(FE_BadParameter, nullptr);
   if (fdk::files::isFolder(path->path)) return fail<ChannelT *>(FE_BadFileType, nullptr);
-  if (m != "r" && !fdk::files::isFolder(path->path.parent()))
-    return fail<ChannelT *>(FE_NotFound, nullptr);
+  if (m != "r" && !fdk::files::isFolder(path->path.parent())) return fail<ChannelT *>(FE_NotFound, nullptr);
   std::FILE *f = std::fopen(fdk::files::toHost(path->path).c_str(), cmode);
   if (!f) return fail<ChannelT *>(FE_NotFound, nullptr);
   if (m != "r") fdk::host::transcript().record("file-written", path->path.text());

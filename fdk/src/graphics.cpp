@@ -76,15 +76,20 @@ void registerGraphicProperties(PropTable &t) {
       return idOf(d ? nextWhere(d->graphics, o.handle(), isSelected) : 0);
     });
     t.computed(
-        kind, FP_GraphicIsSelected, FT_Integer, [](Object &o, F_ObjHandleT) { return Value{int32_t{static_cast<Graphic &>(o).selected}}; },
-        [](Object &o, F_ObjHandleT, const Value &v) { return static_cast<Graphic &>(o).selected = std::get<int32_t>(v) != 0, 0; });
-    t.computed(kind, FP_FrameParent, FT_Id, [](Object &o, F_ObjHandleT) { return idOf(static_cast<Graphic &>(o).frame); });
+        kind, FP_GraphicIsSelected, FT_Integer,
+        [](Object &o, F_ObjHandleT) { return Value{int32_t{static_cast<Graphic &>(o).selected}}; },
+        [](Object &o, F_ObjHandleT, const Value &v) {
+          return static_cast<Graphic &>(o).selected = std::get<int32_t>(v) != 0, 0;
+        });
+    t.computed(kind, FP_FrameParent, FT_Id,
+               [](Object &o, F_ObjHandleT) { return idOf(static_cast<Graphic &>(o).frame); });
     t.computed(kind, FP_NextGraphicInFrame, FT_Id, [](Object &o, F_ObjHandleT) {
       auto &g = static_cast<Graphic &>(o);
       auto *frame = state().store.findAs<Graphic>(g.frame, FO_AFrame);
       return idOf(frame ? nextWhere(frame->graphics, g.handle(), any) : 0);
     });
-    t.computed(kind, FP_Unique, FT_Integer, [](Object &o, F_ObjHandleT) { return Value{static_cast<int32_t>(o.handle() & 0xFFFFFF)}; });
+    t.computed(kind, FP_Unique, FT_Integer,
+               [](Object &o, F_ObjHandleT) { return Value{static_cast<int32_t>(o.handle() & 0xFFFFFF)}; });
     // The element a graphic belongs to: its anchored frame's graphic element.
     t.computed(kind, FP_Element, FT_Id, [](Object &o, F_ObjHandleT) {
       auto &g = static_cast<Graphic &>(o);
@@ -109,7 +114,8 @@ void registerGraphicProperties(PropTable &t) {
   // Geometry: rotation, position in the frame (781 across, 782 down), the two
   // dimensions, border width (metrics); pen and fill (integers).
   for (uint8_t kind : kGraphicKinds) {
-    for (int num : {FP_Angle, FP_LocX, FP_LocY, FP_Width, FP_Height, FP_BorderWidth}) t.stored(kind, num, FT_Metric);
+    for (int num : {FP_Angle, FP_LocX, FP_LocY, FP_Width, FP_Height, FP_BorderWidth})
+      t.stored(kind, num, FT_Metric);
     t.stored(kind, FP_Pen, FT_Integer);
     t.stored(kind, FP_Fill, FT_Integer, int32_t{7});
   }
@@ -138,25 +144,29 @@ F_TextLocT F_ApiGetTextLoc(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum)
 }
 
 F_PropValsT F_ApiGetImportDefaultParams(void) {
-  static const int kNumbers[] = {FS_ImportParam2,  FS_ImportParam4,  FS_ImportParam7,  FS_ImportParam8, FS_ImportParam12,
-                                 FS_ImportParam14, FS_ImportParam15, FS_ImportParam33, FS_ImportParam43};
+  static const int kNumbers[] = {FS_ImportParam2,  FS_ImportParam4,  FS_ImportParam7,
+                                 FS_ImportParam8,  FS_ImportParam12, FS_ImportParam14,
+                                 FS_ImportParam15, FS_ImportParam33, FS_ImportParam43};
   F_PropValsT list = F_ApiAllocatePropVals(static_cast<IntT>(std::size(kNumbers)));
   for (UIntT i = 0; list.val && i < list.len; ++i) list.val[i].propIdent.num = kNumbers[i];
   return list;
 }
 
-F_ObjHandleT F_ApiImport(F_ObjHandleT docId, const F_TextLocT *textLoc, ConStringT fileName, const F_PropValsT *,
-                         F_PropValsT *returned) {
+F_ObjHandleT F_ApiImport(F_ObjHandleT docId, const F_TextLocT *textLoc, ConStringT fileName,
+                         const F_PropValsT *, F_PropValsT *returned) {
   if (returned) *returned = F_PropValsT{0, nullptr};
   auto *d = state().store.findAs<Document>(docId, FO_Doc);
   if (!d) return fail<F_ObjHandleT>(FE_BadDocId, 0);
   std::string name = fileName ? fileName : "";
   auto path = fdk::files::parse(name);
   bool ok = path && fdk::files::isFile(*path);
-  std::string at = textLoc ? " at " + std::to_string(textLoc->objId) + ":" + std::to_string(textLoc->offset) : "";
+  std::string at =
+      textLoc ? " at " + std::to_string(textLoc->objId) + ":" + std::to_string(textLoc->offset) : "";
   F_ObjHandleT graphic = ok ? fdk::model::newGraphic(*d, FO_Inset, name) : 0;
   transcript().record("import", escape(name) + at +
-                                    (!ok ? " (failed: no such file)" : graphic ? "" : " (failed: out of object handles)"));
+                                    (!ok       ? " (failed: no such file)"
+                                     : graphic ? ""
+                                               : " (failed: out of object handles)"));
   if (returned) {
     *returned = F_ApiAllocatePropVals(1);
     if (returned->val) {
@@ -200,7 +210,8 @@ void F_ApiSetPoints(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const 
   auto *g = dynamic_cast<Graphic *>(state().store.find(objId));
   if (!g || g->owner != docId) return fdk::model::setErrno(FE_BadObjId);
   if (propNum != FP_Points) return fdk::model::setErrno(FE_BadPropNum);
-  g->points.assign(points && points->val ? points->val : nullptr, points && points->val ? points->val + points->len : nullptr);
+  g->points.assign(points && points->val ? points->val : nullptr,
+                   points && points->val ? points->val + points->len : nullptr);
 }
 
 void F_ApiDeallocatePoints(F_PointsT *points) {

@@ -46,10 +46,18 @@ std::string escape(std::string_view text) {
   out.reserve(text.size());
   for (unsigned char c : text) {
     switch (c) {
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\\': out += "\\\\"; break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
       default:
         if (c < 0x20 || c == 0x7F) {
           char buf[8];
@@ -139,8 +147,8 @@ bool runCommandByTag(std::string_view tag) {
 std::optional<int> notify(int notification, F_ObjHandleT doc, std::string_view sparm, int iparm) {
   if (!hasClient() || !notificationRequested(notification)) return std::nullopt;
   std::string name = notificationName(notification);
-  transcript().record("notify", std::to_string(notification) + (name.empty() ? "" : " " + name) +
-                                    " doc " + std::to_string(doc) + " \"" + escape(sparm) + "\" " +
+  transcript().record("notify", std::to_string(notification) + (name.empty() ? "" : " " + name) + " doc " +
+                                    std::to_string(doc) + " \"" + escape(sparm) + "\" " +
                                     std::to_string(iparm));
   std::string text(sparm);
   int answer = invoke([&](const FdkClientCallbacksT &c) { c.notify(notification, doc, text.data(), iparm); });
@@ -163,28 +171,50 @@ bool notificationRequested(int notification) {
 
 std::string notificationName(int notification) {
   switch (notification) {
-    case FA_Note_PreOpenDoc: return "FA_Note_PreOpenDoc";
-    case FA_Note_PostOpenDoc: return "FA_Note_PostOpenDoc";
-    case FA_Note_PreSaveDoc: return "FA_Note_PreSaveDoc";
-    case FA_Note_PreQuitDoc: return "FA_Note_PreQuitDoc";
-    case FA_Note_ClientCall: return "FA_Note_ClientCall";
-    case FA_Note_PreQuitSession: return "FA_Note_PreQuitSession";
-    case FA_Note_PostQuitDoc: return "FA_Note_PostQuitDoc";
-    case FA_Note_PreFunction: return "FA_Note_PreFunction";
-    case FA_Note_PostFunction: return "FA_Note_PostFunction";
-    case FA_Note_PostMouseCommand: return "FA_Note_PostMouseCommand";
-    case FA_Note_PreInsertElement: return "FA_Note_PreInsertElement";
-    case FA_Note_PostInsertElement: return "FA_Note_PostInsertElement";
-    case FA_Note_PostChangeElement: return "FA_Note_PostChangeElement";
-    case FA_Note_PreWrapElement: return "FA_Note_PreWrapElement";
-    case FA_Note_PostWrapElement: return "FA_Note_PostWrapElement";
-    case FA_Note_PostDragElement: return "FA_Note_PostDragElement";
-    case FA_Note_PreSetAttrValue: return "FA_Note_PreSetAttrValue";
-    case FA_Note_PostSetAttrValue: return "FA_Note_PostSetAttrValue";
-    case FA_Note_PostOpenXML: return "FA_Note_PostOpenXML";
-    case FA_Note_PreSaveXML: return "FA_Note_PreSaveXML";
-    case FA_Note_Dialog_Create: return "FA_Note_Dialog_Create";
-    default: return "";
+    case FA_Note_PreOpenDoc:
+      return "FA_Note_PreOpenDoc";
+    case FA_Note_PostOpenDoc:
+      return "FA_Note_PostOpenDoc";
+    case FA_Note_PreSaveDoc:
+      return "FA_Note_PreSaveDoc";
+    case FA_Note_PreQuitDoc:
+      return "FA_Note_PreQuitDoc";
+    case FA_Note_ClientCall:
+      return "FA_Note_ClientCall";
+    case FA_Note_PreQuitSession:
+      return "FA_Note_PreQuitSession";
+    case FA_Note_PostQuitDoc:
+      return "FA_Note_PostQuitDoc";
+    case FA_Note_PreFunction:
+      return "FA_Note_PreFunction";
+    case FA_Note_PostFunction:
+      return "FA_Note_PostFunction";
+    case FA_Note_PostMouseCommand:
+      return "FA_Note_PostMouseCommand";
+    case FA_Note_PreInsertElement:
+      return "FA_Note_PreInsertElement";
+    case FA_Note_PostInsertElement:
+      return "FA_Note_PostInsertElement";
+    case FA_Note_PostChangeElement:
+      return "FA_Note_PostChangeElement";
+    case FA_Note_PreWrapElement:
+      return "FA_Note_PreWrapElement";
+    case FA_Note_PostWrapElement:
+      return "FA_Note_PostWrapElement";
+    case FA_Note_PostDragElement:
+      return "FA_Note_PostDragElement";
+    case FA_Note_PreSetAttrValue:
+      return "FA_Note_PreSetAttrValue";
+    case FA_Note_PostSetAttrValue:
+      return "FA_Note_PostSetAttrValue";
+    case FA_Note_PostOpenXML:
+      return "FA_Note_PostOpenXML";
+    case FA_Note_PreSaveXML:
+      return "FA_Note_PreSaveXML";
+    case FA_Note_Dialog_Create:
+      return "FA_Note_Dialog_Create";
+    default:
+      return "";
   }
 }
 

@@ -279,23 +279,40 @@ void F_ApiDeallocateStrings(F_StringsT *p) {
   freeList(p, [](StringT &item) { F_Free(item); });
 }
 
-void F_ApiDeallocateInts(F_IntsT *p) { freeList(p, [](IntT &) {}); }
+void F_ApiDeallocateInts(F_IntsT *p) {
+  freeList(p, [](IntT &) {});
+}
 
-void F_ApiDeallocateUInts(F_UIntsT *p) { freeList(p, [](UIntT &) {}); }
+void F_ApiDeallocateUInts(F_UIntsT *p) {
+  freeList(p, [](UIntT &) {});
+}
 
-void F_ApiDeallocateMetrics(F_MetricsT *p) { freeList(p, [](MetricT &) {}); }
+void F_ApiDeallocateMetrics(F_MetricsT *p) {
+  freeList(p, [](MetricT &) {});
+}
 
 void F_ApiDeallocatePropVal(F_PropValT *p) {
   if (!p) return;
   F_ApiDeallocateString(&p->propIdent.name);
   F_TypedValT &v = p->propVal;
   switch (v.valType) {
-    case FT_String: F_ApiDeallocateString(&v.u.sval); break;
-    case FT_Strings: F_ApiDeallocateStrings(&v.u.ssval); break;
-    case FT_Ints: F_ApiDeallocateInts(&v.u.isval); break;
-    case FT_UInts: F_ApiDeallocateUInts(&v.u.uisval); break;
-    case FT_Metrics: F_ApiDeallocateMetrics(&v.u.msval); break;
-    default: break;
+    case FT_String:
+      F_ApiDeallocateString(&v.u.sval);
+      break;
+    case FT_Strings:
+      F_ApiDeallocateStrings(&v.u.ssval);
+      break;
+    case FT_Ints:
+      F_ApiDeallocateInts(&v.u.isval);
+      break;
+    case FT_UInts:
+      F_ApiDeallocateUInts(&v.u.uisval);
+      break;
+    case FT_Metrics:
+      F_ApiDeallocateMetrics(&v.u.msval);
+      break;
+    default:
+      break;
   }
   v.valType = FT_Integer;
   v.u.ival = 0;
@@ -352,16 +369,19 @@ void F_ApiDeallocateTextItems(F_TextItemsT *p) {
 // ---------------------------------------------------------------- copiers
 
 F_StringsT F_ApiCopyStrings(const F_StringsT *from) {
-  return copyList(from, [](StringT &to, StringT item) { return (to = copyOrEmpty(item)) != nullptr; },
-                  F_ApiDeallocateStrings);
+  return copyList(
+      from, [](StringT &to, StringT item) { return (to = copyOrEmpty(item)) != nullptr; },
+      F_ApiDeallocateStrings);
 }
 
 F_IntsT F_ApiCopyInts(const F_IntsT *from) {
-  return copyList(from, [](IntT &to, IntT item) { return to = item, true; }, F_ApiDeallocateInts);
+  return copyList(
+      from, [](IntT &to, IntT item) { return to = item, true; }, F_ApiDeallocateInts);
 }
 
 F_UIntsT F_ApiCopyUInts(const F_UIntsT *from) {
-  return copyList(from, [](UIntT &to, UIntT item) { return to = item, true; }, F_ApiDeallocateUInts);
+  return copyList(
+      from, [](UIntT &to, UIntT item) { return to = item, true; }, F_ApiDeallocateUInts);
 }
 
 static bool copyTypedVal(F_TypedValT *to, const F_TypedValT *from) {

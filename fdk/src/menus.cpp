@@ -80,7 +80,8 @@ F_ObjHandleT defineCommand(IntT cmd, F_ObjHandleT toMenuId, ConStringT tag, ConS
   for (UIntT i = 0; views && views->val && i < views->len; ++i) command->views.push_back(str(views->val[i]));
   std::string line = std::to_string(cmd) + " " + name + " \"" + escape(command->label) + "\"";
   if (!command->shortcut.empty()) line += " shortcut " + escape(command->shortcut);
-  for (size_t i = 0; i < command->views.size(); ++i) line += (i ? "|" : " views ") + escape(command->views[i]);
+  for (size_t i = 0; i < command->views.size(); ++i)
+    line += (i ? "|" : " views ") + escape(command->views[i]);
   transcript().record("command-define", line);
   if (toMenuId) appendToMenu(toMenuId, command->handle());
   return command->handle();
@@ -138,14 +139,18 @@ void describe(std::ostringstream &out, F_ObjHandleT h, int depth, std::set<F_Obj
   if (!item) return;
   out << std::string(static_cast<size_t>(depth) * 2, ' ');
   switch (item->kind()) {
-    case FO_Menu: out << "menu " << item->name << " \"" << escape(item->label) << "\""; break;
+    case FO_Menu:
+      out << "menu " << item->name << " \"" << escape(item->label) << "\"";
+      break;
     case FO_Command: {
       auto *c = static_cast<Command *>(item);
       out << "command " << c->number << " " << c->name << " \"" << escape(c->label) << "\"";
       if (!c->shortcut.empty()) out << " shortcut " << escape(c->shortcut);
       break;
     }
-    default: out << "separator " << item->name; break;
+    default:
+      out << "separator " << item->name;
+      break;
   }
   if (item->enabledWhen) out << " enabled-when " << item->enabledWhen;
   out << "\n";
@@ -241,8 +246,7 @@ std::string menuTree() {
   bool heading = false;
   for (F_ObjHandleT h : s.menuItemOrder) {
     MenuItem *item = findItem(h);
-    if (!item || placed.count(h) || (item->kind() == FO_Menu && static_cast<Menu *>(item)->builtIn))
-      continue;
+    if (!item || placed.count(h) || (item->kind() == FO_Menu && static_cast<Menu *>(item)->builtIn)) continue;
     if (!heading) out << "(in no menu)\n";
     heading = true;
     describe(out, h, 1, path);
@@ -284,8 +288,8 @@ F_ObjHandleT F_ApiDefineCommand(IntT cmd, ConStringT tag, ConStringT label, ConS
   return defineCommand(cmd, 0, tag, label, shortcut, nullptr);
 }
 
-F_ObjHandleT F_ApiDefineAndAddCommand(IntT cmd, F_ObjHandleT toMenuId, ConStringT tag,
-                                      ConStringT label, ConStringT shortcut) {
+F_ObjHandleT F_ApiDefineAndAddCommand(IntT cmd, F_ObjHandleT toMenuId, ConStringT tag, ConStringT label,
+                                      ConStringT shortcut) {
   if (!toMenuId) return fail<F_ObjHandleT>(FE_NotMenu, 0);
   return defineCommand(cmd, toMenuId, tag, label, shortcut, nullptr);
 }

@@ -37,7 +37,8 @@ F_StringsT toStrings(const std::vector<std::string> &texts) {
 
 std::vector<std::string> fromStrings(const F_StringsT *list) {
   std::vector<std::string> out;
-  for (UIntT i = 0; list && list->val && i < list->len; ++i) out.emplace_back(list->val[i] ? list->val[i] : "");
+  for (UIntT i = 0; list && list->val && i < list->len; ++i)
+    out.emplace_back(list->val[i] ? list->val[i] : "");
   return out;
 }
 
@@ -122,8 +123,8 @@ StringT F_ApiGetString(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
   return F_StrCopyString(v ? std::get<std::string>(*v).c_str() : "");
 }
 void F_ApiSetString(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, ConStringT value) {
-  write(docId, objId, propNum, [](int t) { return t == FT_String; },
-        Value{std::string(value ? value : "")});
+  write(
+      docId, objId, propNum, [](int t) { return t == FT_String; }, Value{std::string(value ? value : "")});
 }
 
 F_StringsT F_ApiGetStrings(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
@@ -132,7 +133,8 @@ F_StringsT F_ApiGetStrings(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum)
   return fdk::model::toStrings(std::get<std::vector<std::string>>(*v));
 }
 void F_ApiSetStrings(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const F_StringsT *value) {
-  write(docId, objId, propNum, [](int t) { return t == FT_Strings; }, Value{fdk::model::fromStrings(value)});
+  write(
+      docId, objId, propNum, [](int t) { return t == FT_Strings; }, Value{fdk::model::fromStrings(value)});
 }
 
 F_IntsT F_ApiGetInts(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
@@ -150,7 +152,8 @@ F_IntsT F_ApiGetInts(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
 void F_ApiSetInts(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const F_IntsT *value) {
   std::vector<int32_t> items;
   if (value && value->val) items.assign(value->val, value->val + value->len);
-  write(docId, objId, propNum, [](int t) { return t == FT_Ints; }, Value{std::move(items)});
+  write(
+      docId, objId, propNum, [](int t) { return t == FT_Ints; }, Value{std::move(items)});
 }
 
 BoolT F_ApiObjectValid(F_ObjHandleT /*docId*/, F_ObjHandleT objId) {
@@ -177,8 +180,7 @@ F_ObjHandleT F_ApiNewNamedObject(F_ObjHandleT docId, IntT objType, ConStringT na
   }
   if (!name || !*name) return fail<F_ObjHandleT>(FE_BadName, 0);
   if (F_ObjHandleT existing = fdk::host::namedObject(objType, name)) return existing;
-  if (objType != FO_MenuItemSeparator && objType != FO_Menu)
-    return fail<F_ObjHandleT>(FE_BadParameter, 0);
+  if (objType != FO_MenuItemSeparator && objType != FO_Menu) return fail<F_ObjHandleT>(FE_BadParameter, 0);
   auto &s = state();
   fdk::model::MenuItem *item;
   if (objType == FO_Menu) {

@@ -42,8 +42,7 @@ class PropTable {
   // Declare a stored property of `kind`; returns its descriptor for tweaking.
   PropDesc &stored(uint8_t kind, int num, int type, Value initial = int32_t{0});
   // Declare a computed property of `kind`.
-  PropDesc &computed(uint8_t kind, int num, int type,
-                     std::function<Value(Object &, F_ObjHandleT)> get,
+  PropDesc &computed(uint8_t kind, int num, int type, std::function<Value(Object &, F_ObjHandleT)> get,
                      std::function<int(Object &, F_ObjHandleT, const Value &)> set = nullptr);
   // The descriptor, or nullptr when the kind has no such property.
   const PropDesc *find(uint8_t kind, int num) const {
@@ -56,7 +55,8 @@ class PropTable {
   std::vector<std::pair<int, const PropDesc *>> storedProperties(uint8_t kind) const {
     std::vector<std::pair<int, const PropDesc *>> out;
     for (size_t num = 0; num < rows_[kind].size(); ++num)
-      if (rows_[kind][num] && rows_[kind][num]->slot >= 0) out.emplace_back(static_cast<int>(num), rows_[kind][num].get());
+      if (rows_[kind][num] && rows_[kind][num]->slot >= 0)
+        out.emplace_back(static_cast<int>(num), rows_[kind][num].get());
     return out;
   }
 
@@ -144,8 +144,8 @@ class Store {
   // A new handle of `kind`, or 0 when none is left.
   F_ObjHandleT nextHandle(uint8_t kind);
   std::vector<std::unique_ptr<Object>> objects_;  // index = serial - base_
-  uint32_t base_ = kFirstSerial;                   // serial of objects_[0]
-  long handlesLeft_ = -1;                          // negative: no limit
+  uint32_t base_ = kFirstSerial;                  // serial of objects_[0]
+  long handlesLeft_ = -1;                         // negative: no limit
 };
 
 }  // namespace fdk::model

@@ -140,7 +140,8 @@ class Layout {
       p.text += e.text;
       offset += length;
     } else {
-      if (const ElementDef *d = definitionOf(e); d && !d->prefix.empty()) p.prefixes.emplace_back(offset, e.handle());
+      if (const ElementDef *d = definitionOf(e); d && !d->prefix.empty())
+        p.prefixes.emplace_back(offset, e.handle());
       for (F_ObjHandleT c : std::vector<F_ObjHandleT>(e.children)) {
         Element *child = element(c);
         if (!child) continue;
@@ -186,7 +187,9 @@ class Layout {
           part->object = t.handle();
           content(*part, t.handle(), t.titleParagraphs);
           break;
-        case FV_ElemTableRow: row(*part, t, 1); break;
+        case FV_ElemTableRow:
+          row(*part, t, 1);
+          break;
         case FV_ElemTableTitle + 1:
         case FV_ElemTableTitle + 2:
         case FV_ElemTableTitle + 3:  // heading, body, footing
@@ -202,7 +205,9 @@ class Layout {
             }
           }
           break;
-        default: zeroSpans(*part); break;
+        default:
+          zeroSpans(*part);
+          break;
       }
     }
   }
@@ -294,7 +299,8 @@ class Layout {
         done += fit;
         ++k;
         used = 0;
-        p->continues.emplace_back(static_cast<int32_t>(std::min<int64_t>(done * width, p->length)), frameAt(flow, k));
+        p->continues.emplace_back(static_cast<int32_t>(std::min<int64_t>(done * width, p->length)),
+                                  frameAt(flow, k));
       }
       used += need;
     }
@@ -304,9 +310,11 @@ class Layout {
     if (flow.frames.size() > keep) flow.frames.resize(keep);
     // Text for frames that could not be made (no handles left) stays in the last one.
     for (size_t i = flow.frames.size(); i < lists.size(); ++i)
-      lists[flow.frames.size() - 1].insert(lists[flow.frames.size() - 1].end(), lists[i].begin(), lists[i].end());
+      lists[flow.frames.size() - 1].insert(lists[flow.frames.size() - 1].end(), lists[i].begin(),
+                                           lists[i].end());
     for (size_t i = 0; i < flow.frames.size(); ++i)
-      if (auto *f = find<TextFrame>(flow.frames[i], FO_TextFrame)) f->paragraphs = i < lists.size() ? lists[i] : std::vector<F_ObjHandleT>{};
+      if (auto *f = find<TextFrame>(flow.frames[i], FO_TextFrame))
+        f->paragraphs = i < lists.size() ? lists[i] : std::vector<F_ObjHandleT>{};
   }
 
   Document &doc_;
@@ -418,7 +426,8 @@ F_ObjHandleT frameOfParagraph(Paragraph &p) {
   F_ObjHandleT e = table->element;
   for (Element *up = element(e); up && up->parent; up = element(up->parent)) e = up->parent;
   for (F_ObjHandleT fh : doc->flows)
-    if (auto *flow = find<Flow>(fh, FO_Flow); flow && flow->root == e && !flow->frames.empty()) return flow->frames.front();
+    if (auto *flow = find<Flow>(fh, FO_Flow); flow && flow->root == e && !flow->frames.empty())
+      return flow->frames.front();
   return 0;
 }
 

@@ -12,9 +12,9 @@
 #include "state.h"
 #include "text.h"
 
+using fdk::host::transcript;
 using fdk::model::Document;
 using fdk::model::Element;
-using fdk::host::transcript;
 using fdk::model::fail;
 using fdk::model::setErrno;
 using fdk::model::state;
@@ -83,7 +83,9 @@ void registerTextProperties(PropTable &t) {
     if (Document *d = documentOf(o.handle())) ensureLayout(*d);
   };
   auto idOf = [](F_ObjHandleT h) { return Value{static_cast<int32_t>(h)}; };
-  auto first = [](const std::vector<F_ObjHandleT> &list) -> F_ObjHandleT { return list.empty() ? 0 : list.front(); };
+  auto first = [](const std::vector<F_ObjHandleT> &list) -> F_ObjHandleT {
+    return list.empty() ? 0 : list.front();
+  };
   auto after = [](const std::vector<F_ObjHandleT> &list, F_ObjHandleT h) -> F_ObjHandleT {
     auto it = std::find(list.begin(), list.end(), h);
     return it == list.end() || it + 1 == list.end() ? 0 : *(it + 1);
@@ -100,14 +102,18 @@ void registerTextProperties(PropTable &t) {
   });
   t.stored(FO_Pgf, FP_PgfNumString, FT_String, std::string());
   // The element of a table, row or cell.
-  t.computed(FO_Tbl, FP_Element, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Table &>(o).element); });
-  t.computed(FO_Row, FP_Element, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Row &>(o).element); });
-  t.computed(FO_Cell, FP_Element, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Cell &>(o).element); });
+  t.computed(FO_Tbl, FP_Element, FT_Id,
+             [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Table &>(o).element); });
+  t.computed(FO_Row, FP_Element, FT_Id,
+             [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Row &>(o).element); });
+  t.computed(FO_Cell, FP_Element, FT_Id,
+             [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Cell &>(o).element); });
   t.computed(FO_Cell, FP_FirstPgf, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
     return idOf(first(static_cast<Cell &>(o).paragraphs));
   });
-  t.computed(FO_Cell, FP_CellRow, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Cell &>(o).row); });
+  t.computed(FO_Cell, FP_CellRow, FT_Id,
+             [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Cell &>(o).row); });
   t.computed(FO_Cell, FP_CellColNum, FT_Integer, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
     return Value{static_cast<Cell &>(o).column};
@@ -135,7 +141,8 @@ void registerTextProperties(PropTable &t) {
       return idOf(pgf ? frameOfParagraph(*pgf) : 0);
     });
   }
-  t.computed(FO_Row, FP_RowTbl, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Row &>(o).table); });
+  t.computed(FO_Row, FP_RowTbl, FT_Id,
+             [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Row &>(o).table); });
   t.computed(FO_Row, FP_NextRowInTbl, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
     auto &r = static_cast<Row &>(o);
@@ -157,15 +164,18 @@ void registerTextProperties(PropTable &t) {
   });
   // The selection of the document's selected table: its top and bottom selected
   // rows (0 when none) and its left and right selected columns (-1 when none).
-  for (auto [num, member] : {std::pair{FP_TopRowSelection, &Document::selTopRow}, std::pair{FP_BottomRowSelection, &Document::selBottomRow}}) {
+  for (auto [num, member] : {std::pair{FP_TopRowSelection, &Document::selTopRow},
+                             std::pair{FP_BottomRowSelection, &Document::selBottomRow}}) {
     t.computed(FO_Tbl, num, FT_Id, [member](Object &o, F_ObjHandleT) {
       Document *d = documentOf(o.handle());
       auto &rows = static_cast<Table &>(o).rows;
       int32_t index = d && d->selectedTable == o.handle() ? d->*member : -1;
-      return Value{static_cast<int32_t>(index >= 0 && static_cast<size_t>(index) < rows.size() ? rows[index] : 0)};
+      return Value{
+          static_cast<int32_t>(index >= 0 && static_cast<size_t>(index) < rows.size() ? rows[index] : 0)};
     });
   }
-  for (auto [num, member] : {std::pair{FP_LeftColNum, &Document::selLeftColumn}, std::pair{FP_RightColNum, &Document::selRightColumn}}) {
+  for (auto [num, member] : {std::pair{FP_LeftColNum, &Document::selLeftColumn},
+                             std::pair{FP_RightColNum, &Document::selRightColumn}}) {
     t.computed(FO_Tbl, num, FT_Integer, [member](Object &o, F_ObjHandleT) {
       Document *d = documentOf(o.handle());
       return Value{d && d->selectedTable == o.handle() ? d->*member : int32_t{-1}};
@@ -176,11 +186,14 @@ void registerTextProperties(PropTable &t) {
   auto pageList = [](Page &page) -> const std::vector<F_ObjHandleT> * {
     auto *d = state().store.findAs<Document>(page.owner, FO_Doc);
     if (!d) return nullptr;
-    return page.kind() == FO_BodyPage ? &d->bodyPages : page.kind() == FO_MasterPage ? &d->masterPages : &d->refPages;
+    return page.kind() == FO_BodyPage     ? &d->bodyPages
+           : page.kind() == FO_MasterPage ? &d->masterPages
+                                          : &d->refPages;
   };
   auto pageIndex = [=](Page &page) {
     const auto *list = pageList(page);
-    auto it = list ? std::find(list->begin(), list->end(), page.handle()) : std::vector<F_ObjHandleT>::const_iterator{};
+    auto it = list ? std::find(list->begin(), list->end(), page.handle())
+                   : std::vector<F_ObjHandleT>::const_iterator{};
     return list && it != list->end() ? static_cast<int32_t>(it - list->begin()) : int32_t{0};
   };
   for (uint8_t kind : {uint8_t{FO_BodyPage}, uint8_t{FO_MasterPage}, uint8_t{FO_RefPage}}) {
@@ -203,7 +216,8 @@ void registerTextProperties(PropTable &t) {
       [=](Object &o, F_ObjHandleT) {
         auto &d = static_cast<Document &>(o);
         ensureLayout(d);
-        if (auto *page = dynamic_cast<Owned *>(state().store.find(d.currentPage)); page && page->owner == d.handle())
+        if (auto *page = dynamic_cast<Owned *>(state().store.find(d.currentPage));
+            page && page->owner == d.handle())
           return idOf(d.currentPage);
         return idOf(d.bodyPages.empty() ? 0 : d.bodyPages.front());
       },
@@ -217,8 +231,10 @@ void registerTextProperties(PropTable &t) {
       });
   // Text frames: the page they lie on, their last paragraph. Paragraphs: the
   // next paragraph of their flow (or cell).
-  t.computed(FO_TextFrame, FP_FrameParent, FT_Id, [](Object &, F_ObjHandleT) { return Value{int32_t{0}}; });  // on its page
-  t.computed(FO_TextFrame, FP_PageFramePage, FT_Id, [=](Object &o, F_ObjHandleT) { return idOf(static_cast<TextFrame &>(o).page); });
+  t.computed(FO_TextFrame, FP_FrameParent, FT_Id,
+             [](Object &, F_ObjHandleT) { return Value{int32_t{0}}; });  // on its page
+  t.computed(FO_TextFrame, FP_PageFramePage, FT_Id,
+             [=](Object &o, F_ObjHandleT) { return idOf(static_cast<TextFrame &>(o).page); });
   t.computed(FO_TextFrame, FP_LastPgf, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
     auto &frame = static_cast<TextFrame &>(o);
@@ -238,13 +254,15 @@ void registerTextProperties(PropTable &t) {
 
 namespace fdk::host {
 
-bool selectCells(F_ObjHandleT docId, F_ObjHandleT table, int topRow, int bottomRow, int leftColumn, int rightColumn) {
+bool selectCells(F_ObjHandleT docId, F_ObjHandleT table, int topRow, int bottomRow, int leftColumn,
+                 int rightColumn) {
   Document *d = document(docId);
   auto *t = state().store.findAs<fdk::model::Table>(table, FO_Tbl);
   if (!d || !t || t->owner != docId) return false;
   model::ensureLayout(*d);
   int rows = static_cast<int>(t->rows.size());
-  if (topRow < 0 || topRow > bottomRow || bottomRow >= rows || leftColumn < 0 || leftColumn > rightColumn) return false;
+  if (topRow < 0 || topRow > bottomRow || bottomRow >= rows || leftColumn < 0 || leftColumn > rightColumn)
+    return false;
   d->selectedTable = table;
   d->selTopRow = topRow;
   d->selBottomRow = bottomRow;
@@ -327,9 +345,11 @@ void F_ApiSetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, con
   if (!d) return setErrno(FE_BadDocId);
   if (propNum != FP_TextSelection || objId != docId) return setErrno(FE_BadPropNum);
   if (!setVal) return setErrno(FE_BadParameter);
-  if (!paragraphOrZero(*d, setVal->beg.objId) || !paragraphOrZero(*d, setVal->end.objId)) return setErrno(FE_BadObjId);
+  if (!paragraphOrZero(*d, setVal->beg.objId) || !paragraphOrZero(*d, setVal->end.objId))
+    return setErrno(FE_BadObjId);
   d->textSelection = *setVal;
-  d->elementSelection = {fdk::model::toElementLoc(*d, setVal->beg), fdk::model::toElementLoc(*d, setVal->end)};
+  d->elementSelection = {fdk::model::toElementLoc(*d, setVal->beg),
+                         fdk::model::toElementLoc(*d, setVal->end)};
   d->selectedTable = 0;
 }
 
@@ -357,7 +377,8 @@ F_ElementRangeT F_ApiGetElementRange(F_ObjHandleT docId, F_ObjHandleT objId, Int
   return d->elementSelection;
 }
 
-void F_ApiSetElementRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const F_ElementRangeT *setVal) {
+void F_ApiSetElementRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum,
+                          const F_ElementRangeT *setVal) {
   Document *d = selectionDocument(docId, objId);
   if (!d) return setErrno(FE_BadDocId);
   if (propNum != FP_ElementSelection) return setErrno(FE_BadPropNum);
@@ -371,7 +392,8 @@ void F_ApiSetElementRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, 
     return loc;
   };
   d->elementSelection = {normal(setVal->beg), normal(setVal->end)};
-  d->textSelection = {fdk::model::toTextLoc(*d, d->elementSelection.beg), fdk::model::toTextLoc(*d, d->elementSelection.end)};
+  d->textSelection = {fdk::model::toTextLoc(*d, d->elementSelection.beg),
+                      fdk::model::toTextLoc(*d, d->elementSelection.end)};
   d->selectedTable = 0;
 }
 
@@ -382,7 +404,8 @@ IntT F_ApiScrollToText(F_ObjHandleT docId, const F_TextRangeT *range) {
   auto *p = state().store.findAs<fdk::model::Paragraph>(range->beg.objId, FO_Pgf);
   if (!p || p->owner != docId) return fail<IntT>(FE_BadObjId, FE_BadObjId);
   fdk::model::ensureLayout(*d);
-  auto *frame = state().store.findAs<fdk::model::TextFrame>(fdk::model::frameAtOffset(*p, range->beg.offset), FO_TextFrame);
+  auto *frame = state().store.findAs<fdk::model::TextFrame>(fdk::model::frameAtOffset(*p, range->beg.offset),
+                                                            FO_TextFrame);
   if (frame) d->currentPage = frame->page;
   transcript().record("scroll", std::to_string(range->beg.objId) + ":" + std::to_string(range->beg.offset));
   return FE_Success;
@@ -397,11 +420,14 @@ IntT F_ApiClear(F_ObjHandleT docId, IntT flags) {
   if (sel.beg.childId && sel.beg.parentId == sel.end.parentId && sel.beg.childId != sel.end.childId &&
       sel.beg.offset == 0 && sel.end.offset == 0) {
     std::vector<F_ObjHandleT> doomed;
-    for (F_ObjHandleT e = sel.beg.childId; e && e != sel.end.childId; e = F_ApiGetId(docId, e, FP_NextSiblingElement)) doomed.push_back(e);
+    for (F_ObjHandleT e = sel.beg.childId; e && e != sel.end.childId;
+         e = F_ApiGetId(docId, e, FP_NextSiblingElement))
+      doomed.push_back(e);
     for (F_ObjHandleT e : doomed) fdk::model::deleteOwned(e);
     d->elementSelection = {};
     d->textSelection = {};
-    transcript().record("clear", std::to_string(doomed.size()) + " element(s) flags " + std::to_string(flags));
+    transcript().record("clear",
+                        std::to_string(doomed.size()) + " element(s) flags " + std::to_string(flags));
     return FE_Success;
   }
   // Text of unstructured paragraphs of one flow.
@@ -413,7 +439,8 @@ IntT F_ApiClear(F_ObjHandleT docId, IntT flags) {
   std::vector<F_ObjHandleT> doomed;
   if (first != last) {
     bool reached = false;
-    for (F_ObjHandleT p = F_ApiGetId(docId, first->handle(), FP_NextPgfInFlow); p && !reached; p = F_ApiGetId(docId, p, FP_NextPgfInFlow)) {
+    for (F_ObjHandleT p = F_ApiGetId(docId, first->handle(), FP_NextPgfInFlow); p && !reached;
+         p = F_ApiGetId(docId, p, FP_NextPgfInFlow)) {
       doomed.push_back(p);
       reached = p == last->handle();
     }
@@ -421,7 +448,8 @@ IntT F_ApiClear(F_ObjHandleT docId, IntT flags) {
   } else if (text.end.offset < text.beg.offset) {
     return FE_Success;
   }
-  std::string keepEnd = last->text.substr(fdk::model::byteIndex(last->text, std::min(text.end.offset, last->length)));
+  std::string keepEnd =
+      last->text.substr(fdk::model::byteIndex(last->text, std::min(text.end.offset, last->length)));
   first->text.resize(fdk::model::byteIndex(first->text, std::min(text.beg.offset, first->length)));
   for (F_ObjHandleT p : doomed) fdk::model::deleteOwned(p);
   first->text += keepEnd;

@@ -41,9 +41,12 @@ IntT takeTextAnswer(std::deque<TextAnswer> &answers, const char *category, const
 // The script's word for an alert button.
 const char *buttonWord(fdk::host::AlertButton button) {
   switch (button) {
-    case fdk::host::AlertButton::OK: return "ok";
-    case fdk::host::AlertButton::Yes: return "yes";
-    case fdk::host::AlertButton::No: return "no";
+    case fdk::host::AlertButton::OK:
+      return "ok";
+    case fdk::host::AlertButton::Yes:
+      return "yes";
+    case fdk::host::AlertButton::No:
+      return "no";
   }
   return "";
 }
@@ -72,8 +75,9 @@ IntT F_ApiAlert(ConStringT message, IntT type) {
     // A button the alert does not have is the script's fault: the default is pressed.
     bool okOnly = type == FF_ALERT_CONTINUE_NOTE;
     if (given.button && (*given.button == fdk::host::AlertButton::OK) != okOnly) {
-      std::string fault = std::string("alert ") + fdk::model::buttonWord(*given.button) + " does not fit the alert \"" +
-                          escape(message ? message : "") + "\", which has " + (okOnly ? "only OK" : "Yes and No");
+      std::string fault = std::string("alert ") + fdk::model::buttonWord(*given.button) +
+                          " does not fit the alert \"" + escape(message ? message : "") + "\", which has " +
+                          (okOnly ? "only OK" : "Yes and No");
       s.scriptFaults.push_back(fdk::host::ScriptFault{given.line, fault});
       scripted = false;
     } else {
@@ -90,7 +94,8 @@ IntT F_ApiAlert(ConStringT message, IntT type) {
 }
 
 IntT F_ApiPromptString(StringT *answer, ConStringT message, ConStringT defaultText) {
-  std::string shown = "\"" + escape(message ? message : "") + "\" [" + escape(defaultText ? defaultText : "") + "]";
+  std::string shown =
+      "\"" + escape(message ? message : "") + "\" [" + escape(defaultText ? defaultText : "") + "]";
   return fdk::model::takeTextAnswer(state().promptAnswers, "prompt", "a prompt", shown, answer);
 }
 
@@ -121,13 +126,12 @@ void F_ApiReturnValue(IntT value) {
 }
 
 IntT F_ApiNotification(IntT notification, BoolT onOff) {
-  if (notification <= 0 || notification >= FA_Note_Num)
-    return fail<IntT>(FE_BadParameter, FE_BadParameter);
+  if (notification <= 0 || notification >= FA_Note_Num) return fail<IntT>(FE_BadParameter, FE_BadParameter);
   state().requested[notification] = onOff != 0;
   std::string name = fdk::host::notificationName(notification);
-  transcript().record("notification-request", std::to_string(notification) +
-                                                  (name.empty() ? "" : " " + name) +
-                                                  (onOff ? " on" : " off"));
+  transcript().record(
+      "notification-request",
+      std::to_string(notification) + (name.empty() ? "" : " " + name) + (onOff ? " on" : " off"));
   return FE_Success;
 }
 

@@ -181,8 +181,8 @@ BOOL Beep(DWORD frequency, DWORD duration) {
   return 1;
 }
 
-intptr_t ShellExecuteA(void *, const char *verb, const char *file, const char *parameters,
-                       const char *, int) {
+intptr_t ShellExecuteA(void *, const char *verb, const char *file, const char *parameters, const char *,
+                       int) {
   std::string target = file ? file : "";
   std::string params = parameters ? parameters : "";
   std::string how = verb ? verb : "open";

@@ -1,7 +1,7 @@
 // bramble-host end to end: load a deliverable, start it, play a script, and read
 // the transcript it prints.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,7 +44,8 @@ HostRun runHost(std::vector<std::string> args, const std::string *script = nullp
   fs::path dir = fs::temp_directory_path() / ("hb_e2e_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "root");
-  if (std::find(args.begin(), args.end(), "--root") == args.end()) args.insert(args.begin(), {"--root", (dir / "root").string()});
+  if (std::find(args.begin(), args.end(), "--root") == args.end())
+    args.insert(args.begin(), {"--root", (dir / "root").string()});
   if (script) {
     std::ofstream(dir / "script.txt") << *script;
     args.push_back((dir / "script.txt").string());
@@ -91,7 +92,8 @@ TEST(Host, StartsTheDeliverableAndPrintsItsStartUp) {
 }
 
 TEST(Host, EveryDeliverableRegistersUnderItsRelease) {
-  const std::pair<const char *, int> releases[] = {{"FM2019", 15}, {"FM2020", 16}, {"FM2022", 17}, {"FM18", 18}};
+  const std::pair<const char *, int> releases[] = {
+      {"FM2019", 15}, {"FM2020", 16}, {"FM2022", 17}, {"FM18", 18}};
   for (const auto &[release, version] : releases) {
     SCOPED_TRACE(release);
     HostRun run = runHost({deliverable(release)});
@@ -140,12 +142,26 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
       {{deliverable("FM2022")}, "command 9999\n", 2, "script line 1: no command 9999 is defined"},
       {{deliverable("FM2022")}, "alert maybe\n", 2, "script line 1: alert wants ok, yes or no"},
       {{deliverable("FM2022")}, "alert cancel\n", 2, "script line 1: alert wants ok, yes or no"},
-      {{deliverable("FM2022")}, "\n\nexit-status -1\n", 2, "script line 3: exit-status wants a number, 0 or more"},
-      {{deliverable("FM2022"), "/no/such/script"}, "", 2, "cannot read the script /no/such/script: No such file or directory"},
-      {{"--root", "/no/such/root", deliverable("FM2022")}, "", 2, "the root folder /no/such/root does not exist"},
-      {{"--delivered", "/no/such/folder", deliverable("FM2022")}, "", 2,
+      {{deliverable("FM2022")},
+       "\n\nexit-status -1\n",
+       2,
+       "script line 3: exit-status wants a number, 0 or more"},
+      {{deliverable("FM2022"), "/no/such/script"},
+       "",
+       2,
+       "cannot read the script /no/such/script: No such file or directory"},
+      {{"--root", "/no/such/root", deliverable("FM2022")},
+       "",
+       2,
+       "the root folder /no/such/root does not exist"},
+      {{"--delivered", "/no/such/folder", deliverable("FM2022")},
+       "",
+       2,
        "the folder of the delivered files /no/such/folder does not exist"},
-      {{deliverable("FM2022")}, "dialog D wiggle 1\n", 2, "dialog actions are click, set, select, double-click"},
+      {{deliverable("FM2022")},
+       "dialog D wiggle 1\n",
+       2,
+       "dialog actions are click, set, select, double-click"},
       {{deliverable("FM2022")}, "dialog D set 1\n", 2, "dialog set wants an item number and a value"},
       {{"--host-version", "x", deliverable("FM2022")}, "", 2, "--host-version wants M or M.m"},
       {{"--clock", "yesterday", deliverable("FM2022")}, "", 2, "--clock wants"},
@@ -163,7 +179,8 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
   fs::path root = fs::temp_directory_path() / ("hb_e2e_root_" + std::to_string(getpid()));
   fs::remove_all(root);
   fs::copy(std::string(HB_EXAMPLES_DIR) + "/root", root, fs::copy_options::recursive);
-  HostRun run = runHost({"--root", root.string(), deliverable("FM2022"), std::string(HB_EXAMPLES_DIR) + "/demo.script"});
+  HostRun run = runHost(
+      {"--root", root.string(), deliverable("FM2022"), std::string(HB_EXAMPLES_DIR) + "/demo.script"});
   EXPECT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_TRUE(run.has("open: C:\\Books\\Sample\\sample.book")) << run.out;
   EXPECT_TRUE(run.has("open: C:\\Books\\Sample\\install.fm (hidden)"));
@@ -177,18 +194,20 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
   EXPECT_TRUE(run.has("tree:   Chapter"));  // the book's structure: a chapter element per component
   EXPECT_TRUE(fs::exists(root / "C" / "Books" / "Sample" / "intro-copy.fm"));
   // A first start makes the user's settings folder with copies of the settings files.
-  fs::path user = root / "C" / "Users" / "author" / "AppData" / "Roaming" / "Adobe" / "FrameMaker" / "17" / "Harbrook" /
-                  "HB_BrambleKit";
+  fs::path user = root / "C" / "Users" / "author" / "AppData" / "Roaming" / "Adobe" / "FrameMaker" / "17" /
+                  "Harbrook" / "HB_BrambleKit";
   EXPECT_TRUE(fs::exists(user / "HB_BrambleKit.ini"));
   EXPECT_TRUE(fs::exists(user / "HB_BrambleKit_Settings.fm"));
   EXPECT_TRUE(fs::exists(user / "HB_BrambleKit_Settings.txt"));
   EXPECT_TRUE(run.has("shortcut \\\\!ee"));  // Expand Elements takes its shortcut from the settings file
   // The version, a command whose question the user answers, and what it did.
-  EXPECT_NE(run.out.find("alert: type 3 \"-- HB Bramble Kit Message --\\n\\nInternal version, yo.  v"), std::string::npos);
+  EXPECT_NE(run.out.find("alert: type 3 \"-- HB Bramble Kit Message --\\n\\nInternal version, yo.  v"),
+            std::string::npos);
   EXPECT_NE(run.out.find("Are you sure you want to continue?\" -> Yes\n"), std::string::npos);
-  EXPECT_TRUE(run.has("alert: type 3 \"-- HB Bramble Kit Message --\\n\\n1 character formats deleted.\" -> OK (default)"));
+  EXPECT_TRUE(run.has(
+      "alert: type 3 \"-- HB Bramble Kit Message --\\n\\n1 character formats deleted.\" -> OK (default)"));
   EXPECT_TRUE(run.has("close: C:\\Books\\Sample\\sample.book"));  // Close All Files
-  EXPECT_EQ(run.out.find("warning:"), std::string::npos);  // every answer was used
+  EXPECT_EQ(run.out.find("warning:"), std::string::npos);         // every answer was used
   EXPECT_TRUE(run.has("end: ok"));
   fs::remove_all(root);
 }
@@ -215,7 +234,7 @@ TEST(Host, ANewRootGetsThePluginsDeliveredFilesOnce) {
   EXPECT_TRUE(first.has("install: " + folder + "\\HB_BrambleKit_Settings.fm"));
   EXPECT_TRUE(first.has("install: " + folder + "\\HB_BrambleKit_Settings.txt"));
   EXPECT_LT(first.out.find("install:"), first.out.find("host: FrameMaker"));  // before FrameMaker starts
-  EXPECT_EQ(first.out.find("alert:"), std::string::npos) << first.out;     // a clean first start
+  EXPECT_EQ(first.out.find("alert:"), std::string::npos) << first.out;        // a clean first start
   EXPECT_EQ(readFile(plugins / "HB_BrambleKit_Settings.txt"),
             readFile(std::string(HB_RESOURCES_DIR) + "/HB_BrambleKit_Settings.txt"));
 
@@ -228,7 +247,8 @@ TEST(Host, ANewRootGetsThePluginsDeliveredFilesOnce) {
   EXPECT_TRUE(again.has("install: " + folder + "\\HB_BrambleKit_Settings.fm")) << again.out;
   EXPECT_FALSE(again.has("install: " + folder + "\\HB_BrambleKit_Settings.txt"));
   EXPECT_FALSE(again.has("install: folder " + folder));
-  EXPECT_NE(readFile(plugins / "hb_bramblekit_settings.TXT").find("; the user's own line"), std::string::npos);
+  EXPECT_NE(readFile(plugins / "hb_bramblekit_settings.TXT").find("; the user's own line"),
+            std::string::npos);
   fs::remove_all(root);
 }
 
@@ -243,14 +263,22 @@ TEST(Host, AlertAnswersFitTheAlertAndEveryAnswerIsUsed) {
       {"alert OK\ncommand hbbk_Help_About\n", 0, {"end: ok"}, ""},
       {"alert No\ncommand hbbk_CloseAllFiles\n", 0, {"end: ok"}, ""},
       // Yes to an alert with OK only, OK to one with Yes and No: the line that gave it is at fault.
-      {"alert yes\necho x\ncommand hbbk_Help_About\necho not reached\n", 2, {"end: failed"},
-       "script line 1: alert yes does not fit the alert \"-- HB Bramble Kit Message --\\n\\nInternal version"},
-      {"\nalert ok\ncommand hbbk_CloseAllFiles\n", 2, {},
-       "script line 2: alert ok does not fit the alert \"-- HB Bramble Kit Message --\\n\\nThis command will close "
-       "all files without saving them. Are you sure you want to continue? (You can blame Tandry afterwards)\", which "
+      {"alert yes\necho x\ncommand hbbk_Help_About\necho not reached\n",
+       2,
+       {"end: failed"},
+       "script line 1: alert yes does not fit the alert \"-- HB Bramble Kit Message --\\n\\nInternal "
+       "version"},
+      {"\nalert ok\ncommand hbbk_CloseAllFiles\n",
+       2,
+       {},
+       "script line 2: alert ok does not fit the alert \"-- HB Bramble Kit Message --\\n\\nThis command will "
+       "close "
+       "all files without saving them. Are you sure you want to continue? (You can blame Tandry "
+       "afterwards)\", which "
        "has Yes and No"},
       // Answers nobody asked for are named with their lines.
-      {"alert yes\n# a comment\nprompt-cancel\nchoose C:\\x.fm\n", 0,
+      {"alert yes\n# a comment\nprompt-cancel\nchoose C:\\x.fm\n",
+       0,
        {"warning: script line 1: \"alert yes\" was never asked for",
         "warning: script line 3: \"prompt-cancel\" was never asked for",
         "warning: script line 4: \"choose C:\\x.fm\" was never asked for"},

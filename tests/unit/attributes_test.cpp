@@ -78,7 +78,8 @@ TEST_F(Attributes, ValuesAndTheirAbsence) {
 TEST_F(Attributes, ValueListsSplitAndDefaults) {
   EXPECT_EQ(takeStrings(hb_GetAttributeValues(doc, first, "Tags", -1, 1, 0)),
             (std::vector<std::string>{"a", "", "b", "a", "c", "a"}));
-  EXPECT_EQ(takeStrings(hb_GetAttributeValues(doc, second, "Tags", -1, 1, 1)), (std::vector<std::string>{"x", "y"}));
+  EXPECT_EQ(takeStrings(hb_GetAttributeValues(doc, second, "Tags", -1, 1, 1)),
+            (std::vector<std::string>{"x", "y"}));
   EXPECT_TRUE(takeStrings(hb_GetAttributeValues(doc, second, "Tags", -1, 1, 0)).empty());
   EXPECT_TRUE(takeStrings(hb_GetAttributeValues(doc, second, "Tags", 99, 0, 1)).empty());
 
@@ -125,9 +126,11 @@ TEST_F(Attributes, WritersChangeOneEntry) {
 
   F_StringsT words = makeStrings({"p", "q"});
   hb_SetAttributeValues(doc, second, "Tags", -1, &words, 1);
-  EXPECT_EQ(takeStrings(hb_GetAttributeValues(doc, second, "Tags", -1, 0, 0)), (std::vector<std::string>{"p q"}));
+  EXPECT_EQ(takeStrings(hb_GetAttributeValues(doc, second, "Tags", -1, 0, 0)),
+            (std::vector<std::string>{"p q"}));
   hb_SetAttributeValues(doc, second, "Tags", -1, &words, 0);
-  EXPECT_EQ(takeStrings(hb_GetAttributeValues(doc, second, "Tags", -1, 0, 0)), (std::vector<std::string>{"p", "q"}));
+  EXPECT_EQ(takeStrings(hb_GetAttributeValues(doc, second, "Tags", -1, 0, 0)),
+            (std::vector<std::string>{"p", "q"}));
   hb_StringsFree(&words);
 
   hb_gError = 0;
@@ -137,7 +140,8 @@ TEST_F(Attributes, WritersChangeOneEntry) {
 
 TEST_F(Attributes, AddRemoveAndCopyValues) {
   EXPECT_EQ(hb_AddAttributeValueUpTo(doc, second, "Id", "more", 1), 0);  // full: unchanged
-  EXPECT_EQ(takeStrings(hb_GetAttributeValues(doc, second, "Id", -1, 0, 0)), (std::vector<std::string>{"i2"}));
+  EXPECT_EQ(takeStrings(hb_GetAttributeValues(doc, second, "Id", -1, 0, 0)),
+            (std::vector<std::string>{"i2"}));
   EXPECT_EQ(hb_AddAttributeValueUpTo(doc, second, "Id", "more", -1), 0);
   EXPECT_EQ(takeStrings(hb_GetAttributeValues(doc, second, "Id", -1, 0, 0)),
             (std::vector<std::string>{"i2", "more"}));

@@ -26,7 +26,8 @@ class AttributeLists : public LibraryTest {
     std::string out;
     for (UIntT i = 0; attrs.val && i < attrs.len; ++i) {
       out += std::string(attrs.val[i].name) + "=";
-      for (UIntT v = 0; v < attrs.val[i].values.len; ++v) out += std::string(v ? "," : "") + attrs.val[i].values.val[v];
+      for (UIntT v = 0; v < attrs.val[i].values.len; ++v)
+        out += std::string(v ? "," : "") + attrs.val[i].values.val[v];
       out += ";";
     }
     return out;
@@ -95,7 +96,8 @@ TEST_F(AttributeLists, BlankValuesAndShowing) {
   hb_AttributesShow(&list, 1);
   std::string expected =
       "---------------------\nATTRIBUTE:  A\n  - allow: 2\n  - valflags: 0\n\nVALUES:\n  ->x<-\n"
-      "---------------------\n\n---------------------\nATTRIBUTE:  B\n  - allow: 0\n  - valflags: 0\n\nVALUES:\n"
+      "---------------------\n\n---------------------\nATTRIBUTE:  B\n  - allow: 0\n  - valflags: "
+      "0\n\nVALUES:\n"
       "---------------------\n\n\n";
   EXPECT_EQ(fdk::host::console(), expected);
   ASSERT_EQ(transcript("alert").size(), 1u);
@@ -107,20 +109,21 @@ class Collections : public LibraryTest {
   F_ObjHandleT doc = 0, root = 0;
   void SetUp() override {
     LibraryTest::SetUp();
-    writeFile("C:\\ids.fm",
-              "<fm-document version=\"1\"><element-definitions>"
-              "<element-definition name=\"Doc\"><attribute name=\"Id\" type=\"7\"/>"
-              "<attribute name=\"Status\" type=\"0\"><default>Draft</default></attribute></element-definition>"
-              "<element-definition name=\"Sec\"><attribute name=\"Key\" type=\"7\"/>"
-              "<attribute name=\"Ref\" type=\"8\"/><attribute name=\"Status\" type=\"0\"/></element-definition>"
-              "</element-definitions><flow name=\"A\" main=\"yes\"><element tag=\"Doc\">"
-              "<attribute name=\"Id\"><value>d1</value></attribute>"
-              "<element tag=\"Sec\"><attribute name=\"Key\"><value>s1</value></attribute>"
-              "<attribute name=\"Ref\"><value>d1</value></attribute>"
-              "<attribute name=\"Status\"><value>Final</value></attribute></element>"
-              "<element tag=\"Sec\"><attribute name=\"Key\"><value>s2</value></attribute>"
-              "<attribute name=\"Status\"><value>Final</value></attribute></element>"
-              "</element></flow></fm-document>");
+    writeFile(
+        "C:\\ids.fm",
+        "<fm-document version=\"1\"><element-definitions>"
+        "<element-definition name=\"Doc\"><attribute name=\"Id\" type=\"7\"/>"
+        "<attribute name=\"Status\" type=\"0\"><default>Draft</default></attribute></element-definition>"
+        "<element-definition name=\"Sec\"><attribute name=\"Key\" type=\"7\"/>"
+        "<attribute name=\"Ref\" type=\"8\"/><attribute name=\"Status\" type=\"0\"/></element-definition>"
+        "</element-definitions><flow name=\"A\" main=\"yes\"><element tag=\"Doc\">"
+        "<attribute name=\"Id\"><value>d1</value></attribute>"
+        "<element tag=\"Sec\"><attribute name=\"Key\"><value>s1</value></attribute>"
+        "<attribute name=\"Ref\"><value>d1</value></attribute>"
+        "<attribute name=\"Status\"><value>Final</value></attribute></element>"
+        "<element tag=\"Sec\"><attribute name=\"Key\"><value>s2</value></attribute>"
+        "<attribute name=\"Status\"><value>Final</value></attribute></element>"
+        "</element></flow></fm-document>");
     doc = openFile("C:\\ids.fm");
     root = hb_GetRootElement(doc, "", 0);
   }
@@ -143,10 +146,13 @@ TEST_F(Collections, ValuesOfAnAttributeInDocumentOrder) {
   EXPECT_EQ(takeStrings(hb_CollectAttributeValues(doc, "", 0, "<unique_id>", &elements, 0)),
             (Items{"d1", "s1", "s2"}));
   F_ObjHandleT sec1 = F_ApiGetId(doc, root, FP_FirstChildElement);
-  EXPECT_EQ(takeUInts(elements), (std::vector<UIntT>{root, sec1, F_ApiGetId(doc, sec1, FP_NextSiblingElement)}));
+  EXPECT_EQ(takeUInts(elements),
+            (std::vector<UIntT>{root, sec1, F_ApiGetId(doc, sec1, FP_NextSiblingElement)}));
   EXPECT_EQ(hb_gWalkStep, hb_WALK_NEXT);  // the caller's step is kept
-  EXPECT_EQ(takeStrings(hb_CollectAttributeValues(doc, "", 0, "Status", nullptr, 1)), (Items{"Draft", "Final", "Final"}));
-  EXPECT_EQ(takeStrings(hb_CollectAttributeValues(doc, "", 0, "Status", nullptr, 0)), (Items{"Final", "Final"}));
+  EXPECT_EQ(takeStrings(hb_CollectAttributeValues(doc, "", 0, "Status", nullptr, 1)),
+            (Items{"Draft", "Final", "Final"}));
+  EXPECT_EQ(takeStrings(hb_CollectAttributeValues(doc, "", 0, "Status", nullptr, 0)),
+            (Items{"Final", "Final"}));
   EXPECT_EQ(takeStrings(hb_CollectAttributeValues(doc, "Nowhere", 0, "Status", nullptr, 0)), (Items{}));
   EXPECT_EQ(takeStrings(hb_CollectAttributeValues(0, "", 0, "Status", nullptr, 0)), (Items{}));
 }

@@ -53,7 +53,8 @@ TEST_F(BookCursor, NestedGroupsAndDeepEndsClimbBackOut) {
       "<component type=\"group\" name=\"G\"><component type=\"folder\" name=\"F\">"
       "<component type=\"file\" path=\"deep.fm\"/></component></component>"
       "<component type=\"file\" path=\"after.fm\"/>");
-  EXPECT_EQ(walk(b, hb_COMPONENT_FILE), (std::vector<std::string>{"C:\\Books\\deep.fm", "C:\\Books\\after.fm"}));
+  EXPECT_EQ(walk(b, hb_COMPONENT_FILE),
+            (std::vector<std::string>{"C:\\Books\\deep.fm", "C:\\Books\\after.fm"}));
   F_ApiClose(b, 0);
 }
 
@@ -91,9 +92,9 @@ TEST_F(BookCursor, RunningOutOfStepsHandsOutNoContainer) {
 }
 
 TEST_F(BookCursor, DeletesEmptyContainersOnly) {
-  F_ObjHandleT b = book(
-      "<component type=\"folder\" name=\"Empty\"/><component type=\"group\" name=\"EmptyGroup\"/>" +
-      std::string(kNested));
+  F_ObjHandleT b =
+      book("<component type=\"folder\" name=\"Empty\"/><component type=\"group\" name=\"EmptyGroup\"/>" +
+           std::string(kNested));
   EXPECT_EQ(hb_DeleteEmptyBookContainers(b, 1, 0), 1);
   EXPECT_EQ(walk(b, hb_COMPONENT_ANY).front(), "EmptyGroup");
   EXPECT_EQ(hb_DeleteEmptyBookContainers(b, 1, 1), 1);

@@ -12,19 +12,20 @@ class Cleanup : public LibraryTest {
   F_ObjHandleT doc = 0;
   void SetUp() override {
     LibraryTest::SetUp();
-    writeFile("C:\\clean.fm",
-              "<fm-document version=\"1\"><formats>"
-              "<format kind=\"paragraph\" name=\"Body\"/><format kind=\"paragraph\" name=\"Heading\"/>"
-              "<format kind=\"character\" name=\"Emphasis\"/>"
-              "<format kind=\"variable\" name=\"ProductName\"/><format kind=\"variable\" name=\"Chapter\"/>"
-              "<format kind=\"variable\" name=\"BleedTab1\"/><format kind=\"variable\" name=\"bleedtab1\"/>"
-              "<format kind=\"variable\" name=\"Page Count\"><property num=\"1049\" value=\"1\"/></format>"
-              "</formats><pages><page kind=\"master\" name=\"Left\"/><page kind=\"master\" name=\"Unused\"/>"
-              "<page kind=\"master\" name=\"Right\"/><page kind=\"master\" name=\"Cover\"/>"
-              "<page kind=\"master\" name=\"Spare\"/><page kind=\"body\" master=\"Cover\"/></pages>"
-              "<graphics><inset path=\"D:\\Art\\Fig.TIFF\"/><rectangle/><inset path=\"C:\\A.tif\"/></graphics>"
-              "<cross-references><xref path=\"D:\\Docs\\Ch1.fm\"/><xref path=\"\"/></cross-references>"
-              "</fm-document>");
+    writeFile(
+        "C:\\clean.fm",
+        "<fm-document version=\"1\"><formats>"
+        "<format kind=\"paragraph\" name=\"Body\"/><format kind=\"paragraph\" name=\"Heading\"/>"
+        "<format kind=\"character\" name=\"Emphasis\"/>"
+        "<format kind=\"variable\" name=\"ProductName\"/><format kind=\"variable\" name=\"Chapter\"/>"
+        "<format kind=\"variable\" name=\"BleedTab1\"/><format kind=\"variable\" name=\"bleedtab1\"/>"
+        "<format kind=\"variable\" name=\"Page Count\"><property num=\"1049\" value=\"1\"/></format>"
+        "</formats><pages><page kind=\"master\" name=\"Left\"/><page kind=\"master\" name=\"Unused\"/>"
+        "<page kind=\"master\" name=\"Right\"/><page kind=\"master\" name=\"Cover\"/>"
+        "<page kind=\"master\" name=\"Spare\"/><page kind=\"body\" master=\"Cover\"/></pages>"
+        "<graphics><inset path=\"D:\\Art\\Fig.TIFF\"/><rectangle/><inset path=\"C:\\A.tif\"/></graphics>"
+        "<cross-references><xref path=\"D:\\Docs\\Ch1.fm\"/><xref path=\"\"/></cross-references>"
+        "</fm-document>");
     doc = openFile("C:\\clean.fm");
   }
   void TearDown() override {
@@ -39,7 +40,8 @@ class Cleanup : public LibraryTest {
   }
   Items insetPaths() {
     Items out;
-    for (F_ObjHandleT g = F_ApiGetId(0, doc, FP_FirstGraphicInDoc); g; g = F_ApiGetId(doc, g, FP_NextGraphicInDoc))
+    for (F_ObjHandleT g = F_ApiGetId(0, doc, FP_FirstGraphicInDoc); g;
+         g = F_ApiGetId(doc, g, FP_NextGraphicInDoc))
       if (FO_KindOf(g) == FO_Inset) out.push_back(takeString(F_ApiGetString(doc, g, FP_InsetFile)));
     return out;
   }
@@ -61,7 +63,8 @@ TEST_F(Cleanup, MasterPagesAndVariables) {
   EXPECT_EQ(names(FP_FirstMasterPageInDoc, FP_PageNext), (Items{"Left", "Right", "Cover"}));
   // System variables, the product names and BleedTab... stay; bleedtab1 goes.
   EXPECT_EQ(hb_DeleteUserVariables(doc, 0), 2);
-  EXPECT_EQ(names(FP_FirstVarFmtInDoc, FP_NextVarFmtInDoc), (Items{"ProductName", "BleedTab1", "Page Count"}));
+  EXPECT_EQ(names(FP_FirstVarFmtInDoc, FP_NextVarFmtInDoc),
+            (Items{"ProductName", "BleedTab1", "Page Count"}));
 }
 
 TEST_F(Cleanup, GraphicAndCrossReferencePaths) {

@@ -21,15 +21,18 @@ TEST_F(ColorTest, StopsWhenTheClientIsMissing) {
   Items alerts = transcript("alert");
   ASSERT_EQ(alerts.size(), 3u);
   std::string failed = std::to_string(FDK_CLIENT_CALL_FAILED);
-  EXPECT_NE(alerts[2].find("The command failed, returning the following integer:  " + failed), std::string::npos);
+  EXPECT_NE(alerts[2].find("The command failed, returning the following integer:  " + failed),
+            std::string::npos);
 }
 
 // A sample document whose highest-level element holds `children` sections.
 std::string sample(int children) {
-  std::string text = "<fm-document version=\"1\"><element-definitions>"
-                     "<element-definition name=\"Chapter\" type=\"1\"/><element-definition name=\"Section\" type=\"1\"/>"
-                     "</element-definitions><flow name=\"A\" main=\"yes\"><element tag=\"Chapter\">";
-  for (int i = 0; i < children; ++i) text += "<element tag=\"Section\"><text>s" + std::to_string(i) + "</text></element>";
+  std::string text =
+      "<fm-document version=\"1\"><element-definitions>"
+      "<element-definition name=\"Chapter\" type=\"1\"/><element-definition name=\"Section\" type=\"1\"/>"
+      "</element-definitions><flow name=\"A\" main=\"yes\"><element tag=\"Chapter\">";
+  for (int i = 0; i < children; ++i)
+    text += "<element tag=\"Section\"><text>s" + std::to_string(i) + "</text></element>";
   return text + "</element></flow></fm-document>";
 }
 
@@ -43,8 +46,11 @@ TEST_F(ColorTest, RunsTheWholeSequenceOrStopsAtAMissingSection) {
     const char *lastAlert;
   } cases[] = {
       {7, 2, "All done!"},
-      {6, 1, "could not find the second Section element (the seventh child of the highest-level element). Aborting"},
-      {5, 0, "could not find the first Section element (the sixth child of the highest-level element). Aborting"},
+      {6, 1,
+       "could not find the second Section element (the seventh child of the highest-level element). "
+       "Aborting"},
+      {5, 0,
+       "could not find the first Section element (the sixth child of the highest-level element). Aborting"},
   };
   writeFile("C:\\copy.fm", fixtureFile("chapter.fm"));
   for (const Case &c : cases) {
@@ -59,13 +65,19 @@ TEST_F(ColorTest, RunsTheWholeSequenceOrStopsAtAMissingSection) {
     fdk::host::transcript().clear();
     ColorPluginTest();
     std::string id = std::to_string(sampleDoc);
-    Items expected{"SetScheme---C---BogusCategory---BogusScheme", "SetScheme---C---Samples---External_Call_Sample",
-                   "ColorFile---External_Calls_Sample.fm---False", "SetScheme---F---Samples---External_Call_Sample",
-                   "SetParm---Filter_Type---D", "SetParm---Filter_SaveFirst---0",
-                   "FilterFile---External_Calls_Sample.fm---False", "ColorFile---" + std::to_string(copy) + "---False",
-                   "SetParm---Filter_Type---S", "FilterFile---External_Calls_Sample.fm---False",
+    Items expected{"SetScheme---C---BogusCategory---BogusScheme",
+                   "SetScheme---C---Samples---External_Call_Sample",
+                   "ColorFile---External_Calls_Sample.fm---False",
+                   "SetScheme---F---Samples---External_Call_Sample",
+                   "SetParm---Filter_Type---D",
+                   "SetParm---Filter_SaveFirst---0",
+                   "FilterFile---External_Calls_Sample.fm---False",
+                   "ColorFile---" + std::to_string(copy) + "---False",
+                   "SetParm---Filter_Type---S",
+                   "FilterFile---External_Calls_Sample.fm---False",
                    "RestoreFile---External_Calls_Sample.fm"};
-    F_ObjHandleT root = F_ApiGetId(sampleDoc, F_ApiGetId(0, sampleDoc, FP_MainFlowInDoc), FP_HighestLevelElement);
+    F_ObjHandleT root =
+        F_ApiGetId(sampleDoc, F_ApiGetId(0, sampleDoc, FP_MainFlowInDoc), FP_HighestLevelElement);
     for (int i = 0; i < c.checked; ++i) {
       std::string element = std::to_string(child(root, 5 + i));
       expected.push_back("ColorElement---" + id + "---" + element + "---True---False");

@@ -29,7 +29,8 @@ TEST_F(Commands, ShortcutsBecomeLabelSuffixes) {
     fdk::host::transcript().clear();
     EXPECT_NE(hb_DefineCommand(1, 0, tag, c.label, c.shortcut), 0u) << c.label;
     ASSERT_EQ(transcript("command-define").size(), 1u);
-    EXPECT_EQ(transcript("command-define")[0], std::string(c.line) + " views WYSIWYG View|Author View") << c.label;
+    EXPECT_EQ(transcript("command-define")[0], std::string(c.line) + " views WYSIWYG View|Author View")
+        << c.label;
   }
   // With a menu the command is added to it.
   F_ObjHandleT menu = F_ApiDefineMenu("TestMenu", "Test");

@@ -40,7 +40,8 @@ TEST_F(DocIo, SaveTakesTypeAndApplicationFromTheTarget) {
     std::string transcript;
   } cases[] = {
       {"C:\\Books\\out.XML", -1, "C:\\Books\\chapter.fm -> C:\\Books\\out.XML type 10"},
-      {"C:\\Books\\out.xml::DITA", -1, "C:\\Books\\chapter.fm -> C:\\Books\\out.xml type 10 application DITA"},
+      {"C:\\Books\\out.xml::DITA", -1,
+       "C:\\Books\\chapter.fm -> C:\\Books\\out.xml type 10 application DITA"},
       {"C:\\Books\\out.txt", -1, "C:\\Books\\chapter.fm -> C:\\Books\\out.txt type 6"},
       {"C:\\Books\\out.rtf", 100,
        "C:\\Books\\chapter.fm -> C:\\Books\\out.rtf type 8 filter \"0001ADBIRTF         Microsoft RTF1.6\""},

@@ -116,7 +116,8 @@ TEST_F(DocUtils, ChoosingAndLocatingFiles) {
   EXPECT_EQ(takeString(hb_LocateFile("C:/Docs//a.fm", 0, "", "")), "C:\\Docs\\a.fm");
   EXPECT_EQ(takeString(hb_LocateFile("a.fm", 0, "", "C:\\Docs")), "C:\\Docs\\a.fm");
   writeFile("C:\\Other\\Docs\\b.fm", "x");
-  EXPECT_EQ(takeString(hb_LocateFile("..\\Docs\\b.fm", 0, "C:\\Other\\sub\\x.fm", "")), "C:\\Other\\Docs\\b.fm");
+  EXPECT_EQ(takeString(hb_LocateFile("..\\Docs\\b.fm", 0, "C:\\Other\\sub\\x.fm", "")),
+            "C:\\Other\\Docs\\b.fm");
   EXPECT_EQ(takeString(hb_LocateFile("none.fm", 0, "C:\\Docs\\x.fm", "C:\\Docs")), "");
 }
 
@@ -156,7 +157,9 @@ TEST_F(DocUtils, SettingsMergeNeverLosesTheOldSettings) {
 
   // Both: the old one's definitions and formats join the new one, which is saved.
   writeFile(oldPath, fixtureFile("chapter.fm"));
-  writeFile(newPath, "<fm-document version=\"1\"><formats><format kind=\"paragraph\" name=\"New\"/></formats></fm-document>");
+  writeFile(newPath,
+            "<fm-document version=\"1\"><formats><format kind=\"paragraph\" "
+            "name=\"New\"/></formats></fm-document>");
   merged = hb_MergeSettingsDocuments(newPath, oldPath, "HB Bramble Kit", "2.44");
   ASSERT_NE(merged, 0u);
   EXPECT_NE(F_ApiGetNamedObject(merged, FO_CondFmt, "Internal"), 0u);
@@ -175,7 +178,8 @@ TEST_F(DocUtils, SettingsMergeThatCannotSaveFailsAndClosesWhatItOpened) {
   const char *oldPath = "C:\\Old\\settings.fm", *newPath = "C:\\New\\settings.fm";
   auto openDocs = [] {
     std::vector<F_ObjHandleT> docs;
-    for (F_ObjHandleT h = F_ApiGetId(0, 0, FP_FirstOpenDoc); h; h = F_ApiGetId(0, h, FP_NextOpenDoc)) docs.push_back(h);
+    for (F_ObjHandleT h = F_ApiGetId(0, 0, FP_FirstOpenDoc); h; h = F_ApiGetId(0, h, FP_NextOpenDoc))
+      docs.push_back(h);
     return docs;
   };
   auto succeeded = [&] {

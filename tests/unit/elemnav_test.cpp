@@ -26,7 +26,8 @@ TEST_F(Navigation, DepthCountsAndPositions) {
   } cases[] = {
       {para, "", 0, 1}, {para, "", 1, 3}, {para, "Emph", 0, 1}, {chapter, "Para", 1, 1}, {title, "", 1, 1},
   };
-  for (const auto &c : cases) EXPECT_EQ(hb_CountChildren(doc, c.element, c.tag, c.untagged), c.children) << c.tag;
+  for (const auto &c : cases)
+    EXPECT_EQ(hb_CountChildren(doc, c.element, c.tag, c.untagged), c.children) << c.tag;
   EXPECT_EQ(hb_CountSiblings(doc, two, "", 0), 2);
   EXPECT_EQ(hb_CountSiblings(doc, chapter, "", 0), 1);
   EXPECT_EQ(hb_CountChildren(0, para, "", 1), 0);

@@ -28,7 +28,7 @@ TEST_F(ElementTests, ContentAndEmptiness) {
 
 TEST_F(ElementTests, SingleTextContainers) {
   EXPECT_EQ(hb_IsSingleTextContainer(doc, para), 1);
-  EXPECT_EQ(hb_IsSingleTextContainer(doc, section), 0);  // two paragraphs
+  EXPECT_EQ(hb_IsSingleTextContainer(doc, section), 0);          // two paragraphs
   EXPECT_EQ(hb_IsSingleTextContainer(doc, child(table, 0)), 1);  // a table title
   EXPECT_EQ(hb_IsSingleTextContainer(doc, table), 0);
   EXPECT_EQ(hb_IsSingleTextContainer(doc, 12345), 0);
@@ -42,8 +42,8 @@ TEST_F(ElementTests, CatalogAndDefinitionLists) {
   EXPECT_EQ(hb_IsInElementCatalog(doc, "", noteDef, 4), 0);
   EXPECT_EQ(hb_IsInElementCatalog(doc, "NoSuchTag", 0, 0), 0);
   EXPECT_EQ(takeStrings(hb_ListElementDefs(doc, 0, 1)),
-            (Items{"Chapter", "Title", "Para", "Emph", "Section", "Note", "Empty", "Table", "TableTitle", "TableBody",
-                   "Row", "Cell"}));
+            (Items{"Chapter", "Title", "Para", "Emph", "Section", "Note", "Empty", "Table", "TableTitle",
+                   "TableBody", "Row", "Cell"}));
   EXPECT_EQ(takeStrings(hb_ListElementDefs(doc, 1, 1)),
             (Items{"Cell", "Chapter", "Emph", "Empty", "Note", "Para", "Row", "Section", "Table", "TableBody",
                    "TableTitle", "Title"}));

@@ -37,7 +37,8 @@ TEST_F(ElementText, TextOfElements) {
       {"a prefix is no text", note, 0, 0, 0, 0, "Mind the gap."},
       {"a table's content has no text of its own", table, 0, 0, 0, 0, ""},
   };
-  for (const auto &c : cases) EXPECT_EQ(text(c.element, c.first, c.max, c.whole, c.newlines), c.expected) << c.what;
+  for (const auto &c : cases)
+    EXPECT_EQ(text(c.element, c.first, c.max, c.whole, c.newlines), c.expected) << c.what;
 
   hb_gError = 0;
   EXPECT_EQ(takeString(hb_GetElementText(0, para, 0, 0, 0, 0)), "");
@@ -54,14 +55,17 @@ TEST_F(ElementText, LongTexts) {
   std::string body = "<element tag=\"P\"><text>" + twoByte + "</text></element>";
   std::string block(1000, 'x');
   for (int i = 0; i < 70; ++i) body += "<element tag=\"Q\"><text>" + block + "</text></element>";
-  writeFile("C:\\long.fm", "<fm-document version=\"1\"><element-definitions><element-definition name=\"Q\" type=\"1\""
-                           " text-range=\"yes\"/></element-definitions><flow name=\"A\"><element tag=\"R\">"
-                           "<element tag=\"S\">" + body.substr(body.find("<element tag=\"Q\"")) +
-                           "</element>" + body.substr(0, body.find("<element tag=\"Q\"")) + "</element></flow></fm-document>");
+  writeFile("C:\\long.fm",
+            "<fm-document version=\"1\"><element-definitions><element-definition name=\"Q\" type=\"1\""
+            " text-range=\"yes\"/></element-definitions><flow name=\"A\"><element tag=\"R\">"
+            "<element tag=\"S\">" +
+                body.substr(body.find("<element tag=\"Q\"")) + "</element>" +
+                body.substr(0, body.find("<element tag=\"Q\"")) + "</element></flow></fm-document>");
   F_ObjHandleT longDoc = openFile("C:\\long.fm");
   ASSERT_NE(longDoc, 0u);
   F_ObjHandleT root = hb_GetRootElement(longDoc, "", 0);
-  F_ObjHandleT s = F_ApiGetId(longDoc, root, FP_FirstChildElement), p = F_ApiGetId(longDoc, s, FP_NextSiblingElement);
+  F_ObjHandleT s = F_ApiGetId(longDoc, root, FP_FirstChildElement),
+               p = F_ApiGetId(longDoc, s, FP_NextSiblingElement);
   EXPECT_EQ(takeString(hb_GetElementText(longDoc, p, 0, 5, 0, 0)), twoByte.substr(0, 10));
   std::string all = takeString(hb_GetElementText(longDoc, s, 0, 0, 0, 0));
   EXPECT_EQ(all.size(), 66000u);
@@ -75,7 +79,8 @@ TEST_F(ElementText, NumberedTextAndPrefix) {
   EXPECT_EQ(takeString(hb_GetElementTextNumbered(doc, title, 0, 0, 1, 1)), "1.2 Getting started");
   EXPECT_EQ(takeString(hb_GetElementTextNumbered(doc, title, 7, 0, 1, 0)), "1.2\x08Get");
   EXPECT_EQ(takeString(hb_GetElementTextNumbered(doc, title, 0, 0, 0, 0)), "Getting started");
-  EXPECT_EQ(takeString(hb_GetElementTextNumbered(doc, section, 0, 0, 0, 0)), "Øne");  // always the first paragraph
+  EXPECT_EQ(takeString(hb_GetElementTextNumbered(doc, section, 0, 0, 0, 0)),
+            "Øne");  // always the first paragraph
   EXPECT_EQ(takeString(hb_GetElementPrefix(doc, note, 1)), "Note: ");
   EXPECT_EQ(takeString(hb_GetElementPrefix(doc, note, 0)), "Note:\x08");
   EXPECT_EQ(takeString(hb_GetElementPrefix(doc, title, 1)), "");
@@ -127,7 +132,8 @@ TEST_F(ElementText, RangesAroundElements) {
 }
 
 TEST_F(ElementText, SelectingAndRecognisingPlaces) {
-  for (IntT kind : {hb_BEFORE_ELEMENT, hb_AFTER_ELEMENT, hb_BEGINNING_OF_BRANCH, hb_SELECT_ELEMENT, hb_SELECT_CONTENTS}) {
+  for (IntT kind :
+       {hb_BEFORE_ELEMENT, hb_AFTER_ELEMENT, hb_BEGINNING_OF_BRANCH, hb_SELECT_ELEMENT, hb_SELECT_CONTENTS}) {
     ASSERT_EQ(hb_SelectElementRange(doc, para, kind), 1);
     EXPECT_EQ(hb_ElementSelectionRelation(doc, para), kind);
   }
@@ -172,7 +178,8 @@ TEST_F(ElementText, SelectedTableCells) {
   std::vector<UIntT> cells = takeUInts(hb_GetSelectedCells(doc, 0));
   ASSERT_EQ(cells.size(), 2u);
   EXPECT_EQ(F_ApiGetId(doc, cells[1], FP_Element), child(row2, 1));
-  EXPECT_EQ(takeUInts(hb_GetSelectedElements(doc, 0, 0)), (std::vector<UIntT>{child(row1, 1), child(row2, 1)}));
+  EXPECT_EQ(takeUInts(hb_GetSelectedElements(doc, 0, 0)),
+            (std::vector<UIntT>{child(row1, 1), child(row2, 1)}));
 }
 
 TEST_F(ElementText, SelectionKinds) {
@@ -223,15 +230,16 @@ TEST_F(ElementText, YesNoOfAnElement) {
     const char *name;
     IntT index, fallback, expected;
   } cases[] = {
-      {chapter, "Numbered", -1, 0, 1},  // the named attribute
-      {chapter, "", 0, 0, 1},           // the attribute at index 0
-      {chapter, "Missing", -1, 1, 1},   // no such attribute: the default
+      {chapter, "Numbered", -1, 0, 1},    // the named attribute
+      {chapter, "", 0, 0, 1},             // the attribute at index 0
+      {chapter, "Missing", -1, 1, 1},     // no such attribute: the default
       {child(section, 1), "", -1, 0, 1},  // the text, "Two": true
-      {title, "", -1, 0, 0},            // "Getti" is neither: the default
+      {title, "", -1, 0, 0},              // "Getti" is neither: the default
       {title, "", -1, 1, 1},
   };
   for (const auto &c : cases)
-    EXPECT_EQ(hb_GetElementBool(doc, c.element, c.name, c.index, c.fallback), c.expected) << c.name << c.index;
+    EXPECT_EQ(hb_GetElementBool(doc, c.element, c.name, c.index, c.fallback), c.expected)
+        << c.name << c.index;
 }
 
 }  // namespace

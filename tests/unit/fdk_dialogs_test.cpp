@@ -39,7 +39,8 @@ class Dialogs : public HostTest {
     Recorder::events.clear();
     Recorder::stayUpOnItem = -100;
     Recorder::nested = 0;
-    FdkClientCallbacksT callbacks{Recorder::none, Recorder::none, Recorder::dialogEvent, Recorder::notify, 17};
+    FdkClientCallbacksT callbacks{Recorder::none, Recorder::none, Recorder::dialogEvent, Recorder::notify,
+                                  17};
     fdk_RegisterClient(&callbacks);
   }
   F_ObjHandleT item(F_ObjHandleT dlg, int n) { return F_ApiDialogItemId(dlg, n); }
@@ -59,8 +60,12 @@ TEST_F(Dialogs, ResourcesAndItems) {
     int n;
     int kind, state;
     const char *label;
-  } cases[] = {{0, FO_DlgButton, 0, "OK"},    {2, FO_DlgCheckBox, 1, "Open the editor"}, {3, FO_DlgRadioButton, 1, "Left"},
-               {5, FO_DlgScrollList, -1, ""}, {8, FO_DlgBox, 0, ""},                    {9, FO_DlgTriBox, 2, "Mixed"},
+  } cases[] = {{0, FO_DlgButton, 0, "OK"},
+               {2, FO_DlgCheckBox, 1, "Open the editor"},
+               {3, FO_DlgRadioButton, 1, "Left"},
+               {5, FO_DlgScrollList, -1, ""},
+               {8, FO_DlgBox, 0, ""},
+               {9, FO_DlgTriBox, 2, "Mixed"},
                {10, FO_DlgTitledList, -1, ""}};
   for (const auto &c : cases) {
     EXPECT_EQ(FO_KindOf(item(dlg, c.n)), c.kind) << c.n;
@@ -87,13 +92,13 @@ TEST_F(Dialogs, ResourcesAndItems) {
 
 TEST_F(Dialogs, ModalDialogPlaysTheQueuedActions) {
   F_ObjHandleT dlg = F_ApiOpenResource(FO_DialogResource, "Test_Options");
-  act(DialogAction::Click, 2);             // the check box turns off
-  act(DialogAction::Click, 4);             // the other radio button
+  act(DialogAction::Click, 2);  // the check box turns off
+  act(DialogAction::Click, 4);  // the other radio button
   act(DialogAction::Select, 5, 1);
   act(DialogAction::Type, 6, 0, "typed");
   act(DialogAction::DoubleClick, 10, 1);
-  act(DialogAction::Click, 0);             // OK closes it
-  act(DialogAction::Click, 1);             // left for the next time
+  act(DialogAction::Click, 0);  // OK closes it
+  act(DialogAction::Click, 1);  // left for the next time
   EXPECT_EQ(F_ApiModalDialog(3, dlg), FE_Success);
   EXPECT_EQ(Recorder::events, (Items{"3:2", "3:4", "3:5", "3:6", "3:10", "3:0"}));
   // The values stay readable after the dialog closed.
@@ -119,8 +124,8 @@ TEST_F(Dialogs, StayingUpNestingAndRunningOut) {
   Recorder::nested = inner;    // an event on item 7 opens the inner dialog
   act(DialogAction::Click, 0);
   act(DialogAction::Set, 7, 0);
-  act(DialogAction::Click, 1);  // closes the inner one (it asks first)
-  act(DialogAction::Click, 11);  // insensitive: refused, reported
+  act(DialogAction::Click, 1);                // closes the inner one (it asks first)
+  act(DialogAction::Click, 11);               // insensitive: refused, reported
   act(DialogAction::Set, FV_DlgCloseBox, 1);  // the close box can only be clicked: refused, reported
   act(DialogAction::Click, FV_DlgCloseBox);
   EXPECT_EQ(F_ApiModalDialog(3, outer), FE_Success);

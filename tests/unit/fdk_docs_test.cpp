@@ -103,8 +103,8 @@ TEST_F(Docs, OpenVisibleHiddenAndAgain) {
 
   F_ObjHandleT doc = open("C:\\Books\\chapter.fm");
   EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveDoc), doc);
-  EXPECT_EQ(open("c:/books/CHAPTER.FM"), doc);  // already open
-  EXPECT_EQ(F_ApiGetId(0, 0, FP_FirstOpenDoc), hidden);     // FrameMaker's order: the order of opening
+  EXPECT_EQ(open("c:/books/CHAPTER.FM"), doc);           // already open
+  EXPECT_EQ(F_ApiGetId(0, 0, FP_FirstOpenDoc), hidden);  // FrameMaker's order: the order of opening
   EXPECT_EQ(F_ApiGetId(0, hidden, FP_NextOpenDoc), doc);
   EXPECT_EQ(F_ApiGetId(0, doc, FP_NextOpenDoc), 0u);
 
@@ -153,7 +153,8 @@ TEST_F(Docs, MalformedFilesAreRefusedAndChangeNothing) {
       {"<fm-document version=\"1\"><flow/></fm-document>", "<flow> lacks the attribute name"},
       {"<fm-document version=\"1\"><formats><format kind=\"odd\" name=\"x\"/></formats></fm-document>",
        "unknown format kind odd"},
-      {"<fm-document version=\"1\"><flow name=\"A\"><element tag=\"a\"/><element tag=\"b\"/></flow></fm-document>",
+      {"<fm-document version=\"1\"><flow name=\"A\"><element tag=\"a\"/><element "
+       "tag=\"b\"/></flow></fm-document>",
        "two highest-level elements"},
   };
   std::string deep = "<fm-book version=\"1\">";
@@ -221,7 +222,8 @@ TEST_F(Docs, BooksWalkNestedComponents) {
   EXPECT_EQ(F_ApiGetInt(0, extras, FP_ComponentKind), 64);
 
   std::vector<std::string> depthFirst;
-  for (F_ObjHandleT c = front; c; c = F_ApiGetId(0, c, FP_NextComponentInBookOrder)) depthFirst.push_back(str(c, FP_Name));
+  for (F_ObjHandleT c = front; c; c = F_ApiGetId(0, c, FP_NextComponentInBookOrder))
+    depthFirst.push_back(str(c, FP_Name));
   EXPECT_EQ(depthFirst, (std::vector<std::string>{"C:\\Books\\front.fm", "Part 1", "C:\\Books\\ch\\one.fm",
                                                   "Extras", "D:\\shared\\two.fm", "C:\\Books\\index.fm"}));
   // The book's structure: an element per component that names one.
@@ -260,7 +262,8 @@ TEST_F(Docs, FunctionCodesOnTheActiveDocument) {
 }
 
 TEST_F(Docs, XmlImportAndExport) {
-  writeFile("C:\\in.xml", "<?xml version=\"1.0\"?>\n<Chapter Id=\"c1\"><Title>Hello <Emph>you</Emph></Title></Chapter>\n");
+  writeFile("C:\\in.xml",
+            "<?xml version=\"1.0\"?>\n<Chapter Id=\"c1\"><Title>Hello <Emph>you</Emph></Title></Chapter>\n");
   F_ObjHandleT doc = open("C:\\in.xml");
   ASSERT_NE(doc, 0u);
   F_ObjHandleT root = F_ApiGetId(0, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
@@ -283,14 +286,19 @@ TEST_F(Docs, NamedObjectsOfADocumentAndTheirDeletion) {
   FA_errno = 0;
   F_ObjHandleT red = F_ApiNewNamedObject(doc, FO_Color, "Red");
   EXPECT_EQ(F_ApiNewNamedObject(doc, FO_Color, "Red"), red);
-  EXPECT_EQ(F_ApiGetId(0, F_ApiGetNamedObject(doc, FO_Color, "Black"), FP_NextColorInDoc), red);  // next colour
+  EXPECT_EQ(F_ApiGetId(0, F_ApiGetNamedObject(doc, FO_Color, "Black"), FP_NextColorInDoc),
+            red);  // next colour
   EXPECT_NE(F_ApiGetNamedObject(doc, FO_ElementDef, "Para"), 0u);
   EXPECT_NE(F_ApiGetNamedObject(doc, FO_MasterPage, "Right"), 0u);
 
   EXPECT_EQ(F_ApiDelete(doc, cond), 0);
   EXPECT_EQ(F_ApiGetId(0, doc, FP_FirstCondFmtInDoc), 0u);
   EXPECT_EQ(F_ApiGetNamedObject(doc, FO_CondFmt, "Internal"), 0u);
-  F_ObjHandleT para = F_ApiGetId(0, F_ApiGetId(0, F_ApiGetId(0, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement), FP_FirstChildElement), FP_NextSiblingElement);
+  F_ObjHandleT para =
+      F_ApiGetId(0,
+                 F_ApiGetId(0, F_ApiGetId(0, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement),
+                            FP_FirstChildElement),
+                 FP_NextSiblingElement);
   F_ObjHandleT emphText = F_ApiGetId(0, F_ApiGetId(0, para, FP_LastChildElement), FP_FirstChildElement);
   EXPECT_EQ(F_ApiDelete(doc, para), 0);
   EXPECT_FALSE(F_ApiObjectValid(doc, emphText));  // what hung from it went too
@@ -308,7 +316,8 @@ TEST_F(Docs, AttributesFollowTheirDefinitions) {
     F_AttributesT attrs = F_ApiGetAttributes(doc, chapter);
     for (UIntT i = 0; i < attrs.len; ++i) {
       std::string item = attrs.val[i].name;
-      for (UIntT v = 0; v < attrs.val[i].values.len; ++v) item += std::string(v ? "," : "=") + attrs.val[i].values.val[v];
+      for (UIntT v = 0; v < attrs.val[i].values.len; ++v)
+        item += std::string(v ? "," : "=") + attrs.val[i].values.val[v];
       out.push_back(item);
     }
     F_ApiDeallocateAttributes(&attrs);
@@ -320,7 +329,8 @@ TEST_F(Docs, AttributesFollowTheirDefinitions) {
   char status[] = "Status", extra[] = "Extra", idName[] = "Id", fin[] = "Final", x[] = "x", y[] = "y";
   StringT finalValue[] = {fin};
   StringT extraValues[] = {x, y};
-  F_AttributeT set[] = {{status, {1, finalValue}, 0, 0}, {extra, {2, extraValues}, 0, 0}, {idName, {0, nullptr}, 0, 0}};
+  F_AttributeT set[] = {
+      {status, {1, finalValue}, 0, 0}, {extra, {2, extraValues}, 0, 0}, {idName, {0, nullptr}, 0, 0}};
   F_AttributesT list{3, set};
   F_ApiSetAttributes(doc, chapter, &list);
   EXPECT_EQ(listed(), (std::vector<std::string>{"Id", "Status=Final", "Extra=x,y"}));
@@ -373,15 +383,51 @@ TEST_F(Docs, HandlesCarryTheirKind) {
   EXPECT_NE(FO_KindOf(xref), FO_Var);
   EXPECT_EQ(str(xref, FP_XRefFile), "C:\\a.fm");
   // No two kinds share a number.
-  const IntT kinds[] = {FO_Session,       FO_Book,          FO_BookComponent,  FO_Doc,          FO_BodyPage,
-                        FO_MasterPage,    FO_RefPage,       FO_HiddenPage,     FO_Rectangle,    FO_Line,
-                        FO_TextFrame,     FO_Inset,         FO_AFrame,         FO_Footnote,     FO_XRef,
-                        FO_XRefFmt,       FO_Var,           FO_VarFmt,         FO_Flow,         FO_Pgf,
-                        FO_PgfFmt,        FO_CharFmt,       FO_CondFmt,        FO_Color,        FO_Tbl,
-                        FO_TblFmt,        FO_Row,           FO_Cell,           FO_ElementDef,   FO_Element,
-                        FO_DialogResource, FO_DlgButton,    FO_DlgCheckBox,    FO_DlgRadioButton, FO_DlgBox,
-                        FO_DlgScrollList, FO_DlgTextBox,    FO_DlgLabel,       FO_DlgTriBox,    FO_DlgTitledList,
-                        FO_Menu,          FO_Command,       FO_MenuItemSeparator, FO_HeldObject, FO_MarkerType};
+  const IntT kinds[] = {FO_Session,
+                        FO_Book,
+                        FO_BookComponent,
+                        FO_Doc,
+                        FO_BodyPage,
+                        FO_MasterPage,
+                        FO_RefPage,
+                        FO_HiddenPage,
+                        FO_Rectangle,
+                        FO_Line,
+                        FO_TextFrame,
+                        FO_Inset,
+                        FO_AFrame,
+                        FO_Footnote,
+                        FO_XRef,
+                        FO_XRefFmt,
+                        FO_Var,
+                        FO_VarFmt,
+                        FO_Flow,
+                        FO_Pgf,
+                        FO_PgfFmt,
+                        FO_CharFmt,
+                        FO_CondFmt,
+                        FO_Color,
+                        FO_Tbl,
+                        FO_TblFmt,
+                        FO_Row,
+                        FO_Cell,
+                        FO_ElementDef,
+                        FO_Element,
+                        FO_DialogResource,
+                        FO_DlgButton,
+                        FO_DlgCheckBox,
+                        FO_DlgRadioButton,
+                        FO_DlgBox,
+                        FO_DlgScrollList,
+                        FO_DlgTextBox,
+                        FO_DlgLabel,
+                        FO_DlgTriBox,
+                        FO_DlgTitledList,
+                        FO_Menu,
+                        FO_Command,
+                        FO_MenuItemSeparator,
+                        FO_HeldObject,
+                        FO_MarkerType};
   std::set<IntT> distinct(std::begin(kinds), std::end(kinds));
   EXPECT_EQ(distinct.size(), std::size(kinds));
   EXPECT_EQ(F_ApiClose(doc, FF_CLOSE_MODIFIED), 0);
@@ -389,15 +435,17 @@ TEST_F(Docs, HandlesCarryTheirKind) {
 
 TEST_F(Docs, DefaultListsHoldEveryPropertyTheLibrarySets) {
   F_PropValsT open = F_ApiGetOpenDefaultParams();
-  for (int num : {FS_OpenParam2,  FS_OpenParam3,  FS_MakeVisible, FS_OpenParam7,  FS_OpenParam14, FS_OpenParam15,
-                  FS_OpenParam17, FS_OpenParam18, FS_OpenParam19, FS_OpenParam20, FS_OpenParam22, FS_OpenParam23,
-                  FS_OpenParam24, FS_OpenParam25, FS_OpenParam28, FS_OpenParam29, FS_OpenParam30, FS_OpenParam35,
-                  FS_OpenParam36, FS_OpenParam40, FS_OpenParam41, FS_OpenParam42, FS_OpenParam43})
+  for (int num :
+       {FS_OpenParam2,  FS_OpenParam3,  FS_MakeVisible, FS_OpenParam7,  FS_OpenParam14, FS_OpenParam15,
+        FS_OpenParam17, FS_OpenParam18, FS_OpenParam19, FS_OpenParam20, FS_OpenParam22, FS_OpenParam23,
+        FS_OpenParam24, FS_OpenParam25, FS_OpenParam28, FS_OpenParam29, FS_OpenParam30, FS_OpenParam35,
+        FS_OpenParam36, FS_OpenParam40, FS_OpenParam41, FS_OpenParam42, FS_OpenParam43})
     EXPECT_GE(F_ApiGetPropIndex(&open, num), 0) << num;
   F_ApiDeallocatePropVals(&open);
   F_PropValsT save = F_ApiGetSaveDefaultParams();
-  for (int num : {FS_FileType, FS_SaveParam2, FS_SaveParam3, FS_SaveParam4, FS_SaveMode, FS_SaveParam6, FS_SaveParam12,
-                  FS_FilterHint, FS_SaveParam17, FS_StructuredSaveApplication, FS_SaveParam19, FS_SaveParam21})
+  for (int num :
+       {FS_FileType, FS_SaveParam2, FS_SaveParam3, FS_SaveParam4, FS_SaveMode, FS_SaveParam6, FS_SaveParam12,
+        FS_FilterHint, FS_SaveParam17, FS_StructuredSaveApplication, FS_SaveParam19, FS_SaveParam21})
     EXPECT_GE(F_ApiGetPropIndex(&save, num), 0) << num;
   F_ApiDeallocatePropVals(&save);
 }

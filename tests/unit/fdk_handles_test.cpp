@@ -13,7 +13,8 @@ class Handles : public LibraryTest {};
 TEST_F(Handles, OpeningFailsCleanlyWhereverTheHandlesRunOut) {
   writeFile("C:\\text.fm", fixtureFile("text.fm"));
   writeFile("C:\\pages.fm", fixtureFile("pages.fm"));
-  writeFile("C:\\import.xml", "<Chapter Id=\"c\"><Title>Hi</Title><Para>Text <Emph>here</Emph></Para></Chapter>");
+  writeFile("C:\\import.xml",
+            "<Chapter Id=\"c\"><Title>Hi</Title><Para>Text <Emph>here</Emph></Para></Chapter>");
   writeBook();
   for (const char *path : {"C:\\text.fm", "C:\\pages.fm", "C:\\import.xml", "C:\\Books\\manual.book"}) {
     SCOPED_TRACE(path);
@@ -52,9 +53,12 @@ TEST_F(Handles, CallsThatMakeObjectsFailWithNoMemory) {
       {"F_ApiNewNamedObject menu", [](F_ObjHandleT) { return F_ApiNewNamedObject(0, FO_Menu, "m8"); }},
       {"F_ApiNewNamedObject format",
        [](F_ObjHandleT d) { return F_ApiNewNamedObject(d, FO_PgfFmt, "Heading"); }},
-      {"F_ApiNewNamedObject master page", [](F_ObjHandleT d) { return F_ApiNewNamedObject(d, FO_MasterPage, "Left"); }},
-      {"F_ApiOpenResource", [](F_ObjHandleT) { return F_ApiOpenResource(FO_DialogResource, "Test_Options"); }},
-      {"F_ApiImport", [](F_ObjHandleT d) { return F_ApiImport(d, nullptr, "C:\\Art\\fig.png", nullptr, nullptr); }},
+      {"F_ApiNewNamedObject master page",
+       [](F_ObjHandleT d) { return F_ApiNewNamedObject(d, FO_MasterPage, "Left"); }},
+      {"F_ApiOpenResource",
+       [](F_ObjHandleT) { return F_ApiOpenResource(FO_DialogResource, "Test_Options"); }},
+      {"F_ApiImport",
+       [](F_ObjHandleT d) { return F_ApiImport(d, nullptr, "C:\\Art\\fig.png", nullptr, nullptr); }},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.call);
@@ -67,7 +71,7 @@ TEST_F(Handles, CallsThatMakeObjectsFailWithNoMemory) {
     F_ObjHandleT made = c.make(doc);
     EXPECT_NE(made, 0u);  // with handles back, the same call works
     EXPECT_EQ(FA_errno, 0);
-    if (F_ApiObjectValid(0, made) && (made >> 24) == FO_DialogResource) F_ApiClose(made, 0);
+    if (F_ApiObjectValid(0, made) && FO_KindOf(made) == FO_DialogResource) F_ApiClose(made, 0);
   }
   // An import that made no graphic says so in its status.
   fdk::host::limitHandles(0);
@@ -99,7 +103,7 @@ TEST_F(Handles, TextPlacesWaitForHandles) {
   EXPECT_EQ(FA_errno, FE_NoMemory);
   fdk::host::limitHandles(-1);
   F_TextRangeT range = F_ApiGetTextRange(doc, title, FP_TextRange);
-  EXPECT_EQ(range.beg.objId >> 24, static_cast<F_ObjHandleT>(FO_Pgf));
+  EXPECT_EQ(FO_KindOf(range.beg.objId), FO_Pgf);
   EXPECT_EQ(range.end.offset, 15);  // "Getting started"
   F_ApiClose(doc, FF_CLOSE_MODIFIED);
 }

@@ -15,8 +15,12 @@ TEST_F(Kit, CompareTreatsNullAsEmptyAndFoldsAsciiOnly) {
     ConStringT a, b;
     int cmp, icmp;
   } cases[] = {
-      {nullptr, "", 0, 0},       {"abc", "ABC", 1, 0},         {"a", "b", -1, -1},
-      {"Zeta", "alpha", -1, 1},  {"\xC3\x89", "\xC3\xA9", -1, -1}, {"ab", "abc", -1, -1},
+      {nullptr, "", 0, 0},
+      {"abc", "ABC", 1, 0},
+      {"a", "b", -1, -1},
+      {"Zeta", "alpha", -1, 1},
+      {"\xC3\x89", "\xC3\xA9", -1, -1},
+      {"ab", "abc", -1, -1},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.a ? c.a : "(null)") + " / " + (c.b ? c.b : "(null)"));
@@ -30,9 +34,15 @@ TEST_F(Kit, AlphaToIntIsDefinedOnOverflow) {
     ConStringT text;
     IntT value;
   } cases[] = {
-      {"42", 42},        {"  -7x", -7},         {"+5", 5},
-      {"abc", 0},        {nullptr, 0},          {"2147483647", INT_MAX},
-      {"2147483648", INT_MAX}, {"-2147483648", INT_MIN}, {"-99999999999999999999", INT_MIN},
+      {"42", 42},
+      {"  -7x", -7},
+      {"+5", 5},
+      {"abc", 0},
+      {nullptr, 0},
+      {"2147483647", INT_MAX},
+      {"2147483648", INT_MAX},
+      {"-2147483648", INT_MIN},
+      {"-99999999999999999999", INT_MIN},
       {"00012", 12},
   };
   for (const auto &c : cases) {
@@ -82,23 +92,27 @@ TEST_F(Kit, Utf8ValidityCountingAndTruncation) {
     UIntT chars;
   } cases[] = {
       {"plain", true, 5},
-      {"\xC3\xA9t\xC3\xA9", true, 3},              // two-byte characters
-      {"\xE2\x82\xAC", true, 1},                   // three bytes
-      {"\xF0\x9F\x98\x80!", true, 2},              // four bytes
-      {"\xC3", false, 1},                          // cut short
-      {"\xC0\xAF", false, 2},                      // overlong
-      {"\xED\xA0\x80", false, 3},                  // surrogate
-      {"\xF4\x90\x80\x80", false, 4},              // past U+10FFFF
+      {"\xC3\xA9t\xC3\xA9", true, 3},  // two-byte characters
+      {"\xE2\x82\xAC", true, 1},       // three bytes
+      {"\xF0\x9F\x98\x80!", true, 2},  // four bytes
+      {"\xC3", false, 1},              // cut short
+      {"\xC0\xAF", false, 2},          // overlong
+      {"\xED\xA0\x80", false, 3},      // surrogate
+      {"\xF4\x90\x80\x80", false, 4},  // past U+10FFFF
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(F_StrIsValidUTF8(c.text) != 0, c.valid);
     EXPECT_EQ(F_StrLenEnc(c.text, "UTF-8"), c.chars);
   }
-  char euro[] = "a\xE2\x82\xAC" "b";
+  char euro[] =
+      "a\xE2\x82\xAC"
+      "b";
   F_StrTruncEnc(euro, 3, "UTF-8");
   EXPECT_STREQ(euro, "a");
-  char bytes[] = "a\xE2\x82\xAC" "b";
+  char bytes[] =
+      "a\xE2\x82\xAC"
+      "b";
   F_StrTruncEnc(bytes, 3, "FrameRoman");
   EXPECT_EQ(std::strlen(bytes), 3u);
 }
@@ -150,8 +164,8 @@ TEST_F(Kit, AttributeAndDefinitionCopies) {
   char yes[] = "Yes", no[] = "No";
   StringT choices[] = {yes, no};
   F_StringsT choiceList{2, choices};
-  F_AttributeDefT def{F_StrCopyString("Show"), True, 1, 2, F_ApiCopyStrings(&choiceList), {0, nullptr},
-                      F_StrCopyString("1"), nullptr};
+  F_AttributeDefT def{F_StrCopyString("Show"), True,   1, 2, F_ApiCopyStrings(&choiceList), {0, nullptr},
+                      F_StrCopyString("1"),    nullptr};
   F_AttributeDefT defCopy = F_ApiCopyAttributeDef(&def);
   EXPECT_STREQ(defCopy.choices.val[1], "No");
   EXPECT_STREQ(defCopy.rangeMin, "1");

@@ -85,9 +85,9 @@ TEST_F(Store, SessionProperties) {
 }
 
 TEST_F(Store, NamedObjectsAndFrameMakersMenus) {
-  for (const char *name : {"!MakerMainMenu", "!BookMainMenu", "!ViewOnlyMainMenu", "!ViewOnlyBookMainMenu",
-                           "ElementMenu", "!StructureContextMenu", "!TableTextContextMenu",
-                           "!StructuredTextContextMenu", "!BookContextMenu"}) {
+  for (const char *name :
+       {"!MakerMainMenu", "!BookMainMenu", "!ViewOnlyMainMenu", "!ViewOnlyBookMainMenu", "ElementMenu",
+        "!StructureContextMenu", "!TableTextContextMenu", "!StructuredTextContextMenu", "!BookContextMenu"}) {
     SCOPED_TRACE(name);
     EXPECT_NE(F_ApiGetNamedObject(0, FO_Menu, name), 0u);
   }

@@ -59,11 +59,11 @@ TEST_F(Text, LocationsConvertBothWays) {
     F_ElementLocT loc;
     F_TextLocT text;
   } cases[] = {
-      {{para, emph, 0}, {p.beg.objId, 10}},        // before an inline element
-      {{emph, stressed, 3}, {p.beg.objId, 13}},    // inside text
-      {{para, plain, 99}, {p.beg.objId, 10}},      // an offset past the text stops at its end
-      {{para, 0, 0}, {p.beg.objId, 24}},           // the end of the content
-      {{chapter, section, 0}, range(section).beg}, // a block begins in its first paragraph
+      {{para, emph, 0}, {p.beg.objId, 10}},         // before an inline element
+      {{emph, stressed, 3}, {p.beg.objId, 13}},     // inside text
+      {{para, plain, 99}, {p.beg.objId, 10}},       // an offset past the text stops at its end
+      {{para, 0, 0}, {p.beg.objId, 24}},            // the end of the content
+      {{chapter, section, 0}, range(section).beg},  // a block begins in its first paragraph
       {{0, chapter, 0}, range(title).beg},
   };
   for (const auto &c : cases) {
@@ -105,7 +105,8 @@ TEST_F(Text, TextItemsOfRanges) {
   // Part of one paragraph: no paragraph begin or end.
   F_TextLocT at = range(para).beg;
   F_TextRangeT part{{at.objId, 6}, {at.objId, 13}};
-  EXPECT_EQ(items(part, FTI_String | FTI_PgfBegin | FTI_PgfEnd), (std::vector<std::string>{"1@6:and ", "1@10:str"}));
+  EXPECT_EQ(items(part, FTI_String | FTI_PgfBegin | FTI_PgfEnd),
+            (std::vector<std::string>{"1@6:and ", "1@10:str"}));
   // Character offsets in text with a two-byte character.
   F_TextLocT one = range(child(section, 0)).beg;
   EXPECT_EQ(items({{one.objId, 1}, {one.objId, 3}}, FTI_String), (std::vector<std::string>{"1@1:ne"}));
@@ -159,9 +160,11 @@ TEST_F(Text, TablesFromTheirElements) {
   F_ObjHandleT c1 = F_ApiGetId(doc, r1, FP_FirstCellInRow), c2 = F_ApiGetId(doc, c1, FP_NextCellInRow);
   EXPECT_EQ(F_ApiGetInt(doc, c2, FP_CellColNum), 1);
   EXPECT_EQ(F_ApiGetId(doc, c2, FP_Element), child(row1, 1));
-  EXPECT_EQ(items(range(child(row1, 1)), FTI_String), (std::vector<std::string>{"1@0:b1 first", "1@0:b1 second"}));
+  EXPECT_EQ(items(range(child(row1, 1)), FTI_String),
+            (std::vector<std::string>{"1@0:b1 first", "1@0:b1 second"}));
   F_ObjHandleT titlePgf = F_ApiGetId(doc, tbl, FP_FirstPgf);
-  EXPECT_EQ(items({{titlePgf, 0}, {titlePgf, FV_OBJ_END_OFFSET}}, FTI_String), (std::vector<std::string>{"1@0:Sizes"}));
+  EXPECT_EQ(items({{titlePgf, 0}, {titlePgf, FV_OBJ_END_OFFSET}}, FTI_String),
+            (std::vector<std::string>{"1@0:Sizes"}));
   // A cell selection: the table and its rows and columns, and no text selection.
   EXPECT_EQ(F_ApiGetId(0, doc, FP_SelectedTbl), 0u);
   ASSERT_TRUE(fdk::host::selectCells(doc, tbl, 0, 1, 1, 1));
@@ -198,21 +201,26 @@ TEST_F(Text, FileFormatKeepsTextRangesAndPrefixes) {
 // three lines of ten characters.
 TEST_F(Text, MainFlowRunsOverPages) {
   std::string a(25, 'a'), b(15, 'b'), c(25, 'c');
-  writeFile("C:\\pages.fm", "<fm-document version=\"1\" lines-per-frame=\"3\" chars-per-line=\"10\">"
-                            "<pages><page kind=\"master\" name=\"Right\"/><page kind=\"body\" master=\"Right\"/></pages>"
-                            "<flow name=\"A\" main=\"yes\"><element tag=\"S\"><element tag=\"P\"><text>" + a +
-                                "</text></element><element tag=\"P\"><text>" + b + "</text></element><element tag=\"P\"><text>" +
-                                c + "</text></element></element></flow></fm-document>");
+  writeFile("C:\\pages.fm",
+            "<fm-document version=\"1\" lines-per-frame=\"3\" chars-per-line=\"10\">"
+            "<pages><page kind=\"master\" name=\"Right\"/><page kind=\"body\" master=\"Right\"/></pages>"
+            "<flow name=\"A\" main=\"yes\"><element tag=\"S\"><element tag=\"P\"><text>" +
+                a + "</text></element><element tag=\"P\"><text>" + b +
+                "</text></element><element tag=\"P\"><text>" + c +
+                "</text></element></element></flow></fm-document>");
   F_ObjHandleT pages = openFile("C:\\pages.fm");
   ASSERT_NE(pages, 0u);
   writeFile("C:\\wide.fm", "<fm-document version=\"1\" chars-per-line=\"2000000\"/>");
   EXPECT_EQ(openFile("C:\\wide.fm"), 0u);  // layout sizes are bounded
   EXPECT_NE(transcript("open-failed").back().find("between 1 and 1000000"), std::string::npos);
   F_ObjHandleT flow = F_ApiGetId(0, pages, FP_MainFlowInDoc);
-  F_ObjHandleT f1 = F_ApiGetId(pages, flow, FP_FirstTextFrameInFlow), f2 = F_ApiGetId(pages, f1, FP_NextTextFrameInFlow), f3 = F_ApiGetId(pages, f2, FP_NextTextFrameInFlow);
+  F_ObjHandleT f1 = F_ApiGetId(pages, flow, FP_FirstTextFrameInFlow),
+               f2 = F_ApiGetId(pages, f1, FP_NextTextFrameInFlow),
+               f3 = F_ApiGetId(pages, f2, FP_NextTextFrameInFlow);
   ASSERT_NE(f3, 0u);
   EXPECT_EQ(F_ApiGetId(pages, f3, FP_NextTextFrameInFlow), 0u);
-  F_ObjHandleT p1 = F_ApiGetId(pages, f1, FP_FirstPgf), p2 = F_ApiGetId(pages, p1, FP_NextPgfInFlow), p3 = F_ApiGetId(pages, p2, FP_NextPgfInFlow);
+  F_ObjHandleT p1 = F_ApiGetId(pages, f1, FP_FirstPgf), p2 = F_ApiGetId(pages, p1, FP_NextPgfInFlow),
+               p3 = F_ApiGetId(pages, p2, FP_NextPgfInFlow);
   EXPECT_EQ(F_ApiGetId(pages, p3, FP_NextPgfInFlow), 0u);
   EXPECT_EQ(F_ApiGetId(pages, f2, FP_FirstPgf), p2);
   EXPECT_EQ(F_ApiGetId(pages, f2, FP_LastPgf), p3);  // the third paragraph starts on page 2 ...
@@ -227,8 +235,10 @@ TEST_F(Text, MainFlowRunsOverPages) {
   F_ObjHandleT page3 = F_ApiGetId(pages, f3, FP_PageFramePage);
   EXPECT_EQ(F_ApiGetInt(pages, page3, FP_PageNum), 2);
   EXPECT_EQ(takeString(F_ApiGetString(pages, page3, FP_PageNumString)), "3");
-  EXPECT_EQ(takeString(F_ApiGetString(pages, page3, FP_MasterPage)), "Right");  // new pages take the first one's master
-  EXPECT_EQ(F_ApiGetId(0, pages, FP_CurrentPage), F_ApiGetId(0, pages, FP_FirstBodyPageInDoc));  // the current page starts at the first
+  EXPECT_EQ(takeString(F_ApiGetString(pages, page3, FP_MasterPage)),
+            "Right");  // new pages take the first one's master
+  EXPECT_EQ(F_ApiGetId(0, pages, FP_CurrentPage),
+            F_ApiGetId(0, pages, FP_FirstBodyPageInDoc));  // the current page starts at the first
   F_ApiSetId(0, pages, FP_CurrentPage, page3);
   EXPECT_EQ(F_ApiGetId(0, pages, FP_CurrentPage), page3);
   F_TextLocT bad{p3, 0};
@@ -244,7 +254,8 @@ TEST_F(Text, AnchoredFramesAndGraphics) {
             "<fm-document version=\"1\" lines-per-frame=\"2\" chars-per-line=\"10\"><element-definitions>"
             "<element-definition name=\"Figure\" type=\"6\"/></element-definitions>"
             "<graphics><inset path=\"C:\\loose.png\"/></graphics>"
-            "<flow name=\"A\" main=\"yes\"><element tag=\"S\"><element tag=\"P\"><text>" + std::string(25, 'x') +
+            "<flow name=\"A\" main=\"yes\"><element tag=\"S\"><element tag=\"P\"><text>" +
+                std::string(25, 'x') +
                 "</text></element><element tag=\"P\"><text>See </text><element tag=\"Figure\">"
                 "<graphic kind=\"inset\" path=\"C:\\Art\\a.tif\"/><graphic kind=\"rectangle\"/></element>"
                 "<text> here</text></element></element></flow></fm-document>");
@@ -255,7 +266,8 @@ TEST_F(Text, AnchoredFramesAndGraphics) {
   F_ObjHandleT figure = F_ApiGetId(figs, F_ApiGetId(figs, p2, FP_FirstChildElement), FP_NextSiblingElement);
   F_ObjHandleT frame = F_ApiGetId(figs, figure, FP_Object);
   ASSERT_EQ(FO_KindOf(frame), FO_AFrame);
-  F_ObjHandleT inset = F_ApiGetId(figs, frame, FP_FirstGraphicInFrame), rect = F_ApiGetId(figs, inset, FP_NextGraphicInFrame);
+  F_ObjHandleT inset = F_ApiGetId(figs, frame, FP_FirstGraphicInFrame),
+               rect = F_ApiGetId(figs, inset, FP_NextGraphicInFrame);
   EXPECT_EQ(FO_KindOf(inset), FO_Inset);
   EXPECT_EQ(FO_KindOf(rect), FO_Rectangle);
   EXPECT_EQ(F_ApiGetId(figs, rect, FP_NextGraphicInFrame), 0u);

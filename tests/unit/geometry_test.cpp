@@ -82,10 +82,14 @@ TEST_F(Geometry, PlacingAndDrawing) {
   IntT values[] = {100, 100, 300, 100, 200, 250};
   triangle.val = values;
   size_t before = 0;
-  for (F_ObjHandleT g = F_ApiGetId(doc, frame, FP_FirstGraphicInFrame); g; g = F_ApiGetId(doc, g, FP_NextGraphicInFrame)) ++before;
+  for (F_ObjHandleT g = F_ApiGetId(doc, frame, FP_FirstGraphicInFrame); g;
+       g = F_ApiGetId(doc, g, FP_NextGraphicInFrame))
+    ++before;
   hb_DrawPointPairs(doc, frame, 4, 0.5, &triangle, 10);
   size_t after = 0;
-  for (F_ObjHandleT g = F_ApiGetId(doc, frame, FP_FirstGraphicInFrame); g; g = F_ApiGetId(doc, g, FP_NextGraphicInFrame)) ++after;
+  for (F_ObjHandleT g = F_ApiGetId(doc, frame, FP_FirstGraphicInFrame); g;
+       g = F_ApiGetId(doc, g, FP_NextGraphicInFrame))
+    ++after;
   EXPECT_EQ(after - before, 6u);
   hb_DrawPointPairs(doc, frame, 4, 0.5, &triangle, 0);  // a divisor of 0 divides by 1
   EXPECT_EQ(hb_NewBoxInFrame(0, frame, 0, FO_Rectangle, 0, 0, 1, 1, 0), 0u);
@@ -122,7 +126,7 @@ TEST_F(Geometry, PlaneRoutines) {
   std::vector<IntT> expected{20000, 0, 0, 10000, -20000, 0, 0, -10000};
   ASSERT_EQ(coords.size(), expected.size());
   for (size_t i = 0; i < coords.size(); ++i) EXPECT_NEAR(coords[i], expected[i], 1) << i;
-  EXPECT_EQ(hb_EllipsePoints(0, 0, 4, 2, 0, 0).len, 0u);  // no endless loop for a step of 0
+  EXPECT_EQ(hb_EllipsePoints(0, 0, 4, 2, 0, 0).len, 0u);      // no endless loop for a step of 0
   EXPECT_EQ(hb_EllipsePoints(0, 0, 4, 2, 1e-12, 0).len, 0u);  // nor an endless list for a tiny one
   F_UIntsT far = hb_EllipsePoints(1e9, 0, 4, 2, 90, 0);  // coordinates beyond the integer range are clamped
   ASSERT_EQ(far.len, 8u);

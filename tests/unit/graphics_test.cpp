@@ -14,8 +14,8 @@ using Ids = std::vector<UIntT>;
 
 class Graphics : public LibraryTest {
  protected:
-  F_ObjHandleT doc = 0, chapter = 0, para1 = 0, para2 = 0, figure = 0, table = 0, frame = 0, fig1 = 0, rect = 0,
-               blank = 0, loose = 0;
+  F_ObjHandleT doc = 0, chapter = 0, para1 = 0, para2 = 0, figure = 0, table = 0, frame = 0, fig1 = 0,
+               rect = 0, blank = 0, loose = 0;
   void SetUp() override {
     LibraryTest::SetUp();
     writeFile("C:\\pages.fm", fixtureFile("pages.fm"));
@@ -56,7 +56,8 @@ TEST_F(Graphics, PagesOfElements) {
       {"a table heading", hb_GetNthChild(doc, table, 2, 0), {3}},
       {"untagged text", hb_GetNthChild(doc, para2, 1, 0), {3}},
   };
-  for (const auto &c : cases) EXPECT_EQ(takeUInts(hb_GetElementPageNumbers(doc, c.element)), c.numbers) << c.what;
+  for (const auto &c : cases)
+    EXPECT_EQ(takeUInts(hb_GetElementPageNumbers(doc, c.element)), c.numbers) << c.what;
   EXPECT_EQ(takeStrings(hb_GetElementPageNumStrings(doc, para1)), (Items{"1", "2"}));
   EXPECT_EQ(takeUInts(hb_GetElementPages(0, para1)), Ids{});
 }
@@ -88,7 +89,8 @@ TEST_F(Graphics, FramesAndPaths) {
   EXPECT_EQ(takeStrings(hb_GraphicFilePathsInFrame(doc, 0, figure, 0, 0, 3)), (Items{"C:/Art/Fig1.tif"}));
   F_UIntsT some = makeUInts({fig1, rect});
   std::string number = std::to_string(F_ApiGetInt(doc, fig1, FP_Unique));
-  EXPECT_EQ(takeStrings(hb_GraphicFilePaths(doc, &some, "none", 1)), (Items{"C:\\Art\\Fig1.tif::" + number, "none"}));
+  EXPECT_EQ(takeStrings(hb_GraphicFilePaths(doc, &some, "none", 1)),
+            (Items{"C:\\Art\\Fig1.tif::" + number, "none"}));
   EXPECT_EQ(takeStrings(hb_GraphicFilePaths(doc, &some, "SKIP", 0)), (Items{"C:\\Art\\Fig1.tif"}));
   F_ApiDeallocateUInts(&some);
 }
@@ -142,7 +144,8 @@ TEST_F(Graphics, ImportingAndClearing) {
   F_TextRangeT whole{};
   hb_GetFlowTextRange(&whole, doc, flow);
   EXPECT_EQ(whole.beg.objId, F_ApiGetTextRange(doc, para1, FP_TextRange).beg.objId);
-  EXPECT_EQ(whole.end.objId, F_ApiGetTextRange(doc, hb_GetNthChild(doc, chapter, 4, 0), FP_TextRange).beg.objId);
+  EXPECT_EQ(whole.end.objId,
+            F_ApiGetTextRange(doc, hb_GetNthChild(doc, chapter, 4, 0), FP_TextRange).beg.objId);
   EXPECT_EQ(whole.end.offset, FV_OBJ_END_OFFSET);
   EXPECT_EQ(hb_ClearFlow(doc, flow), 0);
   EXPECT_EQ(hb_GetRootElement(doc, "", 0), 0u);
@@ -155,8 +158,9 @@ TEST_F(Graphics, ImportingAndClearing) {
   // An unstructured flow loses its text.
   F_ObjHandleT notes = openFile("C:\\notes.fm");
   EXPECT_EQ(notes, 0u);
-  writeFile("C:\\notes.fm", "<fm-document version=\"1\"><flow name=\"A\" main=\"yes\"><paragraph>one</paragraph>"
-                            "<paragraph>two</paragraph></flow></fm-document>");
+  writeFile("C:\\notes.fm",
+            "<fm-document version=\"1\"><flow name=\"A\" main=\"yes\"><paragraph>one</paragraph>"
+            "<paragraph>two</paragraph></flow></fm-document>");
   notes = openFile("C:\\notes.fm");
   F_ObjHandleT notesFlow = F_ApiGetId(0, notes, FP_MainFlowInDoc);
   EXPECT_EQ(hb_ClearFlow(notes, notesFlow), 0);

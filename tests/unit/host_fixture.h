@@ -44,7 +44,9 @@ class HostTest : public ::testing::Test {
   }
 
   // The run's file system on disk: write and read files by their Windows path.
-  std::filesystem::path onDisk(std::string_view windowsPath) const { return fdk::host::hostPath(windowsPath); }
+  std::filesystem::path onDisk(std::string_view windowsPath) const {
+    return fdk::host::hostPath(windowsPath);
+  }
   void writeFile(std::string_view windowsPath, const std::string &bytes) const {
     auto p = onDisk(windowsPath);
     std::filesystem::create_directories(p.parent_path());

@@ -24,13 +24,15 @@ class LibraryTest : public HostTest {
   // C:\Books\manual.book with the components a.fm, a folder holding b.fm, and
   // c.fm (b.fm selected); every chapter a copy of the chapter fixture.
   void writeBook() {
-    for (const char *name : {"a.fm", "b.fm", "c.fm"}) writeFile(std::string("C:\\Books\\") + name, fixtureFile("chapter.fm"));
-    writeFile("C:\\Books\\manual.book",
-              "<fm-book version=\"1\" root=\"Manual\">"
-              "<component type=\"file\" path=\"a.fm\" element=\"Chapter\"/>"
-              "<component type=\"folder\" name=\"Part\"><component type=\"file\" path=\"b.fm\" selected=\"yes\""
-              " element=\"Chapter\"/></component>"
-              "<component type=\"file\" path=\"c.fm\" element=\"Chapter\"/></fm-book>");
+    for (const char *name : {"a.fm", "b.fm", "c.fm"})
+      writeFile(std::string("C:\\Books\\") + name, fixtureFile("chapter.fm"));
+    writeFile(
+        "C:\\Books\\manual.book",
+        "<fm-book version=\"1\" root=\"Manual\">"
+        "<component type=\"file\" path=\"a.fm\" element=\"Chapter\"/>"
+        "<component type=\"folder\" name=\"Part\"><component type=\"file\" path=\"b.fm\" selected=\"yes\""
+        " element=\"Chapter\"/></component>"
+        "<component type=\"file\" path=\"c.fm\" element=\"Chapter\"/></fm-book>");
   }
 
   std::string pathOf(F_ObjHandleT obj) { return takeString(F_ApiGetString(0, obj, FP_Name)); }
@@ -41,7 +43,8 @@ class LibraryTest : public HostTest {
 // text), Section (two Paras), Note, Empty and Table.
 class TextDocTest : public LibraryTest {
  protected:
-  F_ObjHandleT doc = 0, chapter = 0, title = 0, para = 0, emph = 0, section = 0, note = 0, empty = 0, table = 0;
+  F_ObjHandleT doc = 0, chapter = 0, title = 0, para = 0, emph = 0, section = 0, note = 0, empty = 0,
+               table = 0;
   void SetUp() override {
     LibraryTest::SetUp();
     writeFile("C:\\text.fm", fixtureFile("text.fm"));

@@ -17,7 +17,8 @@ class Messages : public HostTest {
 
 TEST_F(Messages, BannerAndLengthLimit) {
   PluginAlert("Settings read complete.");
-  EXPECT_EQ(lastAlert(), "type 3 \"-- HB Bramble Kit Message --\\n\\nSettings read complete.\" -> OK (default)");
+  EXPECT_EQ(lastAlert(),
+            "type 3 \"-- HB Bramble Kit Message --\\n\\nSettings read complete.\" -> OK (default)");
   PluginAlert(nullptr);
   EXPECT_EQ(lastAlert(), "type 3 \"-- HB Bramble Kit Message --\\n\\n\" -> OK (default)");
 

@@ -110,7 +110,8 @@ TEST_F(PluginCommands, DispatchOfEveryNumberWithNothingOpen) {
   start();
   const char *noTarget = "No active book or document. Cannot continue";
   const char *noGraphic = "No graphic selected. Cannot continue.";
-  std::string versionWarning = "built specifically for FrameMaker " + std::to_string(HB_BUILD_HOST_VERSION) + " only";
+  std::string versionWarning =
+      "built specifically for FrameMaker " + std::to_string(HB_BUILD_HOST_VERSION) + " only";
   const std::map<int, std::string> expected = {
       {BK_CMD_ABOUT, "Internal version, yo.  v2."},
       {BK_CMD_WINDOW_CONFIG_README, "Another plug-in with a window configuration feature"},
@@ -176,8 +177,11 @@ TEST_F(PluginCommands, CloseAllFilesNamesAFileThatWillNotClose) {
     const char *alert;
   } cases[] = {
       // As the transcript writes them: newlines as \n, backslashes doubled.
-      {true, "The document could not be closed:\\n\\nC:\\\\Books\\\\a.fm\\n\\nDocuments still open were left open."},
-      {false, "The book could not be closed:\\n\\nC:\\\\Books\\\\manual.book\\n\\nBooks still open were left open."},
+      {true,
+       "The document could not be closed:\\n\\nC:\\\\Books\\\\a.fm\\n\\nDocuments still open were left "
+       "open."},
+      {false,
+       "The book could not be closed:\\n\\nC:\\\\Books\\\\manual.book\\n\\nBooks still open were left open."},
   };
   writeBook();
   for (const Case &c : cases) {

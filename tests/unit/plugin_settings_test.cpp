@@ -42,8 +42,10 @@ TEST_F(PluginSettings, PathsAndLocationMode) {
   struct Case {
     const char *ini;
     IntT mode;
-  } cases[] = {{"SETTINGS_LOCATION=install_folder\r\n", 1}, {"  SETTINGS_LOCATION = INSTALL \n", 1},
-               {"SETTINGS_LOCATION=USER\n", 2}, {"OTHER=IN\n", 2}};
+  } cases[] = {{"SETTINGS_LOCATION=install_folder\r\n", 1},
+               {"  SETTINGS_LOCATION = INSTALL \n", 1},
+               {"SETTINGS_LOCATION=USER\n", 2},
+               {"OTHER=IN\n", 2}};
   for (const auto &c : cases) {
     writeFile(plugins("HB_BrambleKit.ini"), c.ini);
     InitPathsAndDefaults();
@@ -76,7 +78,8 @@ TEST_F(PluginSettings, FirstStartOfAUser) {
 TEST_F(PluginSettings, FirstStartWithoutDeliveredFiles) {
   InitPathsAndDefaults();
   EXPECT_EQ(InitUserSettingsArea(), 0);  // no settings document to copy
-  EXPECT_NE(lastAlert().find("A critical error occurred while creating and/or retrieving a copy of your local settings"),
+  EXPECT_NE(lastAlert().find(
+                "A critical error occurred while creating and/or retrieving a copy of your local settings"),
             std::string::npos);
   // A file standing where a folder must go: the folder cannot be made.
   std::filesystem::remove_all(onDisk("C:\\Users"));
@@ -84,7 +87,8 @@ TEST_F(PluginSettings, FirstStartWithoutDeliveredFiles) {
   InitPathsAndDefaults();
   EXPECT_EQ(InitUserSettingsArea(), 0);
   EXPECT_NE(lastAlert().find("The plugin was unable to create the following directory"), std::string::npos);
-  EXPECT_EQ(std::string(gSettingsDocPath), plugins("HB_BrambleKit_Settings.fm"));  // the plug-in folder's files
+  EXPECT_EQ(std::string(gSettingsDocPath),
+            plugins("HB_BrambleKit_Settings.fm"));  // the plug-in folder's files
   fdk::host::unsetEnv("APPDATA");
   InitPathsAndDefaults();
   EXPECT_EQ(InitUserSettingsArea(), 0);
@@ -141,7 +145,8 @@ TEST_F(PluginSettings, ReReadingSaysDoneOnlyWhenSomethingWasRead) {
     EXPECT_EQ(ReadAdditionalSettings(1), 1);
     const auto alerts = transcript("alert");
     ASSERT_EQ(alerts.size(), c.alerts.size());
-    for (size_t i = 0; i < alerts.size(); ++i) EXPECT_NE(alerts[i].find(c.alerts[i]), std::string::npos) << alerts[i];
+    for (size_t i = 0; i < alerts.size(); ++i)
+      EXPECT_NE(alerts[i].find(c.alerts[i]), std::string::npos) << alerts[i];
   }
 }
 
@@ -154,14 +159,18 @@ TEST_F(PluginSettings, StartUpTakesShortcutsFromTheFile) {
   fdk::host::initialize(FA_Init_First);
   bool expand = false, all = false;
   for (const auto &line : transcript("command-define")) {
-    expand = expand || line.rfind("6 hbbk_Expand_Elements \"HB BK - Expand Elements (Esc e e)\" shortcut \\\\!ee", 0) == 0;
-    all = all || line.rfind("62 hbbk_ShowPopAttrs \"Show Pop. And Req. Attrs (All) (Ctrl+p)\" shortcut ^p", 0) == 0;
+    expand =
+        expand ||
+        line.rfind("6 hbbk_Expand_Elements \"HB BK - Expand Elements (Esc e e)\" shortcut \\\\!ee", 0) == 0;
+    all = all ||
+          line.rfind("62 hbbk_ShowPopAttrs \"Show Pop. And Req. Attrs (All) (Ctrl+p)\" shortcut ^p", 0) == 0;
   }
   EXPECT_TRUE(expand);
   EXPECT_TRUE(all);
   // Opening the file starts the editor with it.
   fdk::host::runCommand(59);
-  EXPECT_NE(lastAlert().find("attempt to open a text file containing additional plugin settings"), std::string::npos);
+  EXPECT_NE(lastAlert().find("attempt to open a text file containing additional plugin settings"),
+            std::string::npos);
 }
 
 }  // namespace

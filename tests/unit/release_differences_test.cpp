@@ -41,14 +41,15 @@ TEST_F(Release, ViewCheckBeforeOpening) {
   // FrameMaker 11 to 2015 ask to switch to the WYSIWYG view; No refuses the open.
   EXPECT_EQ(answer, 0);
   ASSERT_EQ(transcript("alert").size(), 1u);
-  EXPECT_NE(transcript("alert")[0].find("Current view: Author View\\nFile path: C:\\\\a.fm"), std::string::npos);
+  EXPECT_NE(transcript("alert")[0].find("Current view: Author View\\nFile path: C:\\\\a.fm"),
+            std::string::npos);
   EXPECT_EQ(hb_CanOpenInCurrentView("C:\\a.XML"), 1);  // XML opens in any view
   fdk::host::answerAlert(0);
   EXPECT_EQ(hb_CanOpenInCurrentView("C:\\100%s.fm"), 1);
   EXPECT_EQ(takeString(F_ApiGetString(0, 0, FP_CurrentView)), "WYSIWYG View");
 #else
   EXPECT_EQ(answer, 1);
-  EXPECT_TRUE(transcript("alert").empty());  // nothing is asked
+  EXPECT_TRUE(transcript("alert").empty());                            // nothing is asked
 #endif
 }
 
@@ -75,12 +76,13 @@ TEST_F(Release, TableCellText) {
   F_ObjHandleT e = hb_GetRootElement(doc, "", 0);
   for (int step : {FP_FirstChildElement, FP_NextSiblingElement, FP_NextSiblingElement, FP_NextSiblingElement,
                    FP_NextSiblingElement, FP_NextSiblingElement, FP_FirstChildElement, FP_NextSiblingElement,
-                   FP_FirstChildElement, FP_FirstChildElement, FP_NextSiblingElement}) e = F_ApiGetId(doc, e, step);
+                   FP_FirstChildElement, FP_FirstChildElement, FP_NextSiblingElement})
+    e = F_ApiGetId(doc, e, step);
   ASSERT_EQ(takeString(hb_GetElementTag(doc, e, 0)), "Cell");
 #if HB_BUILD_HOST_VERSION >= 15
   EXPECT_EQ(takeString(hb_GetElementText(doc, e, 0, 0, 1, 0)), "b1 first");  // the first paragraph only
 #else
-  EXPECT_EQ(takeString(hb_GetElementText(doc, e, 0, 0, 1, 0)), "");  // a cell as a whole has no text
+  EXPECT_EQ(takeString(hb_GetElementText(doc, e, 0, 0, 1, 0)), "");    // a cell as a whole has no text
 #endif
   EXPECT_EQ(takeString(hb_GetElementText(doc, e, 0, 0, 0, 0)), "b1 firstb1 second");  // its content
   F_ApiClose(doc, FF_CLOSE_MODIFIED);
@@ -92,7 +94,8 @@ TEST_F(Release, CommandViews) {
 #if HB_BUILD_HOST_VERSION <= 10
   EXPECT_EQ(transcript("command-define"), (Items{"1 Cmd \"Test (Shift+t)\" shortcut +t"}));  // no views
 #else
-  EXPECT_EQ(transcript("command-define"), (Items{"1 Cmd \"Test (Shift+t)\" shortcut +t views WYSIWYG View|Author View"}));
+  EXPECT_EQ(transcript("command-define"),
+            (Items{"1 Cmd \"Test (Shift+t)\" shortcut +t views WYSIWYG View|Author View"}));
 #endif
 }
 
@@ -116,7 +119,7 @@ TEST_F(Release, AdditionalSettingsKeys) {
 #if HB_BUILD_HOST_VERSION >= 17
   EXPECT_STREQ(gBatchFilePath, "C:\\after.bat");
 #else
-  EXPECT_STREQ(gBatchFilePath, "");  // not read by these releases
+  EXPECT_STREQ(gBatchFilePath, "");          // not read by these releases
 #endif
   EXPECT_EQ(gAutoCollapseOnScreenRefresh, HB_BUILD_HOST_VERSION >= 15 ? 1 : 0);
 }

@@ -117,8 +117,8 @@ TEST_F(Session, ComponentsLeadToTheirDocuments) {
   comps[1] = F_ApiGetId(0, F_ApiGetId(0, comps[0], FP_NextComponentInBook), FP_FirstChildComponent);
   comps[2] = F_ApiGetId(0, F_ApiGetId(0, comps[1], FP_ParentComponent), FP_NextComponentInBook);
 
-  EXPECT_EQ(hb_GetComponentDoc(book, 0, 0, 0, 1, 0, 1, nullptr), 0u);  // a.fm is closed
-  EXPECT_EQ(hb_GetComponentDoc(book, 2, 0, 0, 1, 0, 1, nullptr), b);  // position 2: folder, then b.fm
+  EXPECT_EQ(hb_GetComponentDoc(book, 0, 0, 0, 1, 0, 1, nullptr), 0u);        // a.fm is closed
+  EXPECT_EQ(hb_GetComponentDoc(book, 2, 0, 0, 1, 0, 1, nullptr), b);         // position 2: folder, then b.fm
   EXPECT_EQ(hb_GetComponentDoc(book, comps[1], 0, 0, 1, 0, 1, nullptr), b);  // an id
   F_ObjHandleT element = F_ApiGetId(0, comps[1], FP_ComponentElement);
   F_ObjHandleT root = 1;
@@ -137,8 +137,8 @@ TEST_F(Session, ComponentsLeadToTheirDocuments) {
   ASSERT_NE(a, 0u);
   EXPECT_EQ(F_ApiGetInt(0, a, FP_IsOnScreen), 0);
   EXPECT_EQ(hb_NextComponentDoc(book, a, 0, 0, 0), b);
-  EXPECT_EQ(hb_NextComponentDoc(0, b, 0, 0, 0), 0u);   // c.fm is closed
-  EXPECT_EQ(hb_NextComponentDoc(0, b, 0, 1, 1), a);    // skips c.fm, wraps to a.fm
+  EXPECT_EQ(hb_NextComponentDoc(0, b, 0, 0, 0), 0u);  // c.fm is closed
+  EXPECT_EQ(hb_NextComponentDoc(0, b, 0, 1, 1), a);   // skips c.fm, wraps to a.fm
   F_ObjHandleT c = hb_NextComponentDoc(book, b, 1, 0, 0);
   EXPECT_EQ(pathOf(c), "C:\\Books\\c.fm");
   EXPECT_EQ(hb_NextComponentDoc(book, c, 0, 0, 0), 0u);  // the last, no wrap

@@ -48,7 +48,7 @@ TEST_F(Settings, ReadingByKind) {
   EXPECT_EQ(get("Setting4", hb_SETTING_TRISTATE), 3);
   EXPECT_EQ(get("Setting3", hb_SETTING_TRISTATE), 1);
   EXPECT_EQ(text("Setting2"), "42abc");
-  EXPECT_EQ(text("Setting3"), HB_ERROR_SENTINEL);  // no value
+  EXPECT_EQ(text("Setting3"), HB_ERROR_SENTINEL);                    // no value
   EXPECT_EQ(text("Setting1", "settingsgroupc"), HB_ERROR_SENTINEL);  // tags compare exactly
   EXPECT_EQ(get("Setting1", hb_SETTING_BOOL, "settingsgroupc"), 0);
   EXPECT_EQ(get("Setting1", 9), 0);
@@ -71,9 +71,12 @@ TEST_F(Settings, WritingByKind) {
     IntT kind;
     const char *stored;
   } cases[] = {
-      {"Setting1", 2, nullptr, hb_SETTING_BOOL, "False"},  {"Setting1", 1, nullptr, hb_SETTING_BOOL, "True"},
-      {"Setting2", -5, nullptr, hb_SETTING_INT, "-5"},     {"Setting3", 0, "C:\\a b", hb_SETTING_STRING, "C:\\a b"},
-      {"Setting4", 0, nullptr, hb_SETTING_TRISTATE, "Never"}, {"Setting4", 3, nullptr, hb_SETTING_TRISTATE, "Always"},
+      {"Setting1", 2, nullptr, hb_SETTING_BOOL, "False"},
+      {"Setting1", 1, nullptr, hb_SETTING_BOOL, "True"},
+      {"Setting2", -5, nullptr, hb_SETTING_INT, "-5"},
+      {"Setting3", 0, "C:\\a b", hb_SETTING_STRING, "C:\\a b"},
+      {"Setting4", 0, nullptr, hb_SETTING_TRISTATE, "Never"},
+      {"Setting4", 3, nullptr, hb_SETTING_TRISTATE, "Always"},
       {"Setting4", 2, nullptr, hb_SETTING_TRISTATE, "Once"},
   };
   for (const auto &c : cases) {

@@ -25,17 +25,13 @@ class Startup : public HostTest {
 };
 
 const std::vector<std::string> kExpectedRequests = {
-    "56 FA_Note_PreWrapElement on",    "57 FA_Note_PostWrapElement on",
-    "55 FA_Note_PostChangeElement on", "42 FA_Note_PreFunction on",
-    "43 FA_Note_PostFunction on",      "1 FA_Note_PreOpenDoc on",
-    "2 FA_Note_PostOpenDoc on",        "59 FA_Note_PostDragElement on",
-    "45 FA_Note_PostMouseCommand on",  "62 FA_Note_PreSetAttrValue on",
-    "63 FA_Note_PostSetAttrValue on",  "11 FA_Note_PreQuitDoc on",
-    "40 FA_Note_PostQuitDoc on",       "26 FA_Note_PreQuitSession on",
-    "13 FA_Note_ClientCall on",        "96 FA_Note_PostOpenXML on",
-    "52 FA_Note_PreInsertElement on",  "53 FA_Note_PostInsertElement on",
-    "5 FA_Note_PreSaveDoc on",         "97 FA_Note_PreSaveXML on",
-    "127 FA_Note_Dialog_Create on"};
+    "56 FA_Note_PreWrapElement on",  "57 FA_Note_PostWrapElement on",  "55 FA_Note_PostChangeElement on",
+    "42 FA_Note_PreFunction on",     "43 FA_Note_PostFunction on",     "1 FA_Note_PreOpenDoc on",
+    "2 FA_Note_PostOpenDoc on",      "59 FA_Note_PostDragElement on",  "45 FA_Note_PostMouseCommand on",
+    "62 FA_Note_PreSetAttrValue on", "63 FA_Note_PostSetAttrValue on", "11 FA_Note_PreQuitDoc on",
+    "40 FA_Note_PostQuitDoc on",     "26 FA_Note_PreQuitSession on",   "13 FA_Note_ClientCall on",
+    "96 FA_Note_PostOpenXML on",     "52 FA_Note_PreInsertElement on", "53 FA_Note_PostInsertElement on",
+    "5 FA_Note_PreSaveDoc on",       "97 FA_Note_PreSaveXML on",       "127 FA_Note_Dialog_Create on"};
 
 TEST_F(Startup, ClientRegistersUnderItsRelease) {
   EXPECT_EQ(fdk::host::clientRelease(), HB_BUILD_HOST_VERSION);
@@ -69,7 +65,8 @@ TEST_F(Startup, TitleBarTakesTheBuiltInDefault) {
   hb_StrSet(&gTitleBarLabel, "");
   fdk::host::initialize(FA_Init_First);
   fdk::host::initialize(FA_Init_Subsequent);
-  EXPECT_EQ(transcript("title"), (std::vector<std::string>{"Adobe FrameMaker (Structured)", "Adobe FrameMaker (Structured)"}));
+  EXPECT_EQ(transcript("title"),
+            (std::vector<std::string>{"Adobe FrameMaker (Structured)", "Adobe FrameMaker (Structured)"}));
 }
 
 TEST_F(Startup, NotificationsReachThePluginOnlyWhenRequested) {

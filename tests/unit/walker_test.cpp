@@ -96,9 +96,9 @@ TEST_F(Walker, SearchesKeepTheCallersWalk) {
   hb_gWalkEnabled = 0;
   hb_gWalkStep = hb_WALK_NEXT;
   EXPECT_EQ(hb_FindElementById(doc, "", 0, "s1"), section);
-  EXPECT_EQ(hb_FindElementById(doc, "", para, "s1"), 0u);     // outside the start's subtree
+  EXPECT_EQ(hb_FindElementById(doc, "", para, "s1"), 0u);  // outside the start's subtree
   EXPECT_EQ(hb_FindElementById(doc, "", section, "s1"), section);
-  EXPECT_EQ(hb_FindElementById(doc, "", 0, "S1"), 0u);        // case-sensitive
+  EXPECT_EQ(hb_FindElementById(doc, "", 0, "S1"), 0u);  // case-sensitive
   EXPECT_EQ(hb_FindElementByText(doc, 0, "", "Two"), child(section, 1));
   EXPECT_EQ(hb_FindElementByText(doc, 0, "Title", "Getting started"), title);
   EXPECT_EQ(hb_FindElementByText(doc, 0, "Para", "Getting started"), 0u);
@@ -131,7 +131,8 @@ TEST_F(Walker, FindAndCountInsideAWalkKeepIt) {
     const char *what;
     std::function<void(F_ObjHandleT)> atEach;
   } cases[] = {
-      {"a find that walks the subtree", [&](F_ObjHandleT e) { hb_FindElement(doc, e, "Missing", "*", "*", ""); }},
+      {"a find that walks the subtree",
+       [&](F_ObjHandleT e) { hb_FindElement(doc, e, "Missing", "*", "*", ""); }},
       {"a find that stops early", [&](F_ObjHandleT e) { hb_FindElement(doc, e, "Emph", "*", "*", ""); }},
       {"a count", [&](F_ObjHandleT e) { hb_CountDescendants(doc, e, "", 1, 1); }},
   };
@@ -149,7 +150,7 @@ TEST_F(Walker, CountDescendants) {
     const char *tag;
     IntT plusOne, untagged, expected;
   } cases[] = {
-      {section, "", 0, 0, 2}, {section, "", 1, 0, 3}, {section, "", 0, 1, 4},
+      {section, "", 0, 0, 2},  {section, "", 1, 0, 3},  {section, "", 0, 1, 4},
       {para, "Emph", 0, 0, 1}, {para, "Emph", 0, 1, 4}, {title, "", 0, 0, 0},
   };
   for (const auto &c : cases)

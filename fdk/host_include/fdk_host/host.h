@@ -154,7 +154,8 @@ bool dialogAction(std::string_view resource, const DialogAction &action);
 // ---- Documents.
 // Select cells of a table as the user would: rows and columns count from 0.
 // False when the document, table or rows do not fit.
-bool selectCells(F_ObjHandleT doc, F_ObjHandleT table, int topRow, int bottomRow, int leftColumn, int rightColumn);
+bool selectCells(F_ObjHandleT doc, F_ObjHandleT table, int topRow, int bottomRow, int leftColumn,
+                 int rightColumn);
 // Make every later F_ApiClose of this document or book fail with FE_Canceled,
 // as when FrameMaker will not let a file go. False when it is not open.
 bool refuseClose(F_ObjHandleT docOrBook);

@@ -27,11 +27,9 @@ FDK_API void F_ApiSetMetric(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum
 FDK_API StringT F_ApiGetString(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum);
 FDK_API void F_ApiSetString(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, ConStringT value);
 FDK_API F_StringsT F_ApiGetStrings(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum);
-FDK_API void F_ApiSetStrings(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum,
-                             const F_StringsT *value);
+FDK_API void F_ApiSetStrings(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const F_StringsT *value);
 FDK_API F_IntsT F_ApiGetInts(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum);
-FDK_API void F_ApiSetInts(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum,
-                          const F_IntsT *value);
+FDK_API void F_ApiSetInts(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const F_IntsT *value);
 
 /* 1 when the handle names a live object (docId is ignored for the session's own
  * objects). */
@@ -68,11 +66,10 @@ FDK_API IntT F_ApiPromptString(StringT *answer, ConStringT message, ConStringT d
  * `defaultName` filled in. 0 and a new string in *choice when chosen;
  * FE_Canceled and NULL when cancelled. The modes are the host's (4 chooses a
  * folder). */
-FDK_API IntT F_ApiChooseFile(StringT *choice, ConStringT title, ConStringT directory,
-                             ConStringT defaultName, IntT mode, ConStringT helpLink);
-FDK_API IntT fdk_ChooseFileEx(StringT *choice, ConStringT title, ConStringT directory,
-                              ConStringT defaultName, IntT mode, ConStringT helpLink,
-                              ConStringT filter);
+FDK_API IntT F_ApiChooseFile(StringT *choice, ConStringT title, ConStringT directory, ConStringT defaultName,
+                             IntT mode, ConStringT helpLink);
+FDK_API IntT fdk_ChooseFileEx(StringT *choice, ConStringT title, ConStringT directory, ConStringT defaultName,
+                              IntT mode, ConStringT helpLink, ConStringT filter);
 /* 1 when the user pressed Esc since the last call. */
 FDK_API BoolT F_ApiUserCancel(void);
 /* Set the answer of the callback that is running. */
@@ -83,18 +80,16 @@ FDK_API IntT F_ApiNotification(IntT notification, BoolT state);
 
 /* ---- Commands and menus. Definitions return the new object's handle, or 0 with
  * FA_errno set. A definition with a tag already in use redefines that object. */
-FDK_API F_ObjHandleT F_ApiDefineCommand(IntT cmd, ConStringT tag, ConStringT label,
-                                        ConStringT shortcut);
+FDK_API F_ObjHandleT F_ApiDefineCommand(IntT cmd, ConStringT tag, ConStringT label, ConStringT shortcut);
 FDK_API F_ObjHandleT F_ApiDefineAndAddCommand(IntT cmd, F_ObjHandleT toMenuId, ConStringT tag,
                                               ConStringT label, ConStringT shortcut);
-FDK_API F_ObjHandleT fdk_DefineViewCommand(IntT cmd, ConStringT tag, ConStringT label,
-                                           ConStringT shortcut, const F_StringsT *viewNames);
+FDK_API F_ObjHandleT fdk_DefineViewCommand(IntT cmd, ConStringT tag, ConStringT label, ConStringT shortcut,
+                                           const F_StringsT *viewNames);
 FDK_API F_ObjHandleT fdk_DefineViewCommandEx(IntT cmd, F_ObjHandleT toMenuId, ConStringT tag,
                                              ConStringT label, ConStringT shortcut,
                                              const F_StringsT *viewNames);
 FDK_API F_ObjHandleT F_ApiDefineMenu(ConStringT tag, ConStringT label);
-FDK_API F_ObjHandleT F_ApiDefineAndAddMenu(F_ObjHandleT toMenuId, ConStringT tag,
-                                           ConStringT label);
+FDK_API F_ObjHandleT F_ApiDefineAndAddMenu(F_ObjHandleT toMenuId, ConStringT tag, ConStringT label);
 /* Append a menu, or a command or separator, to a menu. 0 or an FE_ code. */
 FDK_API IntT F_ApiAddMenuToMenu(F_ObjHandleT toMenuId, F_ObjHandleT menuId);
 FDK_API IntT F_ApiAddCommandToMenu(F_ObjHandleT toMenuId, F_ObjHandleT itemId);

@@ -12,44 +12,44 @@
 
 /* ---- Object kinds (top byte of a handle; also the object types of named objects) */
 enum {
-  FO_Session = 0,        /* the session: handle 0 */
-  FO_Book = 2,           /* a book */
-  FO_BookComponent = 3,  /* a component of a book: a file, a folder or a group */
-  FO_Doc = 4,            /* a document */
-  FO_BodyPage = 5,       /* a body page */
-  FO_MasterPage = 6,     /* a master page */
-  FO_RefPage = 7,        /* a reference page */
-  FO_HiddenPage = 8,     /* the hidden page */
-  FO_FirstGraphicKind = 9, /* kinds 9 to 21 are graphic objects (rectangles, lines, text frames, ...) */
-  FO_Rectangle = 13,     /* a drawn rectangle (box) */
-  FO_Line = 17,          /* a drawn line */
-  FO_TextFrame = 19,     /* a text frame */
-  FO_Inset = 20,         /* an imported graphic */
-  FO_LastGraphicKind = 21, /* the last kind of graphic object */
-  FO_AFrame = 23,        /* an anchored frame */
-  FO_Footnote = 25,      /* a footnote: like a cell, it leads to its page through FP_InTextObj */
-  FO_XRef = 26,          /* a cross-reference (the stand-in's kind: 28 is the variable's) */
-  FO_XRefFmt = 27,       /* a cross-reference format */
-  FO_Var = 28,           /* a variable */
-  FO_VarFmt = 29,        /* a variable format */
-  FO_Flow = 30,          /* a flow */
-  FO_Pgf = 31,           /* a paragraph */
-  FO_PgfFmt = 32,        /* a paragraph format */
-  FO_CharFmt = 33,       /* a character format */
-  FO_CondFmt = 34,       /* a condition tag */
-  FO_Color = 35,         /* a colour */
-  FO_Tbl = 36,           /* a table */
-  FO_TblFmt = 37,        /* a table format */
-  FO_Row = 38,           /* a table row */
-  FO_Cell = 39,          /* a table cell */
-  FO_ElementDef = 41,    /* an element definition */
-  FO_Element = 42,       /* an element */
-  FO_DialogResource = 43,/* a dialog resource */
-  FO_Menu = 55,          /* a menu */
-  FO_Command = 56,       /* a command */
+  FO_Session = 0,            /* the session: handle 0 */
+  FO_Book = 2,               /* a book */
+  FO_BookComponent = 3,      /* a component of a book: a file, a folder or a group */
+  FO_Doc = 4,                /* a document */
+  FO_BodyPage = 5,           /* a body page */
+  FO_MasterPage = 6,         /* a master page */
+  FO_RefPage = 7,            /* a reference page */
+  FO_HiddenPage = 8,         /* the hidden page */
+  FO_FirstGraphicKind = 9,   /* kinds 9 to 21 are graphic objects (rectangles, lines, text frames, ...) */
+  FO_Rectangle = 13,         /* a drawn rectangle (box) */
+  FO_Line = 17,              /* a drawn line */
+  FO_TextFrame = 19,         /* a text frame */
+  FO_Inset = 20,             /* an imported graphic */
+  FO_LastGraphicKind = 21,   /* the last kind of graphic object */
+  FO_AFrame = 23,            /* an anchored frame */
+  FO_Footnote = 25,          /* a footnote: like a cell, it leads to its page through FP_InTextObj */
+  FO_XRef = 26,              /* a cross-reference (the stand-in's kind: 28 is the variable's) */
+  FO_XRefFmt = 27,           /* a cross-reference format */
+  FO_Var = 28,               /* a variable */
+  FO_VarFmt = 29,            /* a variable format */
+  FO_Flow = 30,              /* a flow */
+  FO_Pgf = 31,               /* a paragraph */
+  FO_PgfFmt = 32,            /* a paragraph format */
+  FO_CharFmt = 33,           /* a character format */
+  FO_CondFmt = 34,           /* a condition tag */
+  FO_Color = 35,             /* a colour */
+  FO_Tbl = 36,               /* a table */
+  FO_TblFmt = 37,            /* a table format */
+  FO_Row = 38,               /* a table row */
+  FO_Cell = 39,              /* a table cell */
+  FO_ElementDef = 41,        /* an element definition */
+  FO_Element = 42,           /* an element */
+  FO_DialogResource = 43,    /* a dialog resource */
+  FO_Menu = 55,              /* a menu */
+  FO_Command = 56,           /* a command */
   FO_MenuItemSeparator = 57, /* a menu separator */
-  FO_HeldObject = 65,    /* an object that leads to its page through FP_Holder */
-  FO_MarkerType = 66     /* a marker type */
+  FO_HeldObject = 65,        /* an object that leads to its page through FP_Holder */
+  FO_MarkerType = 66         /* a marker type */
 };
 
 /* The kind of object a handle stands for (its top byte). */
@@ -57,27 +57,27 @@ static inline IntT FO_KindOf(F_ObjHandleT handle) { return (IntT)(handle >> 24);
 
 /* ---- Value types of a property (F_TypedValT.valType) */
 enum {
-  FT_Integer = 1,     /* IntT */
-  FT_Metric = 2,      /* MetricT */
-  FT_String = 3,      /* StringT */
-  FT_Id = 4,          /* F_ObjHandleT */
-  FT_Strings = 5,     /* F_StringsT */
-  FT_Ints = 6,        /* F_IntsT */
-  FT_Metrics = 7,     /* F_MetricsT */
-  FT_UInts = 8,       /* F_UIntsT */
-  FT_TextRange = 9,   /* F_TextRangeT */
+  FT_Integer = 1,       /* IntT */
+  FT_Metric = 2,        /* MetricT */
+  FT_String = 3,        /* StringT */
+  FT_Id = 4,            /* F_ObjHandleT */
+  FT_Strings = 5,       /* F_StringsT */
+  FT_Ints = 6,          /* F_IntsT */
+  FT_Metrics = 7,       /* F_MetricsT */
+  FT_UInts = 8,         /* F_UIntsT */
+  FT_TextRange = 9,     /* F_TextRangeT */
   FT_ElementRange = 10, /* F_ElementRangeT */
-  FT_TextLoc = 11     /* F_TextLocT */
+  FT_TextLoc = 11       /* F_TextLocT */
 };
 
 /* ---- Kinds of text item (F_TextItemT.dataType); bit flags */
 enum {
-  FTI_String = 0x1,               /* a run of text in u.sdata */
-  FTI_LineEnd = 0x4,              /* the end of a line; u.idata the paragraph */
-  FTI_PgfBegin = 0x8,             /* the beginning of a paragraph; u.idata the paragraph */
-  FTI_PgfEnd = 0x10,              /* the end of a paragraph; u.idata the paragraph */
-  FTI_ElemPrefixBegin = 0x8000000,/* an element's prefix begins; u.idata the element */
-  FTI_ElemPrefixEnd = 0x10000000  /* an element's prefix ends; u.idata the element */
+  FTI_String = 0x1,                /* a run of text in u.sdata */
+  FTI_LineEnd = 0x4,               /* the end of a line; u.idata the paragraph */
+  FTI_PgfBegin = 0x8,              /* the beginning of a paragraph; u.idata the paragraph */
+  FTI_PgfEnd = 0x10,               /* the end of a paragraph; u.idata the paragraph */
+  FTI_ElemPrefixBegin = 0x8000000, /* an element's prefix begins; u.idata the element */
+  FTI_ElemPrefixEnd = 0x10000000   /* an element's prefix ends; u.idata the element */
 };
 
 /* The text offset that stands for the end of a paragraph or text object. */
@@ -111,20 +111,20 @@ enum {
 #define FDK_CLIENT_CALL_FAILED (-1)
 
 /* ---- Return values a callback hands back through F_ApiReturnValue */
-#define FR_DialogStayUp (-10000)   /* keep a dialog open after an item event */
+#define FR_DialogStayUp (-10000)    /* keep a dialog open after an item event */
 #define FR_CancelOperation (-10001) /* skip the operation a pre-notification announced */
 
 /* ---- Alert types of F_ApiAlert; the answer is 0 for OK or Yes, -1 otherwise */
 enum {
-  FF_ALERT_CONTINUE_NOTE = 3,   /* a notice with one button (OK) */
-  FF_ALERT_YES_DEFAULT = 4,     /* Yes and No, Yes the default */
-  FF_ALERT_NO_DEFAULT = 5       /* Yes and No, No the default */
+  FF_ALERT_CONTINUE_NOTE = 3, /* a notice with one button (OK) */
+  FF_ALERT_YES_DEFAULT = 4,   /* Yes and No, Yes the default */
+  FF_ALERT_NO_DEFAULT = 5     /* Yes and No, No the default */
 };
 
 /* ---- Codes passed to F_ApiInitialize */
 enum {
-  FA_Init_First = 1,      /* first start of the client */
-  FA_Init_Subsequent = 2  /* a later start in the same session */
+  FA_Init_First = 1,     /* first start of the client */
+  FA_Init_Subsequent = 2 /* a later start in the same session */
 };
 
 /* ---- Notifications (F_ApiNotification / F_ApiNotify) */
@@ -155,9 +155,9 @@ enum {
 
 /* ---- Host function codes (F_ApiFcodes) */
 enum {
-  FC_StructureView = 4049,        /* open the Structure View window */
-  FC_ToggleElementBrackets = 4050,/* switch element brackets on or off in the active document */
-  FC_ToggleElementTags = 4061     /* switch element tags on or off in the active document */
+  FC_StructureView = 4049,         /* open the Structure View window */
+  FC_ToggleElementBrackets = 4050, /* switch element brackets on or off in the active document */
+  FC_ToggleElementTags = 4061      /* switch element tags on or off in the active document */
 };
 
 #endif /* FDK_CONSTS_H */

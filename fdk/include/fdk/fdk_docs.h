@@ -47,14 +47,14 @@ enum {
 
 /* Parameters of the save list (F_ApiGetSaveDefaultParams holds all of them). */
 enum {
-  FS_FileType = 1,         /* FV_Save... below */
+  FS_FileType = 1, /* FV_Save... below */
   FS_SaveParam2 = 2,
   FS_SaveParam3 = 3,
   FS_SaveParam4 = 4,
-  FS_SaveMode = 5,         /* FV_ModeSave or FV_ModeSaveAs */
+  FS_SaveMode = 5, /* FV_ModeSave or FV_ModeSaveAs */
   FS_SaveParam6 = 6,
   FS_SaveParam12 = 12,
-  FS_FilterHint = 16,      /* the filter for FV_SaveFmtFilter (a string) */
+  FS_FilterHint = 16, /* the filter for FV_SaveFmtFilter (a string) */
   FS_SaveParam17 = 17,
   FS_StructuredSaveApplication = 18, /* the structure application (a string) */
   FS_SaveParam19 = 19,
@@ -108,15 +108,15 @@ enum {
   FS_UpdateBookParam1 = 1,
   FS_UpdateBookParam2 = 2,
   FS_UpdateBookParam3 = 3,
-  FS_UpdateBookLastSetting = 4,      /* the last of the update settings the library passes */
+  FS_UpdateBookLastSetting = 4, /* the last of the update settings the library passes */
   FS_UpdateBookParam5 = 5,
   FS_UpdateBookParam6 = 6,
-  FS_UpdateBookGeneratedFiles = 7,   /* regenerate generated files */
-  FS_UpdateBookNumbering = 8,        /* update numbering */
-  FS_UpdateBookOleLinks = 9,         /* update OLE links */
-  FS_UpdateBookTextInsets = 10,      /* update text insets */
-  FS_UpdateBookXRefs = 11,           /* update cross-references */
-  FS_UpdateBookMasterPages = 12      /* update master pages */
+  FS_UpdateBookGeneratedFiles = 7, /* regenerate generated files */
+  FS_UpdateBookNumbering = 8,      /* update numbering */
+  FS_UpdateBookOleLinks = 9,       /* update OLE links */
+  FS_UpdateBookTextInsets = 10,    /* update text insets */
+  FS_UpdateBookXRefs = 11,         /* update cross-references */
+  FS_UpdateBookMasterPages = 12    /* update master pages */
 };
 FDK_API IntT F_ApiUpdateBook(F_ObjHandleT bookId, const F_PropValsT *params, F_PropValsT *returned);
 /* Copy the element definitions (or formats) of `fromDocId` into `toDocId`,

@@ -95,8 +95,7 @@ FDK_API F_PropValsT F_ApiAllocatePropVals(IntT n);
 FDK_API IntT F_ApiGetPropIndex(const F_PropValsT *list, IntT propNum);
 
 /* ---- Console. A NULL channel is the host's console. */
-FDK_API void F_Printf(ChannelT *channel, ConStringT format, ...)
-    __attribute__((format(printf, 2, 3)));
+FDK_API void F_Printf(ChannelT *channel, ConStringT format, ...) __attribute__((format(printf, 2, 3)));
 FDK_API void F_VPrintf(ChannelT *channel, ConStringT format, va_list args);
 
 FDK_END_DECLS

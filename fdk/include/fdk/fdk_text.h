@@ -32,7 +32,8 @@ FDK_API F_PropValT F_ApiGetTextPropVal(F_ObjHandleT docId, const F_TextLocT *tex
 FDK_API F_TextLocT F_ApiGetTextLoc(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum);
 
 FDK_API F_TextRangeT F_ApiGetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum);
-FDK_API void F_ApiSetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const F_TextRangeT *setVal);
+FDK_API void F_ApiSetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum,
+                               const F_TextRangeT *setVal);
 /* Bring a range into view: the page of its beginning becomes the current page. */
 FDK_API IntT F_ApiScrollToText(F_ObjHandleT docId, const F_TextRangeT *range);
 /* Delete what is selected: whole elements of the element selection, or else the

@@ -106,8 +106,8 @@ typedef struct {
 typedef struct {
   StringT name;
   BoolT required;
-  IntT readOnly;   /* 0 read-write; 1 to 3 read-only variants */
-  IntT attrType;   /* FV_AT_... */
+  IntT readOnly; /* 0 read-write; 1 to 3 read-only variants */
+  IntT attrType; /* FV_AT_... */
   F_StringsT choices;
   F_StringsT defValues;
   StringT rangeMin;

@@ -52,8 +52,8 @@ FDK_API BOOL Beep(DWORD frequency, DWORD duration);
 
 /* Open a file or start a program with its default verb. `parameters` reach the
  * program as one argument. Returns a value above 32 when the start was made. */
-FDK_API intptr_t ShellExecuteA(void *window, const char *verb, const char *file,
-                               const char *parameters, const char *folder, int show);
+FDK_API intptr_t ShellExecuteA(void *window, const char *verb, const char *file, const char *parameters,
+                               const char *folder, int show);
 #define SW_SHOWNORMAL 1
 
 /* Start `program` with the arguments, each passed as it is (no shell, no
