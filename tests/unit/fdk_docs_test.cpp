@@ -181,6 +181,19 @@ TEST_F(Docs, MalformedFilesAreRefusedAndChangeNothing) {
   EXPECT_EQ(FA_errno, FE_NotFound);
 }
 
+// Tags and attribute names may hold any character a file gives them; the tree
+// escapes control characters as the transcript does, so each element stays one line.
+TEST_F(Docs, TheElementTreeEscapesControlCharacters) {
+  writeFile("C:\\odd.fm",
+            "<fm-document version=\"1\"><flow name=\"A\" main=\"yes\"><element tag=\"Ti&#10;tle&#1;\">"
+            "<attribute name=\"a&#9;b&#27;\"><value>v&#13;</value></attribute><text>x&#10;y</text>"
+            "</element></flow></fm-document>");
+  F_ObjHandleT doc = open("C:\\odd.fm");
+  ASSERT_NE(doc, 0u);
+  EXPECT_EQ(fdk::host::elementTree(doc), "Ti\\ntle\\x01 a\\tb\\x1B=\"v\\r\"\n  \"x\\ny\"\n");
+  F_ApiClose(doc, 0);
+}
+
 TEST_F(Docs, SavingNeverLeavesAHalfWrittenFile) {
   writeFile("C:\\Books\\chapter.fm", fixture("chapter.fm"));
   F_ObjHandleT doc = open("C:\\Books\\chapter.fm");

@@ -194,7 +194,7 @@ F_ObjHandleT openFileObject(std::string_view path);
 std::vector<std::pair<int, int>> lastOpenParams();
 // The element tree of a document's main flow (or a book's structure), one
 // element per line, indented by depth: tags with their attributes, untagged text
-// quoted.
+// quoted; control characters escaped as `escape` does, so an element is one line.
 std::string elementTree(F_ObjHandleT doc);
 
 // ---- The console (F_Printf with no channel).
