@@ -23,6 +23,7 @@
 #include "docs.h"
 #include "files.h"
 #include "state.h"
+#include "text.h"
 
 namespace fs = std::filesystem;
 
@@ -624,6 +625,16 @@ F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error, int 
       Book &book = made(newBook(path.text()));
       object = book.handle();
       readBook(root, book, path);
+    }
+    // A file whose text needs more pages than a document may have is refused
+    // whole, before any page is made for it.
+    if (auto *doc = find<Document>(object, FO_Doc)) {
+      int64_t pages = textPagesNeeded(*doc);
+      if (pages > Document::kMostTextPages)
+        throw Malformed{"the text needs " + std::to_string(pages) + " pages of " +
+                        std::to_string(doc->linesPerFrame) + " lines of " +
+                        std::to_string(doc->charsPerLine) + " characters; a document may have at most " +
+                        std::to_string(Document::kMostTextPages)};
     }
   } catch (const Malformed &m) {
     std::string line = m.offset >= 0 ? "line " + std::to_string(lineOf(bytes, m.offset)) + ": " : "";
