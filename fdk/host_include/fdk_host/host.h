@@ -168,6 +168,9 @@ void denyListing(std::string_view windowsPath);
 // Let channels move `bytes` more bytes, then fail every read and write; a
 // negative number never fails.
 void failChannelsAfter(long bytes);
+// Let file copies (CopyFileA) write `bytes` more bytes, then fail as on a full
+// disk; a negative number never fails.
+void failCopiesAfter(long bytes);
 // Start programs for real (their Windows paths mapped onto the host) instead of
 // only recording the starts.
 void setRunProcesses(bool run);
