@@ -42,6 +42,28 @@ bool makeFolder(ConStringT path) {
   return hb_FolderExists(path);
 }
 
+/* Say why the latest file copy failed, from the reason the copy left (GetLastError). */
+std::string copyFailure() {
+  switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+      return "the file to copy does not exist";
+    case ERROR_PATH_NOT_FOUND:
+      return "the folder to copy into does not exist";
+    case ERROR_ACCESS_DENIED:
+      return "access was denied";
+    case ERROR_FILE_EXISTS:
+      return "a file of that name is in the way";
+    case ERROR_DISK_FULL:
+      return "the disk is full";
+    case ERROR_READ_FAULT:
+      return "the file to copy could not be read";
+    case ERROR_INVALID_NAME:
+      return "a path is not a valid file name";
+    default:
+      return "the copy could not be written";
+  }
+}
+
 /* A string setting of the text file, or its default. */
 void readString(const F_StringsT *lines, ConStringT key, ConStringT fallback, StringT *var) {
   StringT value = hb_StringsGetString(lines, key, 0, "=", 1, fallback);
@@ -140,15 +162,22 @@ IntT InitUserSettingsArea(void) {
     hb_StringsFree(&lines);
   }
   if (!hb_FileExists(doc.c_str())) {
+    F_ObjHandleT openBefore = hb_FindOpenDocByPath(gSettingsDocPath);
     F_ObjHandleT original = hb_OpenDocument(gSettingsDocPath, 0, 1, 1, 1, 1, 1);
     F_ObjHandleT saved = original ? hb_SaveDocument(original, doc.c_str(), -1, 1, 0, 0) : 0;
     if (saved) F_ApiClose(saved, FF_CLOSE_MODIFIED);
-    if (!saved) hb_ShellCopyFile(gSettingsDocPath, doc.c_str());
+    // A failed save leaves the document open that was opened off screen for it.
+    if (!saved && original && original != openBefore) F_ApiClose(original, FF_CLOSE_MODIFIED);
+    // The copy is whole or none at all, so a later start never trusts a cut document.
+    std::string failure;
+    if (!saved && hb_ShellCopyFile(gSettingsDocPath, doc.c_str()) != 0)
+      failure = "\n\nThe settings document could not be copied from:\n\n" +
+                std::string(gSettingsDocPath ? gSettingsDocPath : "") + "\n\n(" + copyFailure() + ").";
     if (!hb_FileExists(doc.c_str())) {
       std::string message =
           "A critical error occurred while creating and/or retrieving a copy of your local settings "
           "at:\n\n" +
-          doc + "\n\nPlease contact an administrator or Harbrook.";
+          doc + failure + "\n\nPlease contact an administrator or Harbrook.";
       PluginAlert(message.c_str());
       ok = 0;
     }

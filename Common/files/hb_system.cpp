@@ -233,7 +233,8 @@ void hb_ShowInExplorer(ConStringT path) {
  * Copy the file `source` to `target`, replacing a file that exists there; when
  * `target` is a folder, the copy goes into it under the source's name. Returns
  * 0 on success and 1 on failure (a missing source or target folder, an empty
- * path, a name Windows forbids).
+ * path, a name Windows forbids, a copy that could not be written); a failed copy
+ * leaves the target as it was, and GetLastError tells why.
  */
 IntT hb_ShellCopyFile(ConStringT source, ConStringT target) {
   if (hb_StrIsEmpty(source) || hb_StrIsEmpty(target)) return 1;
@@ -298,7 +299,7 @@ IntT hb_System(ConStringT commandLine) {
 #if HB_BUILD_HOST_VERSION >= 17
 /*
  * Copy the file `existing` to `target`, replacing a file there. Returns 1 on
- * success, else 0.
+ * success, else 0, with the target as it was.
  */
 IntT hb_CopyFile(ConStringT existing, ConStringT target) { return CopyFileA(existing, target, 0) ? 1 : 0; }
 #endif

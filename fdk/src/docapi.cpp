@@ -335,11 +335,11 @@ void describeElement(std::string &out, F_ObjHandleT h, int depth) {
     out += "\"" + escape(e->text) + "\"\n";
     return;
   }
-  out += fdk::model::elementTag(*e);
+  out += escape(fdk::model::elementTag(*e));
   for (const auto &a : e->attributes) {
     std::string joined;
     for (const auto &v : a.values) joined += (joined.empty() ? "" : " ") + v;
-    out += " " + a.name + "=\"" + escape(joined) + "\"";
+    out += " " + escape(a.name) + "=\"" + escape(joined) + "\"";
   }
   out += "\n";
   for (F_ObjHandleT child : e->children) describeElement(out, child, depth + 1);

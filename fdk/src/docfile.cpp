@@ -6,7 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +23,7 @@
 #include "docs.h"
 #include "files.h"
 #include "state.h"
+#include "text.h"
 
 namespace fs = std::filesystem;
 
@@ -42,9 +47,11 @@ constexpr FormatKind kFormatKinds[] = {
     {FO_VarFmt, "variable"},  {FO_MarkerType, "marker-type"},
 };
 
-// A fault in a file: thrown while reading, turned into the message at the top.
+// A fault in a file: thrown while reading, turned into the message at the top,
+// with the line of the file's text at `offset` when that is known.
 struct Malformed {
   std::string what;
+  ptrdiff_t offset = -1;
 };
 // The host ran out of handles while reading: the reading ends like a fault.
 struct OutOfHandles {};
@@ -246,21 +253,47 @@ void writeComponents(pugi::xml_node parent, const std::vector<F_ObjHandleT> &lis
 
 std::string need(pugi::xml_node node, const char *attr) {
   pugi::xml_attribute a = node.attribute(attr);
-  if (!a) throw Malformed{"<" + std::string(node.name()) + "> lacks the attribute " + attr};
+  if (!a)
+    throw Malformed{"<" + std::string(node.name()) + "> lacks the attribute " + attr, node.offset_debug()};
   return a.value();
 }
 
-int needInt(pugi::xml_node node, const char *attr) {
-  std::string text = need(node, attr);
+// Where the value of `attr` stands in the file, so that a fault can name its
+// line: the parser keeps names and values where it read them, so the value's
+// distance from its element's name is its distance in the file. The element's
+// own place when that cannot be told.
+ptrdiff_t offsetOf(pugi::xml_node node, pugi::xml_attribute attr) {
+  ptrdiff_t at = node.offset_debug();
+  if (at < 0 || !attr) return at;
+  auto name = reinterpret_cast<uintptr_t>(node.name()), value = reinterpret_cast<uintptr_t>(attr.value());
+  return value > name ? at + 1 + static_cast<ptrdiff_t>(value - name) : at;
+}
+
+// Read `text`, the value `what` of `node` (at `offset` in the file), as a whole
+// number from `least` to `most`; anything else is a fault that names the line,
+// so no number wraps.
+int32_t number(const std::string &text, pugi::xml_node node, const std::string &what, ptrdiff_t offset,
+               int64_t least = INT32_MIN, int64_t most = INT32_MAX) {
+  std::string where = "<" + std::string(node.name()) + "> " + what;
   char *end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end)
-    throw Malformed{"<" + std::string(node.name()) + "> " + attr + " is not a number: " + text};
-  return static_cast<int>(v);
+  errno = 0;
+  long long v = std::strtoll(text.c_str(), &end, 10);
+  if (text.empty() || *end) throw Malformed{where + " is not a number: " + host::escape(text), offset};
+  if (errno == ERANGE || v < least || v > most)
+    throw Malformed{where + " must lie between " + std::to_string(least) + " and " + std::to_string(most) +
+                        ": " + host::escape(text),
+                    offset};
+  return static_cast<int32_t>(v);
+}
+
+// Read the attribute `attr` of `node` as a number from `least` to `most`; a
+// missing attribute or any other value is a fault.
+int32_t needInt(pugi::xml_node node, const char *attr, int64_t least = INT32_MIN, int64_t most = INT32_MAX) {
+  return number(need(node, attr), node, attr, offsetOf(node, node.attribute(attr)), least, most);
 }
 
 [[noreturn]] void unexpected(pugi::xml_node node, const char *where) {
-  throw Malformed{"unexpected <" + std::string(node.name()) + "> in <" + where + ">"};
+  throw Malformed{"unexpected <" + std::string(node.name()) + "> in <" + where + ">", node.offset_debug()};
 }
 
 void readStored(pugi::xml_node p, Object &o) {
@@ -279,7 +312,8 @@ void readStored(pugi::xml_node p, Object &o) {
     }
     case FT_Ints: {
       std::vector<int32_t> items;
-      for (pugi::xml_node i : p.children("int")) items.push_back(i.text().as_int());
+      for (pugi::xml_node i : p.children("int"))
+        items.push_back(number(i.text().get(), i, "value", i.offset_debug()));
       o.setSlot(d->slot, Value{std::move(items)});
       break;
     }
@@ -340,18 +374,16 @@ void readDefinitions(pugi::xml_node defs, FileObject &f) {
   for (pugi::xml_node dn : defs.children()) {
     if (std::string(dn.name()) != "element-definition") unexpected(dn, "element-definitions");
     auto *d = find<ElementDef>(made(newElementDef(f, need(dn, "name"))), FO_ElementDef);
-    d->elementType = dn.attribute("type") ? needInt(dn, "type") : 1;
+    d->elementType = dn.attribute("type") ? needInt(dn, "type", FV_ElemContainer, FV_ElemTableCell) : 1;
     d->textRange = std::string(dn.attribute("text-range").value()) == "yes";
     d->prefix = dn.attribute("prefix").value();
     for (pugi::xml_node an : dn.children()) {
       if (std::string(an.name()) != "attribute") unexpected(an, "element-definition");
       AttrDef a;
       a.name = need(an, "name");
-      a.type = an.attribute("type") ? needInt(an, "type") : 0;
-      if (a.type < 0 || a.type > 9)
-        throw Malformed{"attribute " + a.name + " has the unknown type " + std::to_string(a.type)};
+      a.type = an.attribute("type") ? needInt(an, "type", 0, 9) : 0;  // String ... IDReferences
       a.required = std::string(an.attribute("required").value()) == "yes";
-      a.readOnly = an.attribute("read-only") ? needInt(an, "read-only") : 0;
+      a.readOnly = an.attribute("read-only") ? needInt(an, "read-only", 0, 3) : 0;
       a.rangeMin = an.attribute("min").value();
       a.rangeMax = an.attribute("max").value();
       for (pugi::xml_node c : an.children("choice")) a.choices.emplace_back(c.text().get());
@@ -362,11 +394,9 @@ void readDefinitions(pugi::xml_node defs, FileObject &f) {
 }
 
 void readDocument(pugi::xml_node root, Document &doc) {
-  if (root.attribute("lines-per-frame")) doc.linesPerFrame = needInt(root, "lines-per-frame");
-  if (root.attribute("chars-per-line")) doc.charsPerLine = needInt(root, "chars-per-line");
   constexpr int kMost = 1000000;
-  if (doc.linesPerFrame < 1 || doc.charsPerLine < 1 || doc.linesPerFrame > kMost || doc.charsPerLine > kMost)
-    throw Malformed{"lines-per-frame and chars-per-line must lie between 1 and " + std::to_string(kMost)};
+  if (root.attribute("lines-per-frame")) doc.linesPerFrame = needInt(root, "lines-per-frame", 1, kMost);
+  if (root.attribute("chars-per-line")) doc.charsPerLine = needInt(root, "chars-per-line", 1, kMost);
   for (pugi::xml_node section : root.children()) {
     std::string name = section.name();
     if (name == "property") {
@@ -510,6 +540,35 @@ void importXmlElement(pugi::xml_node node, Document &doc, F_ObjHandleT parent, F
   }
 }
 
+// Where a character reference to 0 (`&#0;`, `&#x00;`, ...) stands outside
+// comments, CDATA sections and processing instructions, or npos. The parser
+// would turn it into a NUL that silently cuts the text or name it stands in.
+size_t nulReference(const std::string &bytes) {
+  struct Skip {
+    const char *open, *close;
+  };
+  static const Skip kSkips[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '<') {
+      for (const Skip &skip : kSkips) {
+        if (bytes.compare(i, std::strlen(skip.open), skip.open) != 0) continue;
+        size_t end = bytes.find(skip.close, i + std::strlen(skip.open));
+        if (end == std::string::npos) return std::string::npos;  // the parser reports it
+        i = end;
+        break;
+      }
+      continue;
+    }
+    if (bytes[i] != '&' || bytes.compare(i, 2, "&#") != 0) continue;
+    size_t j = i + 2;
+    if (j < bytes.size() && bytes[j] == 'x') ++j;
+    size_t digits = j;
+    while (j < bytes.size() && bytes[j] == '0') ++j;
+    if (j > digits && j < bytes.size() && bytes[j] == ';') return i;
+  }
+  return std::string::npos;
+}
+
 size_t lineOf(const std::string &bytes, ptrdiff_t offset) {
   if (offset < 0) return 1;
   return 1 + static_cast<size_t>(
@@ -531,6 +590,12 @@ F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error, int 
   if (!parsed) {
     error =
         path.text() + ": line " + std::to_string(lineOf(bytes, parsed.offset)) + ": " + parsed.description();
+    return 0;
+  }
+  if (size_t at = nulReference(bytes); at != std::string::npos) {
+    error = path.text() + ": line " + std::to_string(lineOf(bytes, static_cast<ptrdiff_t>(at))) +
+            ": a character reference to 0 (" + bytes.substr(at, bytes.find(';', at) - at + 1) +
+            "), which no text or name may hold";
     return 0;
   }
   pugi::xml_node root = xml.document_element();
@@ -561,8 +626,19 @@ F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error, int 
       object = book.handle();
       readBook(root, book, path);
     }
+    // A file whose text needs more pages than a document may have is refused
+    // whole, before any page is made for it.
+    if (auto *doc = find<Document>(object, FO_Doc)) {
+      int64_t pages = textPagesNeeded(*doc);
+      if (pages > Document::kMostTextPages)
+        throw Malformed{"the text needs " + std::to_string(pages) + " pages of " +
+                        std::to_string(doc->linesPerFrame) + " lines of " +
+                        std::to_string(doc->charsPerLine) + " characters; a document may have at most " +
+                        std::to_string(Document::kMostTextPages)};
+    }
   } catch (const Malformed &m) {
-    error = path.text() + ": " + m.what;
+    std::string line = m.offset >= 0 ? "line " + std::to_string(lineOf(bytes, m.offset)) + ": " : "";
+    error = path.text() + ": " + line + m.what;
     deleteFileObject(object);
     return 0;
   } catch (const OutOfHandles &) {

@@ -203,6 +203,11 @@ class Document : public FileObject {
   // How much text a text frame of the main flow holds (text.h).
   static constexpr int32_t kDefaultLinesPerFrame = 48, kDefaultCharsPerLine = 80;
   int32_t linesPerFrame = kDefaultLinesPerFrame, charsPerLine = kDefaultCharsPerLine;
+  // The most body pages the main flow's text runs onto, so that a small file
+  // cannot make millions of pages; text beyond stays in the last frame. The
+  // pages the text would need, as of the latest layout.
+  static constexpr int64_t kMostTextPages = 10000;
+  int64_t textPagesWanted = 1;
   F_ObjHandleT currentPage = 0;  // 0: the first body page
   // The laid-out text (text.h): valid while it matches the structure generation.
   uint64_t layoutGeneration = 0;

@@ -106,6 +106,10 @@ struct State {
   // channels may still move before they fail (negative: never).
   std::set<std::string> deniedListings;
   long channelBytesLeft = -1;
+  // The bytes file copies may still write before they fail (negative: never),
+  // and the reason the latest Windows call failed (GetLastError).
+  long copyBytesLeft = -1;
+  uint32_t lastError = 0;
   std::deque<TextAnswer> chooserAnswers;
 
   // Open documents and books in FrameMaker's order, and the active ones.

@@ -277,23 +277,26 @@ class Layout {
   // Put the flow's paragraphs into its text frames. The main flow runs from
   // frame to frame (a paragraph takes one line per charsPerLine characters, a
   // frame holds linesPerFrame lines, and a paragraph may run on into the next
-  // frame); other flows stay in their first frame.
+  // frame) up to the last frame a document may have, which keeps the rest;
+  // other flows stay in their first frame.
   void paginate(Flow &flow, const std::vector<F_ObjHandleT> &paragraphs, bool mainFlow) {
     std::vector<std::vector<F_ObjHandleT>> lists(1);
     const int64_t lines = std::max(1, doc_.linesPerFrame), width = std::max(1, doc_.charsPerLine);
+    const size_t last = static_cast<size_t>(Document::kMostTextPages) - 1;
     size_t k = 0;
-    int64_t used = 0;
+    int64_t used = 0, wanted = 0;
     for (F_ObjHandleT ph : paragraphs) {
       auto *p = find<Paragraph>(ph, FO_Pgf);
       if (!p) continue;
       p->continues.clear();
-      if (mainFlow && used >= lines) ++k, used = 0;
+      if (mainFlow && used >= lines && k < last) ++k, used = 0;
       if (lists.size() <= k) lists.resize(k + 1);
       p->frame = mainFlow ? frameAt(flow, k) : flow.frames.front();
       lists[k].push_back(ph);
       if (!mainFlow) continue;
       int64_t need = std::max<int64_t>(1, (p->length + width - 1) / width), done = 0;
-      while (used + need > lines) {
+      wanted += need;
+      while (used + need > lines && k < last) {
         int64_t fit = lines - used;
         need -= fit;
         done += fit;
@@ -304,6 +307,7 @@ class Layout {
       }
       used += need;
     }
+    if (mainFlow) doc_.textPagesWanted = std::max<int64_t>(1, (wanted + lines - 1) / lines);
     // Frames left without text go; the first one always stays.
     size_t keep = std::max<size_t>(1, mainFlow ? k + 1 : 1);
     for (size_t i = keep; i < flow.frames.size(); ++i) state().store.destroy(flow.frames[i]);
@@ -402,11 +406,63 @@ size_t byteIndex(const std::string &text, int32_t chars) {
   return i;
 }
 
+namespace {
+
+// The characters a paragraph element's content holds (text.h: untagged text
+// below it; tables anchored in it keep theirs in their cells).
+int64_t charactersIn(const Element &e) {
+  if (!e.def) return charLength(e.text);
+  int64_t n = 0;
+  for (F_ObjHandleT c : e.children)
+    if (const Element *child = element(c); child && typeOf(*child) != FV_ElemTable) n += charactersIn(*child);
+  return n;
+}
+
+// The lines a block element's paragraphs take in the main flow, as the layout
+// makes them.
+int64_t linesOf(const Element &e, int64_t width) {
+  if (typeOf(e) == FV_ElemTable || isTablePart(e)) return 0;
+  if (isParagraphElement(e)) return std::max<int64_t>(1, (charactersIn(e) + width - 1) / width);
+  int64_t n = 0;
+  for (F_ObjHandleT c : e.children)
+    if (const Element *child = element(c)) n += linesOf(*child, width);
+  return n;
+}
+
+}  // namespace
+
+int64_t textPagesNeeded(const Document &doc) {
+  auto *flow = find<Flow>(doc.mainFlow, FO_Flow);
+  if (!flow) return 1;
+  const int64_t lines = std::max(1, doc.linesPerFrame), width = std::max(1, doc.charsPerLine);
+  int64_t wanted = 0;
+  if (const Element *root = element(flow->root)) {
+    wanted = linesOf(*root, width);
+  } else {
+    for (F_ObjHandleT fr : flow->frames)
+      if (auto *f = find<TextFrame>(fr, FO_TextFrame))
+        for (F_ObjHandleT ph : f->paragraphs)
+          if (auto *p = find<Paragraph>(ph, FO_Pgf); p && !p->block)
+            wanted += std::max<int64_t>(1, (charLength(p->text) + width - 1) / width);
+  }
+  return std::max<int64_t>(1, (wanted + lines - 1) / lines);
+}
+
 void ensureLayout(Document &doc) {
   if (doc.layoutGeneration == state().structureGeneration) return;
+  int64_t before = doc.textPagesWanted;
   Layout layout(doc);
   layout.run();
   if (layout.complete()) doc.layoutGeneration = state().structureGeneration;
+  // An open document whose text grew past the last page it may have hears of
+  // it once (a file that needs more is not opened at all).
+  const auto &open = state().openDocs;
+  if (doc.textPagesWanted > Document::kMostTextPages && before <= Document::kMostTextPages &&
+      std::find(open.begin(), open.end(), doc.handle()) != open.end())
+    fdk::host::transcript().record("layout-limited",
+                                   doc.path + ": the text needs " + std::to_string(doc.textPagesWanted) +
+                                       " pages; after " + std::to_string(Document::kMostTextPages) +
+                                       " the rest stays on the last one");
 }
 
 F_ObjHandleT frameOfParagraph(Paragraph &p) {

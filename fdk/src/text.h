@@ -31,6 +31,10 @@ void registerTextProperties(PropTable &table);
 // Lay out the document's text again when its structure changed since.
 void ensureLayout(Document &doc);
 
+// The body pages the main flow's text needs, counted from the text without
+// laying it out (more than Document::kMostTextPages when it does not fit).
+int64_t textPagesNeeded(const Document &doc);
+
 // The text frame a paragraph lies in: its own, or for a paragraph of a table
 // cell or title the frame of the flow that holds the table.
 F_ObjHandleT frameOfParagraph(Paragraph &p);

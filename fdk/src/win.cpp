@@ -2,14 +2,19 @@
 // copies over the run's file system, the run's environment, clock and random
 // numbers, Beep, and program starts. No command interpreter is ever involved: a
 // program starts from an argument list, and only when the run allows it.
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <fdk/fdk_api.h>
 #include <fdk/fdk_win.h>
@@ -74,10 +79,112 @@ int startProgram(const std::string &program, const std::vector<std::string> &arg
   return status;
 }
 
+// The Windows error code for a failed file call's errno.
+DWORD errorOf(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return ERROR_DISK_FULL;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ELOOP:
+      return ERROR_ACCESS_DENIED;
+    case ENOENT:
+    case ENOTDIR:
+      return ERROR_PATH_NOT_FOUND;
+    default:
+      return ERROR_WRITE_FAULT;
+  }
+}
+
+// Take up to `bytes` from the run's allowance of copied bytes; returns what may
+// be written.
+size_t copyAllowance(size_t bytes) {
+  long &left = state().copyBytesLeft;
+  if (left < 0) return bytes;
+  size_t allowed = std::min(bytes, static_cast<size_t>(left));
+  left -= static_cast<long>(allowed);
+  return allowed;
+}
+
+// Write all `size` bytes to `fd`; false (with errno) when it could not.
+bool writeAll(int fd, const char *data, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Copy the host file `from` into a new file beside `to` and rename that over
+// `to` once it is whole, so a failed copy leaves `to` as it was and nothing
+// half-written beside it. The new file is made exclusively under a name of its
+// own and never through a link. Returns 0, or the Windows error code.
+DWORD copyWhole(const fs::path &from, const fs::path &to) {
+  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED : ERROR_READ_FAULT;
+  struct stat st {};
+  if (fstat(in, &st) != 0) {
+    close(in);
+    return ERROR_READ_FAULT;
+  }
+  // A short name of its own, whatever the length of the target's name.
+  static unsigned serial = 0;
+  fs::path temp;
+  int out = -1;
+  for (int attempt = 0; out < 0 && attempt < 100; ++attempt) {
+    temp = to.parent_path() / (".copy-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".tmp");
+    out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777);
+    if (out < 0 && errno != EEXIST) break;
+  }
+  if (out < 0) {
+    DWORD error = errorOf(errno);
+    close(in);
+    return error;
+  }
+  DWORD error = 0;
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    ssize_t n = read(in, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = ERROR_READ_FAULT;
+      break;
+    }
+    if (n == 0) break;
+    size_t allowed = copyAllowance(static_cast<size_t>(n));
+    if (!writeAll(out, buffer.data(), allowed)) {
+      error = errorOf(errno);
+      break;
+    }
+    if (allowed < static_cast<size_t>(n)) {
+      error = ERROR_DISK_FULL;  // the run's allowance is spent, as when the disk fills
+      break;
+    }
+  }
+  close(in);
+  if (close(out) != 0 && !error) error = errorOf(errno);
+  if (!error && rename(temp.c_str(), to.c_str()) != 0) error = errorOf(errno);
+  if (error) unlink(temp.c_str());
+  return error;
+}
+
+// Fail a Windows call with `error` (GetLastError) and FALSE.
+BOOL failWith(DWORD error) {
+  state().lastError = error;
+  return 0;
+}
+
 }  // namespace
 
 namespace fdk::host {
 
+void failCopiesAfter(long bytes) { state().copyBytesLeft = bytes; }
 void setRunProcesses(bool run) { state().runProcesses = run; }
 void setProgramExitStatus(int status) { state().programExitStatus = status; }
 std::vector<std::string> processStarts() { return state().processStarts; }
@@ -122,15 +229,21 @@ DWORD GetFileAttributesA(const char *path) {
 
 BOOL CopyFileA(const char *existing, const char *target, BOOL failIfExists) {
   auto from = parsePath(existing), to = parsePath(target);
-  if (!from || !to || !fdk::files::isFile(*from) || fdk::files::isFolder(*to)) return 0;
-  if (!fdk::files::isFolder(to->parent())) return 0;
-  if (failIfExists && fdk::files::isFile(*to)) return 0;
+  if (!from || !to) return failWith(ERROR_INVALID_NAME);
+  if (!fdk::files::isFile(*from)) return failWith(ERROR_FILE_NOT_FOUND);
+  if (fdk::files::isFolder(*to)) return failWith(ERROR_ACCESS_DENIED);
+  if (!fdk::files::isFolder(to->parent())) return failWith(ERROR_PATH_NOT_FOUND);
+  if (failIfExists && fdk::files::isFile(*to)) return failWith(ERROR_FILE_EXISTS);
+  fs::path source = fdk::files::toHost(*from), copy = fdk::files::toHost(*to);
   std::error_code ec;
-  fs::copy_file(fdk::files::toHost(*from), fdk::files::toHost(*to), fs::copy_options::overwrite_existing, ec);
-  if (ec) return 0;
+  if (fs::equivalent(source, copy, ec)) return failWith(ERROR_SHARING_VIOLATION);
+  if (DWORD error = copyWhole(source, copy)) return failWith(error);
+  state().lastError = 0;
   transcript().record("file-copied", from->text() + " -> " + to->text());
   return 1;
 }
+
+DWORD GetLastError(void) { return state().lastError; }
 
 time_t win_FileModTime(const char *path) {
   auto p = parsePath(path);

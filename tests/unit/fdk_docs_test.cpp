@@ -156,6 +156,30 @@ TEST_F(Docs, MalformedFilesAreRefusedAndChangeNothing) {
       {"<fm-document version=\"1\"><flow name=\"A\"><element tag=\"a\"/><element "
        "tag=\"b\"/></flow></fm-document>",
        "two highest-level elements"},
+      // Numbers that do not fit are refused with their line and attribute, never wrapped.
+      {"<fm-document version=\"1\"\n  lines-per-frame=\"4294967297\"/>",
+       "line 2: <fm-document> lines-per-frame must lie between 1 and 1000000: 4294967297"},
+      {"<fm-document version=\"1\">\n<element-definitions>\n<element-definition name=\"G\" "
+       "type=\"4294967302\"/>\n</element-definitions></fm-document>",
+       "line 3: <element-definition> type must lie between 1 and 14: 4294967302"},
+      {"<fm-document version=\"1\"><element-definitions><element-definition name=\"P\">\n"
+       "<attribute name=\"Id\" type=\"4294967296\"/></element-definition></element-definitions>"
+       "</fm-document>",
+       "line 2: <attribute> type must lie between 0 and 9: 4294967296"},
+      {"<fm-document version=\"1\"><element-definitions><element-definition name=\"P\">\n\n"
+       "<attribute name=\"Id\" read-only=\"77\"/></element-definition></element-definitions>"
+       "</fm-document>",
+       "line 3: <attribute> read-only must lie between 0 and 3: 77"},
+      {"<fm-document version=\"1\">\n<property num=\"4294968780\" value=\"1\"/></fm-document>",
+       "line 2: <property> num must lie between -2147483648 and 2147483647: 4294968780"},
+      {"<fm-document version=\"1\">\n<property num=\"1484\" value=\"-2147483649\"/></fm-document>",
+       "line 2: <property> value must lie between -2147483648 and 2147483647: -2147483649"},
+      // A NUL would cut the text or name it stands in.
+      {"<fm-document version=\"1\"><flow name=\"A\">\n<element tag=\"P\"><text>before&#0;after</text>"
+       "</element></flow></fm-document>",
+       "line 2: a character reference to 0 (&#0;)"},
+      {"<fm-document version=\"1\"><flow name=\"A\">\n\n<element tag=\"P&#x000;Q\"/></flow></fm-document>",
+       "line 3: a character reference to 0 (&#x000;)"},
   };
   std::string deep = "<fm-book version=\"1\">";
   for (int i = 0; i < 5000; ++i) deep += "<component type=\"folder\" name=\"f\">";
@@ -179,6 +203,19 @@ TEST_F(Docs, MalformedFilesAreRefusedAndChangeNothing) {
   FA_errno = 0;
   EXPECT_EQ(open("C:\\missing.fm"), 0u);
   EXPECT_EQ(FA_errno, FE_NotFound);
+}
+
+// Tags and attribute names may hold any character a file gives them; the tree
+// escapes control characters as the transcript does, so each element stays one line.
+TEST_F(Docs, TheElementTreeEscapesControlCharacters) {
+  writeFile("C:\\odd.fm",
+            "<fm-document version=\"1\"><flow name=\"A\" main=\"yes\"><element tag=\"Ti&#10;tle&#1;\">"
+            "<attribute name=\"a&#9;b&#27;\"><value>v&#13;</value></attribute><text>x&#10;y</text>"
+            "</element></flow></fm-document>");
+  F_ObjHandleT doc = open("C:\\odd.fm");
+  ASSERT_NE(doc, 0u);
+  EXPECT_EQ(fdk::host::elementTree(doc), "Ti\\ntle\\x01 a\\tb\\x1B=\"v\\r\"\n  \"x\\ny\"\n");
+  F_ApiClose(doc, 0);
 }
 
 TEST_F(Docs, SavingNeverLeavesAHalfWrittenFile) {

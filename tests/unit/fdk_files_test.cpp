@@ -197,6 +197,49 @@ TEST_F(Files, CopyingTakesPathsLiterallyAndRunsNothing) {
   EXPECT_TRUE(fdk::host::processStarts().empty());
 }
 
+// A copy is whole or none: one that fails half-way (here the disk fills after
+// 1024 bytes) leaves the target as it was and nothing beside it, and says why.
+TEST_F(Files, AFailedCopyLeavesTheTargetAsItWas) {
+  const std::string text(5000, 'n');
+  writeFile("C:\\in\\big.txt", text);
+  writeFile("C:\\out\\big.txt", "old");
+  fdk::host::failCopiesAfter(1024);
+  EXPECT_FALSE(CopyFileA("C:\\in\\big.txt", "C:\\out\\big.txt", 0));
+  EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
+  EXPECT_FALSE(CopyFileA("C:\\in\\big.txt", "C:\\out\\new.txt", 0));
+  EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
+  std::vector<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(onDisk("C:\\out")))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"big.txt"});
+  EXPECT_EQ(readFile("C:\\out\\big.txt"), "old");
+  EXPECT_TRUE(transcript("file-copied").empty());
+
+  fdk::host::failCopiesAfter(-1);
+  struct {
+    const char *from, *to;
+    BOOL failIfExists;
+    DWORD error;
+  } cases[] = {
+      {"C:\\in\\none.txt", "C:\\out\\x.txt", 0, ERROR_FILE_NOT_FOUND},
+      {"C:\\in\\big.txt", "C:\\nofolder\\x.txt", 0, ERROR_PATH_NOT_FOUND},
+      {"C:\\in\\big.txt", "C:\\out", 0, ERROR_ACCESS_DENIED},  // a folder stands there
+      {"C:\\in\\big.txt", "C:\\out\\big.txt", 1, ERROR_FILE_EXISTS},
+      {"C:\\in\\big.txt", "C:\\out\\a|b.txt", 0, ERROR_INVALID_NAME},
+      {"C:\\in\\big.txt", "c:\\IN\\BIG.txt", 0, ERROR_SHARING_VIOLATION},  // onto itself
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+    EXPECT_FALSE(CopyFileA(c.from, c.to, c.failIfExists));
+    EXPECT_EQ(GetLastError(), c.error);
+  }
+  EXPECT_EQ(readFile("C:\\in\\big.txt"), text);
+  EXPECT_TRUE(CopyFileA("C:\\in\\big.txt", "C:\\out\\big.txt", 0));
+  EXPECT_EQ(GetLastError(), 0u);
+  EXPECT_EQ(readFile("C:\\out\\big.txt"), text);
+  EXPECT_EQ(transcript("file-copied"), std::vector<std::string>{"C:\\in\\big.txt -> C:\\out\\big.txt"});
+}
+
 TEST_F(Files, EnvironmentClockAndRandomNumbers) {
   fdk::host::setEnv("APPDATA", "C:\\Users\\me\\AppData\\Roaming");
   char *value = nullptr;

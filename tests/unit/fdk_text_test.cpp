@@ -247,6 +247,55 @@ TEST_F(Text, MainFlowRunsOverPages) {
   F_ApiClose(pages, FF_CLOSE_MODIFIED);
 }
 
+// A small file must not make the host lay out millions of pages: the main
+// flow's text runs onto at most 10000. A file that needs more is refused; text
+// that grows beyond while the document is open stays on the last page.
+TEST_F(Text, TheMainFlowRunsOntoAtMostTenThousandPages) {
+  auto file = [](const std::string &content) {
+    return "<fm-document version=\"1\" lines-per-frame=\"1\" chars-per-line=\"1\"><element-definitions>"
+           "<element-definition name=\"Run\" text-range=\"yes\"/><element-definition name=\"Box\"/>"
+           "</element-definitions><flow name=\"A\" main=\"yes\"><element tag=\"S\">" +
+           content + "</element></flow></fm-document>";
+  };
+  writeFile("C:\\tall.fm", file("<text>" + std::string(10001, 'x') + "</text>"));
+  FA_errno = 0;
+  EXPECT_EQ(openFile("C:\\tall.fm"), 0u);
+  EXPECT_EQ(FA_errno, FE_BadFileType);
+  ASSERT_FALSE(transcript("open-failed").empty());
+  EXPECT_EQ(transcript("open-failed").back(),
+            "C:\\tall.fm: the text needs 10001 pages of 1 lines of 1 characters; a document may have at "
+            "most 10000");
+  EXPECT_EQ(fdk::host::openFileObject("C:\\tall.fm"), 0u);
+
+  // 10001 empty elements inside a text range make one empty paragraph, one page;
+  // as a container the range makes each of them a paragraph of its own.
+  std::string empties;
+  for (int i = 0; i < 10001; ++i) empties += "<element tag=\"B\"/>";
+  writeFile("C:\\grows.fm", file("<element tag=\"Run\">" + empties + "</element>"));
+  F_ObjHandleT grows = openFile("C:\\grows.fm");
+  ASSERT_NE(grows, 0u);
+  F_ObjHandleT flow = F_ApiGetId(0, grows, FP_MainFlowInDoc);
+  auto frames = [&] {
+    std::vector<F_ObjHandleT> out;
+    for (F_ObjHandleT f = F_ApiGetId(grows, flow, FP_FirstTextFrameInFlow); f;
+         f = F_ApiGetId(grows, f, FP_NextTextFrameInFlow))
+      out.push_back(f);
+    return out;
+  };
+  EXPECT_EQ(frames().size(), 1u);
+  F_ObjHandleT run = F_ApiGetId(grows, F_ApiGetId(grows, flow, FP_HighestLevelElement), FP_FirstChildElement);
+  F_ApiSetId(grows, run, FP_ElementDef, F_ApiGetNamedObject(grows, FO_ElementDef, "Box"));
+  std::vector<F_ObjHandleT> now = frames();
+  ASSERT_EQ(now.size(), 10000u);
+  F_ObjHandleT lastB = F_ApiGetId(grows, run, FP_LastChildElement);
+  EXPECT_EQ(F_ApiGetId(grows, F_ApiGetTextRange(grows, lastB, FP_TextRange).beg.objId, FP_InTextObj),
+            now.back());
+  EXPECT_EQ(transcript("layout-limited"),
+            (std::vector<std::string>{
+                "C:\\grows.fm: the text needs 10001 pages; after 10000 the rest stays on the last one"}));
+  F_ApiClose(grows, FF_CLOSE_MODIFIED);
+}
+
 // Graphic elements anchor frames in the text; the graphics in a frame, the
 // selection and the pages they lie on.
 TEST_F(Text, AnchoredFramesAndGraphics) {

@@ -95,6 +95,42 @@ TEST_F(PluginSettings, FirstStartWithoutDeliveredFiles) {
   EXPECT_NE(lastAlert().find("application-data folder"), std::string::npos);
 }
 
+// The fallback copy of the settings document fails half-way (the disk fills):
+// no cut document is left for later starts to trust, the user hears which file
+// and why, and the next start makes a good copy.
+TEST_F(PluginSettings, FirstStartWithAFailingCopy) {
+  install();
+  InitPathsAndDefaults();
+  fdk::host::limitHandles(0);  // the plug-in folder's document cannot be opened: the copy runs
+  fdk::host::failCopiesAfter(1024);
+  EXPECT_EQ(InitUserSettingsArea(), 0);
+  fdk::host::limitHandles(-1);
+  fdk::host::failCopiesAfter(-1);
+  EXPECT_FALSE(std::filesystem::exists(onDisk(user("HB_BrambleKit_Settings.fm"))));
+  EXPECT_NE(
+      lastAlert().find("A critical error occurred while creating and/or retrieving a copy of your "
+                       "local settings at:\\n\\n" +
+                       fdk::host::escape(user("HB_BrambleKit_Settings.fm")) +
+                       "\\n\\nThe settings document could not be copied from:\\n\\n" +
+                       fdk::host::escape(plugins("HB_BrambleKit_Settings.fm")) + "\\n\\n(the disk is full)."),
+      std::string::npos)
+      << lastAlert();
+  InitPathsAndDefaults();
+  EXPECT_EQ(InitUserSettingsArea(), 1);
+  F_ObjHandleT copy = openFile(user("HB_BrambleKit_Settings.fm").c_str(), false);
+  EXPECT_NE(copy, 0u) << transcript("open-failed").back();
+  F_ApiClose(copy, FF_CLOSE_MODIFIED);
+
+  // A save that fails (a folder stands at the per-user document's name) closes
+  // the plug-in folder's document it opened off screen for the save.
+  std::filesystem::remove(onDisk(user("HB_BrambleKit_Settings.fm")));
+  std::filesystem::create_directories(onDisk(user("HB_BrambleKit_Settings.fm")));
+  InitPathsAndDefaults();
+  EXPECT_EQ(InitUserSettingsArea(), 0);
+  EXPECT_EQ(fdk::host::openFileObject(plugins("HB_BrambleKit_Settings.fm")), 0u);
+  EXPECT_EQ(F_ApiGetId(0, 0, FP_FirstOpenDoc), 0u);
+}
+
 TEST_F(PluginSettings, AdditionalSettings) {
   InitPathsAndDefaults();
   writeFile(plugins("HB_BrambleKit_Settings.txt"),

@@ -69,6 +69,20 @@ TEST_F(System, CopyFileReplacesAndReportsOneOrZero) {
   EXPECT_EQ(hb_CopyFile("C:\\a.txt", "C:\\x|y.txt"), 0);
 }
 
+TEST_F(System, ACopyThatFailsLeavesTheTargetAsItWas) {
+  writeFile("C:\\a.txt", std::string(4096, 'a'));
+  writeFile("C:\\b.txt", "old");
+  fdk::host::failCopiesAfter(100);
+  EXPECT_EQ(hb_ShellCopyFile("C:\\a.txt", "C:\\b.txt"), 1);
+  EXPECT_EQ(hb_CopyFile("C:\\a.txt", "C:\\b.txt"), 0);
+  EXPECT_EQ(hb_ShellCopyFile("C:\\a.txt", "C:\\c.txt"), 1);
+  EXPECT_EQ(readFile("C:\\b.txt"), "old");
+  std::set<std::string> names;  // no cut copy, and nothing half-written beside them
+  for (const auto &entry : std::filesystem::directory_iterator(onDisk("C:\\")))
+    names.insert(entry.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"a.txt", "b.txt"}));
+}
+
 TEST_F(System, FolderCopiesWalkTheTreeFileByFile) {
   writeFile("C:\\src\\top & co.txt", "top");
   writeFile("C:\\src\\sub dir\\deep\\d.txt", "deep");

@@ -168,6 +168,9 @@ void denyListing(std::string_view windowsPath);
 // Let channels move `bytes` more bytes, then fail every read and write; a
 // negative number never fails.
 void failChannelsAfter(long bytes);
+// Let file copies (CopyFileA) write `bytes` more bytes, then fail as on a full
+// disk; a negative number never fails.
+void failCopiesAfter(long bytes);
 // Start programs for real (their Windows paths mapped onto the host) instead of
 // only recording the starts.
 void setRunProcesses(bool run);
@@ -194,7 +197,7 @@ F_ObjHandleT openFileObject(std::string_view path);
 std::vector<std::pair<int, int>> lastOpenParams();
 // The element tree of a document's main flow (or a book's structure), one
 // element per line, indented by depth: tags with their attributes, untagged text
-// quoted.
+// quoted; control characters escaped as `escape` does, so an element is one line.
 std::string elementTree(F_ObjHandleT doc);
 
 // ---- The console (F_Printf with no channel).

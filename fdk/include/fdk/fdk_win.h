@@ -29,8 +29,21 @@ FDK_API FILE *win_fopen(const char *path, const char *mode);
 /* 0 when the path exists (mode 0), is readable (4), writable (2) or both (6). */
 FDK_API int _access(const char *path, int mode);
 FDK_API DWORD GetFileAttributesA(const char *path);
-/* Copy a file; with failIfExists an existing target is not replaced. Nonzero on success. */
+/* Copy a file; with failIfExists an existing target is not replaced. Nonzero on
+ * success. The copy is made beside the target and renamed over it only when
+ * whole, so a failed copy leaves the target as it was; GetLastError tells why. */
 FDK_API BOOL CopyFileA(const char *existing, const char *target, BOOL failIfExists);
+/* Why the latest CopyFileA failed (one of the ERROR_ codes below); 0 after one that succeeded. */
+FDK_API DWORD GetLastError(void);
+#define ERROR_FILE_NOT_FOUND ((DWORD)2)     /* the file to copy does not exist */
+#define ERROR_PATH_NOT_FOUND ((DWORD)3)     /* the target's folder does not exist */
+#define ERROR_ACCESS_DENIED ((DWORD)5)      /* no rights, or a folder stands at the target */
+#define ERROR_WRITE_FAULT ((DWORD)29)       /* the target could not be written */
+#define ERROR_READ_FAULT ((DWORD)30)        /* the file to copy could not be read */
+#define ERROR_SHARING_VIOLATION ((DWORD)32) /* a file copied onto itself */
+#define ERROR_FILE_EXISTS ((DWORD)80)       /* the target exists (failIfExists) */
+#define ERROR_DISK_FULL ((DWORD)112)        /* no space left for the copy */
+#define ERROR_INVALID_NAME ((DWORD)123)     /* a path Windows cannot use */
 /* The modification time of a file (seconds since 1970, UTC); -1 when it does not exist. */
 FDK_API time_t win_FileModTime(const char *path);
 
