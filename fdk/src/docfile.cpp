@@ -3,8 +3,6 @@
 // describes the format.
 #include "docfile.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -78,39 +76,6 @@ void checkDepth(int depth) {
 }
 
 // ---------------------------------------------------------------- writing
-
-bool atomicWrite(const files::WinPath &path, const std::string &bytes, std::string &error) {
-  fs::path target = files::toHost(path);
-  if (!files::isFolder(path.parent())) {
-    error = path.text() + ": the folder does not exist";
-    return false;
-  }
-  if (files::isFolder(path)) {
-    error = path.text() + ": a folder of that name exists";
-    return false;
-  }
-  fs::path temp =
-      target.parent_path() / ("." + target.filename().string() + ".tmp" + std::to_string(getpid()));
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.flush();
-    if (!out) {
-      error = path.text() + ": cannot write";
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) {
-    error = path.text() + ": cannot replace the file: " + ec.message();
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
-}
 
 std::string toText(const pugi::xml_document &xml, bool indent) {
   std::ostringstream out;
@@ -578,11 +543,16 @@ size_t lineOf(const std::string &bytes, ptrdiff_t offset) {
 }  // namespace
 
 F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error, int &code) {
+  std::optional<fs::path> host = files::toHost(path);
+  if (!host) {
+    error = path.text() + ": " + files::kLeavesRoot;
+    return 0;
+  }
   if (!files::isFile(path)) {
     error = path.text() + ": no such file";
     return 0;
   }
-  std::ifstream in(files::toHost(path), std::ios::binary);
+  std::ifstream in(*host, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
   pugi::xml_document xml;
   pugi::xml_parse_result parsed =
@@ -727,7 +697,7 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
     }
     if (auto *e = find<Element>(f->root, FO_Element)) writeElement(fn, *e);
   }
-  return atomicWrite(path, toText(xml, true), error);
+  return files::replaceFile(path, toText(xml, true), error);
 }
 
 bool writeBook(const Book &book, const files::WinPath &path, std::string &error) {
@@ -738,7 +708,7 @@ bool writeBook(const Book &book, const files::WinPath &path, std::string &error)
   writeStored(root, book);
   writeDefinitions(root, book);
   writeComponents(root, book.components, path);
-  return atomicWrite(path, toText(xml, true), error);
+  return files::replaceFile(path, toText(xml, true), error);
 }
 
 bool writeXml(const Document &doc, const files::WinPath &path, const std::string &application,
@@ -773,7 +743,7 @@ bool writeXml(const Document &doc, const files::WinPath &path, const std::string
     return false;
   }
   add(xml, *root);
-  return atomicWrite(path, toText(xml, false) + "\n", error);
+  return files::replaceFile(path, toText(xml, false) + "\n", error);
 }
 
 bool writeText(const Document &doc, const files::WinPath &path, std::string &error) {
@@ -786,7 +756,7 @@ bool writeText(const Document &doc, const files::WinPath &path, std::string &err
         if (auto *p = find<Paragraph>(ph, FO_Pgf)) out += p->text + "\r\n";
     }
   }
-  return atomicWrite(path, out, error);
+  return files::replaceFile(path, out, error);
 }
 
 }  // namespace fdk::model

@@ -2,7 +2,15 @@
 // calls over it.
 #include "files.h"
 
+#include <fcntl.h>
+#include <sys/random.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -54,6 +62,60 @@ fs::path fileRoot() {
   return root.empty() ? fs::current_path(ec) / "bramble-root" : fs::path(root);
 }
 
+// How many symbolic links one path may pass through, as the system allows.
+constexpr int kMaxLinks = 40;
+
+// The path `resolved` (absolute, no links in it) and then the names of `rest`,
+// with symbolic links followed as the system follows them: a link's target
+// takes its place, ".." climbs from where a link led, and names that do not
+// exist are taken as written (a link that leads nowhere is still followed to
+// where it points). Returns nullopt when the links loop or cannot be read.
+std::optional<fs::path> resolveLinks(fs::path resolved, const fs::path &rest) {
+  std::vector<fs::path> pending(rest.begin(), rest.end());  // the next name last
+  std::reverse(pending.begin(), pending.end());
+  int links = 0;
+  while (!pending.empty()) {
+    fs::path name = std::move(pending.back());
+    pending.pop_back();
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      resolved = resolved.parent_path();
+      continue;
+    }
+    fs::path next = resolved / name;
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(next, ec))) {
+      resolved = std::move(next);
+      continue;
+    }
+    fs::path target = fs::read_symlink(next, ec);
+    if (ec || ++links > kMaxLinks) return std::nullopt;
+    if (target.is_absolute()) resolved = target.root_path();
+    fs::path names = target.relative_path();
+    pending.insert(pending.end(), std::make_reverse_iterator(names.end()),
+                   std::make_reverse_iterator(names.begin()));
+  }
+  return resolved;
+}
+
+// Whether `path` is `root` or lies below it (both resolved).
+bool within(const fs::path &path, const fs::path &root) {
+  return std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first == root.end();
+}
+
+// A name part no other temporary file uses, hard to guess.
+std::string uniqueTag() {
+  static std::uint64_t count = 0;
+  std::uint64_t bits = 0;
+  if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits))
+    bits = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+           (static_cast<std::uint64_t>(getpid()) << 40);
+  bits += ++count;
+  char text[16];
+  auto end = std::to_chars(text, text + sizeof text, bits, 16).ptr;
+  return std::string(text, end);
+}
+
 // The entry of `folder` whose name equals `name` without regard to case.
 std::optional<fs::path> findEntry(const fs::path &folder, const std::string &name) {
   std::error_code ec;
@@ -92,7 +154,9 @@ std::optional<WinPath> parse(std::string_view input, const WinPath *base) {
     auto comps = components(text);
     if (comps.size() < 2) return std::nullopt;
     path.root = "\\\\" + comps[0] + "\\" + comps[1];
-    if (!validName(comps[0]) || !validName(comps[1])) return std::nullopt;
+    // "." and ".." name no server or share; on the host they would climb.
+    for (const auto &name : {comps[0], comps[1]})
+      if (!validName(name) || name == "." || name == "..") return std::nullopt;
     for (size_t i = 2; i < comps.size(); ++i) rest += "\\" + comps[i];
   } else if (text.size() >= 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0]))) {
     path.root = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])))) + ":";
@@ -116,8 +180,12 @@ std::optional<WinPath> parse(std::string_view input, const WinPath *base) {
   return path;
 }
 
-fs::path toHost(const WinPath &path) {
-  fs::path host = fileRoot();
+std::optional<fs::path> toHost(const WinPath &path, Last last) {
+  std::error_code ec;
+  fs::path given = fs::absolute(fileRoot(), ec);
+  std::optional<fs::path> root = ec ? std::nullopt : resolveLinks(given.root_path(), given.relative_path());
+  if (!root) return std::nullopt;
+  fs::path host = *root;
   std::vector<std::string> names;
   if (path.root.size() == 2) {
     names.push_back(path.root.substr(0, 1));
@@ -126,23 +194,97 @@ fs::path toHost(const WinPath &path) {
     for (auto &c : components(path.root)) names.push_back(c);
   }
   names.insert(names.end(), path.parts.begin(), path.parts.end());
+  // Each name is looked up in a folder already resolved and inside the root, so
+  // nothing outside it is ever listed, and resolved before the next one.
   bool found = true;
-  for (const auto &name : names) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string &name = names[i];
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
     std::optional<fs::path> entry = found ? findEntry(host, name) : std::nullopt;
     found = entry.has_value();
-    host = found ? *entry : host / name;
+    if (i + 1 == names.size() && last == Last::asIs)
+      return host / (found ? entry->filename() : fs::path(name));
+    std::optional<fs::path> resolved = resolveLinks(host, found ? entry->filename() : fs::path(name));
+    if (!resolved || !within(*resolved, *root)) return std::nullopt;
+    host = std::move(*resolved);
   }
   return host;
 }
 
 bool isFolder(const WinPath &path) {
   std::error_code ec;
-  return fs::is_directory(toHost(path), ec);
+  auto host = toHost(path);
+  return host && fs::is_directory(*host, ec);
 }
 
 bool isFile(const WinPath &path) {
   std::error_code ec;
-  return fs::is_regular_file(toHost(path), ec);
+  auto host = toHost(path);
+  return host && fs::is_regular_file(*host, ec);
+}
+
+bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error) {
+  auto refuse = [&](const std::string &why) {
+    error = path.text() + ": " + why;
+    return false;
+  };
+  std::optional<fs::path> target = toHost(path);
+  if (!target) return refuse(kLeavesRoot);
+  std::error_code ec;
+  if (!fs::is_directory(target->parent_path(), ec)) return refuse("the folder does not exist");
+  if (fs::is_directory(*target, ec)) return refuse(writeFailure(EISDIR));
+  // A fresh name each time, made only when nothing stands there: a link or a
+  // folder someone put at a name is neither followed nor removed. The target's
+  // name in it is cut short so that a long name still leaves room.
+  const std::string stem = "." + target->filename().string().substr(0, 100) + ".";
+  fs::path temp;
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    temp = target->parent_path() / (stem + uniqueTag() + ".tmp");
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return refuse("cannot write: " + writeFailure(errno));
+  int failure = state().saveFailure;
+  for (size_t done = 0; !failure && done < bytes.size();) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failure = n < 0 ? errno : EIO;
+    } else {
+      done += static_cast<size_t>(n);
+    }
+  }
+  if (::close(fd) != 0 && !failure) failure = errno;
+  if (!failure && ::rename(temp.c_str(), target->c_str()) == 0) return true;
+  bool written = !failure;
+  if (written) failure = errno;
+  ::unlink(temp.c_str());  // the file made above; unlink never takes a folder
+  return refuse((written ? "cannot replace the file: " : "cannot write: ") + writeFailure(failure));
+}
+
+std::string writeFailure(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return "no space left on the disk";
+    case EACCES:
+    case EPERM:
+      return "no rights to write there";
+    case EROFS:
+      return "the disk is read-only";
+    case EISDIR:
+      return "a folder of that name is in the way";
+    case ENOENT:
+    case ENOTDIR:
+      return "the folder does not exist";
+    case ENAMETOOLONG:
+      return "the name is too long";
+    case EFBIG:
+      return "the file is too large";
+    default:
+      return std::generic_category().message(error);
+  }
 }
 
 bool listingDenied(const WinPath &path) { return state().deniedListings.count(lower(path.text())) > 0; }
@@ -190,9 +332,12 @@ void denyListing(std::string_view windowsPath) {
 
 void failChannelsAfter(long bytes) { state().channelBytesLeft = bytes; }
 
+void failSaves(int error) { state().saveFailure = error; }
+
 std::string hostPath(std::string_view windowsPath) {
   auto p = files::parse(windowsPath);
-  return p ? files::toHost(*p).string() : std::string();
+  auto host = p ? files::toHost(*p) : std::nullopt;
+  return host ? host->string() : std::string();
 }
 
 }  // namespace fdk::host
@@ -231,10 +376,11 @@ FdkDirT *F_FilePathOpenDir(const FilePathT *path, IntT *status) {
   if (!path) return refuse(FE_BadParameter);
   if (!fdk::files::isFolder(path->path)) return refuse(FE_NotFound);
   if (fdk::files::listingDenied(path->path)) return refuse(FE_SystemError);
+  auto host = fdk::files::toHost(path->path);
+  if (!host) return refuse(FE_NotFound);
   std::error_code ec;
   auto *dir = new FdkDir;
-  for (fs::directory_iterator it(fdk::files::toHost(path->path), ec), end; !ec && it != end;
-       it.increment(ec)) {
+  for (fs::directory_iterator it(*host, ec), end; !ec && it != end; it.increment(ec)) {
     fdk::files::WinPath child = path->path;
     child.parts.push_back(it->path().filename().string());
     dir->entries.push_back(std::move(child));
@@ -263,9 +409,10 @@ IntT F_MakeDir(const FilePathT *path) {
   if (fdk::files::isFolder(path->path)) return fail<IntT>(FE_BadName, FE_BadName);
   if (path->path.parts.empty() || !fdk::files::isFolder(path->path.parent()))
     return fail<IntT>(FE_NotFound, FE_NotFound);
+  auto host = fdk::files::toHost(path->path);
   std::error_code ec;
-  fs::create_directory(fdk::files::toHost(path->path), ec);
-  if (ec) return fail<IntT>(FE_SystemError, FE_SystemError);
+  if (host) fs::create_directory(*host, ec);
+  if (!host || ec) return fail<IntT>(FE_SystemError, FE_SystemError);
   fdk::host::transcript().record("folder-made", path->path.text());
   return FE_Success;
 }
@@ -273,9 +420,11 @@ IntT F_MakeDir(const FilePathT *path) {
 IntT F_DeleteFile(const FilePathT *path) {
   if (!path) return fail<IntT>(FE_BadParameter, FE_BadParameter);
   if (!fdk::files::isFile(path->path)) return fail<IntT>(FE_NotFound, FE_NotFound);
+  // A link is removed itself, as Windows deletes one, not what it names.
+  auto host = fdk::files::toHost(path->path, fdk::files::Last::asIs);
   std::error_code ec;
-  fs::remove(fdk::files::toHost(path->path), ec);
-  if (ec) return fail<IntT>(FE_SystemError, FE_SystemError);
+  if (host) fs::remove(*host, ec);
+  if (!host || ec) return fail<IntT>(FE_SystemError, FE_SystemError);
   fdk::host::transcript().record("file-deleted", path->path.text());
   return FE_Success;
 }
@@ -286,7 +435,8 @@ ChannelT *F_ChannelOpen(const FilePathT *path, ConStringT mode) {
   if (!path || !cmode) return fail<ChannelT *>(FE_BadParameter, nullptr);
   if (fdk::files::isFolder(path->path)) return fail<ChannelT *>(FE_BadFileType, nullptr);
   if (m != "r" && !fdk::files::isFolder(path->path.parent())) return fail<ChannelT *>(FE_NotFound, nullptr);
-  std::FILE *f = std::fopen(fdk::files::toHost(path->path).c_str(), cmode);
+  auto host = fdk::files::toHost(path->path);
+  std::FILE *f = host ? std::fopen(host->c_str(), cmode) : nullptr;
   if (!f) return fail<ChannelT *>(FE_NotFound, nullptr);
   if (m != "r") fdk::host::transcript().record("file-written", path->path.text());
   return new FdkChannel{f, false, false};

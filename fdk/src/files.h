@@ -1,6 +1,7 @@
 // The run's Windows file system: Windows path texts parsed into a drive (or
 // network share) and components, and mapped onto folders below the run's root
-// on the host, with names looked up without regard to case.
+// on the host, with names looked up without regard to case and symbolic links
+// resolved; nothing outside the root is ever reached.
 #pragma once
 
 #include <filesystem>
@@ -24,12 +25,35 @@ struct WinPath {
 
 // Parse a path text. Relative texts are taken against `base` (a folder), or the
 // current folder C:\ without one. ".." never climbs above the root. Returns
-// nullopt for an empty text or a name with characters Windows forbids.
+// nullopt for an empty text, a name with characters Windows forbids, or a
+// network path whose server or share is "." or "..".
 std::optional<WinPath> parse(std::string_view text, const WinPath *base = nullptr);
 
-// The host path a Windows path maps to. Existing names are found without regard
-// to case; the first missing component and those after it are used as written.
-std::filesystem::path toHost(const WinPath &path);
+// How a symbolic link at a path's last name is taken: followed, or as itself
+// (to remove the link rather than what it names).
+enum class Last { follow, asIs };
+
+// What a file call says of a path that leads outside the run's root.
+inline constexpr const char *kLeavesRoot = "leads outside the run's root";
+
+// The host path a Windows path maps to, with symbolic links resolved, or
+// nullopt when it leads outside the run's root (a link points out of it) or
+// its links loop. Existing names are found without regard to case; the first
+// missing component and those after it are used as written. Every access to
+// the run's file system maps its path here, so this is the one check that the
+// root holds; the result has no links left to follow (but the last name's,
+// with Last::asIs).
+std::optional<std::filesystem::path> toHost(const WinPath &path, Last last = Last::follow);
+
+// Write `bytes` as the file `path`, replacing a file there whole: the bytes go
+// to a new temporary file of a unique name in the same folder, made exclusively
+// (never through a link, nor over anything that stands at that name), which is
+// then renamed over the target. Returns false with `error` naming the path and
+// the cause; the old file is then as it was and nothing is left behind.
+bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error);
+
+// Say in plain words why the system refused to write (an errno value).
+std::string writeFailure(int error);
 
 bool isFolder(const WinPath &path);
 bool isFile(const WinPath &path);

@@ -102,14 +102,16 @@ struct State {
   std::map<std::string, StandInClient> clients;
   std::string console;
 
-  // Files: folders whose listing is refused (lower-case path texts), and the bytes
-  // channels may still move before they fail (negative: never).
+  // Files: folders whose listing is refused (lower-case path texts), the bytes
+  // channels may still move before they fail (negative: never), and the failure
+  // saves are made to meet.
   std::set<std::string> deniedListings;
   long channelBytesLeft = -1;
   // The bytes file copies may still write before they fail (negative: never),
   // and the reason the latest Windows call failed (GetLastError).
   long copyBytesLeft = -1;
   uint32_t lastError = 0;
+  int saveFailure = 0;  // an errno value every save fails with (0: none)
   std::deque<TextAnswer> chooserAnswers;
 
   // Open documents and books in FrameMaker's order, and the active ones.

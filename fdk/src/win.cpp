@@ -69,8 +69,9 @@ int startProgram(const std::string &program, const std::vector<std::string> &arg
   std::string line = inQuotes(program);
   for (const auto &a : args) line += " " + inQuotes(a);
   state().processStarts.push_back(line);
-  if (state().runProcesses && path) {
-    int rc = spawnProgram(fdk::files::toHost(*path), args);
+  auto host = state().runProcesses && path ? fdk::files::toHost(*path) : std::nullopt;
+  if (host) {
+    int rc = spawnProgram(*host, args);
     transcript().record("process", line + " -> exit " + std::to_string(rc));
     return rc;
   }
@@ -195,7 +196,8 @@ extern "C" {
 
 FILE *win_fopen(const char *path, const char *mode) {
   auto p = parsePath(path);
-  if (!p || !mode || fdk::files::isFolder(*p)) {
+  auto host = p ? fdk::files::toHost(*p) : std::nullopt;
+  if (!host || !mode || fdk::files::isFolder(*p)) {
     errno = p ? EACCES : ENOENT;
     return nullptr;
   }
@@ -203,17 +205,17 @@ FILE *win_fopen(const char *path, const char *mode) {
   for (const char *c = mode; *c; ++c)
     if (*c != 't') m += *c;
   if (m.find('b') == std::string::npos) m += 'b';
-  return std::fopen(fdk::files::toHost(*p).c_str(), m.c_str());
+  return std::fopen(host->c_str(), m.c_str());
 }
 
 int _access(const char *path, int mode) {
   auto p = parsePath(path);
-  if (!p) return -1;
-  fs::path host = fdk::files::toHost(*p);
+  auto host = p ? fdk::files::toHost(*p) : std::nullopt;
+  if (!host) return -1;
   std::error_code ec;
-  if (!fs::exists(host, ec)) return -1;
+  if (!fs::exists(*host, ec)) return -1;
   if (mode == 0) return 0;
-  fs::perms perms = fs::status(host, ec).permissions();
+  fs::perms perms = fs::status(*host, ec).permissions();
   bool writable = (perms & fs::perms::owner_write) != fs::perms::none;
   if ((mode & 2) && !writable) return -1;
   return 0;
@@ -234,10 +236,13 @@ BOOL CopyFileA(const char *existing, const char *target, BOOL failIfExists) {
   if (fdk::files::isFolder(*to)) return failWith(ERROR_ACCESS_DENIED);
   if (!fdk::files::isFolder(to->parent())) return failWith(ERROR_PATH_NOT_FOUND);
   if (failIfExists && fdk::files::isFile(*to)) return failWith(ERROR_FILE_EXISTS);
-  fs::path source = fdk::files::toHost(*from), copy = fdk::files::toHost(*to);
+  auto source = fdk::files::toHost(*from), copy = fdk::files::toHost(*to);
+  // A name that leads outside the run's root is nothing there.
+  if (!source) return failWith(ERROR_FILE_NOT_FOUND);
+  if (!copy) return failWith(ERROR_ACCESS_DENIED);
   std::error_code ec;
-  if (fs::equivalent(source, copy, ec)) return failWith(ERROR_SHARING_VIOLATION);
-  if (DWORD error = copyWhole(source, copy)) return failWith(error);
+  if (fs::equivalent(*source, *copy, ec)) return failWith(ERROR_SHARING_VIOLATION);
+  if (DWORD error = copyWhole(*source, *copy)) return failWith(error);
   state().lastError = 0;
   transcript().record("file-copied", from->text() + " -> " + to->text());
   return 1;
@@ -247,9 +252,10 @@ DWORD GetLastError(void) { return state().lastError; }
 
 time_t win_FileModTime(const char *path) {
   auto p = parsePath(path);
-  if (!p || !fdk::files::isFile(*p)) return -1;
+  auto host = p ? fdk::files::toHost(*p) : std::nullopt;
+  if (!host || !fdk::files::isFile(*p)) return -1;
   std::error_code ec;
-  auto stamp = fs::last_write_time(fdk::files::toHost(*p), ec);
+  auto stamp = fs::last_write_time(*host, ec);
   if (ec) return -1;
   auto system = std::chrono::file_clock::to_sys(stamp);
   return std::chrono::system_clock::to_time_t(system);

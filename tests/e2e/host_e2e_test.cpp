@@ -313,6 +313,42 @@ TEST(Host, TreeGoesToAFileAndBadDocumentLinesFail) {
   fs::remove_all(root);
 }
 
+TEST(Host, ScriptsOpenAndSaveNothingOutsideTheRoot) {
+  fs::path sandbox = fs::temp_directory_path() / ("hb_e2e_sandbox_" + std::to_string(getpid()));
+  fs::remove_all(sandbox);
+  fs::create_directories(sandbox);
+  fs::copy(std::string(HB_EXAMPLES_DIR) + "/root", sandbox / "root", fs::copy_options::recursive);
+  fs::create_directories(sandbox / "root" / "UNC" / "srv" / "share");
+  fs::create_directories(sandbox / "outside");
+  const std::string secret = readFile(sandbox / "root" / "C" / "Books" / "Sample" / "configure.fm");
+  std::ofstream(sandbox / "outside" / "secret.fm") << secret;
+  fs::create_directory_symlink(sandbox / "outside", sandbox / "root" / "C" / "link");
+  const std::string open = "open C:\\Books\\Sample\\configure.fm\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"open \\\\..\\..\\outside\\secret.fm\n",
+       "open-failed: \\\\..\\..\\outside\\secret.fm: not a valid path"},
+      {"open C:\\link\\secret.fm\n", "open-failed: C:\\link\\secret.fm: leads outside the run's root"},
+      {open + "save C:\\link\\new.fm\n", "save-failed: C:\\link\\new.fm: leads outside the run's root"},
+      {open + "save \\\\..\\..\\outside\\new.fm\n",
+       "save-failed: configure.fm: no valid file name to save under"},
+  };
+  for (const auto &[script, said] : cases) {
+    SCOPED_TRACE(script);
+    HostRun run = runHost({"--root", (sandbox / "root").string(), deliverable("FM2022")}, &script);
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_TRUE(run.has(said)) << run.out;
+    std::vector<std::string> besideRoot, outside;
+    for (const auto &e : fs::directory_iterator(sandbox)) besideRoot.push_back(e.path().filename().string());
+    for (const auto &e : fs::directory_iterator(sandbox / "outside"))
+      outside.push_back(e.path().filename().string());
+    std::sort(besideRoot.begin(), besideRoot.end());
+    EXPECT_EQ(besideRoot, (std::vector<std::string>{"outside", "root"}));
+    EXPECT_EQ(outside, std::vector<std::string>{"secret.fm"});
+    EXPECT_EQ(readFile(sandbox / "outside" / "secret.fm"), secret);
+  }
+  fs::remove_all(sandbox);
+}
+
 TEST(Host, HelpDocumentsTheOptions) {
   HostRun run = runHost({"--help"});
   EXPECT_EQ(run.status, 0);

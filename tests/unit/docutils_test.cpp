@@ -1,6 +1,7 @@
 // The small document and book utilities: flows, object kinds, the per-user
 // folder, book updates and counts, conditions, test client calls, choosing and
 // locating files, windows, and the settings merge.
+#include <cerrno>
 #include <string>
 
 #include "hb_lists.h"
@@ -196,12 +197,11 @@ TEST_F(DocUtils, SettingsMergeThatCannotSaveFailsAndClosesWhatItOpened) {
   EXPECT_TRUE(std::filesystem::exists(onDisk(oldPath)));
   EXPECT_EQ(transcript("alert").size(), 0u);  // no welcome to settings that did not move
 
-  // Both, and the merged one cannot be written: a folder that is not empty
-  // stands where the save puts its temporary file.
+  // Both, and the merged one cannot be written: the disk is full.
   const std::string newDocument =
       "<fm-document version=\"1\"><formats><format kind=\"paragraph\" name=\"New\"/></formats></fm-document>";
   writeFile(newPath, newDocument);
-  writeFile("C:\\New\\.settings.fm.tmp" + std::to_string(getpid()) + "\\keep", "");
+  fdk::host::failSaves(ENOSPC);
   FA_errno = 0;
   EXPECT_EQ(hb_MergeSettingsDocuments(newPath, oldPath, "HB Bramble Kit", "2.44"), 0u);
   EXPECT_NE(FA_errno, 0);
@@ -210,7 +210,8 @@ TEST_F(DocUtils, SettingsMergeThatCannotSaveFailsAndClosesWhatItOpened) {
   EXPECT_EQ(readFile(newPath), newDocument);
   EXPECT_FALSE(succeeded());
 
-  // The new one was open already: it stays open, the old one is closed.
+  // The new one was open already (and the disk is still full): it stays open,
+  // the old one is closed.
   F_ObjHandleT open = hb_OpenDocument(newPath, 0, 0, 1, 0, 1, 1);
   EXPECT_EQ(hb_MergeSettingsDocuments(newPath, oldPath, "HB Bramble Kit", "2.44"), 0u);
   EXPECT_EQ(openDocs(), std::vector<F_ObjHandleT>{open});

@@ -50,7 +50,9 @@ TEST_F(Files, PathsNormaliseLikeWindows) {
     EXPECT_EQ(pathName(fp), c.out);
     F_FilePathFree(fp);
   }
-  for (ConStringT bad : {"", "C:\\a|b.fm", "C:\\\"q\".fm", "C:\\a?.fm", "C:\\x\\y:z"}) {
+  // "." and ".." are no server or share: on the host they would climb out of the root.
+  for (ConStringT bad : {"", "C:\\a|b.fm", "C:\\\"q\".fm", "C:\\a?.fm", "C:\\x\\y:z", "\\\\..\\..\\x.fm",
+                         "//../../x.fm", "\\\\.\\x", "\\\\srv\\..\\x.fm", "\\\\..\\share\\x.fm"}) {
     SCOPED_TRACE(bad);
     FA_errno = 0;
     EXPECT_EQ(F_PathNameToFilePath(bad, nullptr, FDefaultPath), nullptr);

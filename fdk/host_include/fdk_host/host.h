@@ -161,7 +161,8 @@ bool selectCells(F_ObjHandleT doc, F_ObjHandleT table, int topRow, int bottomRow
 bool refuseClose(F_ObjHandleT docOrBook);
 
 // ---- Files and programs.
-// The host path a Windows path of the run maps to ("" for a malformed path).
+// The host path a Windows path of the run maps to, symbolic links resolved (""
+// for a malformed path or one that leads outside the run's root).
 std::string hostPath(std::string_view windowsPath);
 // Refuse to list this folder from now on (it still exists).
 void denyListing(std::string_view windowsPath);
@@ -171,6 +172,9 @@ void failChannelsAfter(long bytes);
 // Let file copies (CopyFileA) write `bytes` more bytes, then fail as on a full
 // disk; a negative number never fails.
 void failCopiesAfter(long bytes);
+// Make every save of a document, book or export fail as the system would with
+// `error` (an errno value such as ENOSPC); 0 lets saves write again.
+void failSaves(int error);
 // Start programs for real (their Windows paths mapped onto the host) instead of
 // only recording the starts.
 void setRunProcesses(bool run);
