@@ -181,6 +181,24 @@ BOOL failWith(DWORD error) {
   return 0;
 }
 
+// Check a program start's program (an existing file of the run's file system)
+// and copy its arguments. OUT: the program's path and the arguments. Returns 0,
+// or the failure (FE_BadParameter without a program, FE_NotFound when there is
+// no such file, recorded) with FA_errno set.
+IntT programToRun(ConStringT program, const F_StringsT *arguments, std::optional<fdk::files::WinPath> *path,
+                  std::vector<std::string> *args) {
+  std::string target = program ? program : "";
+  if (target.empty()) return fdk::model::fail<IntT>(FE_BadParameter, FE_BadParameter);
+  *path = parsePath(target.c_str());
+  if (!*path || !fdk::files::isFile(**path)) {
+    transcript().record("process", inQuotes(target) + " failed: not found");
+    return fdk::model::fail<IntT>(FE_NotFound, FE_NotFound);
+  }
+  for (UIntT i = 0; arguments && arguments->val && i < arguments->len; ++i)
+    args->emplace_back(arguments->val[i] ? arguments->val[i] : "");
+  return 0;
+}
+
 }  // namespace
 
 namespace fdk::host {
@@ -322,31 +340,17 @@ intptr_t ShellExecuteA(void *, const char *verb, const char *file, const char *p
 }
 
 IntT fdk_StartProcess(ConStringT program, const F_StringsT *arguments) {
-  std::string target = program ? program : "";
-  if (target.empty()) return fdk::model::fail<IntT>(FE_BadParameter, FE_BadParameter);
-  auto path = parsePath(target.c_str());
-  if (!path || !fdk::files::isFile(*path)) {
-    transcript().record("process", inQuotes(target) + " failed: not found");
-    return fdk::model::fail<IntT>(FE_NotFound, FE_NotFound);
-  }
+  std::optional<fdk::files::WinPath> path;
   std::vector<std::string> args;
-  for (UIntT i = 0; arguments && arguments->val && i < arguments->len; ++i)
-    args.emplace_back(arguments->val[i] ? arguments->val[i] : "");
+  if (IntT error = programToRun(program, arguments, &path, &args)) return error;
   startProgram(path->text(), args, path);
   return FE_Success;
 }
 
 IntT fdk_RunProcess(ConStringT program, const F_StringsT *arguments, IntT *exitStatus) {
-  std::string target = program ? program : "";
-  if (target.empty()) return fdk::model::fail<IntT>(FE_BadParameter, FE_BadParameter);
-  auto path = parsePath(target.c_str());
-  if (!path || !fdk::files::isFile(*path)) {
-    transcript().record("process", inQuotes(target) + " failed: not found");
-    return fdk::model::fail<IntT>(FE_NotFound, FE_NotFound);
-  }
+  std::optional<fdk::files::WinPath> path;
   std::vector<std::string> args;
-  for (UIntT i = 0; arguments && arguments->val && i < arguments->len; ++i)
-    args.emplace_back(arguments->val[i] ? arguments->val[i] : "");
+  if (IntT error = programToRun(program, arguments, &path, &args)) return error;
   int status = startProgram(path->text(), args, path, true);
   if (status < 0) return fdk::model::fail<IntT>(FE_SystemError, FE_SystemError);
   if (exitStatus) *exitStatus = status;
