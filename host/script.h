@@ -20,6 +20,8 @@ struct ScriptLine {
 bool readScript(const std::string &path, std::vector<ScriptLine> &out, std::string &error);
 
 // Parse "YYYY-MM-DD HH:MM:SS" as a time of the run's clock (the run's zone is UTC).
+// Returns nullopt unless the text has exactly that layout and names a time that
+// exists, from 1970 on (no 31 February, no hour 24).
 std::optional<std::time_t> parseClock(const std::string &text);
 
 // Undo the escapes of a script text: \n, \t, \r and \\; any other backslash
