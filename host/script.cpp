@@ -187,6 +187,16 @@ const std::map<std::string, Action> &actions() {
          if (!status || *status < 0) throw BadLine{"exit-status wants a number, 0 or more"};
          fdk::host::setProgramExitStatus(*status);
        }},
+      {"associate",
+       [](const ScriptLine &l) {
+         std::string program;
+         std::string extension = firstWord(l.rest, program);
+         // One dot, leading: a file's extension is what follows its last dot.
+         if (extension.size() < 2 || extension[0] != '.' ||
+             extension.find_first_of(".\\/:", 1) != std::string::npos || program.empty())
+           throw BadLine{"associate wants an extension (.png) and a program"};
+         fdk::host::associate(extension, program);
+       }},
       {"call",
        [](const ScriptLine &l) {
          auto answer = fdk::host::clientCallToPlugin(unescape(l.rest));

@@ -123,6 +123,8 @@ struct State {
   bool runProcesses = false;
   int programExitStatus = 0;  // what a program that is only recorded answers
   std::vector<std::string> processStarts;
+  // The programs documents open with, by lower-case extension (".png").
+  std::map<std::string, std::string> associations;
   unsigned int randState = 1;
   // Dialogs: where resources are read from, the open ones, and the user's
   // actions queued for modal dialogs (resource name, action).

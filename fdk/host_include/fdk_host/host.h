@@ -176,6 +176,12 @@ void setRunProcesses(bool run);
 void setProgramExitStatus(int status);
 // Every program start so far: the program and its arguments, quoted.
 std::vector<std::string> processStarts();
+// Open documents whose names end in `extension` (".png", any case) with
+// `program`, a Windows path of the run, as Windows' file associations do: the
+// shell then starts that program with the document (recorded, and run only
+// with setRunProcesses). An empty program drops the association. A document
+// without one does not open.
+void associate(std::string_view extension, std::string program);
 
 // ---- Documents and books, as a user handles them: each raises the
 // notifications FrameMaker sends for it. Paths are Windows paths of the run.
