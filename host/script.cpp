@@ -290,9 +290,14 @@ bool readScript(const std::string &path, std::vector<ScriptLine> &out, std::stri
     if (!file) return refuse(errno ? errno : ENOENT);
     in = &file;
   }
-  std::string raw;
   errno = 0;
-  for (int number = 1; std::getline(*in, raw); ++number) {
+  if (!readScriptLines(*in, out)) return refuse(errno ? errno : EIO);
+  return true;
+}
+
+bool readScriptLines(std::istream &in, std::vector<ScriptLine> &out) {
+  std::string raw;
+  for (int number = 1; std::getline(in, raw); ++number) {
     std::string line = trim(raw);
     if (line.empty() || line[0] == '#') continue;
     ScriptLine sl;
@@ -300,8 +305,7 @@ bool readScript(const std::string &path, std::vector<ScriptLine> &out, std::stri
     sl.verb = firstWord(line, sl.rest);
     out.push_back(std::move(sl));
   }
-  if (in->bad()) return refuse(errno ? errno : EIO);
-  return true;
+  return !in.bad();
 }
 
 std::optional<std::time_t> parseClock(const std::string &text) {

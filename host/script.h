@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ctime>
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ struct ScriptLine {
 // with "#" are skipped. Returns false with a message, the system's reason
 // included, when the file cannot be read.
 bool readScript(const std::string &path, std::vector<ScriptLine> &out, std::string &error);
+// Read script lines from a stream as readScript reads a file, appending them to
+// `out`. Returns false when the stream failed before its end (errno may tell why).
+bool readScriptLines(std::istream &in, std::vector<ScriptLine> &out);
 
 // Parse "YYYY-MM-DD HH:MM:SS" as a time of the run's clock (the run's zone is UTC).
 // Returns nullopt unless the text has exactly that layout and names a time that

@@ -136,8 +136,9 @@ struct State {
 };
 
 State &state();
-// Throw away the run and start a fresh one (handles keep counting).
-void resetState();
+// Throw away the run and start a fresh one. Handles keep counting, unless
+// `reuseHandles` starts them from the first serial again.
+void resetState(bool reuseHandles = false);
 
 // Store FE code in FA_errno and return `result`.
 template <class T>

@@ -44,6 +44,11 @@ Transcript &transcript();
 // answers and clients are dropped; FrameMaker's own menus are created again.
 // Handles handed out before stay stale. The transcript is kept.
 void reset();
+// Reset as reset() does, and hand out handles from the first serial again, so an
+// old handle may name a new object. Only for a driver that keeps no handle from
+// one run to the next: the fuzz targets play millions of short runs, more than
+// the handles of one process would last.
+void resetReusingHandles();
 
 void setHostVersion(int major, int minor);
 int hostVersionMajor();
