@@ -60,7 +60,7 @@ void roundTrip(const std::string &path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (const char *path : {"C:\\input.fm", "C:\\input.xml"}) {
-    hbfuzz::freshRun();
+    hbfuzz::Run run;
     hbfuzz::writeFile(path, data, size);
     roundTrip(path);
   }

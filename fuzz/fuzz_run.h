@@ -1,7 +1,8 @@
-// What every fuzz target shares: a temporary root of its own, made once per
-// process under TMPDIR and removed at exit, and a fresh host session over that
-// root, emptied, for each input. No input sees another's files or objects, and
-// nothing outside the root is written.
+// What every fuzz target shares: a run of one input on a fresh host session over
+// a temporary root of its own, made under TMPDIR when the input starts and
+// removed when it ends (libFuzzer leaves with _Exit, so nothing may wait for the
+// process's end). No input sees another's files or objects, and nothing outside
+// the root is written.
 #pragma once
 
 #include <unistd.h>
@@ -19,37 +20,37 @@
 
 namespace hbfuzz {
 
-// Return the process's temporary root, made on first use and removed at exit.
-// A root that cannot be made ends the process: there is nowhere safe to work.
-inline const std::filesystem::path &root() {
-  static const std::filesystem::path made = [] {
+// One input's run: a fresh host session (handles counted from the first again,
+// the transcript cleared, the clock frozen) over a new temporary root holding
+// drive C:, which goes away with the run. A root that cannot be made ends the
+// process: there is nowhere safe to work.
+class Run {
+ public:
+  Run() {
     const char *tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/hb_fuzz_XXXXXX";
     if (!mkdtemp(pattern.data())) {
       std::perror("hb_fuzz: cannot make a temporary root");
       std::abort();
     }
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(root(), ec);
-    });
-    return std::filesystem::path(pattern);
-  }();
-  return made;
-}
+    root_ = pattern;
+    std::error_code ec;
+    std::filesystem::create_directories(root_ / "C", ec);
+    fdk::host::resetReusingHandles();
+    fdk::host::transcript().clear();
+    fdk::host::setFileRoot(root_.string());
+    fdk::host::setClock(1767258000);  // 2026-01-01 09:00:00 UTC
+  }
+  ~Run() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  Run(const Run &) = delete;
+  Run &operator=(const Run &) = delete;
 
-// Start a fresh host session (handles counted from the first again, the
-// transcript cleared, the clock frozen) over the root, emptied but for drive C:.
-inline void freshRun() {
-  namespace fs = std::filesystem;
-  fdk::host::resetReusingHandles();
-  fdk::host::transcript().clear();
-  std::error_code ec;
-  for (const auto &entry : fs::directory_iterator(root(), ec)) fs::remove_all(entry.path(), ec);
-  fs::create_directories(root() / "C", ec);
-  fdk::host::setFileRoot(root().string());
-  fdk::host::setClock(1767258000);  // 2026-01-01 09:00:00 UTC
-}
+ private:
+  std::filesystem::path root_;
+};
 
 // Write bytes as the file at a Windows path of the run (its folder made).
 inline void writeFile(std::string_view windowsPath, const uint8_t *data, size_t size) {

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  hbfuzz::freshRun();
+  hbfuzz::Run run;
   std::istringstream in(std::string(reinterpret_cast<const char *>(data), size));
   std::vector<hbhost::ScriptLine> script;
   hbhost::readScriptLines(in, script);

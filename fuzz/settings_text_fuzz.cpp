@@ -27,7 +27,7 @@ std::string shown(const F_StringsT &lines) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  hbfuzz::freshRun();
+  hbfuzz::Run run;
   fdk::host::setClientDir("C:\\Plugins");
   hbfuzz::writeFile("C:\\Plugins\\HB_BrambleKit.ini", data, size);
   hbfuzz::writeFile("C:\\Plugins\\HB_BrambleKit_Settings.txt", data, size);

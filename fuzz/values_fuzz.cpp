@@ -49,7 +49,7 @@ void lookUp(const F_StringsT &lines, ConStringT key, ConStringT separator, IntT 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  hbfuzz::freshRun();
+  hbfuzz::Run run;
   std::string text(reinterpret_cast<const char *>(data), size);
   F_StringsT lines;
   hb_StringsInit(&lines, 0, 0);
