@@ -4,7 +4,10 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -13,6 +16,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fdk/fdk_api.h>
@@ -65,6 +69,10 @@ Options:
   --transcript FILE      also write the transcript to FILE
   --help                 show this text
 
+An option's value is the next argument; it may not be empty or begin with --.
+Numbers and times are read strictly: a value out of range, or a date that
+does not exist, is refused.
+
 Exit status: 0 when the script ran to its end; 1 when the run found a fault (a
 prompt or file chooser without an answer); 2 for bad options, a root folder
 that does not exist, delivered files that cannot be installed, a script that
@@ -95,13 +103,39 @@ struct Options {
   std::exit(2);
 }
 
+// Read `text` as a whole decimal number from `low` to `high`: digits alone, no
+// sign, blank or other character. Returns nullopt otherwise (out of range too).
+std::optional<int> parseNumber(std::string_view text, int low, int high) {
+  if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+    return std::nullopt;
+  return value;
+}
+
+// Read "M" or "M.m": a major version of 1 or more and a minor of 0 or more, each
+// a number FrameMaker's session properties can hold. Returns nullopt for any
+// other text.
 std::optional<std::pair<int, int>> parseVersion(const std::string &text) {
-  int major = 0, minor = 0;
-  char dot = 0, extra = 0;
-  int n = std::sscanf(text.c_str(), "%d%c%d%c", &major, &dot, &minor, &extra);
-  if (n == 1 && major > 0) return std::make_pair(major, 0);
-  if (n == 3 && dot == '.' && major > 0 && minor >= 0) return std::make_pair(major, minor);
-  return std::nullopt;
+  auto dot = text.find('.');
+  auto major = parseNumber(std::string_view(text).substr(0, dot), 1, INT32_MAX);
+  if (!major) return std::nullopt;
+  if (dot == std::string::npos) return std::make_pair(*major, 0);
+  auto minor = parseNumber(std::string_view(text).substr(dot + 1), 0, INT32_MAX);
+  if (!minor) return std::nullopt;
+  return std::make_pair(*major, *minor);
+}
+
+// Return true for a plug-in folder in Windows form: a drive ("C:" and on) or a
+// network share ("\\server\share" and on), well formed. The run's file root
+// must be set.
+bool isWindowsFolder(const std::string &text) {
+  bool drive = text.size() >= 2 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':' &&
+               (text.size() == 2 || text[2] == '\\' || text[2] == '/');
+  bool share = text.size() >= 2 && (text[0] == '\\' || text[0] == '/') && (text[1] == '\\' || text[1] == '/');
+  return (drive || share) && !fdk::host::hostPath(text).empty();
 }
 
 Options parseOptions(int argc, char **argv) {
@@ -110,9 +144,14 @@ Options parseOptions(int argc, char **argv) {
   std::vector<std::string> positional;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    // An option's value is the next argument, unless there is none or it is
+    // another option: a forgotten value must not swallow what follows.
     auto value = [&]() -> std::string {
-      if (i + 1 >= argc) usageError("option " + arg + " needs a value");
-      return argv[++i];
+      if (i + 1 >= argc || std::string_view(argv[i + 1]).substr(0, 2) == "--")
+        usageError("option " + arg + " needs a value");
+      std::string v = argv[++i];
+      if (v.empty()) usageError("option " + arg + " needs a value, not an empty text");
+      return v;
     };
     if (arg == "--help" || arg == "-h") {
       std::cout << kUsage;
@@ -120,12 +159,13 @@ Options parseOptions(int argc, char **argv) {
     } else if (arg == "--host-version") {
       std::string v = value();
       o.version = parseVersion(v);
-      if (!o.version) usageError("--host-version wants M or M.m with M above 0, not \"" + v + "\"");
+      if (!o.version)
+        usageError("--host-version wants M or M.m (whole numbers, M from 1 to " + std::to_string(INT32_MAX) +
+                   "), not \"" + v + "\"");
     } else if (arg == "--plugin-dir") {
       o.pluginDir = value();
     } else if (arg == "--client-name") {
       o.clientName = value();
-      if (o.clientName.empty()) usageError("--client-name must not be empty");
     } else if (arg == "--root") {
       o.root = value();
     } else if (arg == "--env") {
@@ -140,7 +180,9 @@ Options parseOptions(int argc, char **argv) {
         o.clock = std::nullopt;
       } else {
         auto t = hbhost::parseClock(v);
-        if (!t) usageError("--clock wants \"YYYY-MM-DD HH:MM:SS\" or live, not \"" + v + "\"");
+        if (!t)
+          usageError("--clock wants \"YYYY-MM-DD HH:MM:SS\" (a date that exists, from 1970) or live, not \"" +
+                     v + "\"");
         o.clock = t;
       }
     } else if (arg == "--run-programs") {
@@ -241,6 +283,9 @@ int main(int argc, char **argv) {
                  "its C the drive C:; docs/host.md says how to prepare one)\n";
     return 2;
   }
+  fdk::host::setFileRoot(std::filesystem::absolute(o.root).string());
+  if (!isWindowsFolder(o.pluginDir))
+    usageError("--plugin-dir wants a Windows path such as C:\\Plugins, not \"" + o.pluginDir + "\"");
 
   std::vector<hbhost::ScriptLine> script;
   if (!o.script.empty()) {
@@ -269,7 +314,6 @@ int main(int argc, char **argv) {
           ? (std::filesystem::path(o.deliverable).parent_path() / "resources" / "dialogs").string()
           : o.resources);
   fdk::host::setClientName(o.clientName);
-  fdk::host::setFileRoot(std::filesystem::absolute(o.root).string());
   fdk::host::setClock(o.clock);
   fdk::host::setRunProcesses(o.runPrograms);
   for (const auto &[name, value] : o.env) {

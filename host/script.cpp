@@ -187,6 +187,16 @@ const std::map<std::string, Action> &actions() {
          if (!status || *status < 0) throw BadLine{"exit-status wants a number, 0 or more"};
          fdk::host::setProgramExitStatus(*status);
        }},
+      {"associate",
+       [](const ScriptLine &l) {
+         std::string program;
+         std::string extension = firstWord(l.rest, program);
+         // One dot, leading: a file's extension is what follows its last dot.
+         if (extension.size() < 2 || extension[0] != '.' ||
+             extension.find_first_of(".\\/:", 1) != std::string::npos || program.empty())
+           throw BadLine{"associate wants an extension (.png) and a program"};
+         fdk::host::associate(extension, program);
+       }},
       {"call",
        [](const ScriptLine &l) {
          auto answer = fdk::host::clientCallToPlugin(unescape(l.rest));
@@ -280,9 +290,14 @@ bool readScript(const std::string &path, std::vector<ScriptLine> &out, std::stri
     if (!file) return refuse(errno ? errno : ENOENT);
     in = &file;
   }
-  std::string raw;
   errno = 0;
-  for (int number = 1; std::getline(*in, raw); ++number) {
+  if (!readScriptLines(*in, out)) return refuse(errno ? errno : EIO);
+  return true;
+}
+
+bool readScriptLines(std::istream &in, std::vector<ScriptLine> &out) {
+  std::string raw;
+  for (int number = 1; std::getline(in, raw); ++number) {
     std::string line = trim(raw);
     if (line.empty() || line[0] == '#') continue;
     ScriptLine sl;
@@ -290,21 +305,32 @@ bool readScript(const std::string &path, std::vector<ScriptLine> &out, std::stri
     sl.verb = firstWord(line, sl.rest);
     out.push_back(std::move(sl));
   }
-  if (in->bad()) return refuse(errno ? errno : EIO);
-  return true;
+  return !in.bad();
 }
 
 std::optional<std::time_t> parseClock(const std::string &text) {
+  // Exactly "YYYY-MM-DD HH:MM:SS": digits where the layout has them, nothing more.
+  static const char kLayout[] = "0000-00-00 00:00:00";
+  if (text.size() != sizeof kLayout - 1) return std::nullopt;
+  for (size_t i = 0; i < text.size(); ++i) {
+    bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kLayout[i] == '0' ? !digit : text[i] != kLayout[i]) return std::nullopt;
+  }
+  auto field = [&](size_t at, size_t length) { return std::stoi(text.substr(at, length)); };
+  int year = field(0, 4), month = field(5, 2), day = field(8, 2);
+  int hour = field(11, 2), minute = field(14, 2), second = field(17, 2);
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (year < 1970 || month < 1 || month > 12) return std::nullopt;
+  int days = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+  if (day < 1 || day > days || hour > 23 || minute > 59 || second > 59) return std::nullopt;
   std::tm tm{};
-  char extra = 0;
-  int n = std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
-                      &tm.tm_min, &tm.tm_sec, &extra);
-  if (n != 6) return std::nullopt;
-  if (tm.tm_year < 1970 || tm.tm_mon < 1 || tm.tm_mon > 12 || tm.tm_mday < 1 || tm.tm_mday > 31 ||
-      tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 59 || tm.tm_hour < 0 || tm.tm_min < 0 || tm.tm_sec < 0)
-    return std::nullopt;
-  tm.tm_year -= 1900;
-  tm.tm_mon -= 1;
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
   return timegm(&tm);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ctime>
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,8 +19,13 @@ struct ScriptLine {
 // with "#" are skipped. Returns false with a message, the system's reason
 // included, when the file cannot be read.
 bool readScript(const std::string &path, std::vector<ScriptLine> &out, std::string &error);
+// Read script lines from a stream as readScript reads a file, appending them to
+// `out`. Returns false when the stream failed before its end (errno may tell why).
+bool readScriptLines(std::istream &in, std::vector<ScriptLine> &out);
 
 // Parse "YYYY-MM-DD HH:MM:SS" as a time of the run's clock (the run's zone is UTC).
+// Returns nullopt unless the text has exactly that layout and names a time that
+// exists, from 1970 on (no 31 February, no hour 24).
 std::optional<std::time_t> parseClock(const std::string &text);
 
 // Undo the escapes of a script text: \n, \t, \r and \\; any other backslash

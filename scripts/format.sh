@@ -15,7 +15,7 @@ esac
 command -v clang-format >/dev/null || { echo "format.sh: clang-format is not installed (Debian package clang-format)" >&2; exit 2; }
 
 folders=()
-for f in Common xpath plugin fdk host tests bench; do [ -d "$f" ] && folders+=("$f"); done
+for f in Common xpath plugin fdk host tests bench fuzz; do [ -d "$f" ] && folders+=("$f"); done
 mapfile -d '' files < <(find "${folders[@]}" -type f \
   \( -name '*.c' -o -name '*.cc' -o -name '*.cpp' -o -name '*.h' -o -name '*.hpp' \) -print0 | sort -z)
 [ ${#files[@]} -gt 0 ] || { echo "format.sh: no sources found" >&2; exit 2; }

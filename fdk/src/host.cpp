@@ -95,6 +95,7 @@ Transcript &transcript() {
 // ---------------------------------------------------------------- the run
 
 void reset() { model::resetState(); }
+void resetReusingHandles() { model::resetState(true); }
 
 void setHostVersion(int major, int minor) {
   state().versionMajor = major;

@@ -29,10 +29,10 @@ State &state() {
   return *gState;
 }
 
-void resetState() {
+void resetState(bool reuseHandles) {
   // Handles of the old run must stay stale: carry the store's counter over.
   auto fresh = std::make_unique<State>();
-  if (gState) {
+  if (gState && !reuseHandles) {
     fresh->store = std::move(gState->store);
     fresh->store.clear();
   }

@@ -129,6 +129,8 @@ struct State {
   bool runProcesses = false;
   int programExitStatus = 0;  // what a program that is only recorded answers
   std::vector<std::string> processStarts;
+  // The programs documents open with, by lower-case extension (".png").
+  std::map<std::string, std::string> associations;
   unsigned int randState = 1;
   // Dialogs: where resources are read from, the open ones, and the user's
   // actions queued for modal dialogs (resource name, action).
@@ -140,8 +142,9 @@ struct State {
 };
 
 State &state();
-// Throw away the run and start a fresh one (handles keep counting).
-void resetState();
+// Throw away the run and start a fresh one. Handles keep counting, unless
+// `reuseHandles` starts them from the first serial again.
+void resetState(bool reuseHandles = false);
 
 // Store FE code in FA_errno and return `result`.
 template <class T>

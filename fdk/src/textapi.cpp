@@ -166,19 +166,20 @@ void registerTextProperties(PropTable &t) {
   // rows (0 when none) and its left and right selected columns (-1 when none).
   for (auto [num, member] : {std::pair{FP_TopRowSelection, &Document::selTopRow},
                              std::pair{FP_BottomRowSelection, &Document::selBottomRow}}) {
-    t.computed(FO_Tbl, num, FT_Id, [member](Object &o, F_ObjHandleT) {
+    // A named copy: clang 14 cannot capture a structured binding.
+    t.computed(FO_Tbl, num, FT_Id, [field = member](Object &o, F_ObjHandleT) {
       Document *d = documentOf(o.handle());
       auto &rows = static_cast<Table &>(o).rows;
-      int32_t index = d && d->selectedTable == o.handle() ? d->*member : -1;
+      int32_t index = d && d->selectedTable == o.handle() ? d->*field : -1;
       return Value{
           static_cast<int32_t>(index >= 0 && static_cast<size_t>(index) < rows.size() ? rows[index] : 0)};
     });
   }
   for (auto [num, member] : {std::pair{FP_LeftColNum, &Document::selLeftColumn},
                              std::pair{FP_RightColNum, &Document::selRightColumn}}) {
-    t.computed(FO_Tbl, num, FT_Integer, [member](Object &o, F_ObjHandleT) {
+    t.computed(FO_Tbl, num, FT_Integer, [field = member](Object &o, F_ObjHandleT) {
       Document *d = documentOf(o.handle());
-      return Value{d && d->selectedTable == o.handle() ? d->*member : int32_t{-1}};
+      return Value{d && d->selectedTable == o.handle() ? d->*field : int32_t{-1}};
     });
   }
   // Pages: their number (from 0) among the pages of their kind, the number as

@@ -199,11 +199,71 @@ IntT programToRun(ConStringT program, const F_StringsT *arguments, std::optional
   return 0;
 }
 
+// Return `text` with its ASCII letters in lower case.
+std::string lowerText(std::string text) {
+  for (char &c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// Return the extension of the file a path or name ends in, in lower case with
+// its dot (".png"); "" when its name has none.
+std::string lowerExtension(const std::string &path) {
+  size_t start = path.find_last_of("\\/:");
+  std::string name = start == std::string::npos ? path : path.substr(start + 1);
+  size_t dot = name.find_last_of('.');
+  return dot == std::string::npos ? std::string() : lowerText(name.substr(dot));
+}
+
+// Return true when the shell starts a file of this name as a program: a name
+// with a program's extension, or a bare name without one ("explorer"), which
+// Windows finds on its search path. Any other file is a document.
+bool isProgramName(const std::string &target) {
+  std::string ext = lowerExtension(target);
+  return ext == ".exe" || ext == ".com" || ext == ".bat" || ext == ".cmd" ||
+         (ext.empty() && target.find_first_of("\\/:") == std::string::npos);
+}
+
+// Open a document as the shell does: start the program associated with its
+// extension, with the document as its one argument. The document itself is
+// never started. Returns ShellExecuteA's result: 42 when the start was made, 31
+// (no association) or 2 (the associated program is not found) when not.
+intptr_t openDocument(const std::string &how, const fdk::files::WinPath &document) {
+  std::string ext = lowerExtension(document.name());
+  auto association = state().associations.find(ext);
+  std::string shown = how + " " + inQuotes(document.text());
+  if (association == state().associations.end()) {
+    transcript().record("shell", shown + " failed: no program is associated with " +
+                                     (ext.empty() ? std::string("files without an extension") : ext));
+    return 31;
+  }
+  auto program = fdk::files::parse(association->second);
+  if (!program || !fdk::files::isFile(*program)) {
+    transcript().record("shell",
+                        shown + " failed: its program " + inQuotes(association->second) + " is not found");
+    return 2;
+  }
+  transcript().record("shell", shown + " with " + inQuotes(program->text()));
+  startProgram(program->text(), {document.text()}, program);
+  return 42;
+}
+
 }  // namespace
 
 namespace fdk::host {
 
 void failCopiesAfter(long bytes) { state().copyBytesLeft = bytes; }
+
+void associate(std::string_view extension, std::string program) {
+  std::string ext = lowerText(std::string(extension));
+  if (ext.empty() || ext[0] != '.') ext.insert(0, 1, '.');
+  if (program.empty()) {
+    state().associations.erase(ext);
+  } else {
+    state().associations[ext] = std::move(program);
+  }
+}
+
 void setRunProcesses(bool run) { state().runProcesses = run; }
 void setProgramExitStatus(int status) { state().programExitStatus = status; }
 std::vector<std::string> processStarts() { return state().processStarts; }
@@ -326,12 +386,15 @@ intptr_t ShellExecuteA(void *, const char *verb, const char *file, const char *p
   if (target.empty()) return 2;  // the file was not found
   // A bare program name is looked up by Windows on its search path; any other
   // target must exist.
-  bool bare = target.find_first_of("\\/:") == std::string::npos;
+  bool program = isProgramName(target);
+  bool bare = program && target.find_first_of("\\/:") == std::string::npos;
   auto path = bare ? std::nullopt : parsePath(target.c_str());
   if (!bare && (!path || !fdk::files::isFile(*path))) {
     transcript().record("shell", how + " " + inQuotes(target) + " failed: not found");
     return 2;
   }
+  // A document opens with the program associated with it, never by itself.
+  if (!program) return openDocument(how, *path);
   transcript().record("shell", how + " " + inQuotes(target) + (params.empty() ? "" : " " + inQuotes(params)));
   std::vector<std::string> args;
   if (!params.empty()) args.push_back(params);

@@ -163,6 +163,11 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
        2,
        "dialog actions are click, set, select, double-click"},
       {{deliverable("FM2022")}, "dialog D set 1\n", 2, "dialog set wants an item number and a value"},
+      {{deliverable("FM2022")},
+       "associate .png C:\\Tools\\view.exe\nassociate png C:\\Tools\\view.exe\n",
+       2,
+       "script line 2: associate wants an extension (.png) and a program"},
+      {{deliverable("FM2022")}, "associate .tar.gz C:\\x.exe\n", 2, "associate wants an extension"},
       {{"--host-version", "x", deliverable("FM2022")}, "", 2, "--host-version wants M or M.m"},
       {{"--clock", "yesterday", deliverable("FM2022")}, "", 2, "--clock wants"},
       {{"/no/such/HB_BrambleKit_FM2022.so"}, "", 2, "cannot load /no/such/HB_BrambleKit_FM2022.so"},
@@ -172,6 +177,55 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
     HostRun run = runHost(c.args, c.script.empty() ? nullptr : &c.script);
     EXPECT_EQ(run.status, c.status);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+}
+
+TEST(Host, OptionsAreReadStrictly) {
+  const std::string so = deliverable("FM2022");
+  struct {
+    std::vector<std::string> args;
+    std::string message;  // on standard error; "" for a run that must go ahead
+  } cases[] = {
+      // Numbers out of range, signs, blanks and trailing text.
+      {{"--host-version", "99999999999", so}, "--host-version wants M or M.m"},
+      {{"--host-version", "4294967313", so}, "--host-version wants M or M.m"},  // 2^32 + 17
+      {{"--host-version", "17.99999999999", so}, "--host-version wants M or M.m"},
+      {{"--host-version", "0", so}, "--host-version wants M or M.m"},
+      {{"--host-version", "+17", so}, "--host-version wants M or M.m"},
+      {{"--host-version", " 17", so}, "--host-version wants M or M.m"},
+      {{"--host-version", "17.", so}, "--host-version wants M or M.m"},
+      {{"--host-version", "17.1.2", so}, "--host-version wants M or M.m"},
+      {{"--host-version", "2147483647.2147483647", so}, ""},
+      // Dates that do not exist, and other layouts.
+      {{"--clock", "2026-02-31 09:00:00", so}, "--clock wants"},
+      {{"--clock", "2025-02-29 09:00:00", so}, "--clock wants"},
+      {{"--clock", "2026-04-31 09:00:00", so}, "--clock wants"},
+      {{"--clock", "2026-01-01 24:00:00", so}, "--clock wants"},
+      {{"--clock", "2026-1-1 9:00:00", so}, "--clock wants"},
+      {{"--clock", "2026-01-01 09:00:00 ", so}, "--clock wants"},
+      {{"--clock", "1969-12-31 23:59:59", so}, "--clock wants"},
+      {{"--clock", "2024-02-29 23:59:59", so}, ""},
+      // A value that is missing does not take the next argument.
+      {{"--root", "--no-install", so}, "option --root needs a value"},
+      {{"--transcript", "--run-programs", so}, "option --transcript needs a value"},
+      {{"--env", "--no-install", so}, "option --env needs a value"},
+      {{so, "--root"}, "option --root needs a value"},
+      {{"--resources", "", so}, "option --resources needs a value, not an empty text"},
+      {{"--plugin-dir", "Plugins", so}, "--plugin-dir wants a Windows path"},
+      {{"--plugin-dir", "C:\\Plug|ins", "--no-install", so}, "--plugin-dir wants a Windows path"},
+  };
+  for (const auto &c : cases) {
+    std::string line;
+    for (const auto &a : c.args) line += "[" + a + "] ";
+    SCOPED_TRACE(line);
+    HostRun run = runHost(c.args);
+    if (c.message.empty()) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      continue;
+    }
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");  // refused before anything ran
   }
 }
 

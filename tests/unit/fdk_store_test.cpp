@@ -23,6 +23,14 @@ TEST_F(Store, HandlesCarryTheirKindAndAreNeverReused) {
   EXPECT_FALSE(F_ApiObjectValid(0, menu));
   F_ObjHandleT fresh = F_ApiDefineMenu("m1", "Menu");
   EXPECT_NE(fresh, menu);
+
+  // A driver that keeps no handle between sessions (a fuzz target) may start the
+  // serials again, so a long run never runs out.
+  fdk::host::resetReusingHandles();
+  F_ObjHandleT first = F_ApiDefineMenu("m1", "Menu");
+  EXPECT_LT(first, fresh);
+  fdk::host::resetReusingHandles();
+  EXPECT_EQ(F_ApiDefineMenu("m1", "Menu"), first);
 }
 
 TEST_F(Store, StaleAndWrongKindHandlesReadAsNothing) {

@@ -242,6 +242,41 @@ TEST_F(System, GraphicsProgramsAndTheShell) {
                                       "open \"C:\\\\temp\\\\delete\\\\bike.jpg\" failed: not found"}));
 }
 
+TEST_F(System, OpeningADocumentRunsOnlyItsAssociatedProgram) {
+  // A picture that happens to be executable, and a viewer that notes what it opened.
+  writeFile("C:\\Art\\fig.png", "#!/bin/sh\ntouch \"$(dirname \"$0\")/picture-ran\"\n");
+  writeFile("C:\\Tools\\view.exe", "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"$(dirname \"$0\")/viewed.txt\"\n");
+  for (const char *file : {"C:\\Art\\fig.png", "C:\\Tools\\view.exe"})
+    std::filesystem::permissions(onDisk(file), std::filesystem::perms::owner_all);
+  fdk::host::setRunProcesses(true);
+
+  // No program is associated with .png: nothing starts.
+  EXPECT_LE(ShellExecuteA(nullptr, "open", "C:\\Art\\fig.png", "", nullptr, SW_SHOWNORMAL), 32);
+  hb_ShellOpen("c:/art/FIG.PNG", "");
+  EXPECT_TRUE(fdk::host::processStarts().empty());
+  EXPECT_EQ(
+      transcript("shell"),
+      (std::vector<std::string>{"open \"C:\\\\Art\\\\fig.png\" failed: no program is associated with .png",
+                                "open \"C:\\\\art\\\\FIG.PNG\" failed: no program is associated with .png"}));
+
+  // With one (any case), the program starts with the document; the document never runs.
+  fdk::host::associate(".PNG", "C:\\Tools\\view.exe");
+  EXPECT_GT(ShellExecuteA(nullptr, "open", "C:\\Art\\fig.png", "", nullptr, SW_SHOWNORMAL), 32);
+  EXPECT_EQ(transcript("shell").back(), "open \"C:\\\\Art\\\\fig.png\" with \"C:\\\\Tools\\\\view.exe\"");
+  EXPECT_EQ(readFile("C:\\Tools\\viewed.txt"), "C:\\Art\\fig.png\n");
+  EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Art\\picture-ran")));
+
+  // Without --run-programs the start is only recorded; a program that is gone starts nothing.
+  fdk::host::setRunProcesses(false);
+  hb_ShellOpen("C:\\Art\\fig.png", "");
+  EXPECT_EQ(fdk::host::processStarts().back(), "\"C:\\\\Tools\\\\view.exe\" \"C:\\\\Art\\\\fig.png\"");
+  fdk::host::associate(".png", "C:\\Tools\\gone.exe");
+  size_t starts = fdk::host::processStarts().size();
+  EXPECT_LE(ShellExecuteA(nullptr, "open", "C:\\Art\\fig.png", "", nullptr, SW_SHOWNORMAL), 32);
+  EXPECT_EQ(fdk::host::processStarts().size(), starts);
+  EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Art\\picture-ran")));
+}
+
 TEST_F(System, FileTests) {
   writeFile("C:\\Docs\\a.fm", "x");
   struct {

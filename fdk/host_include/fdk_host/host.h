@@ -44,6 +44,11 @@ Transcript &transcript();
 // answers and clients are dropped; FrameMaker's own menus are created again.
 // Handles handed out before stay stale. The transcript is kept.
 void reset();
+// Reset as reset() does, and hand out handles from the first serial again, so an
+// old handle may name a new object. Only for a driver that keeps no handle from
+// one run to the next: the fuzz targets play millions of short runs, more than
+// the handles of one process would last.
+void resetReusingHandles();
 
 void setHostVersion(int major, int minor);
 int hostVersionMajor();
@@ -183,6 +188,12 @@ void setRunProcesses(bool run);
 void setProgramExitStatus(int status);
 // Every program start so far: the program and its arguments, quoted.
 std::vector<std::string> processStarts();
+// Open documents whose names end in `extension` (".png", any case) with
+// `program`, a Windows path of the run, as Windows' file associations do: the
+// shell then starts that program with the document (recorded, and run only
+// with setRunProcesses). An empty program drops the association. A document
+// without one does not open.
+void associate(std::string_view extension, std::string program);
 
 // ---- Documents and books, as a user handles them: each raises the
 // notifications FrameMaker sends for it. Paths are Windows paths of the run.

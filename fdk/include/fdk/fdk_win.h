@@ -64,7 +64,10 @@ FDK_API void win_srand(unsigned int seed);
 FDK_API BOOL Beep(DWORD frequency, DWORD duration);
 
 /* Open a file or start a program with its default verb. `parameters` reach the
- * program as one argument. Returns a value above 32 when the start was made. */
+ * program as one argument. A document (a file without a program's extension)
+ * opens with the program associated with its extension and is never started
+ * itself. Returns a value above 32 when the start was made; 2 when the file or
+ * its program is not found, 31 when no program is associated with it. */
 FDK_API intptr_t ShellExecuteA(void *window, const char *verb, const char *file, const char *parameters,
                                const char *folder, int show);
 #define SW_SHOWNORMAL 1
