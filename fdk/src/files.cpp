@@ -223,6 +223,20 @@ bool isFile(const WinPath &path) {
   return host && fs::is_regular_file(*host, ec);
 }
 
+int makeTempBeside(const fs::path &target, int mode, fs::path *temp) {
+  // A fresh name each time, made only when nothing stands there: a link or a
+  // folder someone put at a name is neither followed nor removed. The target's
+  // name in it is cut short so that a long name still leaves room.
+  const std::string stem = "." + target.filename().string().substr(0, 100) + ".";
+  int fd = -1;
+  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+    *temp = target.parent_path() / (stem + uniqueTag() + ".tmp");
+    fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  return fd;
+}
+
 bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error) {
   auto refuse = [&](const std::string &why) {
     error = path.text() + ": " + why;
@@ -233,17 +247,8 @@ bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error
   std::error_code ec;
   if (!fs::is_directory(target->parent_path(), ec)) return refuse("the folder does not exist");
   if (fs::is_directory(*target, ec)) return refuse(writeFailure(EISDIR));
-  // A fresh name each time, made only when nothing stands there: a link or a
-  // folder someone put at a name is neither followed nor removed. The target's
-  // name in it is cut short so that a long name still leaves room.
-  const std::string stem = "." + target->filename().string().substr(0, 100) + ".";
   fs::path temp;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    temp = target->parent_path() / (stem + uniqueTag() + ".tmp");
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
+  int fd = makeTempBeside(*target, 0666, &temp);
   if (fd < 0) return refuse("cannot write: " + writeFailure(errno));
   int failure = state().saveFailure;
   for (size_t done = 0; !failure && done < bytes.size();) {

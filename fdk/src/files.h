@@ -52,6 +52,14 @@ std::optional<std::filesystem::path> toHost(const WinPath &path, Last last = Las
 // the cause; the old file is then as it was and nothing is left behind.
 bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error);
 
+// Make a new empty file beside the host file `target`, under a unique name
+// that starts with "." and the target's name (cut to 100 bytes), exclusively:
+// never through a link, nor over anything that stands at that name. `mode`
+// gives its permissions (the umask applies). OUT: its path. Returns the open
+// descriptor, or -1 with errno set. The caller closes it, and renames it over
+// the target or unlinks it.
+int makeTempBeside(const std::filesystem::path &target, int mode, std::filesystem::path *temp);
+
 // Say in plain words why the system refused to write (an errno value).
 std::string writeFailure(int error);
 

@@ -134,15 +134,8 @@ DWORD copyWhole(const fs::path &from, const fs::path &to) {
     close(in);
     return ERROR_READ_FAULT;
   }
-  // A short name of its own, whatever the length of the target's name.
-  static unsigned serial = 0;
   fs::path temp;
-  int out = -1;
-  for (int attempt = 0; out < 0 && attempt < 100; ++attempt) {
-    temp = to.parent_path() / (".copy-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".tmp");
-    out = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 0777);
-    if (out < 0 && errno != EEXIST) break;
-  }
+  int out = fdk::files::makeTempBeside(to, static_cast<int>(st.st_mode & 0777), &temp);
   if (out < 0) {
     DWORD error = errorOf(errno);
     close(in);
