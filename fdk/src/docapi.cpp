@@ -84,6 +84,38 @@ void show(FileObject &f, bool visible) {
 
 Document *activeDocument() { return state().store.findAs<Document>(state().activeDoc, FO_Doc); }
 
+// The window properties a maximize changes and a restore gives back, in order.
+constexpr int kWindowProps[4] = {FP_WindowX, FP_WindowY, FP_WindowWidth, FP_WindowHeight};
+
+int32_t storedInt(const Document &doc, int prop) {
+  const auto *d = state().props.find(FO_Doc, prop);
+  const auto *v = doc.slot(d->slot);
+  return v ? std::get<int32_t>(*v) : std::get<int32_t>(d->initial);
+}
+
+void setStoredInt(Document &doc, int prop, int32_t value) {
+  doc.setSlot(state().props.find(FO_Doc, prop)->slot, fdk::model::Value{value});
+}
+
+// Maximize a window as FrameMaker does on Windows: its frame hangs 6 pixels past
+// the screen's left and top edges, and it takes the screen's width and height.
+// The size from before is kept for the restore; maximizing twice keeps the first.
+void maximize(Document &doc) {
+  if (!doc.maximized)
+    for (int i = 0; i < 4; ++i) doc.beforeMaximize[i] = storedInt(doc, kWindowProps[i]);
+  doc.maximized = true;
+  const int32_t values[4] = {-6, -6, state().screenWidth, state().screenHeight};
+  for (int i = 0; i < 4; ++i) setStoredInt(doc, kWindowProps[i], values[i]);
+}
+
+// Give a maximized window its position and size from before; any other window
+// stays as it is.
+void restore(Document &doc) {
+  if (!doc.maximized) return;
+  doc.maximized = false;
+  for (int i = 0; i < 4; ++i) setStoredInt(doc, kWindowProps[i], doc.beforeMaximize[i]);
+}
+
 // Run one host function code. Returns 0, or FE_NoMemory when the handles ran out.
 IntT runFcode(IntT code) {
   auto &s = state();
@@ -113,6 +145,12 @@ IntT runFcode(IntT code) {
       break;
     case FC_ToggleElementTags:
       boundary(2);
+      break;
+    case FC_MaximizeWindow:
+      if (doc) maximize(*doc);
+      break;
+    case FC_RestoreWindow:
+      if (doc) restore(*doc);
       break;
     default:
       break;
@@ -254,6 +292,13 @@ IntT F_ApiFcodes(IntT len, const IntT *codes) {
   if (len < 0 || (len > 0 && !codes)) return fail<IntT>(FE_BadParameter, FE_BadParameter);
   for (IntT i = 0; i < len; ++i)
     if (IntT err = runFcode(codes[i])) return err;
+  return FE_Success;
+}
+
+IntT F_ApiRedisplay(F_ObjHandleT docId) {
+  auto *doc = state().store.findAs<Document>(docId, FO_Doc);
+  if (!doc) return fail<IntT>(FE_BadDocId, FE_BadDocId);
+  transcript().record("redisplay", doc->path.empty() ? doc->title : doc->path);
   return FE_Success;
 }
 

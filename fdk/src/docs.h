@@ -194,6 +194,10 @@ class Document : public FileObject {
   // Graphics (imported and drawn) and cross-references, in document order.
   std::vector<F_ObjHandleT> graphics, xrefs;
   bool structureView = false;  // the Structure View window
+  // Maximized by the host's function code, and the window's position and size
+  // (X, Y, width, height) from before, which restoring gives back.
+  bool maximized = false;
+  int32_t beforeMaximize[4] = {};
   // The selection: in structure, and as text. Setting one sets the other.
   F_ElementRangeT elementSelection{};
   F_TextRangeT textSelection{};

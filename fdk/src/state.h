@@ -73,6 +73,7 @@ struct State {
   int versionMinor = 0;
   std::string title = "Adobe FrameMaker";
   int screenWidth = 1920;
+  int screenHeight = 1080;  // no property of its own: the height a maximized window takes
   bool unicode = false;
   std::string fontEncoding;
   std::string clientDir = "C:\\Program Files\\Adobe\\FrameMaker\\fminit\\Plugins";

@@ -155,6 +155,8 @@ enum {
 
 /* ---- Host function codes (F_ApiFcodes) */
 enum {
+  FC_RestoreWindow = 2320,         /* give a maximized window back its size from before */
+  FC_MaximizeWindow = 2321,        /* maximize the active window over the screen */
   FC_StructureView = 4049,         /* open the Structure View window */
   FC_ToggleElementBrackets = 4050, /* switch element brackets on or off in the active document */
   FC_ToggleElementTags = 4061      /* switch element tags on or off in the active document */

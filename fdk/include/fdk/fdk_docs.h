@@ -102,6 +102,9 @@ FDK_API F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const 
 FDK_API IntT F_ApiClose(F_ObjHandleT objId, IntT flags);
 /* Run host function codes on the active document, in order. */
 FDK_API IntT F_ApiFcodes(IntT len, const IntT *codes);
+/* Draw a document's window again, after its window properties changed. 0, or
+ * FE_BadDocId for anything but an open document. */
+FDK_API IntT F_ApiRedisplay(F_ObjHandleT docId);
 /* Parameters of the update-book list (F_ApiGetUpdateBookDefaultParams holds 1 to
  * 12; the host records those set to 1). */
 enum {

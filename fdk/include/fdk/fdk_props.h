@@ -56,6 +56,7 @@ enum {
   FP_CurrentPage = 236,        /* document: the current page (settable) */
   FP_ShowBorders = 382,        /* document: 1 shows frame borders */
   FP_ShowRulers = 383,         /* document: 1 shows the rulers */
+  FP_Zoom = 387,               /* document window: its zoom (a metric, 0x10000 is 100 %) */
   FP_ShowTextSymbols = 388,    /* document: 1 shows text symbols */
   FP_FirstBodyPageInDoc = 415, /* document: first body page (next: FP_PageNext) */
   FP_FirstMasterPageInDoc = 417,    /* document: first master page */
