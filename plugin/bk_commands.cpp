@@ -15,6 +15,7 @@
 #include "bk_main.h"
 #include "bk_messages.h"
 #include "bk_settings.h"
+#include "bk_window.h"
 #include "hb_cleanup.h"
 #include "hb_commands.h"
 #include "hb_docs.h"
@@ -137,6 +138,23 @@ void refreshEdd(const Context &c) {
     PluginAlert("This function is not supported on a book-wide basis.");
   }
 }
+
+/* Set the active document's window to the configuration, and the Structure
+ * View window when it is open and included. */
+void reconfigureWindow(const Context &c) {
+  ReconfigureWindow(c.doc);
+  F_ObjHandleT view = hb_FindStructureView();
+  if (gReconfigureStructureView == 1 && view) ReconfigureWindow(view);
+}
+
+/* Set every open document's window to the configuration. */
+void reconfigureAllWindows(const Context &) { ReconfigureAllWindows(); }
+
+/* Store the active document's window as the configuration. */
+void captureWindowSettings(const Context &) { CaptureWindowSettings(1); }
+
+/* Bring the next open book to the front. */
+void bookToFront(const Context &) { BringBookToFront(); }
 
 /* Show the About box. */
 void about(const Context &) { ShowAbout(); }
@@ -300,12 +318,13 @@ const CommandRow kCommands[] = {
     {BK_CMD_MAKE_HEADING_ROW, "hbbk_MakeHeadingRow", "Make First Body Row A Heading Row", nullptr, nullptr,
      ALWAYS, nullptr},
     {BK_CMD_RECONFIGURE_WINDOW, "hbbk_Config_Doc", "Reconfigure Current Window", "\\!dd", nullptr, OLD_HOST,
-     nullptr},
+     reconfigureWindow},
     {BK_CMD_RECONFIGURE_ALL_WINDOWS, "hbbk_Config_All_Docs", "Reconfigure All Windows", "\\!da", nullptr,
-     OLD_HOST, nullptr},
+     OLD_HOST, reconfigureAllWindows},
     {BK_CMD_CAPTURE_WINDOW_SETTINGS, "hbbk_Capture_Win_Settings", "Capture Preferred Window Settings...",
-     nullptr, nullptr, OLD_HOST, nullptr},
-    {BK_CMD_BOOK_TO_FRONT, "hbbk_Book_To_Front", "Bring Book To Front", "\\!bb", nullptr, OLD_HOST, nullptr},
+     nullptr, nullptr, OLD_HOST, captureWindowSettings},
+    {BK_CMD_BOOK_TO_FRONT, "hbbk_Book_To_Front", "Bring Book To Front", "\\!bb", nullptr, OLD_HOST,
+     bookToFront},
     {BK_CMD_GENERAL_SETTINGS, "hbbk_Edit_Settings", "General Settings...", nullptr, nullptr, ALWAYS, nullptr},
     {BK_CMD_EXPAND_ELEMENTS, "hbbk_Expand_Elements", "HB BK - Expand Elements", nullptr, "EXPAND_ELEMENTS",
      ALWAYS, nullptr},

@@ -7,7 +7,9 @@
 #include "bk_main.h"
 
 #include "bk_commands.h"
+#include "bk_messages.h"
 #include "bk_settings.h"
+#include "bk_window.h"
 #include "hb_lists.h"
 #include "hb_strings.h"
 
@@ -30,6 +32,27 @@ static void requestNotifications(void) {
 }
 
 /*
+ * Read the settings document, opened hidden, and save and close it again. The
+ * attribute rules are read first, then the window configuration and the general
+ * settings with the script histories. Without the document the built-in
+ * defaults stay, and start-up goes on after saying so.
+ */
+static void readSettingsDocument(void) {
+  if (!OpenSettingsDoc()) {
+    PluginAlert(
+        "The Harbrook Bramble Kit plugin is unable to open its settings file, This file is important for "
+        "normal "
+        "functionality. Without it, the plugin will certainly malfunction and may cause crashes.\n\nPlease "
+        "disable the plugin in your maker.ini file and contact Harbrook.");
+    return;
+  }
+  // The attribute rules (ReadAttrSettings) are read here, before the window configuration.
+  ReadWindowConfig();
+  ReadSettingsGroup(1);
+  CloseSettingsDoc(1);
+}
+
+/*
  * Run the start-up sequence. From the Unicode start-up on, every string
  * exchanged with FrameMaker is UTF-8.
  */
@@ -49,6 +72,7 @@ void F_ApiInitialize(IntT initialization) {
 
   InitPathsAndDefaults();
   if (gSettingsLocation == 2) InitUserSettingsArea();
+  readSettingsDocument();
 
   requestNotifications();
 

@@ -106,6 +106,14 @@ void InitPathsAndDefaults(void) {
   hb_StrSet(&gNotepadPath, "");
   hb_StrSet(&gBatchFilePath, "");
   hb_StrSet(&gTitleBarLabel, "Adobe FrameMaker (Structured)");
+  hb_StrSet(&gFrameScriptClient, "fsl");
+  hb_StrSet(&gProcessBookParms.conversionTable, "<none>");
+  hb_StrSet(&gProcessBookParms.preScript, "");
+  hb_StrSet(&gProcessBookParms.postScript, "");
+  for (F_StringsT *list :
+       {&gProcessBookParms.hideConditions, &gProcessBookParms.showConditions, &gPreScriptHistory,
+        &gPostScriptHistory, &gEditorElements, &gAutoInsertExcluded, &gPreferredAttrs})
+    hb_StringsFree(list);
   hb_StrSet(&hb_gCallClientName, "HB_Utils");
   hb_StrSet(&hb_gCallClientMessage, "UpdateInsets");
   hb_UIntsFree(&hb_gWalkStepStack);

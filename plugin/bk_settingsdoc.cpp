@@ -1,0 +1,220 @@
+/*
+ * The settings document: opening it hidden and closing it again, the general
+ * settings (the "SettingsGroupC" group) read into memory and written back, the
+ * script histories written at the end of a session, and the version fields.
+ * Nothing here adds an element or an attribute to a user's document: a setting
+ * the document lacks reads as its default and is not written.
+ */
+#include <string>
+
+#include "bk_messages.h"
+#include "bk_settings.h"
+#include "hb_docs.h"
+#include "hb_lists.h"
+#include "hb_paths.h"
+#include "hb_settings.h"
+#include "hb_strings.h"
+
+#define GENERAL_GROUP "SettingsGroupC"
+#define VERSION_GROUP "HB_Settings"
+
+namespace {
+
+/* Read a boolean setting of the general group: 1 for "True", else 0. */
+IntT readBool(ConStringT name) {
+  return hb_GetSetting(gSettingsDoc, GENERAL_GROUP, name, nullptr, hb_SETTING_BOOL);
+}
+
+/* Read an integer setting of the general group (0 when missing). */
+IntT readInt(ConStringT name) {
+  return hb_GetSetting(gSettingsDoc, GENERAL_GROUP, name, nullptr, hb_SETTING_INT);
+}
+
+/* Read a list setting of the general group into *var (empty when missing). The
+ * old list is released; the variable holds a new list afterwards. */
+void readList(ConStringT name, F_StringsT *var) {
+  // A missing group leaves hb_gResultList as it was: start from an empty one.
+  hb_StringsFree(&hb_gResultList);
+  hb_GetSetting(gSettingsDoc, GENERAL_GROUP, name, nullptr, hb_SETTING_LIST);
+  hb_StringsFree(var);
+  *var = hb_gResultList;
+  hb_gResultList = {0, nullptr};
+}
+
+/* Read a string setting of the general group into *var; a missing or empty
+ * value gives `fallback`. The old text is released; the variable holds a new
+ * allocation afterwards. */
+void readString(ConStringT name, ConStringT fallback, StringT *var) {
+  StringT text = nullptr;
+  hb_GetSetting(gSettingsDoc, GENERAL_GROUP, name, &text, hb_SETTING_STRING);
+  if (hb_StrIsEmpty(text)) hb_StrSet(&text, fallback);
+  hb_StrMove(&text, var, 1);
+}
+
+/* Write a flag, a number or a text of the general group. */
+void writeBool(ConStringT name, IntT value) {
+  hb_SetSetting(gSettingsDoc, GENERAL_GROUP, name, value, nullptr, hb_SETTING_BOOL);
+}
+void writeInt(ConStringT name, IntT value) {
+  hb_SetSetting(gSettingsDoc, GENERAL_GROUP, name, value, nullptr, hb_SETTING_INT);
+}
+void writeString(ConStringT name, ConStringT value) {
+  hb_SetSetting(gSettingsDoc, GENERAL_GROUP, name, 0, value, hb_SETTING_STRING);
+}
+
+/* Write a list setting of the general group from a copy of `list`; the copy is
+ * released afterwards. */
+void writeList(ConStringT name, const F_StringsT *list) {
+  hb_StringsFree(&hb_gResultList);
+  hb_gResultList = F_ApiCopyStrings(list);
+  hb_SetSetting(gSettingsDoc, GENERAL_GROUP, name, 0, nullptr, hb_SETTING_LIST);
+  hb_StringsFree(&hb_gResultList);
+}
+
+/* Read a version field; a 0 (or a missing one) becomes 100, in memory and in the
+ * document. */
+IntT checkVersionField(ConStringT name) {
+  IntT version = hb_GetSetting(gSettingsDoc, VERSION_GROUP, name, nullptr, hb_SETTING_INT);
+  if (version != 0) return version;
+  hb_SetSetting(gSettingsDoc, VERSION_GROUP, name, 100, nullptr, hb_SETTING_INT);
+  return 100;
+}
+
+}  // namespace
+
+/* ---------------------------------------------------------------- open and close */
+
+/*
+ * Open the settings document hidden, without asking the user anything, and keep
+ * it in gSettingsDoc. Returns the document, or 0 when it cannot be opened (each
+ * caller reports that as it needs).
+ */
+F_ObjHandleT OpenSettingsDoc(void) {
+  gSettingsDoc = hb_OpenDocument(gSettingsDocPath, 0, 0, 1, 1, 1, 1);
+  return gSettingsDoc;
+}
+
+/*
+ * Close the settings document, with `save` 1 after saving it under its own name.
+ * A save that fails still closes the document, so it never stays open hidden
+ * and forgotten; when the document held changes (the user's, now lost) an alert
+ * says so, while an unchanged one (start-up saves it as read, perhaps in a
+ * read-only plug-in folder) closes without a word. gSettingsDoc is 0 afterwards.
+ */
+void CloseSettingsDoc(IntT save) {
+  F_ObjHandleT doc = gSettingsDoc;
+  gSettingsDoc = 0;
+  if (FO_KindOf(doc) != FO_Doc) return;
+  if (!save) {
+    F_ApiClose(doc, FF_CLOSE_MODIFIED);
+    return;
+  }
+  F_ObjHandleT saved = hb_SaveDocument(doc, "", -1, 1, 0, 0);
+  if (saved) {
+    F_ApiClose(saved, FF_CLOSE_MODIFIED);
+    return;
+  }
+  // A plain close succeeds only for a document without changes.
+  if (F_ApiClose(doc, 0) != FE_DocModified) return;
+  StringT path = F_ApiGetString(0, doc, FP_Name);
+  std::string message = "The plugin could not save your settings to:\n\n" + std::string(path ? path : "") +
+                        "\n\nThe changes just made to your settings are lost. Please make sure that the file "
+                        "can be written, then make the changes again.";
+  hb_StrFree(&path);
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+  PluginAlert(message.c_str());
+}
+
+/* ---------------------------------------------------------------- the general settings */
+
+/*
+ * Read the general settings from the open settings document into memory, with
+ * `withHistories` the script histories too. A setting the document lacks takes
+ * its default: 0, an empty list, "<none>" for the conversion table, "" for the
+ * window title, "fsl" for the script client, 1 for a menu location of 0 or less.
+ */
+void ReadSettingsGroup(IntT withHistories) {
+  if (withHistories) {
+    readList("Setting28", &gPreScriptHistory);
+    readList("Setting29", &gPostScriptHistory);
+  }
+  gReconfigureOnOpen = readBool("Setting1");
+  gReconfigureStructureView = readBool("Setting2");
+  gFixTableTitlesOnXml = readBool("Setting11");
+  // Paths are used with back slashes; the document may hold either kind.
+  readString("Setting3", "<none>", &gProcessBookParms.conversionTable);
+  if (!hb_StrEqual(gProcessBookParms.conversionTable, "<none>"))
+    hb_NormalizePath(&gProcessBookParms.conversionTable, 0, 0);
+  gAutoPopulate = readBool("Setting7");
+  gPasteEmptyValues = readBool("Setting15");
+  gCustomEditorEnabled = readBool("Setting4");
+  gShowPopulatedAfterSet = readBool("Setting14");
+  gEditorOnInsert = readInt("Setting5");
+  gMenuLocation = readInt("Setting16");
+  if (gMenuLocation <= 0) gMenuLocation = 1;
+  readList("Setting6", &gEditorElements);
+  gOmitExpandCollapse = readBool("Setting8");
+  readString("Setting10", "", &gTitleBarLabel);
+  readString("Setting27", "fsl", &gFrameScriptClient);
+  gAutoInsertEnabled = readBool("Setting12");
+  readList("Setting13", &gAutoInsertExcluded);
+  IntT *modeless[] = {&gModelessSingleClick,  &gModelessSortAttrs,      &gModelessSortValues,
+                      &gModelessSplitValues,  &gModelessJoinValues,     &gModelessAllowDuplicates,
+                      &gModelessAutoCollapse, &gModelessRestoreChoices, &gModelessPreferredFirst};
+  for (int i = 0; i < 9; ++i) *modeless[i] = readBool(("Setting" + std::to_string(17 + i)).c_str());
+  readList("Setting26", &gPreferredAttrs);
+}
+
+/*
+ * Take the values of the open General Settings dialog into memory, before
+ * WriteGeneralSettings writes them. The General Settings dialog fills this in;
+ * until it exists there is no dialog to take values from, and the values in
+ * memory are written as they are.
+ */
+void TakeGeneralSettingsFromDialog(void) {}
+
+/*
+ * Write the general settings that General Settings edits into the open settings
+ * document; with `fromDialog` 1 the values are first taken from the dialog.
+ * Nothing is saved here: the caller saves and closes the document.
+ */
+void WriteGeneralSettings(IntT fromDialog) {
+  if (fromDialog) TakeGeneralSettingsFromDialog();
+  writeBool("Setting1", gReconfigureOnOpen);
+  writeBool("Setting2", gReconfigureStructureView);
+  writeBool("Setting11", gFixTableTitlesOnXml);
+  // In memory with back slashes; in the document with forward slashes.
+  StringT table = hb_StrNew(gProcessBookParms.conversionTable);
+  if (!hb_StrEqual(table, "<none>")) {
+    hb_NormalizePath(&gProcessBookParms.conversionTable, 0, 0);
+    hb_NormalizePath(&table, 1, 0);
+  }
+  writeString("Setting3", table);
+  hb_StrFree(&table);
+  writeString("Setting10", gTitleBarLabel);
+  writeString("Setting27", gFrameScriptClient);
+  writeBool("Setting7", gAutoPopulate);
+  writeBool("Setting15", gPasteEmptyValues);
+  writeBool("Setting4", gCustomEditorEnabled);
+  writeBool("Setting14", gShowPopulatedAfterSet);
+  writeInt("Setting5", gEditorOnInsert);
+  writeInt("Setting16", gMenuLocation);
+  // The listed tags themselves, never whatever another list left behind.
+  writeList("Setting6", &gEditorElements);
+}
+
+/* Write the script histories into the open settings document (the end of a
+ * session). Nothing is saved here. */
+void WriteScriptHistories(void) {
+  writeList("Setting28", &gPreScriptHistory);
+  writeList("Setting29", &gPostScriptHistory);
+}
+
+/*
+ * Read the version fields of the open settings document into memory; a field
+ * that is 0 or missing becomes 100 there and in the document.
+ */
+void CheckSettingsVersionFields(void) {
+  gSettingsVersion1 = checkVersionField("Version1");
+  gSettingsVersion2 = checkVersionField("Version2");
+}
