@@ -298,6 +298,38 @@ TEST_F(Docs, FunctionCodesOnTheActiveDocument) {
   F_ApiClose(doc, 0);
 }
 
+// Maximizing puts the active window over the screen (its frame 6 pixels past the
+// left and top edges) and restoring gives back the size from before, so that a
+// window captured and set again comes out the same; a window that is not
+// maximized stays as it is on a restore.
+TEST_F(Docs, WindowsMaximizeRestoreZoomAndRedisplay) {
+  writeFile("C:\\chapter.fm", fixture("chapter.fm"));
+  F_ObjHandleT doc = open("C:\\chapter.fm");
+  auto window = [&] {
+    return std::vector<IntT>{F_ApiGetInt(0, doc, FP_WindowX), F_ApiGetInt(0, doc, FP_WindowY),
+                             F_ApiGetInt(0, doc, FP_WindowWidth), F_ApiGetInt(0, doc, FP_WindowHeight)};
+  };
+  const std::vector<IntT> before = {40, 40, 900, 700}, maximized = {-6, -6, 1920, 1080};
+  EXPECT_EQ(window(), before);
+  EXPECT_EQ(F_ApiGetMetric(0, doc, FP_Zoom), 0x10000);  // 100 %
+  IntT restore = FC_RestoreWindow, maximize = FC_MaximizeWindow;
+  EXPECT_EQ(F_ApiFcodes(1, &restore), 0);
+  EXPECT_EQ(window(), before);
+  EXPECT_EQ(F_ApiFcodes(1, &maximize), 0);
+  EXPECT_EQ(window(), maximized);
+  EXPECT_EQ(F_ApiGetInt(0, 0, FP_ScreenWidth), maximized[2]);
+  EXPECT_EQ(F_ApiFcodes(1, &maximize), 0);  // twice: the size from before is still the first
+  EXPECT_EQ(F_ApiFcodes(1, &restore), 0);
+  EXPECT_EQ(window(), before);
+
+  F_ApiSetMetric(0, doc, FP_Zoom, 0x14000);
+  EXPECT_EQ(F_ApiGetMetric(0, doc, FP_Zoom), 0x14000);
+  EXPECT_EQ(F_ApiRedisplay(doc), 0);
+  EXPECT_EQ(transcript("redisplay"), (std::vector<std::string>{"C:\\chapter.fm"}));
+  EXPECT_EQ(F_ApiRedisplay(0), FE_BadDocId);
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+}
+
 TEST_F(Docs, XmlImportAndExport) {
   writeFile("C:\\in.xml",
             "<?xml version=\"1.0\"?>\n<Chapter Id=\"c1\"><Title>Hello <Emph>you</Emph></Title></Chapter>\n");

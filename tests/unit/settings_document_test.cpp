@@ -1,0 +1,482 @@
+// The settings document: start-up reads it (or goes on without it), the general
+// settings are read and written back, a save that fails; and the window
+// configuration: applied when a document opens, captured and applied again.
+#include <cerrno>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "bk_commands.h"
+#include "bk_main.h"
+#include "bk_settings.h"
+#include "bk_window.h"
+#include "library_fixture.h"
+
+namespace {
+
+const std::string kPlugins = "C:\\Program Files\\Adobe\\FrameMaker\\fminit\\Plugins";
+const std::string kSettings = kPlugins + "\\HB_BrambleKit_Settings.fm";
+const char kCannotOpen[] = "unable to open its settings file";
+
+std::string delivered(const char *name) {
+  std::ifstream in(std::string(HB_RESOURCES_DIR) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Whether a saved document's text gives the attribute `name` the first value `value`.
+bool savedValue(const std::string &text, const std::string &name, const std::string &value) {
+  return std::regex_search(text,
+                           std::regex("<attribute name=\"" + name + "\">\\s*<value>" + value + "</value>"));
+}
+
+// A setting to change in the delivered document: its values, or nullopt to
+// take the attribute away.
+struct Edit {
+  std::string name;
+  std::optional<std::vector<std::string>> values;
+};
+
+// A window's position and size, as X, Y, width, height.
+using Window = std::vector<IntT>;
+
+class SettingsDocument : public LibraryTest {
+ protected:
+  void SetUp() override {
+    LibraryTest::SetUp();
+    skipLeakCheck();  // the settings values live for the session
+    fdk::host::setHostVersion(HB_BUILD_HOST_VERSION, 0);
+    fdk::host::setEnv("APPDATA", "C:\\Users\\author\\AppData\\Roaming");
+    ASSERT_EQ(F_ApiClientInit(), 0);
+    gWindowConfig = {};
+    text_ = delivered("HB_BrambleKit_Settings.fm");
+    writeFile("C:\\chapter.fm", fixtureFile("chapter.fm"));
+    writeFile("C:\\other.fm", fixtureFile("chapter.fm"));
+  }
+  void TearDown() override {
+    gReconfigureOnOpen = gReconfigureStructureView = 0;
+    gMenuLocation = 1;
+    gOmitExpandCollapse = 0;
+    gWindowConfig = {};
+    hb_StringsFree(&gPreScriptHistory);
+    hb_StringsFree(&gPostScriptHistory);
+    LibraryTest::TearDown();
+  }
+
+  // Change the settings document to install: a setting's values, or take it away.
+  void edit(const Edit &e) {
+    std::regex attribute("<attribute name=\"" + e.name + "\">.*?</attribute>\\s*");
+    std::string values;
+    for (const auto &v : e.values.value_or(std::vector<std::string>{})) values += "<value>" + v + "</value>";
+    std::string replacement =
+        e.values ? "<attribute name=\"" + e.name + "\">" + values + "</attribute>\n" : std::string();
+    if (std::regex_search(text_, attribute)) {
+      text_ = std::regex_replace(text_, attribute, replacement);
+    } else if (e.values) {  // defined but not valued: give the group element the attribute
+      std::string group = e.name.rfind("Setting", 0) == 0 ? "SettingsGroupC" : "WindowConfigParams";
+      std::string open = "<element tag=\"" + group + "\">";
+      text_.insert(text_.find(open) + open.size(), replacement);
+    }
+  }
+  void dropWindowGroup() {
+    text_ = std::regex_replace(text_, std::regex("<element tag=\"WindowConfigParams\">[^]*?</element>"), "");
+  }
+  // Install the settings document and text file, and keep the settings in the
+  // plug-in folder.
+  void install() {
+    writeFile(kPlugins + "\\HB_BrambleKit.ini", "SETTINGS_LOCATION=IN\r\n");
+    writeFile(kSettings, text_);
+    writeFile(kPlugins + "\\HB_BrambleKit_Settings.txt", delivered("HB_BrambleKit_Settings.txt"));
+  }
+  void start(const std::vector<Edit> &edits = {}) {
+    for (const Edit &e : edits) edit(e);
+    install();
+    fdk::host::initialize(FA_Init_First);
+  }
+  // Open the settings document for a routine that works on it open.
+  void openSettings() {
+    InitPathsAndDefaults();
+    ASSERT_NE(OpenSettingsDoc(), 0u);
+  }
+
+  Window window(F_ObjHandleT doc) const {
+    return {F_ApiGetInt(0, doc, FP_WindowX), F_ApiGetInt(0, doc, FP_WindowY),
+            F_ApiGetInt(0, doc, FP_WindowWidth), F_ApiGetInt(0, doc, FP_WindowHeight)};
+  }
+  void setWindow(F_ObjHandleT doc, const Window &w) const {
+    for (int i = 0; i < 4; ++i) F_ApiSetInt(0, doc, FP_WindowX + i, w[i]);
+  }
+  // The display values of a document: zoom, rulers, borders, text symbols, boundaries.
+  std::vector<IntT> display(F_ObjHandleT doc) const {
+    return {F_ApiGetMetric(0, doc, FP_Zoom), F_ApiGetInt(0, doc, FP_ShowRulers),
+            F_ApiGetInt(0, doc, FP_ShowBorders), F_ApiGetInt(0, doc, FP_ShowTextSymbols),
+            F_ApiGetInt(0, doc, FP_ElementBoundaryDisplay)};
+  }
+  size_t alertsWith(const std::string &text) const {
+    size_t n = 0;
+    for (const auto &a : transcript("alert")) n += a.find(text) != std::string::npos;
+    return n;
+  }
+
+  std::string text_;
+};
+
+const Window kNewWindow = {40, 40, 900, 700};                 // where the host puts a document
+const std::vector<IntT> kNewDisplay = {0x10000, 0, 0, 0, 1};  // the chapter shows brackets
+
+TEST_F(SettingsDocument, StartUpReadsTheDeliveredSettings) {
+  start();
+  EXPECT_TRUE(transcript("alert").empty());
+  // Opened hidden, read, saved and closed again before the notifications are asked for.
+  const auto &lines = fdk::host::transcript().lines();
+  auto at = [&](const std::string &line) {
+    return std::find(lines.begin(), lines.end(), line) - lines.begin();
+  };
+  auto opened = at("open: " + kSettings + " (hidden)"), closed = at("close: " + kSettings);
+  EXPECT_LT(opened, closed);
+  EXPECT_LT(closed, at("notification-request: 56 FA_Note_PreWrapElement on"));
+  EXPECT_EQ(gSettingsDoc, 0u);
+  EXPECT_EQ(fdk::host::openFileObject(kSettings), 0u);
+
+  EXPECT_EQ(gReconfigureOnOpen, 0);
+  EXPECT_EQ(gEditorOnInsert, 5);
+  EXPECT_EQ(gMenuLocation, 1);
+  EXPECT_STREQ(gFrameScriptClient, "fsl");
+  EXPECT_STREQ(gProcessBookParms.conversionTable, "<none>");
+  EXPECT_STREQ(gTitleBarLabel, "");  // no title of the plug-in's: FrameMaker's stays
+  EXPECT_TRUE(transcript("title").empty());
+  const WindowConfigT &c = gWindowConfig;
+  EXPECT_EQ((Window{c.x, c.y, c.width, c.height}), (Window{100, 60, 1100, 800}));
+  EXPECT_EQ((std::vector<IntT>{c.zoom, c.rulers, c.borders, c.textSymbols, c.boundaries}),
+            (std::vector<IntT>{0x10000, 1, 1, 1, 1}));
+  EXPECT_EQ((Window{c.svX, c.svY, c.svWidth, c.svHeight, c.svZoom}), (Window{1220, 60, 400, 800, 0x10000}));
+  EXPECT_EQ(c.maximized, 0);
+  EXPECT_EQ(c.known, 0xFF);
+}
+
+// Without a settings document anywhere the user hears it once, the built-in
+// defaults stay, and start-up defines every command all the same.
+TEST_F(SettingsDocument, StartUpWithTheSettingsMissingEverywhere) {
+  fdk::host::initialize(FA_Init_First);
+  EXPECT_EQ(alertsWith(kCannotOpen), 1u);
+  EXPECT_EQ(transcript("title"), (Items{"Adobe FrameMaker (Structured)"}));
+  EXPECT_STREQ(gFrameScriptClient, "fsl");
+  EXPECT_EQ(gWindowConfig.known, 0);
+  EXPECT_NE(CommandId(BK_CMD_ABOUT), 0u);
+  EXPECT_EQ(transcript("notification-request").size(), 21u);
+}
+
+TEST_F(SettingsDocument, GeneralSettingsAsRead) {
+  struct Case {
+    const char *what;
+    std::vector<Edit> edits;
+    std::function<void()> check;
+  } cases[] = {
+      {"no script client", {{"Setting27", std::nullopt}}, [] { EXPECT_STREQ(gFrameScriptClient, "fsl"); }},
+      {"an empty script client", {{"Setting27", {{""}}}}, [] { EXPECT_STREQ(gFrameScriptClient, "fsl"); }},
+      {"a script client", {{"Setting27", {{"fs2"}}}}, [] { EXPECT_STREQ(gFrameScriptClient, "fs2"); }},
+      {"menu location 0", {{"Setting16", {{"0"}}}}, [] { EXPECT_EQ(gMenuLocation, 1); }},
+      {"menu location -2", {{"Setting16", {{"-2"}}}}, [] { EXPECT_EQ(gMenuLocation, 1); }},
+      {"menu location 2", {{"Setting16", {{"2"}}}}, [] { EXPECT_EQ(gMenuLocation, 2); }},
+      {"a table with forward slashes",
+       {{"Setting3", {{"C:/Tables/toc conv.fm"}}}},
+       [] { EXPECT_STREQ(gProcessBookParms.conversionTable, "C:\\Tables\\toc conv.fm"); }},
+      {"no table",
+       {{"Setting3", std::nullopt}},
+       [] { EXPECT_STREQ(gProcessBookParms.conversionTable, "<none>"); }},
+      {"\"true\" in lower case", {{"Setting1", {{"true"}}}}, [] { EXPECT_EQ(gReconfigureOnOpen, 0); }},
+      {"\"True\"", {{"Setting1", {{"True"}}}}, [] { EXPECT_EQ(gReconfigureOnOpen, 1); }},
+      {"a window title",
+       {{"Setting10", {{"Docs"}}}},
+       [this] { EXPECT_EQ(transcript("title"), (Items{"Docs"})); }},
+      {"listed tags and histories",
+       {{"Setting6", {{"Para", "Title"}}}, {"Setting28", {{"pre.fsl"}}}},
+       [] {
+         EXPECT_EQ(itemsOf(gEditorElements), (Items{"Para", "Title"}));
+         EXPECT_EQ(itemsOf(gPreScriptHistory), (Items{"pre.fsl"}));
+         EXPECT_EQ(itemsOf(gPostScriptHistory), Items{});
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    text_ = delivered("HB_BrambleKit_Settings.fm");
+    fdk::host::transcript().clear();
+    start(c.edits);
+    c.check();
+  }
+}
+
+// Values written into the settings document on disk read back the same; the
+// conversion table is kept with forward slashes there, and the listed tags are
+// the ones in memory whatever list was used last.
+TEST_F(SettingsDocument, GeneralSettingsWrittenAndReadBack) {
+  install();
+  openSettings();
+  gReconfigureOnOpen = gReconfigureStructureView = gFixTableTitlesOnXml = 1;
+  gAutoPopulate = gPasteEmptyValues = gCustomEditorEnabled = gShowPopulatedAfterSet = 1;
+  gEditorOnInsert = gMenuLocation = 2;
+  hb_StrSet(&gProcessBookParms.conversionTable, "C:/Tables/conv.fm");
+  hb_StrSet(&gTitleBarLabel, "Docs");
+  hb_StrSet(&gFrameScriptClient, "fs2");
+  gEditorElements = makeStrings({"Para", "Title"});
+  gPreScriptHistory = makeStrings({"a.fsl", "b.fsl"});
+  hb_gResultList = makeStrings({"left over"});
+  WriteGeneralSettings(0);
+  WriteScriptHistories();
+  CloseSettingsDoc(1);
+  EXPECT_STREQ(gProcessBookParms.conversionTable, "C:\\Tables\\conv.fm");
+  std::string saved = readFile(kSettings);
+  EXPECT_NE(saved.find("C:/Tables/conv.fm"), std::string::npos);
+  EXPECT_EQ(saved.find("left over"), std::string::npos);
+
+  gReconfigureOnOpen = gReconfigureStructureView = gFixTableTitlesOnXml = 0;
+  gAutoPopulate = gPasteEmptyValues = gCustomEditorEnabled = gShowPopulatedAfterSet = 0;
+  gEditorOnInsert = gMenuLocation = 0;
+  openSettings();  // the defaults again: no table, "fsl", no lists
+  ReadSettingsGroup(0);
+  EXPECT_EQ(itemsOf(gPreScriptHistory), Items{});  // the histories only on request
+  ReadSettingsGroup(1);
+  CloseSettingsDoc(0);
+  EXPECT_EQ((std::vector<IntT>{gReconfigureOnOpen, gReconfigureStructureView, gFixTableTitlesOnXml,
+                               gAutoPopulate, gPasteEmptyValues, gCustomEditorEnabled, gShowPopulatedAfterSet,
+                               gEditorOnInsert, gMenuLocation}),
+            (std::vector<IntT>{1, 1, 1, 1, 1, 1, 1, 2, 2}));
+  EXPECT_STREQ(gProcessBookParms.conversionTable, "C:\\Tables\\conv.fm");
+  EXPECT_STREQ(gTitleBarLabel, "Docs");
+  EXPECT_STREQ(gFrameScriptClient, "fs2");
+  EXPECT_EQ(itemsOf(gEditorElements), (Items{"Para", "Title"}));
+  EXPECT_EQ(itemsOf(gPreScriptHistory), (Items{"a.fsl", "b.fsl"}));
+}
+
+// At the end of the session the script histories go into the settings document;
+// without the document they are dropped without a word.
+TEST_F(SettingsDocument, ScriptHistoriesWrittenAtTheEnd) {
+  start();
+  gPreScriptHistory = makeStrings({"before.fsl"});
+  gPostScriptHistory = makeStrings({"after.fsl"});
+  fdk::host::notify(FA_Note_PreQuitSession, 0, "", 0);
+  EXPECT_EQ(fdk::host::openFileObject(kSettings), 0u);
+  std::string saved = readFile(kSettings);
+  EXPECT_NE(saved.find("before.fsl"), std::string::npos);
+  EXPECT_NE(saved.find("after.fsl"), std::string::npos);
+  std::filesystem::remove(onDisk(kSettings));
+  fdk::host::transcript().clear();
+  fdk::host::notify(FA_Note_PreQuitSession, 0, "", 0);
+  EXPECT_TRUE(transcript("alert").empty());
+}
+
+// A save that fails still closes the settings document; the user hears of it
+// when changes were lost, and not for start-up's save of what it only read.
+TEST_F(SettingsDocument, AFailedSaveStillClosesTheDocument) {
+  struct Case {
+    const char *what;
+    std::function<void()> run;
+    size_t alerts;
+  } cases[] = {
+      {"changed settings",
+       [this] {
+         openSettings();
+         WriteGeneralSettings(0);
+         CloseSettingsDoc(1);
+       },
+       1},
+      {"settings only read",
+       [this] {
+         openSettings();
+         CloseSettingsDoc(1);
+       },
+       0},
+      {"start-up", [] { fdk::host::initialize(FA_Init_First); }, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    install();
+    fdk::host::transcript().clear();
+    fdk::host::failSaves(ENOSPC);
+    c.run();
+    fdk::host::failSaves(0);
+    EXPECT_EQ(gSettingsDoc, 0u);
+    EXPECT_EQ(fdk::host::openFileObject(kSettings), 0u);
+    EXPECT_EQ(alertsWith("could not save your settings to:\\n\\n" + fdk::host::escape(kSettings)), c.alerts);
+    EXPECT_EQ(readFile(kSettings), text_);  // the file as it was
+  }
+}
+
+// A document that opens gets the configured window when the setting is on;
+// values the settings document lacks, or that make no sense, are left as they are.
+TEST_F(SettingsDocument, WindowConfigurationWhenADocumentOpens) {
+  const Window configured = {100, 60, 1100, 800};
+  struct Case {
+    const char *what;
+    std::vector<Edit> edits;
+    bool dropGroup;
+    Window window;
+    std::vector<IntT> display;  // zoom, rulers, borders, text symbols, boundaries
+    Items fcodes;
+  } cases[] = {
+      {"on",
+       {{"Setting1", {{"True"}}}, {"WinZoom", {{"1.500000"}}}, {"WinDispBoundaries", {{"2"}}}},
+       false,
+       configured,
+       {0x18000, 1, 1, 1, 2},
+       {"2320"}},
+      {"off", {{"Setting1", {{"False"}}}}, false, kNewWindow, kNewDisplay, {}},
+      {"no window group", {{"Setting1", {{"True"}}}}, true, kNewWindow, kNewDisplay, {}},
+      {"values missing or invalid",
+       {{"Setting1", {{"True"}}},
+        {"WinY", std::nullopt},
+        {"WinZoom", {{"1,5"}}},
+        {"WinDispRulers", {{""}}},
+        {"WinDispTextSymbols", {{"yes"}}}},
+       false,
+       kNewWindow,
+       {0x10000, 0, 1, 0, 1},
+       {}},
+      {"no size",
+       {{"Setting1", {{"True"}}}, {"WinWidth", {{"0"}}}, {"WinZoom", {{"0"}}}},
+       false,
+       kNewWindow,
+       {0x10000, 1, 1, 1, 1},
+       {}},
+      {"at 0, 0",
+       {{"Setting1", {{"True"}}}, {"WinX", {{"0"}}}, {"WinY", {{" 0 "}}}},
+       false,
+       {0, 0, 1100, 800},
+       {0x10000, 1, 1, 1, 1},
+       {"2320"}},
+      {"maximized",
+       {{"Setting1", {{"True"}}}, {"IsMaximized", {{"True"}}}},
+       false,
+       {-6, -6, 1920, 1080},
+       {0x10000, 1, 1, 1, 1},
+       {"2321"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    text_ = delivered("HB_BrambleKit_Settings.fm");
+    if (c.dropGroup) dropWindowGroup();
+    start(c.edits);
+    fdk::host::transcript().clear();
+    F_ObjHandleT doc = fdk::host::userOpen("C:\\chapter.fm");
+    EXPECT_EQ(window(doc), c.window);
+    EXPECT_EQ(display(doc), c.display);
+    EXPECT_EQ(transcript("fcode"), c.fcodes);
+    fdk::host::userClose(doc);
+  }
+}
+
+// Capturing a window and opening another document gives it the same window,
+// maximized or not; the zoom is kept as a six-place decimal.
+TEST_F(SettingsDocument, CaptureThenApplyGivesTheSameWindow) {
+  for (bool maximized : {false, true}) {
+    SCOPED_TRACE(maximized ? "maximized" : "not maximized");
+    text_ = delivered("HB_BrambleKit_Settings.fm");
+    fdk::host::setHostVersion(8, 0);  // the capture command exists only there
+    start({{"Setting1", {{"True"}}}});
+    F_ObjHandleT first = fdk::host::userOpen("C:\\chapter.fm");
+    setWindow(first, {10, 20, 700, 500});
+    F_ApiSetMetric(0, first, FP_Zoom, 0x14000);  // 125 %
+    const std::vector<IntT> shown = {0x14000, 0, 1, 0, 2};
+    const IntT flags[] = {FP_ShowRulers, FP_ShowBorders, FP_ShowTextSymbols, FP_ElementBoundaryDisplay};
+    for (int i = 0; i < 4; ++i) F_ApiSetInt(0, first, flags[i], shown[i + 1]);
+    if (maximized) {
+      IntT code = FC_MaximizeWindow;
+      F_ApiFcodes(1, &code);
+    }
+    Window captured = window(first);
+    fdk::host::answerAlert(fdk::host::AlertButton::Yes);
+    ASSERT_TRUE(fdk::host::runCommand(BK_CMD_CAPTURE_WINDOW_SETTINGS));
+    std::string saved = readFile(kSettings);
+    EXPECT_TRUE(savedValue(saved, "WinZoom", "1.250000"));
+    EXPECT_TRUE(savedValue(saved, "IsMaximized", maximized ? "True" : "False"));
+    EXPECT_EQ(fdk::host::openFileObject(kSettings), 0u);
+
+    F_ObjHandleT second = fdk::host::userOpen("C:\\other.fm");
+    EXPECT_EQ(window(second), captured);
+    EXPECT_EQ(display(second), shown);
+    fdk::host::userClose(second);
+    fdk::host::userClose(first);
+  }
+}
+
+// A capture that stops (no document, or the user says No) closes the settings
+// document it opened and stores nothing.
+TEST_F(SettingsDocument, ACaptureThatStopsClosesTheSettingsDocument) {
+  for (bool withDocument : {false, true}) {
+    SCOPED_TRACE(withDocument ? "the user says No" : "no active document");
+    start();
+    std::string before = readFile(kSettings);
+    F_ObjHandleT doc = withDocument ? fdk::host::userOpen("C:\\chapter.fm") : 0;
+    if (withDocument) fdk::host::answerAlert(fdk::host::AlertButton::No);
+    CaptureWindowSettings(1);
+    EXPECT_EQ(gSettingsDoc, 0u);
+    EXPECT_EQ(fdk::host::openFileObject(kSettings), 0u);
+    EXPECT_EQ(readFile(kSettings), before);
+    if (doc) fdk::host::userClose(doc);
+  }
+}
+
+// The Structure View window is set only when Setting2 includes it.
+TEST_F(SettingsDocument, StructureViewOnlyWhenIncluded) {
+  for (bool included : {false, true}) {
+    SCOPED_TRACE(included ? "included" : "left alone");
+    text_ = delivered("HB_BrambleKit_Settings.fm");
+    fdk::host::setHostVersion(8, 0);
+    start({{"Setting2", {{included ? "True" : "False"}}}});
+    F_ObjHandleT doc = fdk::host::userOpen("C:\\chapter.fm");
+    IntT code = FC_StructureView;
+    F_ApiFcodes(1, &code);
+    F_ObjHandleT view = hb_FindStructureView();
+    ASSERT_NE(view, 0u);
+    fdk::host::transcript().clear();
+    ASSERT_TRUE(fdk::host::runCommand(BK_CMD_RECONFIGURE_ALL_WINDOWS));
+    EXPECT_EQ(window(doc), (Window{100, 60, 1100, 800}));
+    EXPECT_EQ(window(view), (included ? Window{1220, 60, 400, 800} : kNewWindow));
+    EXPECT_EQ(transcript("redisplay"), (included ? Items{"Structure View"} : Items{}));
+    F_ApiClose(view, FF_CLOSE_MODIFIED);
+    fdk::host::userClose(doc);
+  }
+}
+
+// Bring Book To Front goes round the open books.
+TEST_F(SettingsDocument, BringBookToFrontGoesRoundTheBooks) {
+  writeBook();
+  writeFile("C:\\Books\\second.book", readFile("C:\\Books\\manual.book"));
+  fdk::host::setHostVersion(8, 0);
+  start();
+  F_ObjHandleT first = fdk::host::userOpen("C:\\Books\\manual.book");
+  F_ObjHandleT second = fdk::host::userOpen("C:\\Books\\second.book");
+  ASSERT_EQ(F_ApiGetId(0, 0, FP_ActiveBook), second);
+  for (F_ObjHandleT expected : {first, second}) {
+    ASSERT_TRUE(fdk::host::runCommand(BK_CMD_BOOK_TO_FRONT));
+    EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveBook), expected);
+  }
+}
+
+// Zooms read and written as the settings document keeps them, whatever the locale.
+TEST(WindowZoom, TextsAndMetrics) {
+  struct Case {
+    const char *text;
+    IntT ok;
+    MetricT zoom;
+  } cases[] = {{"1.25", 1, 0x14000}, {"1.250000", 1, 0x14000},
+               {"0.5", 1, 0x8000},   {"16", 1, 0x100000},
+               {"", 0, 0},           {"1,25", 0, 0},
+               {"abc", 0, 0},        {"0", 0, 0},
+               {"-1.0", 0, 0},       {"1e3", 0, 0},
+               {"40000", 0, 0},      {"1.25%", 0, 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    MetricT zoom = 0;
+    EXPECT_EQ(ParseZoom(c.text, &zoom), c.ok);
+    EXPECT_EQ(zoom, c.zoom);
+  }
+  char text[16];
+  FormatZoom(0x14000, text, sizeof text);
+  EXPECT_STREQ(text, "1.250000");
+  FormatZoom(0x10000, text, 4);  // too small: nothing
+  EXPECT_STREQ(text, "");
+}
+
+}  // namespace
