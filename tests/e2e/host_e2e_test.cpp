@@ -279,6 +279,13 @@ TEST(Host, ANewRootGetsThePluginsDeliveredFilesOnce) {
   EXPECT_EQ(bare.out.find("install:"), std::string::npos);
   EXPECT_FALSE(fs::exists(plugins));
   EXPECT_NE(bare.out.find("alert:"), std::string::npos) << bare.out;
+  // The settings document is missing everywhere: said once, and start-up goes on.
+  const std::string cannotOpen = "unable to open its settings file";
+  auto said = bare.out.find(cannotOpen);
+  EXPECT_NE(said, std::string::npos);
+  EXPECT_EQ(bare.out.find(cannotOpen, said + 1), std::string::npos);
+  EXPECT_NE(bare.out.find("command-define: 14 hbbk_Help_About"), std::string::npos);
+  EXPECT_TRUE(bare.has("end: ok"));
 
   fs::remove_all(root);
   fs::create_directories(root);
