@@ -253,6 +253,8 @@ TEST_F(SettingsDocument, GeneralSettingsWrittenAndReadBack) {
 // without the document they are dropped without a word.
 TEST_F(SettingsDocument, ScriptHistoriesWrittenAtTheEnd) {
   start();
+  hb_StringsFree(&gPreScriptHistory);  // as start-up read them
+  hb_StringsFree(&gPostScriptHistory);
   gPreScriptHistory = makeStrings({"before.fsl"});
   gPostScriptHistory = makeStrings({"after.fsl"});
   fdk::host::notify(FA_Note_PreQuitSession, 0, "", 0);
