@@ -9,6 +9,7 @@
 #include "bk_commands.h"
 #include "bk_settings.h"
 #include "hb_lists.h"
+#include "hb_messages.h"
 #include "hb_strings.h"
 
 StringT gVersionMajor = nullptr;
@@ -41,6 +42,7 @@ void F_ApiInitialize(IntT initialization) {
   F_FdeInitFontEncs("UTF-8");
 
   hb_gDebugMode = 0;
+  hb_gDebugPromptCount = 0;
 
   hb_StrSet(&gVersionMajor, HB_VERSION_MAJOR_TEXT);
   hb_StrSet(&gVersionMinor, HB_VERSION_MINOR_TEXT);
