@@ -288,7 +288,9 @@ bool play(Dialog &d, const DialogAction &a) {
   Dialog *still = findDialog(handle);  // the handler may have closed it
   if (!still) return true;
   still->doubleClick = 0;
-  bool closes = a.item == FV_DlgCloseBox || (item && item->kind() == FO_DlgButton);
+  // A button closes only a modal dialog; a modeless one closes by its close box
+  // or when the plug-in closes it.
+  bool closes = a.item == FV_DlgCloseBox || (still->modal && item && item->kind() == FO_DlgButton);
   if (closes && answer != FR_DialogStayUp && still->shown) {
     still->shown = false;
     transcript().record("dialog-close", still->resource);
