@@ -108,6 +108,25 @@ TEST_F(Toolkit, StatesOfBoxesAndMoveButtons) {
   F_ApiClose(dlg, 0);
 }
 
+// Edit one entry of any dialog's list; and three-state boxes' labels written
+// back for hosts after release 8.
+TEST_F(Toolkit, EntriesOfAnyListAreEditedAndLabelsRefreshed) {
+  F_ObjHandleT dlg = F_ApiOpenResource(FO_DialogResource, "Test_Options");
+  answerDropDown("Omega");
+  EXPECT_EQ(hb_DlgEditListItem(dlg, 5, -1, "Beta", 0, 1, 1, ""), 1);
+  answerDropDown("Gamma");  // another entry: refused, with the alert
+  EXPECT_EQ(hb_DlgEditListItem(dlg, 5, 0, "", 0, 1, 1, ""), -1);
+  answerDropDown("Alpha");  // its own text
+  EXPECT_EQ(hb_DlgEditListItem(dlg, 5, 0, "", 0, 1, 1, ""), -1);
+  EXPECT_EQ(takeStrings(hb_DlgGetLabels(dlg, 5, "")), (Items{"Alpha", "Omega", "Gamma"}));
+  EXPECT_EQ(transcript("alert"), (Items{"type 3 \"This item already exists.\" -> OK (default)"}));
+  fdk::host::setHostVersion(8, 0);
+  EXPECT_EQ(hb_DlgRefreshLabels(dlg), 8);
+  fdk::host::setHostVersion(17, 0);
+  EXPECT_EQ(hb_DlgRefreshLabels(dlg), 12);
+  F_ApiClose(dlg, 0);
+}
+
 // ---------------------------------------------------------------- the drop-down dialog
 
 // Each way of closing the dialog, after an earlier dialog was confirmed: only
