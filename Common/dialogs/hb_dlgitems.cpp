@@ -1,11 +1,10 @@
 /*
  * Dialog item access (see hb_dialogs.h): items addressed by number, their
  * state, labels, lists, texts, sensitivity and visibility, with the texts a
- * user sees passing the translation lookups; and the toolkit state the
- * library's own dialogs share. These routines never open or show a dialog.
+ * user sees passing the translation lookups; the toolkit state and the helpers
+ * the library's own dialogs share. The item routines never open or show a
+ * dialog; only their duplicate-entry warning shows an alert.
  */
-#include <utility>
-
 #include <initializer_list>
 
 #include "hb_dialogs.h"
