@@ -1,4 +1,5 @@
 // The library's debug prompts, integer alert and message box.
+#include <fstream>
 #include <string>
 
 #include "hb_messages.h"
@@ -99,6 +100,23 @@ TEST_F(Prompts, MessageBoxChoosesItsResourceByLinesAndAnswersCancelWithoutIt) {
   hb_DlgRecordCancel();
   EXPECT_EQ(hb_gDialogResult, 0);
   EXPECT_EQ(hb_gDlgCancelled, 1);
+}
+
+// With a resource of its own (no deliverable has one), the box shows the text
+// and the check box, and its answer is never an earlier dialog's: nothing
+// records an answer of the box itself.
+TEST_F(Prompts, MessageBoxWithAResourceAnswersOnlyForItself) {
+  std::ofstream(root() / "dialogs" / "hb_Dialog_Msg_5_Lines_wChkBox.dlg")
+      << "item 0 box\nitem 1 label\nitem 2 label\nitem 3 label\nitem 4 label\nitem 5 label\n"
+         "item 6 checkbox\nitem 7 label\nitem 8 button\nitem 9 button\n";
+  click("hb_Dialog_Msg_5_Lines_wChkBox", 6);  // ticks the check box
+  click("hb_Dialog_Msg_5_Lines_wChkBox", 8);
+  hb_gDialogResult = 1;
+  IntT checked = 0;
+  EXPECT_EQ(hb_MessageBox("", "Saved.", "Do not show again", 4, &checked, ""), 0);
+  EXPECT_EQ(checked, 1);
+  EXPECT_EQ(transcript("dialog-open"), (Items{"hb_Dialog_Msg_5_Lines_wChkBox as 1001 modal"}));
+  EXPECT_TRUE(fdk::host::takeErrors().empty());
 }
 
 }  // namespace
