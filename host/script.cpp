@@ -129,8 +129,10 @@ const std::map<std::string, Action> &actions() {
        }},
       {"esc",
        [](const ScriptLine &l) {
-         if (!l.rest.empty()) throw BadLine{"esc takes nothing"};
-         fdk::host::pressEsc(l.number);
+         // "esc N": the N-th poll for Esc finds it, the ones before find nothing.
+         auto poll = l.rest.empty() ? std::optional<int>(1) : parseInt(l.rest);
+         if (!poll || *poll < 1) throw BadLine{"esc takes nothing, or the poll (1 or more) that finds it"};
+         fdk::host::pressEscAtPoll(*poll, l.number);
        }},
       {"dialog",
        [](const ScriptLine &l) {

@@ -24,6 +24,7 @@
 #include "hb_graphics.h"
 #include "hb_strings.h"
 #include "hb_system.h"
+#include "hb_translate.h"
 #include "hb_values.h"
 
 #define NO_TARGET "No active book or document. Cannot continue"
@@ -436,7 +437,10 @@ void DefineCommands(const F_StringsT *settingsLines) {
                      : hb_StrNew(c.shortcut ? c.shortcut : "");
     if (isDefined(c, hostMajor, shortcut)) {
       StringT tag = hb_StrNew(c.tag);
-      definedCommands()[c.number] = hb_DefineCommand(c.number, 0, tag, c.label, shortcut);
+      // The version warning is the one command whose label passes the translation layer.
+      definedCommands()[c.number] = c.number == BK_CMD_VERSION_WARNING
+                                        ? hb_DefineTranslatedCommand(c.number, c.tag, c.label, shortcut)
+                                        : hb_DefineCommand(c.number, 0, tag, c.label, shortcut);
       hb_StrFree(&tag);
     }
     hb_StrFree(&shortcut);

@@ -1,13 +1,289 @@
 /*
  * Dialog-event routing: FrameMaker reports every event in the plug-in's dialogs
- * through F_ApiDialogEvent.
+ * through F_ApiDialogEvent with the dialog's number and the item's. One table
+ * row per (dialog, item) names the handler and whether a modal dialog stays up
+ * afterwards. A row whose handler belongs to a part of the plug-in not built
+ * yet has no handler: the event then changes nothing, and attaching the
+ * handler is a change of that row alone. Item -1 is the close box, which
+ * counts as Cancel.
  */
-#include <fdk/fdk.h>
+#include "bk_dialogs.h"
 
-/* Route an item event of a dialog to its handler. Events of unknown dialogs are
- * ignored. */
+#include <climits>
+
+#include "hb_dialogs.h"
+#include "hb_translate.h"
+
+F_ObjHandleT gAttrSettingsDlg = 0;
+F_ObjHandleT gGeneralSettingsDlg = 0;
+F_ObjHandleT gProcessBookDlg = 0;
+F_ObjHandleT gEditorDlg = 0;
+F_ObjHandleT gAutoInsertDlg = 0;
+F_ObjHandleT gFileManagerDlg = 0;
+F_ObjHandleT gModelessEditorDlg = 0;
+F_ObjHandleT gModelessOptionsDlg = 0;
+IntT gModelessX = 0;
+IntT gModelessY = 0;
+
+namespace {
+
+/* What a modal dialog does after the event. */
+enum Keep {
+  CLOSES,    // a button closes it (no answer given)
+  STAYS_UP,  // it stays up (F_ApiReturnValue(FR_DialogStayUp))
+  MODELESS   // a modeless dialog: no answer is ever given
+};
+
+/* The item of a row that matches every item of its dialog not listed before it. */
+constexpr IntT ANY_ITEM = INT_MIN;
+
+/* One routed event. */
+struct Route {
+  IntT dialog;
+  IntT item;
+  bool doubleClickOnly;   // the handler runs only on a double click
+  bk_DialogHandlerT run;  // nullptr: the owner's handler is not attached yet
+  Keep keep;
+};
+
+/* ---------------------------------------------------------------- handlers */
+
+/* Record that the dialog was confirmed (OK). */
+void confirm(F_ObjHandleT, IntT, IntT) { hb_gDialogConfirmed = 1; }
+
+/* Record that the dialog was not confirmed (Cancel or the close box). */
+void unconfirm(F_ObjHandleT, IntT, IntT) { hb_gDialogConfirmed = 0; }
+
+/* Edit the element list (item 13) of the General Settings dialog in the list editor. */
+void editGeneralElements(F_ObjHandleT dialog, IntT, IntT) {
+  hb_DlgEditListLabels(dialog, 13, "Edit Elements", HB_NO_TRANSLATION_TABLE);
+}
+
+/* Edit the element list (item 4) of the autoinsertion settings in the list editor. */
+void editAutoInsertElements(F_ObjHandleT dialog, IntT, IntT) {
+  hb_DlgEditListLabels(dialog, 4, "Edit Elements", HB_NO_TRANSLATION_TABLE);
+}
+
+/* Close the referenced-file manager. */
+void closeFileManager(F_ObjHandleT dialog, IntT, IntT) {
+  F_ApiClose(dialog, 0);
+  gFileManagerDlg = 0;
+}
+
+/* Remember where the modeless editor was when its close box closed it. */
+void rememberEditorPlace(F_ObjHandleT dialog, IntT, IntT) {
+  gModelessX = F_ApiGetInt(0, dialog, FP_WindowX);
+  gModelessY = F_ApiGetInt(0, dialog, FP_WindowY);
+  gModelessEditorDlg = 0;
+}
+
+/* Record OK in the drop-down dialog. */
+void dropDownOk(F_ObjHandleT, IntT, IntT) { hb_DlgOnOk(); }
+
+/* Record Cancel (or the close box) in the drop-down dialog. */
+void dropDownCancel(F_ObjHandleT, IntT, IntT) { hb_DlgOnCancel(); }
+
+/* Add an entry in the list editor; duplicates refused, letter case counts. */
+void listAdd(F_ObjHandleT, IntT, IntT) { hb_ListEditorOnAdd("New item?", 0, 1); }
+
+/* Edit the list editor's selected entry; duplicates refused, letter case counts. */
+void listEdit(F_ObjHandleT, IntT, IntT) { hb_ListEditorOnEdit("New item name?", 0, 1); }
+
+/* Delete the list editor's selected entry. */
+void listDelete(F_ObjHandleT, IntT, IntT) { hb_ListEditorOnMoveOrDelete(HB_LIST_DELETE); }
+
+/* Move the list editor's selected entry up. */
+void listUp(F_ObjHandleT, IntT, IntT) { hb_ListEditorOnMoveOrDelete(HB_LIST_MOVE_UP); }
+
+/* Move the list editor's selected entry down. */
+void listDown(F_ObjHandleT, IntT, IntT) { hb_ListEditorOnMoveOrDelete(HB_LIST_MOVE_DOWN); }
+
+/* Confirm the list editor. */
+void listOk(F_ObjHandleT, IntT, IntT) { hb_ListEditorOnOk(); }
+
+/* Cancel the list editor (also its close box). */
+void listCancel(F_ObjHandleT, IntT, IntT) { hb_ListEditorOnCancel(); }
+
+/* ---------------------------------------------------------------- the table */
+
+/* Every routed event. The first row that matches an event is taken; events no
+ * row matches change nothing and let a button close its dialog. */
+const Route kRoutes[] = {
+    // Attribute settings.
+    {BK_DLG_ATTRIBUTE_SETTINGS, 3, false, nullptr, STAYS_UP},  // AttrSettingsRefresh
+    {BK_DLG_ATTRIBUTE_SETTINGS, 4, false, nullptr, STAYS_UP},  // AttrSettingsAddItem(1, "New attribute?")
+    {BK_DLG_ATTRIBUTE_SETTINGS, 17, false, nullptr,
+     STAYS_UP},  // AttrSettingsAddItem(2, "New auto-populate value?")
+    {BK_DLG_ATTRIBUTE_SETTINGS, 31, false, nullptr, STAYS_UP},  // AttrSettingsAddItem(3, "New choice?")
+    {BK_DLG_ATTRIBUTE_SETTINGS, 5, false, nullptr, STAYS_UP},   // AttrSettingsDeleteItem(1)
+    {BK_DLG_ATTRIBUTE_SETTINGS, 19, false, nullptr, STAYS_UP},  // AttrSettingsDeleteItem(2)
+    {BK_DLG_ATTRIBUTE_SETTINGS, 33, false, nullptr, STAYS_UP},  // AttrSettingsDeleteItem(3)
+    {BK_DLG_ATTRIBUTE_SETTINGS, 6, false, nullptr, STAYS_UP},   // AttrSettingsMoveItem(dialog, 1, 1)
+    {BK_DLG_ATTRIBUTE_SETTINGS, 7, false, nullptr, STAYS_UP},   // AttrSettingsMoveItem(dialog, 1, 2)
+    {BK_DLG_ATTRIBUTE_SETTINGS, 20, false, nullptr, STAYS_UP},  // AttrSettingsMoveItem(dialog, 2, 1)
+    {BK_DLG_ATTRIBUTE_SETTINGS, 21, false, nullptr, STAYS_UP},  // AttrSettingsMoveItem(dialog, 2, 2)
+    {BK_DLG_ATTRIBUTE_SETTINGS, 34, false, nullptr, STAYS_UP},  // AttrSettingsMoveItem(dialog, 3, 1)
+    {BK_DLG_ATTRIBUTE_SETTINGS, 35, false, nullptr, STAYS_UP},  // AttrSettingsMoveItem(dialog, 3, 2)
+    {BK_DLG_ATTRIBUTE_SETTINGS, 8, false, nullptr, STAYS_UP},   // AttrSettingsSaveFlags
+    {BK_DLG_ATTRIBUTE_SETTINGS, 22, false, nullptr, STAYS_UP},  // AttrSettingsSaveFlags
+    {BK_DLG_ATTRIBUTE_SETTINGS, 23, false, nullptr, STAYS_UP},  // AttrSettingsSaveFlags
+    {BK_DLG_ATTRIBUTE_SETTINGS, 24, false, nullptr, STAYS_UP},  // AttrSettingsSaveFlags
+    {BK_DLG_ATTRIBUTE_SETTINGS, 27, false, nullptr, STAYS_UP},  // AttrSettingsSaveFlags
+    {BK_DLG_ATTRIBUTE_SETTINGS, 11, true, nullptr, STAYS_UP},   // AttrSettingsEditElements
+    {BK_DLG_ATTRIBUTE_SETTINGS, 12, false, nullptr, STAYS_UP},  // AttrSettingsEditElements
+    // On a double click AttrSettingsEditValue(2); then list 30's selection cleared and AttrSettingsRefresh.
+    {BK_DLG_ATTRIBUTE_SETTINGS, 16, false, nullptr, STAYS_UP},
+    // On a double click AttrSettingsEditValue(3); then list 16's selection cleared and AttrSettingsRefresh.
+    {BK_DLG_ATTRIBUTE_SETTINGS, 30, false, nullptr, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, 18, false, nullptr,
+     STAYS_UP},  // AttrSettingsEditValue(2), AttrSettingsRefresh
+    {BK_DLG_ATTRIBUTE_SETTINGS, 32, false, nullptr,
+     STAYS_UP},                                               // AttrSettingsEditValue(3), AttrSettingsRefresh
+    {BK_DLG_ATTRIBUTE_SETTINGS, 37, false, nullptr, CLOSES},  // AttrSettingsOK
+    {BK_DLG_ATTRIBUTE_SETTINGS, 38, false, nullptr, CLOSES},  // AttrSettingsCancel
+    {BK_DLG_ATTRIBUTE_SETTINGS, FV_DlgCloseBox, false, nullptr, CLOSES},  // AttrSettingsCancel
+
+    // General Settings.
+    {BK_DLG_GENERAL_SETTINGS, 5, false, nullptr, STAYS_UP},  // GeneralSettingsEnableEditorItems
+    {BK_DLG_GENERAL_SETTINGS, 14, false, editGeneralElements, STAYS_UP},
+    {BK_DLG_GENERAL_SETTINGS, 25, false, nullptr, STAYS_UP},            // GeneralSettingsChooseTable
+    {BK_DLG_GENERAL_SETTINGS, 30, false, nullptr, CLOSES},              // GeneralSettingsOK
+    {BK_DLG_GENERAL_SETTINGS, 31, false, nullptr, CLOSES},              // GeneralSettingsCancel
+    {BK_DLG_GENERAL_SETTINGS, FV_DlgCloseBox, false, nullptr, CLOSES},  // GeneralSettingsCancel
+
+    // Process Book. Moves between the condition lists 19 and 23 are followed by
+    // taking both lists into the book's parameters and ProcessBookRefresh.
+    {BK_DLG_PROCESS_BOOK, 6, false, nullptr, STAYS_UP},   // ProcessBookRefresh
+    {BK_DLG_PROCESS_BOOK, 17, false, nullptr, STAYS_UP},  // ProcessBookRefresh
+    {BK_DLG_PROCESS_BOOK, 26, false, nullptr, STAYS_UP},  // ProcessBookRefresh
+    {BK_DLG_PROCESS_BOOK, 32, false, nullptr, STAYS_UP},  // ProcessBookRefresh
+    {BK_DLG_PROCESS_BOOK, 42, false, nullptr, STAYS_UP},  // ProcessBookRefresh
+    {BK_DLG_PROCESS_BOOK, 45, false, nullptr, STAYS_UP},  // ProcessBookRefresh
+    {BK_DLG_PROCESS_BOOK, 20, false, nullptr, STAYS_UP},  // hb_DlgMoveSelectedLabel(dialog, 19, 23, 1)
+    {BK_DLG_PROCESS_BOOK, 19, false, nullptr, STAYS_UP},  // the same on a double click
+    {BK_DLG_PROCESS_BOOK, 21, false, nullptr, STAYS_UP},  // hb_DlgMoveSelectedLabel(dialog, 23, 19, 1)
+    {BK_DLG_PROCESS_BOOK, 23, false, nullptr, STAYS_UP},  // the same on a double click
+    {BK_DLG_PROCESS_BOOK, 46, false, confirm, CLOSES},
+    {BK_DLG_PROCESS_BOOK, 47, false, unconfirm, CLOSES},
+    {BK_DLG_PROCESS_BOOK, FV_DlgCloseBox, false, unconfirm, CLOSES},
+
+    // The modal attribute editor.
+    {BK_DLG_EDITOR, 3, false, nullptr, STAYS_UP},   // RefreshEditor(1)
+    {BK_DLG_EDITOR, 5, false, nullptr, STAYS_UP},   // EditorDeleteAttribute
+    {BK_DLG_EDITOR, 9, false, nullptr, STAYS_UP},   // EditorAddValue
+    {BK_DLG_EDITOR, 11, true, nullptr, STAYS_UP},   // EditorEditValue; when 0 or more, RefreshEditor(0)
+    {BK_DLG_EDITOR, 12, false, nullptr, STAYS_UP},  // EditorDeleteValue
+    {BK_DLG_EDITOR, 13, false, nullptr, STAYS_UP},  // EditorDeleteAllValues
+    {BK_DLG_EDITOR, 14, false, nullptr, CLOSES},    // EditorApply, then hb_gDialogConfirmed := 1
+    {BK_DLG_EDITOR, 15, false, unconfirm, CLOSES},
+    {BK_DLG_EDITOR, FV_DlgCloseBox, false, unconfirm, CLOSES},
+
+    // Deleting attributes from the editor.
+    {BK_DLG_DELETE_ATTRIBUTE, 6, false, confirm, CLOSES},
+
+    // Autoinsertion settings.
+    {BK_DLG_AUTOINSERT_SETTINGS, 5, false, editAutoInsertElements, STAYS_UP},
+    {BK_DLG_AUTOINSERT_SETTINGS, 6, false, nullptr, CLOSES},               // AutoInsertSettingsOK
+    {BK_DLG_AUTOINSERT_SETTINGS, 7, false, nullptr, CLOSES},               // AutoInsertSettingsCancel
+    {BK_DLG_AUTOINSERT_SETTINGS, FV_DlgCloseBox, false, nullptr, CLOSES},  // AutoInsertSettingsCancel
+
+    // The referenced-file manager.
+    {BK_DLG_FILE_MANAGER, 4, false, nullptr, MODELESS},  // SetReferencedFilePath
+    {BK_DLG_FILE_MANAGER, 5, false, closeFileManager, MODELESS},
+
+    // The modeless attribute editor.
+    // AttrEditorRefreshValues; the selected attribute (when not empty) becomes its current one.
+    {BK_DLG_MODELESS_EDITOR, 3, false, nullptr, MODELESS},
+    // With gModelessSingleClick set or on a double click AttrEditorMoveValue(item), else AttrEditorRefresh.
+    {BK_DLG_MODELESS_EDITOR, 5, false, nullptr, MODELESS},
+    {BK_DLG_MODELESS_EDITOR, 9, false, nullptr, MODELESS},
+    {BK_DLG_MODELESS_EDITOR, 6, false, nullptr, MODELESS},   // AttrEditorMoveValue(6)
+    {BK_DLG_MODELESS_EDITOR, 7, false, nullptr, MODELESS},   // AttrEditorMoveValue(7)
+    {BK_DLG_MODELESS_EDITOR, 10, false, nullptr, MODELESS},  // AttrEditorOpenOptions
+    {BK_DLG_MODELESS_EDITOR, 11, false, nullptr, MODELESS},  // AttrEditorToggleSize
+    {BK_DLG_MODELESS_EDITOR, 12, false, nullptr, MODELESS},  // AttrEditorSet
+    // With gModelessRestoreChoices set the remembered extra values are emptied; F_ApiClose(dialog, 0).
+    {BK_DLG_MODELESS_EDITOR, 13, false, nullptr, MODELESS},
+    {BK_DLG_MODELESS_EDITOR, FV_DlgCloseBox, false, rememberEditorPlace, MODELESS},
+    {BK_DLG_MODELESS_EDITOR, ANY_ITEM, false, nullptr, MODELESS},  // AttrEditorRefresh
+
+    // The modeless editor's options.
+    {BK_DLG_MODELESS_OPTIONS, 11, false, nullptr, STAYS_UP},  // AttrEditorEditPreferred
+    {BK_DLG_MODELESS_OPTIONS, 12, false, nullptr, CLOSES},    // AttrEditorSaveOptions
+
+    // A dialog nothing opens: its items 1 to 4 keep it up.
+    {BK_DLG_TEST_HELP, 1, false, nullptr, STAYS_UP},
+    {BK_DLG_TEST_HELP, 2, false, nullptr, STAYS_UP},
+    {BK_DLG_TEST_HELP, 3, false, nullptr, STAYS_UP},
+    {BK_DLG_TEST_HELP, 4, false, nullptr, STAYS_UP},
+
+    // The library's drop-down input dialog.
+    {HB_DLG_DROP_DOWN, HB_DDOWN_OK, false, dropDownOk, CLOSES},
+    {HB_DLG_DROP_DOWN, HB_DDOWN_CANCEL, false, dropDownCancel, CLOSES},
+    {HB_DLG_DROP_DOWN, FV_DlgCloseBox, false, dropDownCancel, CLOSES},
+
+    // The library's string-list editor.
+    {HB_DLG_LIST_EDITOR, HB_LISTED_ADD, false, listAdd, STAYS_UP},
+    {HB_DLG_LIST_EDITOR, HB_LISTED_EDIT, false, listEdit, STAYS_UP},
+    {HB_DLG_LIST_EDITOR, HB_LISTED_LIST, true, listEdit, STAYS_UP},
+    {HB_DLG_LIST_EDITOR, HB_LISTED_DELETE, false, listDelete, STAYS_UP},
+    {HB_DLG_LIST_EDITOR, HB_LISTED_UP, false, listUp, STAYS_UP},
+    {HB_DLG_LIST_EDITOR, HB_LISTED_DOWN, false, listDown, STAYS_UP},
+    {HB_DLG_LIST_EDITOR, HB_LISTED_OK, false, listOk, CLOSES},
+    {HB_DLG_LIST_EDITOR, HB_LISTED_CANCEL, false, listCancel, CLOSES},
+    {HB_DLG_LIST_EDITOR, FV_DlgCloseBox, false, listCancel, CLOSES},
+};
+
+/* The variable that holds the open dialog of a dialog number (nullptr: none). */
+F_ObjHandleT *heldDialog(IntT dlgNum) {
+  switch (dlgNum) {
+    case BK_DLG_ATTRIBUTE_SETTINGS:
+      return &gAttrSettingsDlg;
+    case BK_DLG_GENERAL_SETTINGS:
+      return &gGeneralSettingsDlg;
+    case BK_DLG_PROCESS_BOOK:
+      return &gProcessBookDlg;
+    case BK_DLG_EDITOR:
+      return &gEditorDlg;
+    case BK_DLG_AUTOINSERT_SETTINGS:
+      return &gAutoInsertDlg;
+    case BK_DLG_FILE_MANAGER:
+      return &gFileManagerDlg;
+    case BK_DLG_MODELESS_EDITOR:
+      return &gModelessEditorDlg;
+    case BK_DLG_MODELESS_OPTIONS:
+      return &gModelessOptionsDlg;
+    case HB_DLG_DROP_DOWN:
+      return &hb_gDropDownDlg;
+    case HB_DLG_LIST_EDITOR:
+      return &hb_gListEditorDlg;
+    default:
+      return nullptr;
+  }
+}
+
+/* Return the first row for an event, or nullptr. */
+const Route *findRoute(IntT dlgNum, IntT itemNum) {
+  for (const Route &r : kRoutes)
+    if (r.dialog == dlgNum && (r.item == itemNum || r.item == ANY_ITEM)) return &r;
+  return nullptr;
+}
+
+}  // namespace
+
+/*
+ * Route an item event of a dialog to its handler, with the dialog held for its
+ * number and whether the event is a double click (dialog property
+ * FP_DlgDoubleClick), and keep a modal dialog up where its row says so. Events
+ * of unknown dialogs and items are ignored. The modifier keys are not used.
+ */
 void F_ApiDialogEvent(IntT dlgNum, IntT itemNum, IntT modifiers) {
-  (void)dlgNum;
-  (void)itemNum;
   (void)modifiers;
+  const Route *route = findRoute(dlgNum, itemNum);
+  if (!route) return;
+  F_ObjHandleT *held = heldDialog(dlgNum);
+  F_ObjHandleT dialog = held ? *held : 0;
+  IntT doubleClick = dialog && F_ApiGetInt(0, dialog, FP_DlgDoubleClick) == 1 ? 1 : 0;
+  if (route->run && (!route->doubleClickOnly || doubleClick)) route->run(dialog, itemNum, doubleClick);
+  if (route->keep == STAYS_UP) F_ApiReturnValue(FR_DialogStayUp);
 }

@@ -11,6 +11,7 @@
 #include "bk_settings.h"
 #include "bk_window.h"
 #include "hb_lists.h"
+#include "hb_messages.h"
 #include "hb_strings.h"
 
 StringT gVersionMajor = nullptr;
@@ -64,6 +65,7 @@ void F_ApiInitialize(IntT initialization) {
   F_FdeInitFontEncs("UTF-8");
 
   hb_gDebugMode = 0;
+  hb_gDebugPromptCount = 0;
 
   hb_StrSet(&gVersionMajor, HB_VERSION_MAJOR_TEXT);
   hb_StrSet(&gVersionMinor, HB_VERSION_MINOR_TEXT);

@@ -36,6 +36,7 @@ class DialogItem : public Object {
   int32_t group = 0;  // radio buttons: exclusive within a group
   bool sensitive = true;
   bool visible = true;
+  int fills = -1;  // a list whose chosen entry is copied into this text item (-1: none)
 };
 
 class Dialog : public Object {
@@ -48,6 +49,7 @@ class Dialog : public Object {
   bool modal = false;
   int number = 0;  // the dialog number it is shown under
   int32_t doubleClick = 0;
+  int32_t x = 0, y = 0;  // its place on the screen
 };
 
 }  // namespace fdk::model
@@ -129,6 +131,14 @@ std::filesystem::path resourceFile(const std::string &name) {
   return {};
 }
 
+// Record a new label of a shown dialog or of one of its items: what the user sees
+// change (the lines of a status dialog, for one). Unchanged labels are not recorded.
+void noteLabel(const Dialog *d, int item, const std::string &before, const std::string &after) {
+  if (!d || !d->shown || before == after) return;
+  transcript().record("dialog-label", d->resource + (item < 0 ? " title" : " item " + std::to_string(item)) +
+                                          " \"" + escape(after) + "\"");
+}
+
 void destroyDialog(Dialog &d) {
   for (F_ObjHandleT h : d.items) state().store.destroy(h);
   state().store.destroy(d.handle());
@@ -154,7 +164,13 @@ Dialog *readResource(const std::filesystem::path &file) {
         d.title = w[1];
         continue;
       }
-      if (w[0] != "item" || w.size() < 3) throw BadResource{"expected \"title\" or \"item N KIND ...\""};
+      if (w[0] == "position" && w.size() == 3) {
+        d.x = number(w[1]);
+        d.y = number(w[2]);
+        continue;
+      }
+      if (w[0] != "item" || w.size() < 3)
+        throw BadResource{"expected \"title\", \"position X Y\" or \"item N KIND ...\""};
       int n = number(w[1]);
       if (n != static_cast<int>(d.items.size()))
         throw BadResource{"item " + std::to_string(n) + " should be item " + std::to_string(d.items.size())};
@@ -183,6 +199,9 @@ Dialog *readResource(const std::filesystem::path &file) {
           item.sensitive = false;
         } else if (w[i] == "hidden") {
           item.visible = false;
+        } else if (w[i] == "fills" && i + 1 < w.size() && kind->kind == FO_DlgScrollList) {
+          item.fills = number(w[++i]);
+          if (item.fills < 0) throw BadResource{"fills wants an item number"};
         } else {
           throw BadResource{"unknown word \"" + w[i] + "\""};
         }
@@ -248,6 +267,10 @@ bool play(Dialog &d, const DialogAction &a) {
     case DialogAction::Select:
     case DialogAction::DoubleClick:
       item->value = a.value;
+      // A drop-down attached to a text box puts the chosen entry into the box.
+      if (DialogItem *box = item->fills >= 0 ? itemOf(d, item->fills) : nullptr;
+          box && a.value >= 0 && a.value < static_cast<int>(item->labels.size()))
+        box->text = item->labels[a.value];
       break;
     case DialogAction::Type:
       item->text = a.text;
@@ -265,7 +288,9 @@ bool play(Dialog &d, const DialogAction &a) {
   Dialog *still = findDialog(handle);  // the handler may have closed it
   if (!still) return true;
   still->doubleClick = 0;
-  bool closes = a.item == FV_DlgCloseBox || (item && item->kind() == FO_DlgButton);
+  // A button closes only a modal dialog; a modeless one closes by its close box
+  // or when the plug-in closes it.
+  bool closes = a.item == FV_DlgCloseBox || (still->modal && item && item->kind() == FO_DlgButton);
   if (closes && answer != FR_DialogStayUp && still->shown) {
     still->shown = false;
     transcript().record("dialog-close", still->resource);
@@ -299,8 +324,19 @@ void registerDialogProperties(PropTable &t) {
       FO_DialogResource, FP_Label, FT_String,
       [](Object &o, F_ObjHandleT) { return Value{static_cast<Dialog &>(o).title}; },
       [](Object &o, F_ObjHandleT, const Value &v) {
-        return static_cast<Dialog &>(o).title = std::get<std::string>(v), 0;
+        auto &d = static_cast<Dialog &>(o);
+        noteLabel(&d, -1, d.title, std::get<std::string>(v));
+        return d.title = std::get<std::string>(v), 0;
       });
+  // The dialog's place on the screen: the window properties 33 and 34.
+  for (auto [num, member] : {std::pair{FP_WindowX, &Dialog::x}, std::pair{FP_WindowY, &Dialog::y}}) {
+    t.computed(
+        FO_DialogResource, num, FT_Integer,
+        [member](Object &o, F_ObjHandleT) { return Value{static_cast<Dialog &>(o).*member}; },
+        [member](Object &o, F_ObjHandleT, const Value &v) {
+          return static_cast<Dialog &>(o).*member = std::get<int32_t>(v), 0;
+        });
+  }
   t.computed(FO_DialogResource, FP_DlgItemCount, FT_Integer, [](Object &o, F_ObjHandleT) {
     return Value{static_cast<int32_t>(static_cast<Dialog &>(o).items.size())};
   });
@@ -314,7 +350,9 @@ void registerDialogProperties(PropTable &t) {
         kind, FP_Label, FT_String,
         [](Object &o, F_ObjHandleT) { return Value{static_cast<DialogItem &>(o).label}; },
         [](Object &o, F_ObjHandleT, const Value &v) {
-          return static_cast<DialogItem &>(o).label = std::get<std::string>(v), 0;
+          auto &item = static_cast<DialogItem &>(o);
+          noteLabel(findDialog(item.dialog), item.number, item.label, std::get<std::string>(v));
+          return item.label = std::get<std::string>(v), 0;
         });
     t.computed(
         kind, FP_DlgText, FT_String,

@@ -228,7 +228,8 @@ void answerAlert(AlertButton button, int line) {
 void answerPrompt(std::optional<std::string> answer, int line) {
   state().promptAnswers.push_back({std::move(answer), line});
 }
-void pressEsc(int line) { state().escPresses.push_back(line); }
+void pressEsc(int line) { pressEscAtPoll(1, line); }
+void pressEscAtPoll(int poll, int line) { state().escPresses.push_back({poll < 1 ? 1 : poll, line}); }
 void answerChooser(std::optional<std::string> path, int line) {
   state().chooserAnswers.push_back({std::move(path), line});
 }
@@ -257,7 +258,7 @@ std::vector<int> unusedAnswerLines() {
   for (const auto &a : s.promptAnswers) lines.push_back(a.line);
   for (const auto &a : s.chooserAnswers) lines.push_back(a.line);
   for (const auto &a : s.dialogActions) lines.push_back(a.second.line);
-  lines.insert(lines.end(), s.escPresses.begin(), s.escPresses.end());
+  for (const auto &e : s.escPresses) lines.push_back(e.line);
   std::sort(lines.begin(), lines.end());
   return lines;
 }

@@ -49,6 +49,13 @@ struct AlertAnswer {
   int line = 0;
 };
 
+// A scripted Esc press: found by the poll-th F_ApiUserCancel counted from the
+// poll after the press before it was found (or from its arrival when none waits).
+struct EscPress {
+  int poll = 1;
+  int line = 0;
+};
+
 // A scripted text for a prompt or file chooser, or Cancel (nullopt).
 struct TextAnswer {
   std::optional<std::string> text;
@@ -96,7 +103,7 @@ struct State {
   // The scripted user: answers with the script lines that gave them.
   std::deque<AlertAnswer> alertAnswers;
   std::deque<TextAnswer> promptAnswers;
-  std::deque<int> escPresses;
+  std::deque<EscPress> escPresses;
   std::vector<std::string> errors;
   std::vector<fdk::host::ScriptFault> scriptFaults;
 

@@ -113,7 +113,8 @@ IntT F_ApiChooseFile(StringT *choice, ConStringT title, ConStringT directory, Co
 
 BoolT F_ApiUserCancel(void) {
   auto &s = state();
-  if (s.escPresses.empty()) return False;
+  // Only the first press waiting counts polls; the next one starts after it.
+  if (s.escPresses.empty() || --s.escPresses.front().poll > 0) return False;
   s.escPresses.pop_front();
   transcript().record("esc", "reported");
   return True;

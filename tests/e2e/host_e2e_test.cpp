@@ -112,7 +112,8 @@ TEST(Host, ScriptDrivesTheUserAndASecondStart) {
       "notify 3\n"
       "esc\n"
       "dialog Some_Dialog select 3 1\n"
-      "menus\n";
+      "menus\n"
+      "esc 4\n";
   HostRun run = runHost({"--host-version", "16.2", deliverable("FM2022")}, &script);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_TRUE(run.has("host: FrameMaker 16.2"));
@@ -125,6 +126,7 @@ TEST(Host, ScriptDrivesTheUserAndASecondStart) {
   // Esc and the dialog action were never used: the warnings name their lines.
   EXPECT_TRUE(run.has("warning: script line 7: \"esc\" was never asked for")) << run.out;
   EXPECT_TRUE(run.has("warning: script line 8: \"dialog Some_Dialog select 3 1\" was never asked for"));
+  EXPECT_TRUE(run.has("warning: script line 10: \"esc 4\" was never asked for"));
   // The whole start-up ran twice.
   size_t count = 0;
   for (size_t at = 0; (at = run.out.find("FA_Note_Dialog_Create on", at)) != std::string::npos; ++at) ++count;
@@ -163,6 +165,10 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
        2,
        "dialog actions are click, set, select, double-click"},
       {{deliverable("FM2022")}, "dialog D set 1\n", 2, "dialog set wants an item number and a value"},
+      {{deliverable("FM2022")},
+       "esc 0\n",
+       2,
+       "script line 1: esc takes nothing, or the poll (1 or more) that finds it"},
       {{deliverable("FM2022")},
        "associate .png C:\\Tools\\view.exe\nassociate png C:\\Tools\\view.exe\n",
        2,

@@ -1,5 +1,6 @@
 // The stand-in's dialogs: resources read from files, items and their
 // properties, and the scripted user playing modal and modeless dialogs.
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -147,10 +148,47 @@ TEST_F(Dialogs, ModelessDialogTakesActionsAtOnce) {
   EXPECT_EQ(F_ApiGetInt(0, dlg, FP_DlgShown), 1);
   act(DialogAction::Select, 5, 2);
   EXPECT_EQ(Recorder::events, (Items{"9:5"}));
-  act(DialogAction::Click, 0);
+  act(DialogAction::Click, 0);  // a button leaves a modeless dialog up
+  EXPECT_EQ(F_ApiGetInt(0, dlg, FP_DlgShown), 1);
+  act(DialogAction::Click, FV_DlgCloseBox);
+  EXPECT_EQ(Recorder::events, (Items{"9:5", "9:0", "9:-1"}));
   EXPECT_EQ(F_ApiGetInt(0, dlg, FP_DlgShown), 0);
   EXPECT_EQ(F_ApiClose(dlg, 0), FE_Success);
   EXPECT_EQ(transcript("dialog-close"), (Items{"Test_Options", "Test_Options (released)"}));
+}
+
+// A dialog's place (properties 33 and 34, from the resource's position line);
+// a drop-down list attached to a text box fills it when the user chooses; label
+// changes of a shown dialog are what the user sees change.
+TEST_F(Dialogs, PlaceDropDownsAndLabelChanges) {
+  fdk::host::setResourceDir(root().string());
+  std::ofstream(root() / "Combo.dlg")
+      << "title \"Combo\"\nposition 150 40\nitem 0 text \"\"\n"
+         "item 1 list labels \" \" \"One\" \"Two\" fills 0\nitem 2 label \"L\"\n";
+  std::ofstream(root() / "Bad.dlg") << "item 0 text \"\"\nitem 1 label fills 0\n";
+  F_ObjHandleT dlg = F_ApiOpenResource(FO_DialogResource, "combo");
+  EXPECT_EQ(F_ApiGetInt(0, dlg, FP_WindowX), 150);
+  EXPECT_EQ(F_ApiGetInt(0, dlg, FP_WindowY), 40);
+  F_ApiSetInt(0, dlg, FP_WindowX, 7);
+  EXPECT_EQ(F_ApiGetInt(0, dlg, FP_WindowX), 7);
+  F_ApiSetString(dlg, item(dlg, 2), FP_Label, "before");  // not shown: not recorded
+  EXPECT_EQ(F_ApiModelessDialog(9, dlg), FE_Success);
+  fdk::host::dialogAction("Combo", DialogAction{DialogAction::Select, 1, 2, "", 0});
+  EXPECT_EQ(takeString(F_ApiGetString(dlg, item(dlg, 0), FP_DlgText)), "Two");
+  fdk::host::dialogAction("Combo",
+                          DialogAction{DialogAction::Select, 1, 5, "", 0});  // past the end: the text stays
+  EXPECT_EQ(takeString(F_ApiGetString(dlg, item(dlg, 0), FP_DlgText)), "Two");
+  F_ApiSetInt(dlg, item(dlg, 1), FP_DlgState, 1);  // the plug-in's own choice fills nothing
+  EXPECT_EQ(takeString(F_ApiGetString(dlg, item(dlg, 0), FP_DlgText)), "Two");
+  F_ApiSetString(dlg, item(dlg, 2), FP_Label, "after");
+  F_ApiSetString(dlg, item(dlg, 2), FP_Label, "after");  // unchanged: not recorded again
+  F_ApiSetString(0, dlg, FP_Label, "Title");
+  EXPECT_EQ(transcript("dialog-label"), (Items{"Combo item 2 \"after\"", "Combo title \"Title\""}));
+  F_ApiClose(dlg, 0);
+  // Only lists fill a text box.
+  EXPECT_EQ(F_ApiOpenResource(FO_DialogResource, "Bad"), 0u);
+  EXPECT_EQ(transcript("resource-failed"), (Items{"Bad.dlg: line 2: unknown word \"fills\""}));
+  fdk::host::takeErrors();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The scripted user: alerts, prompts, Esc, callback answers, notification
 // requests and calls to stand-in clients, with what the transcript records.
 #include <string>
+#include <vector>
 
 #include "host_fixture.h"
 
@@ -46,6 +47,21 @@ TEST_F(Ui, EscIsReportedOnce) {
   fdk::host::pressEsc();
   EXPECT_TRUE(F_ApiUserCancel());
   EXPECT_FALSE(F_ApiUserCancel());
+}
+
+// Presses wait in order: each is found at its poll, counted from the poll after
+// the press before it was found.
+TEST_F(Ui, EscIsFoundAtTheNthPoll) {
+  fdk::host::pressEscAtPoll(3, 7);
+  fdk::host::pressEscAtPoll(2, 8);
+  fdk::host::pressEsc(9);
+  std::vector<bool> polls;
+  for (int i = 0; i < 7; ++i) polls.push_back(F_ApiUserCancel());
+  EXPECT_EQ(polls, (std::vector<bool>{false, false, true, false, true, true, false}));
+  EXPECT_EQ(transcript("esc").size(), 3u);
+  fdk::host::pressEscAtPoll(4, 12);
+  EXPECT_FALSE(F_ApiUserCancel());
+  EXPECT_EQ(fdk::host::unusedAnswerLines(), (std::vector<int>{12}));
 }
 
 TEST_F(Ui, ClientCallsReachStandInClientsOnly) {

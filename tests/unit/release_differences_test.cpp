@@ -7,6 +7,7 @@
 #include "bk_main.h"
 #include "bk_settings.h"
 #include "hb_commands.h"
+#include "hb_dialogs.h"
 #include "hb_docs.h"
 #include "hb_elements.h"
 #include "hb_strings.h"
@@ -122,6 +123,28 @@ TEST_F(Release, AdditionalSettingsKeys) {
   EXPECT_STREQ(gBatchFilePath, "");          // not read by these releases
 #endif
   EXPECT_EQ(gAutoCollapseOnScreenRefresh, HB_BUILD_HOST_VERSION >= 15 ? 1 : 0);
+}
+
+// FrameMaker 9's deliverable does not ask whether a dialog is shown.
+TEST_F(Release, DialogShownTests) {
+  fdk::host::setResourceDir(HB_FIXTURES_DIR "/dialogs");
+  F_ObjHandleT dlg = F_ApiOpenResource(FO_DialogResource, "Test_Options");
+  hb_DlgSetState(dlg, 5, 1);
+  F_ObjHandleT held = dlg, none = 0;
+  EXPECT_EQ(hb_DlgOpenState(&none, -1, 1), 1);
+#if HB_BUILD_HOST_VERSION <= 9
+  EXPECT_EQ(takeString(hb_DlgGetSelectedLabel(dlg, 5, "")), "Beta");
+  EXPECT_EQ(hb_DlgOpenState(&held, 2, 1), 3);
+  EXPECT_EQ(hb_DlgOpenState(&held, 8, 1), 3);
+#else
+  EXPECT_EQ(takeString(hb_DlgGetSelectedLabel(dlg, 5, "")), "");
+  EXPECT_EQ(hb_DlgOpenState(&held, 2, 1), 2);
+  EXPECT_EQ(hb_DlgOpenState(&held, 8, 0), 1);  // an empty probe: the dialog is gone
+  EXPECT_EQ(held, dlg);
+  EXPECT_EQ(hb_DlgOpenState(&held, 8, 1), 1);
+  EXPECT_EQ(held, 0u);
+#endif
+  F_ApiClose(dlg, 0);
 }
 
 }  // namespace

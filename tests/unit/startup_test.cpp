@@ -5,6 +5,7 @@
 
 #include "bk_main.h"
 #include "bk_settings.h"
+#include "hb_messages.h"
 #include "hb_strings.h"
 #include "host_fixture.h"
 
@@ -40,9 +41,11 @@ TEST_F(Startup, ClientRegistersUnderItsRelease) {
 TEST_F(Startup, SetsVersionsAndAsksForNotificationsInOrder) {
   fdk::host::setHostVersion(16, 1);
   hb_gDebugMode = 1;
+  hb_gDebugPromptCount = 5;
   fdk::host::initialize(FA_Init_First);
   EXPECT_TRUE(fdk::host::unicodeEnabled());
   EXPECT_EQ(hb_gDebugMode, 0);
+  EXPECT_EQ(hb_gDebugPromptCount, 0);  // prompts count from 0 after start-up
   EXPECT_STREQ(gVersionMajor, "2");
   EXPECT_STREQ(gVersionMinor, HB_VERSION_MINOR_TEXT);
   EXPECT_EQ(gHostVersion, 16);

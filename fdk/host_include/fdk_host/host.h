@@ -106,6 +106,10 @@ void answerPrompt(std::optional<std::string> answer, int line = 0);
 void answerChooser(std::optional<std::string> path, int line = 0);
 // Press Esc: the next F_ApiUserCancel reports it.
 void pressEsc(int line = 0);
+// Press Esc so that the poll-th F_ApiUserCancel reports it (1: the next one) and
+// the polls before it find nothing. Presses wait in order: a press counts its
+// polls from the one after the press before it was reported.
+void pressEscAtPoll(int poll, int line = 0);
 // Faults of the run that the script must hear about (a prompt with no answer, a
 // client that misbehaved); taking them clears them.
 std::vector<std::string> takeErrors();

@@ -1,0 +1,419 @@
+// The library's dialogs played by the scripted user: the drop-down input
+// dialog, the string-list editor (also nested in another dialog), the status
+// dialog with Esc, and the routing of dialog events; and the item routines on a
+// dialog of every item kind.
+#include <string>
+#include <vector>
+
+#include "toolkit_fixture.h"
+
+namespace {
+
+class Toolkit : public ToolkitTest {};
+
+// ---------------------------------------------------------------- item access
+
+TEST_F(Toolkit, LabelsFromAListDropEmptyEntriesAlsoFromTheCallersList) {
+  F_ObjHandleT dlg = F_ApiOpenResource(FO_DialogResource, "Test_Options");
+  struct Case {
+    std::initializer_list<const char *> list;
+    const char *leading;
+    Items labels, listAfter;
+  } cases[] = {{{"a", "", "", "b", ""}, " ", {" ", "a", "b"}, {"a", "b"}},
+               {{"", "a"}, "", {"a"}, {"a"}},
+               {{}, "Lead", {"Lead"}, {}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.labels.front());
+    F_StringsT list = makeStrings(c.list);
+    hb_DlgSetLabelsFromList(dlg, 5, &list, c.leading, "");
+    EXPECT_EQ(takeStrings(hb_DlgGetLabels(dlg, 5, "")), c.labels);
+    EXPECT_EQ(itemsOf(list), c.listAfter);
+    hb_StringsFree(&list);
+  }
+  F_ApiClose(dlg, 0);
+}
+
+TEST_F(Toolkit, SelectedLabelNeedsAShownDialogAndASelection) {
+  F_ObjHandleT dlg = F_ApiOpenResource(FO_DialogResource, "Test_Options");
+  hb_DlgSetState(dlg, 5, 1);
+  EXPECT_EQ(takeString(hb_DlgGetSelectedLabel(dlg, 5, "")), "");  // not shown
+  EXPECT_EQ(takeString(hb_DlgGetSelectedLabelAnyKind(dlg, 5, "")), "Beta");
+  F_ApiModelessDialog(9, dlg);
+  EXPECT_EQ(takeString(hb_DlgGetSelectedLabel(dlg, 5, "")), "Beta");
+  EXPECT_EQ(takeString(hb_DlgGetSelectedLabel(dlg, 6, "")), "");  // a text box is no list
+  hb_DlgSetState(dlg, 5, 3);                                      // past the end
+  EXPECT_EQ(takeString(hb_DlgGetSelectedLabel(dlg, 5, "")), "");
+  F_ApiClose(dlg, 0);
+}
+
+TEST_F(Toolkit, ListItemsAreAddedRemovedAndMoved) {
+  F_ObjHandleT dlg = F_ApiOpenResource(FO_DialogResource, "Test_Options");
+  // Adding: first or last and selected; an entry there already is refused with an alert.
+  EXPECT_EQ(hb_DlgAddListItem(dlg, 5, "Delta", 2, 0, 1, ""), 3);
+  EXPECT_EQ(hb_DlgAddListItem(dlg, 5, "Zero", 1, 0, 1, ""), 0);
+  EXPECT_EQ(hb_DlgGetState(dlg, 5), 0);
+  EXPECT_EQ(hb_DlgAddListItem(dlg, 5, "Beta", 2, 0, 1, ""), -1);
+  EXPECT_EQ(hb_DlgAddListItem(dlg, 5, "beta", 2, 0, 1, ""), 5);  // letter case counts
+  EXPECT_EQ(hb_DlgAddListItem(dlg, 6, "x", 2, 0, 1, ""), -1);    // not a list
+  EXPECT_EQ(transcript("alert"), (Items{"type 3 \"This item already exists.\" -> OK (default)"}));
+  EXPECT_EQ(takeStrings(hb_DlgGetLabels(dlg, 5, "")),
+            (Items{"Zero", "Alpha", "Beta", "Gamma", "Delta", "beta"}));
+  // Removing the selected last entry selects the new last one.
+  EXPECT_EQ(hb_DlgRemoveListItem(dlg, 5, -1, ""), 5);
+  EXPECT_EQ(hb_DlgGetState(dlg, 5), 4);
+  EXPECT_EQ(hb_DlgRemoveListItem(dlg, 5, -1, "Alpha"), 1);
+  EXPECT_EQ(hb_DlgRemoveListItem(dlg, 5, 9, ""), -1);
+  EXPECT_EQ(takeStrings(hb_DlgGetLabels(dlg, 5, "")), (Items{"Zero", "Beta", "Gamma", "Delta"}));
+  // Moving the selected (last) entry to another list, both sorted.
+  F_StringsT target = makeStrings({"b", "Y"});
+  hb_DlgSetLabelsAnyKind(dlg, 10, &target);
+  hb_StringsFree(&target);
+  hb_DlgSetState(dlg, 5, 3);
+  hb_DlgMoveSelectedLabel(dlg, 5, 10, 1);
+  EXPECT_EQ(takeStrings(hb_DlgGetLabels(dlg, 5, "")), (Items{"Beta", "Gamma", "Zero"}));
+  EXPECT_EQ(takeStrings(F_ApiGetStrings(dlg, F_ApiDialogItemId(dlg, 10), FP_DlgLabels)),
+            (Items{"b", "Delta", "Y"}));
+  EXPECT_EQ(hb_DlgGetState(dlg, 5), 2);
+  F_ApiClose(dlg, 0);
+}
+
+TEST_F(Toolkit, StatesOfBoxesAndMoveButtons) {
+  F_ObjHandleT dlg = F_ApiOpenResource(FO_DialogResource, "Test_Options");
+  struct TriCase {
+    int state, value;
+  } tri[] = {{0, 3}, {2, 2}, {1, 1}};
+  for (const TriCase &c : tri) {
+    SCOPED_TRACE(c.state);
+    hb_DlgSetTriState(dlg, 9, c.value);
+    EXPECT_EQ(hb_DlgGetState(dlg, 9), c.state);
+    EXPECT_EQ(hb_DlgGetTriState(dlg, 9), c.value);
+  }
+  hb_DlgSetTriState(dlg, 9, 4);
+  EXPECT_EQ(hb_DlgGetState(dlg, 9), 2);
+  EXPECT_EQ(hb_DlgGetTriState(dlg, -1), 0);
+  EXPECT_EQ(hb_DlgGetState(0, 9), -1);
+  EXPECT_EQ(hb_DlgGetItemState(dlg, 40), -1);
+  // Buttons 0 (up) and 1 (down) for the three entries of list 5.
+  struct MoveCase {
+    int selected;
+    int up, down;
+  } moves[] = {{0, 0, 1}, {1, 1, 1}, {2, 1, 0}, {-1, 0, 0}};
+  for (const MoveCase &c : moves) {
+    SCOPED_TRACE(c.selected);
+    hb_DlgSetState(dlg, 5, c.selected);
+    hb_DlgUpdateMoveButtons(dlg, 5, 0, 1);
+    EXPECT_EQ(hb_DlgIsSensitive(dlg, 0), c.up);
+    EXPECT_EQ(hb_DlgIsSensitive(dlg, 1), c.down);
+  }
+  F_ApiClose(dlg, 0);
+}
+
+// Edit one entry of any dialog's list; and three-state boxes' labels written
+// back for hosts after release 8.
+TEST_F(Toolkit, EntriesOfAnyListAreEditedAndLabelsRefreshed) {
+  F_ObjHandleT dlg = F_ApiOpenResource(FO_DialogResource, "Test_Options");
+  answerDropDown("Omega");
+  EXPECT_EQ(hb_DlgEditListItem(dlg, 5, -1, "Beta", 0, 1, 1, ""), 1);
+  answerDropDown("Gamma");  // another entry: refused, with the alert
+  EXPECT_EQ(hb_DlgEditListItem(dlg, 5, 0, "", 0, 1, 1, ""), -1);
+  answerDropDown("Alpha");  // its own text
+  EXPECT_EQ(hb_DlgEditListItem(dlg, 5, 0, "", 0, 1, 1, ""), -1);
+  EXPECT_EQ(takeStrings(hb_DlgGetLabels(dlg, 5, "")), (Items{"Alpha", "Omega", "Gamma"}));
+  EXPECT_EQ(transcript("alert"), (Items{"type 3 \"This item already exists.\" -> OK (default)"}));
+  fdk::host::setHostVersion(8, 0);
+  EXPECT_EQ(hb_DlgRefreshLabels(dlg), 8);
+  fdk::host::setHostVersion(17, 0);
+  EXPECT_EQ(hb_DlgRefreshLabels(dlg), 12);
+  F_ApiClose(dlg, 0);
+}
+
+// ---------------------------------------------------------------- the drop-down dialog
+
+// Each way of closing the dialog, after an earlier dialog was confirmed: only
+// OK gives 1, whatever the earlier one gave.
+TEST_F(Toolkit, DropDownGivesTheTypedOrChosenTextAndOnlyOkConfirms) {
+  struct Case {
+    const char *name;
+    std::vector<Action> actions;
+    IntT result;
+    const char *text;
+  } cases[] = {
+      {"typed", {action(Action::Type, 2, 0, "Chapter"), action(Action::Click, 4)}, 1, "Chapter"},
+      {"chosen", {action(Action::Select, 3, 2), action(Action::Click, 4)}, 1, "Beta"},
+      {"blank chosen",
+       {action(Action::Type, 2, 0, "x"), action(Action::Select, 3, 0), action(Action::Click, 4)},
+       1,
+       " "},
+      {"cancel", {action(Action::Type, 2, 0, "typed"), action(Action::Click, 5)}, 0, "typed"},
+      {"close box", {action(Action::Type, 2, 0, "typed"), action(Action::Click, FV_DlgCloseBox)}, 0, "typed"},
+      {"empty", {action(Action::Type, 2, 0, ""), action(Action::Click, 4)}, 1, ""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const Action &a : c.actions) act(kDropDown, a);
+    hb_gDialogResult = 1;
+    F_StringsT suggestions = makeStrings({"Alpha", "", "Beta", ""});
+    EXPECT_EQ(hb_DropDownDialog(HB_DLG_DROP_DOWN, "Tag", "Element tag?", "Para", &suggestions, 1, "", 0),
+              c.result);
+    EXPECT_EQ(takeString(hb_DlgGetEnteredText(0)), c.text);
+    EXPECT_EQ(itemsOf(suggestions), (Items{"Alpha", "Beta"}));
+    hb_StringsFree(&suggestions);
+  }
+  EXPECT_TRUE(fdk::host::takeErrors().empty());
+  EXPECT_EQ(hb_gDropDownDlg, 0u);
+}
+
+TEST_F(Toolkit, DropDownSizesAndTheTemplatesText) {
+  // "*" keeps the resource's title, prompt and text; size 3 is the wide dialog.
+  click("hb_Dialog_DDown_WIDE", 4);
+  EXPECT_EQ(hb_DropDownDialog(HB_DLG_DROP_DOWN, "*", "*", "*", nullptr, HB_DLG_SIZE_WIDE, "", 0), 1);
+  EXPECT_EQ(takeString(hb_DlgGetEnteredText(0)), "");
+  EXPECT_EQ(transcript("dialog-open"), (Items{"hb_Dialog_DDown_WIDE as 1222 modal"}));
+  // Size 4 has no resource: the user hears so, and the entered text stays.
+  hb_StrSet(&hb_gEnteredText, "kept");
+  hb_gDialogResult = 1;
+  EXPECT_EQ(hb_DropDownDialog(HB_DLG_DROP_DOWN, "T", "P", "x", nullptr, HB_DLG_SIZE_REALLY_WIDE, "", 0), 0);
+  EXPECT_EQ(takeString(hb_DlgGetEnteredText(0)), "kept");
+  EXPECT_EQ(transcript("alert"), (Items{"type 3 \"Dialog box error.\" -> OK (default)"}));
+  EXPECT_EQ(transcript("resource-missing"), (Items{"hb_Dialog_DDown_REALLY_WIDE"}));
+}
+
+// ---------------------------------------------------------------- the list editor
+
+TEST_F(Toolkit, ListEditorAddsEditsDeletesAndMovesAndHandsTheListBack) {
+  hb_gResultList = makeStrings({"an earlier list"});  // released when OK replaces it
+  click(kListEditor, HB_LISTED_ADD);
+  answerDropDown("List");
+  click(kListEditor, HB_LISTED_ADD);
+  answerDropDown("Para");  // there already: refused
+  click(kListEditor, HB_LISTED_ADD);
+  answerDropDown("para");  // letter case counts
+  click(kListEditor, HB_LISTED_UP);
+  click(kListEditor, HB_LISTED_EDIT);
+  answerDropDown("Item");
+  click(kListEditor, HB_LISTED_ADD);
+  closeBox(kDropDown);  // the drop-down's close box adds nothing
+  doubleClick(kListEditor, HB_LISTED_LIST, 0);
+  answerDropDown("Title");  // its own text: nothing changes
+  click(kListEditor, HB_LISTED_DELETE);
+  click(kListEditor, HB_LISTED_DOWN);
+  click(kListEditor, HB_LISTED_OK);
+  F_StringsT list = makeStrings({"Title", "Para", "Note"});
+  EXPECT_EQ(hb_StringListEditorDialog(HB_DLG_LIST_EDITOR, "Edit Elements", &list, -1, 1, 0, ""), 1);
+  EXPECT_EQ(itemsOf(hb_gResultList), (Items{"Note", "Para", "Item", "List"}));
+  EXPECT_EQ(itemsOf(hb_gListEditorItems), itemsOf(hb_gResultList));
+  EXPECT_EQ(hb_gDialogConfirmed, 1);
+  EXPECT_EQ(itemsOf(list), (Items{"Title", "Para", "Note"}));  // the caller's list stays
+  EXPECT_EQ(transcript("alert"), (Items{"type 3 \"This item already exists.\" -> OK (default)"}));
+  EXPECT_TRUE(fdk::host::takeErrors().empty());
+  EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
+  hb_StringsFree(&list);
+}
+
+TEST_F(Toolkit, ListEditorCancelAndCloseBoxHandNothingBack) {
+  for (int closer : {static_cast<int>(HB_LISTED_CANCEL), FV_DlgCloseBox}) {
+    SCOPED_TRACE(closer);
+    hb_gResultList = makeStrings({"kept"});
+    hb_gDialogConfirmed = 1;
+    click(kListEditor, HB_LISTED_ADD);
+    answerDropDown("New");  // a confirmed drop-down inside
+    click(kListEditor, closer);
+    F_StringsT list = makeStrings({"One"});
+    EXPECT_EQ(hb_StringListEditorDialog(HB_DLG_LIST_EDITOR, "Edit", &list, 0, 1, 0, ""), 0);
+    EXPECT_EQ(hb_gDialogConfirmed, 0);
+    EXPECT_EQ(itemsOf(hb_gResultList), (Items{"kept"}));
+    hb_StringsFree(&list);
+    hb_StringsFree(&hb_gResultList);
+  }
+}
+
+TEST_F(Toolkit, ListEditorWithoutEntriesOffersOnlyAdd) {
+  click(kListEditor, HB_LISTED_DELETE);  // the only entry
+  click(kListEditor, HB_LISTED_EDIT);    // refused: nothing is selected
+  click(kListEditor, HB_LISTED_UP);      // refused: nothing to move
+  click(kListEditor, HB_LISTED_OK);
+  F_StringsT list = makeStrings({"One"});
+  EXPECT_EQ(hb_StringListEditorDialog(HB_DLG_LIST_EDITOR, "Edit", &list, 0, 1, 0, ""), 1);
+  EXPECT_EQ(itemsOf(hb_gResultList), Items{});
+  auto errors = fdk::host::takeErrors();
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("item 4 click"), std::string::npos);
+  EXPECT_NE(errors[1].find("item 6 click"), std::string::npos);
+  hb_StringsFree(&list);
+}
+
+// The element lists of General Settings (dialog 3) and of the autoinsertion
+// settings (dialog 7) are edited through the routing: settings dialog, list
+// editor, drop-down.
+TEST_F(Toolkit, EditButtonsOfSettingsDialogsEditTheirListsInTheListEditor) {
+  struct Case {
+    IntT number;
+    F_ObjHandleT *held;
+    int list, button;
+    bool confirm;
+    Items labels;
+  } cases[] = {{BK_DLG_GENERAL_SETTINGS, &gGeneralSettingsDlg, 13, 14, true, {"Para", "Title", "Section"}},
+               {BK_DLG_AUTOINSERT_SETTINGS, &gAutoInsertDlg, 4, 5, true, {"Para", "Title", "Section"}},
+               {BK_DLG_GENERAL_SETTINGS, &gGeneralSettingsDlg, 13, 14, false, {"Para", "Title"}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.number) + (c.confirm ? " OK" : " close box"));
+    click("Test_ElementLists", c.button);
+    click(kListEditor, HB_LISTED_ADD);
+    answerDropDown("Section");
+    c.confirm ? click(kListEditor, HB_LISTED_OK) : closeBox(kListEditor);
+    click("Test_ElementLists", 6);
+    F_ObjHandleT dlg = F_ApiOpenResource(FO_DialogResource, "Test_ElementLists");
+    *c.held = dlg;
+    F_ApiModalDialog(c.number, dlg);
+    *c.held = 0;
+    EXPECT_EQ(takeStrings(hb_DlgGetLabels(dlg, c.list, "")), c.labels);
+    EXPECT_EQ(hb_gResultList.val, nullptr);  // taken and released
+    F_ApiClose(dlg, 0);
+  }
+  EXPECT_TRUE(fdk::host::takeErrors().empty());
+  EXPECT_EQ(transcript("dialog-open")[1], "hb_DialogStringsListEditor as 1223 modal");
+}
+
+// ---------------------------------------------------------------- the status dialog
+
+TEST_F(Toolkit, StatusLinesAreCutAtTheEndAndKeptBetweenUpdates) {
+  const std::string sixty(60, 's'), sixtyOne = "1" + sixty;
+  const std::string wide = "\xC3\xA9" + std::string(59, 'b');  // 61 bytes, the cut falls inside the first
+  EXPECT_EQ(hb_StatusDialogOpen(HB_DLG_STATUS, "Saving", 0, ""), FE_Success);
+  hb_StatusDialogSetLines(sixty.c_str(), sixtyOne.c_str(), wide.c_str(), "four");
+  EXPECT_STREQ(hb_gStatusLines[0], sixty.c_str());
+  EXPECT_EQ(hb_gStatusLines[1], "..." + sixty);
+  EXPECT_EQ(hb_gStatusLines[2], "..." + std::string(59, 'b'));
+  hb_StatusDialogSetLines("*", "*", "*", "done");
+  EXPECT_EQ(hb_gStatusLines[1], "..." + sixty);
+  // Reused, the dialog stays and only takes the title; without reuse a new one
+  // opens and shows the remembered lines at the next update.
+  F_ObjHandleT first = hb_gStatusDlg;
+  EXPECT_EQ(hb_StatusDialogOpen(HB_DLG_STATUS, "Checking", 1, ""), FE_Success);
+  EXPECT_EQ(hb_gStatusDlg, first);
+  EXPECT_EQ(hb_StatusDialogOpen(HB_DLG_STATUS, "Again", 0, ""), FE_Success);
+  EXPECT_NE(hb_gStatusDlg, first);
+  hb_StatusDialogSetLines("*", "*", "*", "*");
+  EXPECT_EQ(transcript("dialog-open"),
+            (Items{"hb_Dialog_Status as 1224 modeless", "hb_Dialog_Status as 1224 modeless"}));
+  EXPECT_EQ(transcript("dialog-label"), (Items{
+                                            "hb_Dialog_Status item 1 \"" + sixty + "\"",
+                                            "hb_Dialog_Status item 2 \"..." + sixty + "\"",
+                                            "hb_Dialog_Status item 3 \"..." + std::string(59, 'b') + "\"",
+                                            "hb_Dialog_Status item 4 \"four\"",
+                                            "hb_Dialog_Status item 4 \"done\"",
+                                            "hb_Dialog_Status title \"Checking\"",
+                                            "hb_Dialog_Status item 1 \"" + sixty + "\"",
+                                            "hb_Dialog_Status item 2 \"..." + sixty + "\"",
+                                            "hb_Dialog_Status item 3 \"..." + std::string(59, 'b') + "\"",
+                                            "hb_Dialog_Status item 4 \"done\"",
+                                        }));
+  hb_StatusDialogClose();
+  EXPECT_EQ(hb_gStatusDlg, 0u);
+  hb_StatusDialogSetLines("after", "*", "*", "*");  // no dialog: nothing
+  EXPECT_EQ(hb_gStatusLines[0], sixty);
+}
+
+// A run of ten steps that polls for Esc before each step, with an abort a
+// failure set before it started.
+TEST_F(Toolkit, EscAtTheNthPollAsksAndOnlyYesStopsTheRun) {
+  struct Case {
+    const char *name;
+    int escAt;  // 0: never pressed
+    fdk::host::AlertButton answer;
+    int steps;
+    IntT error;
+  } cases[] = {{"yes", 3, fdk::host::AlertButton::Yes, 2, hb_ERR_CANCELLED},
+               {"no", 3, fdk::host::AlertButton::No, 10, hb_ERR_NONE},
+               {"never", 0, fdk::host::AlertButton::Yes, 10, hb_ERR_NONE}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fdk::host::transcript().clear();
+    hb_gAbort = 1;
+    hb_gError = hb_ERR_NONE;
+    if (c.escAt) {
+      fdk::host::pressEscAtPoll(c.escAt);
+      fdk::host::answerAlert(c.answer);
+    }
+    int steps = 0;
+    while (steps < 10 && !hb_UserCancelled("")) ++steps;
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(hb_gError, c.error);
+    EXPECT_EQ(hb_gAbort, 1);  // Yes sets it; No leaves the earlier abort
+    EXPECT_EQ(transcript("alert").size(), c.escAt ? 1u : 0u);
+    EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
+  }
+  hb_gAbort = 0;
+  fdk::host::pressEsc();
+  fdk::host::answerAlert(fdk::host::AlertButton::Yes);
+  EXPECT_EQ(hb_UserCancelled("Stop the book?"), 1);
+  EXPECT_EQ(hb_gAbort, 1);
+  EXPECT_EQ(transcript("alert"), (Items{"type 4 \"Stop the book?\" -> Yes"}));
+}
+
+// ---------------------------------------------------------------- routing
+
+TEST_F(Toolkit, RoutingKeepsDialogsUpWhereTheirRowsSay) {
+  struct Case {
+    IntT dialog, item, answer;
+  } cases[] = {
+      {HB_DLG_DROP_DOWN, HB_DDOWN_OK, 0},
+      {HB_DLG_DROP_DOWN, FV_DlgCloseBox, 0},
+      {HB_DLG_LIST_EDITOR, HB_LISTED_ADD, FR_DialogStayUp},
+      {HB_DLG_LIST_EDITOR, HB_LISTED_LIST, FR_DialogStayUp},
+      {HB_DLG_LIST_EDITOR, HB_LISTED_DOWN, FR_DialogStayUp},
+      {HB_DLG_LIST_EDITOR, HB_LISTED_OK, 0},
+      {HB_DLG_LIST_EDITOR, FV_DlgCloseBox, 0},
+      {BK_DLG_ATTRIBUTE_SETTINGS, 11, FR_DialogStayUp},
+      {BK_DLG_ATTRIBUTE_SETTINGS, 37, 0},
+      {BK_DLG_GENERAL_SETTINGS, 14, FR_DialogStayUp},
+      {BK_DLG_GENERAL_SETTINGS, 30, 0},
+      {BK_DLG_PROCESS_BOOK, 21, FR_DialogStayUp},
+      {BK_DLG_AUTOINSERT_SETTINGS, 5, FR_DialogStayUp},
+      {BK_DLG_MODELESS_EDITOR, 4, 0},
+      {BK_DLG_MODELESS_OPTIONS, 11, FR_DialogStayUp},
+      {BK_DLG_TEST_HELP, 4, FR_DialogStayUp},
+      {BK_DLG_TEST_HELP, 5, 0},
+      {HB_DLG_STATUS, 1, 0},
+      {99, 1, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.dialog) + " item " + std::to_string(c.item));
+    EXPECT_EQ(fdk::host::dialogEvent(c.dialog, c.item, 0), c.answer);
+  }
+  // The close box counts as Cancel.
+  struct Flag {
+    IntT dialog, item;
+    IntT *flag;
+    IntT after;
+  } flags[] = {{HB_DLG_DROP_DOWN, FV_DlgCloseBox, &hb_gDialogResult, 0},
+               {HB_DLG_LIST_EDITOR, FV_DlgCloseBox, &hb_gDialogConfirmed, 0},
+               {BK_DLG_PROCESS_BOOK, FV_DlgCloseBox, &hb_gDialogConfirmed, 0},
+               {BK_DLG_EDITOR, FV_DlgCloseBox, &hb_gDialogConfirmed, 0},
+               {BK_DLG_PROCESS_BOOK, 46, &hb_gDialogConfirmed, 1},
+               {BK_DLG_DELETE_ATTRIBUTE, 6, &hb_gDialogConfirmed, 1}};
+  for (const Flag &f : flags) {
+    SCOPED_TRACE(std::to_string(f.dialog) + " item " + std::to_string(f.item));
+    *f.flag = 1 - f.after;
+    fdk::host::dialogEvent(f.dialog, f.item, 0);
+    EXPECT_EQ(*f.flag, f.after);
+  }
+}
+
+TEST_F(Toolkit, ModelessEditorsCloseBoxRemembersWhereItWas) {
+  F_ObjHandleT dlg = F_ApiOpenResource(FO_DialogResource, "Test_Options");
+  F_ApiSetInt(0, dlg, FP_WindowX, 420);
+  F_ApiSetInt(0, dlg, FP_WindowY, 37);
+  gModelessEditorDlg = dlg;
+  F_ApiModelessDialog(BK_DLG_MODELESS_EDITOR, dlg);
+  act("Test_Options", action(Action::Click, 0));  // any other item: no position taken
+  EXPECT_EQ(gModelessX, 0);
+  closeBox("Test_Options");
+  EXPECT_EQ(gModelessX, 420);
+  EXPECT_EQ(gModelessY, 37);
+  EXPECT_EQ(gModelessEditorDlg, 0u);
+  F_ApiClose(dlg, 0);
+  gModelessX = gModelessY = 0;
+}
+
+}  // namespace
