@@ -437,6 +437,7 @@ class Compiler {
       test = test.substr(1, test.size() - 2);  // a quoted path: the quotes go, the separators become Windows'
       for (char &c : test)
         if (c == '/') c = '\\';
+      if (test.empty()) return hb_XPATH_ERR_MISSING_NODE_TEST;  // fmfile::'' names no file
     }
     hb_StrSet(&at(current_).nodeTest, test.c_str());
     return 0;

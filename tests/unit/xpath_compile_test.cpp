@@ -257,6 +257,7 @@ TEST_F(XPathCompile, EveryReachableErrorWithItsColumn) {
       {"//", hb_XPATH_ERR_MISSING_NODE_TEST, 2},
       {"x[b/@]", hb_XPATH_ERR_MISSING_NODE_TEST, 5},
       {"[1]", hb_XPATH_ERR_MISSING_NODE_TEST, 0},
+      {"fmfile::''/x", hb_XPATH_ERR_MISSING_NODE_TEST, 8},
       {"x[a and [b]]", hb_XPATH_ERR_MISSING_NODE_TEST, 8},
       {"x[a and ]", hb_XPATH_ERR_MISSING_LOGICAL_TEST_SECOND_TERM, 8},
       {"x[a or or b]", hb_XPATH_ERR_MISSING_LOGICAL_TEST_SECOND_TERM, 7},
