@@ -39,6 +39,7 @@ void prepare(int measured) {
     if (i != measured) hb_XPathCompile(kExpressions[i], 0);
 }
 
+// Measure a first compilation: the tree is given back after each round.
 void BM_CompileCold(benchmark::State &state) {
   const int i = static_cast<int>(state.range(0));
   prepare(i);
@@ -55,6 +56,7 @@ void BM_CompileCold(benchmark::State &state) {
 }
 BENCHMARK(BM_CompileCold)->DenseRange(0, kCount - 1);
 
+// Measure a compilation the cache answers.
 void BM_CompileCached(benchmark::State &state) {
   const int i = static_cast<int>(state.range(0));
   prepare(i);

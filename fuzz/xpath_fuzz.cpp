@@ -22,6 +22,7 @@ namespace {
 // long texts are explored too.
 constexpr IntT kMaxLength = 4096;
 
+// Return the node at an index.
 const hb_XPathNodeT &at(IntT i) { return hb_gXPathNodes[i]; }
 
 // Check the links and the shape of every node of a compiled tree.

@@ -29,6 +29,8 @@ constexpr const char *kEndlessLoop =
     "An endless loop appears to have formed in the XPath parser. This is a critical error. Please report "
     "this incident to Harbrook.";
 
+/* Tell the kinds of token apart: an error code, an axis, a comparison, "and "
+ * or "or ", a function with arguments, and a node test. */
 bool isError(IntT token) { return token >= hb_XPATH_ERR_FIRST; }
 bool isAxis(IntT token) { return token >= hb_XPATH_TOK_SELF && token <= hb_XPATH_TOK_FLOW_REF; }
 bool isOperator(IntT token) { return token >= hb_XPATH_TOK_EQ && token <= hb_XPATH_TOK_LE; }
@@ -38,12 +40,13 @@ bool isNodeTest(IntT token) {
   return token == hb_XPATH_TOK_NAME || token == hb_XPATH_TOK_STAR || token == hb_XPATH_TOK_PARENT_STEP ||
          token == hb_XPATH_TOK_SELF_STEP || token == hb_XPATH_TOK_NODE || token == hb_XPATH_TOK_TEXT;
 }
-/* A token after which a path still lacks its node test. */
+/* Return whether a path still lacks its node test after this token. */
 bool wantsNodeTest(IntT token) {
   return isAxis(token) || token == hb_XPATH_TOK_SLASH || token == hb_XPATH_TOK_DOUBLE_SLASH ||
          token == hb_XPATH_TOK_AT || token == hb_XPATH_TOK_START;
 }
 
+/* Return whether the token is one of those listed. */
 template <class... T>
 bool isIn(IntT token, T... tokens) {
   return ((token == tokens) || ...);
@@ -189,7 +192,7 @@ IntT fixedLength(IntT token) {
   }
 }
 
-/* The node type of a function token. */
+/* Return the node type of a function token. */
 IntT functionType(IntT token) {
   switch (token) {
     case hb_XPATH_TOK_POSITION:
@@ -209,12 +212,13 @@ IntT functionType(IntT token) {
   }
 }
 
+/* Return whether a node type is a function that takes arguments. */
 bool isFunctionNode(IntT type) {
   return (type >= hb_XPATH_FN_CONTAINS && type <= hb_XPATH_FN_STARTS_WITH_CI) || type == hb_XPATH_FN_NOT;
 }
 
-/* Field access by index: the table may move whenever a node is added, so no
- * reference to a node is kept across an addition. */
+/* Return the node at an index. The table may move whenever a node is added,
+ * so no reference to a node is kept across an addition. */
 hb_XPathNodeT &at(IntT index) { return hb_gXPathNodes[index]; }
 
 /*
@@ -228,7 +232,7 @@ class Compiler {
     text_[0] = straightened;
   }
 
-  /* Compile; returns the sequence number, an error code or 0 (pass limit). */
+  /* Compile; return the sequence number, an error code or 0 (pass limit). */
   IntT run() {
     IntT error = start();
     for (IntT passes = 0; !error && (pos_[0] < text_[0].size() || depth_ > 0);) {
@@ -350,7 +354,7 @@ class Compiler {
     return full_ ? raise(hb_XPATH_ERR_NODE_TABLE_FULL, column_) : 0;
   }
 
-  /* Build what the token stands for at the current node. */
+  /* Build what the token stands for at the current node; return 0 or an error code. */
   IntT build(IntT token, ConStringT name) {
     if (isAxis(token) || isIn(token, hb_XPATH_TOK_PARENT_STEP, hb_XPATH_TOK_SELF_STEP, hb_XPATH_TOK_SLASH,
                               hb_XPATH_TOK_DOUBLE_SLASH, hb_XPATH_TOK_AT))
@@ -381,7 +385,7 @@ class Compiler {
     }
   }
 
-  /* A step token: a new step (or the empty one in hand) gets its axis. */
+  /* Give a new step (or the empty one in hand) the axis of a step token. */
   IntT buildStep(IntT token) {
     IntT step = current_;
     if (at(step).type != hb_XPATH_NODE_HANDLER) {
@@ -419,7 +423,7 @@ class Compiler {
     return 0;
   }
 
-  /* A node test: the current step's (or a new child step's) test. */
+  /* Store a node test on the current step, or on a new path's first step. */
   IntT buildNodeTest(IntT token, ConStringT name) {
     std::string test = token == hb_XPATH_TOK_STAR   ? "*"
                        : token == hb_XPATH_TOK_NODE ? "node()"
@@ -443,7 +447,7 @@ class Compiler {
     return 0;
   }
 
-  /* "[": a PREDICATE on the current step; its body becomes the next level. */
+  /* Open a predicate ("[") on the current step; its body becomes the next level. */
   IntT buildPredicate() {
     IntT step = current_;
     // A predicate tests the candidates of a step: without a node test there is
@@ -473,7 +477,7 @@ class Compiler {
     return 0;
   }
 
-  /* "and " or "or ": a further PREDICATE on the step whose bracket is open. */
+  /* Add a further test ("and " or "or ") to the step whose bracket is open. */
   IntT buildLogic(IntT token) {
     if (depth_ == 0) return hb_XPATH_ERR_MISPLACED_LOGICAL_OPERATOR;
     if (isLogic(previous_)) return hb_XPATH_ERR_MISSING_LOGICAL_TEST_SECOND_TERM;
@@ -486,9 +490,9 @@ class Compiler {
     return 0;
   }
 
-  /* The nearest TERM among the current node and its ancestors that belongs to
-   * this level (below the step whose bracket is open); 0 when none. A ")" or
-   * "," never reaches a function opened outside the brackets it stands in. */
+  /* Return the nearest TERM among the current node and its ancestors that
+   * belongs to this level (below the step whose bracket is open); 0 when none. A
+   * ")" or "," never reaches a function opened outside the brackets it stands in. */
   IntT nearestTerm() const {
     IntT bound = levelStep_[depth_];
     for (IntT i = current_; i > 0 && i != bound; i = at(i).parent)
@@ -496,7 +500,7 @@ class Compiler {
     return 0;
   }
 
-  /* ")": the function of the argument in hand becomes current. */
+  /* Close the function of the argument in hand (")"): it becomes current. */
   IntT buildRightParen() {
     IntT term = nearestTerm();
     if (!term) return hb_XPATH_ERR_MISPLACED_RIGHT_PAREN;
@@ -504,7 +508,7 @@ class Compiler {
     return 0;
   }
 
-  /* ",": a second argument of the function in hand. */
+  /* Start the second argument (",") of the function in hand. */
   IntT buildComma() {
     IntT term = nearestTerm();
     if (!term) return hb_XPATH_ERR_MISPLACED_COMMA;
@@ -516,7 +520,7 @@ class Compiler {
     return 0;
   }
 
-  /* A literal, an integer or a parameter value: an operand of the current test. */
+  /* Add a literal, an integer or a parameter value as an operand of the current test. */
   IntT buildLiteral(IntT token, ConStringT text) {
     IntT holder = at(current_).type;
     if (holder != hb_XPATH_PREDICATE && holder != hb_XPATH_TERM) return hb_XPATH_ERR_MISPLACED_LITERAL;
@@ -528,7 +532,7 @@ class Compiler {
     return 0;
   }
 
-  /* A comparison: the operator of the test in hand. After a step outside any
+  /* Store a comparison as the operator of the test in hand. After a step outside any
    * predicate the comparison applies to each candidate of that step, as a
    * predicate of the step whose first operand is the candidate itself. */
   IntT buildOperator(IntT token) {
@@ -558,7 +562,7 @@ class Compiler {
     return 0;
   }
 
-  /* position(), last() or a function opener: an operand of the current test. */
+  /* Add position(), last() or a function with its first argument as an operand. */
   IntT buildFunction(IntT token) {
     IntT holder = at(current_).type;
     if (holder != hb_XPATH_PREDICATE && holder != hb_XPATH_TERM) return hb_XPATH_ERR_MISPLACED_FUNCTION;

@@ -40,7 +40,7 @@ constexpr const char *kAxisNames[] = {"root",
                                       "master page flow",
                                       "reference page flow"};
 
-/* The type line's name of a function node, or nullptr for another type. */
+/* Return the type line's name of a function node, or nullptr for another type. */
 const char *functionName(IntT type) {
   switch (type) {
     case hb_XPATH_FN_CONTAINS:
@@ -62,7 +62,7 @@ const char *functionName(IntT type) {
   }
 }
 
-/* The operator line's text of a PREDICATE's operator ("=" when none). */
+/* Return the operator line's text of a PREDICATE's operator ("=" when none). */
 const char *operatorText(IntT op) {
   switch (op) {
     case hb_XPATH_TOK_NE:

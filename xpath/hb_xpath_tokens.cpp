@@ -121,9 +121,10 @@ IntT firstPrefix(std::string_view text, const Prefix (&list)[N], bool anyCase) {
   return 0;
 }
 
+/* Return whether the character is one of the set (never NUL). */
 bool isOneOf(char c, const char *set) { return c != '\0' && std::strchr(set, c) != nullptr; }
 
-/* "and " and "or " are words, not names, only after these tokens. */
+/* Return whether "and" and "or" are names after this token (else words). */
 bool logicReadAsName(IntT previous) {
   return (previous >= hb_XPATH_TOK_SELF && previous <= hb_XPATH_TOK_ATTRIBUTE) ||
          (previous >= hb_XPATH_TOK_FLOW_ANY && previous <= hb_XPATH_TOK_FLOW_REF) ||
@@ -132,7 +133,8 @@ bool logicReadAsName(IntT previous) {
          previous == hb_XPATH_TOK_AT || previous == hb_XPATH_TOK_CONTAINS || previous == hb_XPATH_TOK_NOT;
 }
 
-/* Where a value is expected, a "$" name is a parameter's value, not a step. */
+/* Return whether a value is expected after this token: a "$" name there is a
+ * parameter's value, not a step. */
 bool expectsValue(IntT previous) {
   return previous == hb_XPATH_TOK_COMMA || previous == hb_XPATH_TOK_AND || previous == hb_XPATH_TOK_OR ||
          previous == hb_XPATH_TOK_LEFT_BRACKET ||
