@@ -59,6 +59,7 @@ void checkTree(IntT sequence) {
         shaped = count == 0;
         break;
       case hb_XPATH_FN_NOT:
+      case hb_XPATH_TERM:
         shaped = count == 1;
         break;
       case hb_XPATH_FN_CONTAINS:
@@ -66,9 +67,6 @@ void checkTree(IntT sequence) {
       case hb_XPATH_FN_STARTS_WITH:
       case hb_XPATH_FN_STARTS_WITH_CI:
         shaped = count == 1 || count == 2;
-        break;
-      case hb_XPATH_TERM:
-        shaped = count <= 1;
         break;
       default:
         shaped = false;

@@ -434,6 +434,9 @@ class Compiler {
       if (!step) return 0;
       current_ = step;
     }
+    // node() and text() may be followed by anything, but a second node test
+    // would silently replace the first.
+    if (!hb_StrIsEmpty(at(current_).nodeTest)) return hb_XPATH_ERR_BAD_ARG_AFTER_NODE_NAME;
     IntT axis = at(current_).axis;
     if (axis == hb_XPATH_AXIS_FMPROP && hb_XPathFmPropCode(test.c_str()) < 0)
       return hb_XPATH_ERR_UNKNOWN_FM_PROP;
@@ -504,6 +507,7 @@ class Compiler {
   IntT buildRightParen() {
     IntT term = nearestTerm();
     if (!term) return hb_XPATH_ERR_MISPLACED_RIGHT_PAREN;
+    if (!at(term).firstChild) return hb_XPATH_ERR_MISSING_LOGICAL_TEST_SECOND_TERM;  // an empty argument
     current_ = at(term).parent;
     return 0;
   }
@@ -515,6 +519,7 @@ class Compiler {
     IntT function = at(term).parent;
     if (at(function).type == hb_XPATH_FN_NOT) return hb_XPATH_ERR_NOT_FUNC_HAS_MULTIPLE_ARGS;
     if (at(function).firstChild != term) return hb_XPATH_ERR_FUNCTION_MORE_THAN_TWO_ARGS;
+    if (!at(term).firstChild) return hb_XPATH_ERR_MISSING_LOGICAL_TEST_SECOND_TERM;  // an empty argument
     IntT second = add(function, hb_XPATH_TERM);
     if (second) current_ = second;
     return 0;

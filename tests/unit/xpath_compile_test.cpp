@@ -263,6 +263,9 @@ TEST_F(XPathCompile, EveryReachableErrorWithItsColumn) {
       {"x[a or or b]", hb_XPATH_ERR_MISSING_LOGICAL_TEST_SECOND_TERM, 7},
       {"x[a = ]", hb_XPATH_ERR_MISSING_LOGICAL_TEST_SECOND_TERM, 6},
       {"x = ", hb_XPATH_ERR_MISSING_LOGICAL_TEST_SECOND_TERM, 4},
+      {"a[contains(b, )]", hb_XPATH_ERR_MISSING_LOGICAL_TEST_SECOND_TERM, 14},  // an empty argument
+      {"a[contains( , 'x')]", hb_XPATH_ERR_MISSING_LOGICAL_TEST_SECOND_TERM, 12},
+      {"a[not( )]", hb_XPATH_ERR_MISSING_LOGICAL_TEST_SECOND_TERM, 7},
       {tooLong, hb_XPATH_ERR_TOO_DAMNED_LONG, 255},
       {tooLong + "\\", hb_XPATH_ERR_TOO_DAMNED_LONG, 256},  // length is checked first
       {"/", hb_XPATH_ERR_SINGLE_SLASH_EXPRESSION, 0},
@@ -270,6 +273,8 @@ TEST_F(XPathCompile, EveryReachableErrorWithItsColumn) {
       {"CHILD::a", hb_XPATH_ERR_UNKNOWN_AXIS, 0},
       {"a b", hb_XPATH_ERR_BAD_ARG_AFTER_NODE_NAME, 2},
       {"a@b", hb_XPATH_ERR_BAD_ARG_AFTER_NODE_NAME, 1},
+      {"node()x", hb_XPATH_ERR_BAD_ARG_AFTER_NODE_NAME, 6},  // a second node test on one step
+      {"a/text()node()", hb_XPATH_ERR_BAD_ARG_AFTER_NODE_NAME, 8},
       {"a[=1]", hb_XPATH_ERR_BAD_ARG_AFTER_PREDICATE_START, 2},
       {"a[contains-ci(and b, 'c')]", hb_XPATH_ERR_BAD_ARG_AFTER_PREDICATE_START, 14},
       {"a[1]b", hb_XPATH_ERR_BAD_ARG_AFTER_PREDICATE_END, 4},
