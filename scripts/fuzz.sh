@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Build the fuzz targets (the fuzz preset: clang's libFuzzer with AddressSanitizer
 # and UndefinedBehaviorSanitizer) and run each of them, all at once:
-#   --short         a short run of each (CTest label fuzz, 15 s each), as CI does
+#   --short         a short run of each (CTest label fuzz, 15 s each, the XPath
+#                   compiler's 60 s), as CI does
 #   --long [SECS]   a long run of each (CTest label fuzz-long, 600 s each unless
 #                   SECS is given), then how many inputs each ran
 # A run fails on any finding; the input that found it is kept in
@@ -24,9 +25,9 @@ command -v clang++ >/dev/null || { echo "fuzz.sh: clang is not installed (script
 
 cmake --preset fuzz "${seconds[@]}" >/dev/null
 cmake --build --preset fuzz
-# Every target at once: four of them, each one process.
+# Every target at once: five of them, each one process.
 status=0
-ctest --preset "$preset" -j4 || status=$?
+ctest --preset "$preset" -j5 || status=$?
 # CTest keeps each run's output, passed or not: after a long run, say what each
 # target did (a short run ends on CTest's own summary, as CI reads it).
 log=build/fuzz/Testing/Temporary/LastTest.log

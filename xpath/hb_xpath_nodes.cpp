@@ -208,6 +208,30 @@ IntT hb_XPathAddSibling(IntT index, IntT type, IntT where) {
 }
 
 /*
+ * Add an unlinked node of `type` (the root of a new tree, such as a SEQUENCE)
+ * at the next free index; returns its index, 0 when the table is full.
+ */
+IntT hb_XPathAddRoot(IntT type) {
+  if (!roomForOne()) return 0;
+  return takeNode(0, type);
+}
+
+/*
+ * Give back every node from `first` on: their texts and lists are released and
+ * they are fresh again, as growth leaves them, so the next node handed out is
+ * `first`. Used to undo a tree that was not completed; the nodes before `first`
+ * must not link to them. Indexes outside the nodes in use change nothing.
+ */
+void hb_XPathDropNodesFrom(IntT first) {
+  if (!isNode(first)) return;
+  for (IntT i = first; i < hb_gXPathNodeCount; ++i) {
+    freeNode(hb_gXPathNodes[i]);
+    initNode(hb_gXPathNodes[i]);
+  }
+  hb_gXPathNodeCount = first;
+}
+
+/*
  * One pre-order step from the node: to its first child (unless the last step
  * went up), else its next sibling, else its parent, recorded in hb_gWalkStep as
  * the element walker records it. 0 for no node.

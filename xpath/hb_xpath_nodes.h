@@ -100,6 +100,8 @@ IntT hb_XPathGrowNodes(IntT n);
 void hb_XPathFreeNodes(void);
 IntT hb_XPathAddChild(IntT parent, IntT type, IntT where);
 IntT hb_XPathAddSibling(IntT node, IntT type, IntT where);
+IntT hb_XPathAddRoot(IntT type);
+void hb_XPathDropNodesFrom(IntT first);
 IntT hb_XPathWalkNext(IntT index);
 hb_XPathSeqT hb_XPathFindCompiled(ConStringT expression);
 IntT hb_XPathCountChildren(IntT index);
