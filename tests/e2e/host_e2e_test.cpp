@@ -270,6 +270,12 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
   EXPECT_TRUE(run.has("close: C:\\Books\\Sample\\sample.book"));  // Close All Files
   EXPECT_EQ(run.out.find("warning:"), std::string::npos);         // every answer was used
   EXPECT_TRUE(run.has("end: ok"));
+  // The title given in General Settings is FrameMaker's at the next start.
+  EXPECT_EQ(run.out.find("title:"), std::string::npos);
+  HostRun next = runHost({"--root", root.string(), deliverable("FM2022"),
+                          std::string(HB_EXAMPLES_DIR) + "/demo-next-start.script"});
+  EXPECT_EQ(next.status, 0) << next.err << next.out;
+  EXPECT_TRUE(next.has("title: HB Bramble Kit Demo")) << next.out;
   fs::remove_all(root);
 }
 
