@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "bk_generalsettings.h"
 #include "bk_main.h"
 #include "bk_messages.h"
 #include "bk_settings.h"
@@ -156,6 +157,9 @@ void captureWindowSettings(const Context &) { CaptureWindowSettings(1); }
 
 /* Bring the next open book to the front. */
 void bookToFront(const Context &) { BringBookToFront(); }
+
+/* Show the General Settings dialog. */
+void generalSettings(const Context &) { GeneralSettingsOpen(); }
 
 /* Show the About box. */
 void about(const Context &) { ShowAbout(); }
@@ -326,7 +330,8 @@ const CommandRow kCommands[] = {
      nullptr, nullptr, OLD_HOST, captureWindowSettings},
     {BK_CMD_BOOK_TO_FRONT, "hbbk_Book_To_Front", "Bring Book To Front", "\\!bb", nullptr, OLD_HOST,
      bookToFront},
-    {BK_CMD_GENERAL_SETTINGS, "hbbk_Edit_Settings", "General Settings...", nullptr, nullptr, ALWAYS, nullptr},
+    {BK_CMD_GENERAL_SETTINGS, "hbbk_Edit_Settings", "General Settings...", nullptr, nullptr, ALWAYS,
+     generalSettings},
     {BK_CMD_EXPAND_ELEMENTS, "hbbk_Expand_Elements", "HB BK - Expand Elements", nullptr, "EXPAND_ELEMENTS",
      ALWAYS, nullptr},
     {BK_CMD_COLLAPSE_ELEMENTS, "hbbk_Collapse_Elements", "HB BK - Collapse Elements", nullptr,

@@ -11,6 +11,7 @@
 
 #include <climits>
 
+#include "bk_generalsettings.h"
 #include "hb_dialogs.h"
 #include "hb_translate.h"
 
@@ -54,10 +55,22 @@ void confirm(F_ObjHandleT, IntT, IntT) { hb_gDialogConfirmed = 1; }
 /* Record that the dialog was not confirmed (Cancel or the close box). */
 void unconfirm(F_ObjHandleT, IntT, IntT) { hb_gDialogConfirmed = 0; }
 
+/* Make General Settings' editor items follow its check box 5. */
+void enableEditorItems(F_ObjHandleT, IntT, IntT) { GeneralSettingsEnableEditorItems(); }
+
 /* Edit the element list (item 13) of the General Settings dialog in the list editor. */
 void editGeneralElements(F_ObjHandleT dialog, IntT, IntT) {
-  hb_DlgEditListLabels(dialog, 13, "Edit Elements", HB_NO_TRANSLATION_TABLE);
+  hb_DlgEditListLabels(dialog, GS_ELEMENTS, "Edit Elements", HB_NO_TRANSLATION_TABLE);
 }
+
+/* Choose General Settings' conversion table. */
+void chooseTable(F_ObjHandleT, IntT, IntT) { GeneralSettingsChooseTable(); }
+
+/* Confirm General Settings. */
+void generalSettingsOk(F_ObjHandleT, IntT, IntT) { GeneralSettingsOK(); }
+
+/* Cancel General Settings (also its close box). */
+void generalSettingsCancel(F_ObjHandleT, IntT, IntT) { GeneralSettingsCancel(); }
 
 /* Edit the element list (item 4) of the autoinsertion settings in the list editor. */
 void editAutoInsertElements(F_ObjHandleT dialog, IntT, IntT) {
@@ -144,12 +157,12 @@ const Route kRoutes[] = {
     {BK_DLG_ATTRIBUTE_SETTINGS, FV_DlgCloseBox, false, nullptr, CLOSES},  // AttrSettingsCancel
 
     // General Settings.
-    {BK_DLG_GENERAL_SETTINGS, 5, false, nullptr, STAYS_UP},  // GeneralSettingsEnableEditorItems
-    {BK_DLG_GENERAL_SETTINGS, 14, false, editGeneralElements, STAYS_UP},
-    {BK_DLG_GENERAL_SETTINGS, 25, false, nullptr, STAYS_UP},            // GeneralSettingsChooseTable
-    {BK_DLG_GENERAL_SETTINGS, 30, false, nullptr, CLOSES},              // GeneralSettingsOK
-    {BK_DLG_GENERAL_SETTINGS, 31, false, nullptr, CLOSES},              // GeneralSettingsCancel
-    {BK_DLG_GENERAL_SETTINGS, FV_DlgCloseBox, false, nullptr, CLOSES},  // GeneralSettingsCancel
+    {BK_DLG_GENERAL_SETTINGS, GS_CUSTOM_EDITOR, false, enableEditorItems, STAYS_UP},
+    {BK_DLG_GENERAL_SETTINGS, GS_EDIT_ELEMENTS, false, editGeneralElements, STAYS_UP},
+    {BK_DLG_GENERAL_SETTINGS, GS_CHOOSE_TABLE, false, chooseTable, STAYS_UP},
+    {BK_DLG_GENERAL_SETTINGS, GS_OK, false, generalSettingsOk, CLOSES},
+    {BK_DLG_GENERAL_SETTINGS, GS_CANCEL, false, generalSettingsCancel, CLOSES},
+    {BK_DLG_GENERAL_SETTINGS, FV_DlgCloseBox, false, generalSettingsCancel, CLOSES},
 
     // Process Book. Moves between the condition lists 19 and 23 are followed by
     // taking both lists into the book's parameters and ProcessBookRefresh.

@@ -166,16 +166,9 @@ void ReadSettingsGroup(IntT withHistories) {
 }
 
 /*
- * Take the values of the open General Settings dialog into memory, before
- * WriteGeneralSettings writes them. The General Settings dialog fills this in;
- * until it exists there is no dialog to take values from, and the values in
- * memory are written as they are.
- */
-void TakeGeneralSettingsFromDialog(void) {}
-
-/*
  * Write the general settings that General Settings edits into the open settings
- * document; with `fromDialog` 1 the values are first taken from the dialog.
+ * document; with `fromDialog` 1 the values are first taken from the dialog
+ * (TakeGeneralSettingsFromDialog, with the dialog).
  * Nothing is saved here: the caller saves and closes the document.
  */
 void WriteGeneralSettings(IntT fromDialog) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Build the project and run the demo: bramble-host starts the FrameMaker 2022
-# deliverable and plays examples/demo.script, printing the transcript.
+# deliverable and plays examples/demo.script, printing the transcript; then
+# FrameMaker starts again on the same files (examples/demo-next-start.script) and
+# shows what the first run changed in General Settings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -17,5 +19,9 @@ cmake --build --preset default --target bramble-host HB_BrambleKit_FM2022
 rm -rf build/default/demo-root
 cp -r examples/root build/default/demo-root
 rm -f "$log"
-exec build/default/bin/bramble-host --root build/default/demo-root \
+build/default/bin/bramble-host --root build/default/demo-root \
   build/default/deliverables/HB_BrambleKit_FM2022.so examples/demo.script
+echo
+echo "# FrameMaker starts again"
+exec build/default/bin/bramble-host --root build/default/demo-root \
+  build/default/deliverables/HB_BrambleKit_FM2022.so examples/demo-next-start.script

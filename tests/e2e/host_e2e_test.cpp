@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -269,6 +270,12 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
   EXPECT_TRUE(run.has("close: C:\\Books\\Sample\\sample.book"));  // Close All Files
   EXPECT_EQ(run.out.find("warning:"), std::string::npos);         // every answer was used
   EXPECT_TRUE(run.has("end: ok"));
+  // The title given in General Settings is FrameMaker's at the next start.
+  EXPECT_EQ(run.out.find("title:"), std::string::npos);
+  HostRun next = runHost({"--root", root.string(), deliverable("FM2022"),
+                          std::string(HB_EXAMPLES_DIR) + "/demo-next-start.script"});
+  EXPECT_EQ(next.status, 0) << next.err << next.out;
+  EXPECT_TRUE(next.has("title: HB Bramble Kit Demo")) << next.out;
   fs::remove_all(root);
 }
 
@@ -414,6 +421,120 @@ TEST(Host, ScriptsOpenAndSaveNothingOutsideTheRoot) {
     EXPECT_EQ(readFile(sandbox / "outside" / "secret.fm"), secret);
   }
   fs::remove_all(sandbox);
+}
+
+// A root whose plug-in folder holds the delivered settings document with some
+// settings of the test's own; the first start copies it into the user's folder.
+struct SettingsRoot {
+  fs::path root;
+  explicit SettingsRoot(const std::string &name,
+                        const std::vector<std::pair<std::string, std::string>> &settings) {
+    root = fs::temp_directory_path() / ("hb_e2e_" + name + "_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::path plugins = root / "C" / "Program Files" / "Adobe" / "FrameMaker" / "fminit" / "Plugins";
+    fs::create_directories(plugins);
+    std::string text = readFile(std::string(HB_RESOURCES_DIR) + "/HB_BrambleKit_Settings.fm");
+    for (const auto &[attribute, values] : settings) {
+      std::regex old("<attribute name=\"" + attribute + "\">[^]*?</attribute>");
+      std::string valued = "<attribute name=\"" + attribute + "\">" + values + "</attribute>";
+      if (std::regex_search(text, old)) {
+        text = std::regex_replace(text, old, valued);
+      } else {
+        std::string group = "<element tag=\"SettingsGroupC\">";
+        text.insert(text.find(group) + group.size(), valued);
+      }
+    }
+    std::ofstream(plugins / "HB_BrambleKit_Settings.fm") << text;
+  }
+  ~SettingsRoot() { fs::remove_all(root); }
+  // The user's settings document of a FrameMaker major version, as saved.
+  std::string saved(int major = 17) const {
+    return readFile(root / "C" / "Users" / "author" / "AppData" / "Roaming" / "Adobe" / "FrameMaker" /
+                    std::to_string(major) / "Harbrook" / "HB_BrambleKit" / "HB_BrambleKit_Settings.fm");
+  }
+  HostRun run(const std::string &script, std::vector<std::string> options = {}) const {
+    options.insert(options.end(), {"--root", root.string(), deliverable("FM2022")});
+    return runHost(options, &script);
+  }
+};
+
+// The values an attribute holds in a saved document, joined by "|".
+std::string savedValues(const std::string &text, const std::string &attribute) {
+  std::smatch m;
+  if (!std::regex_search(text, m, std::regex("<attribute name=\"" + attribute + "\">([^]*?)</attribute>")))
+    return "(none)";
+  std::string inner = m[1], joined;
+  std::regex value("<value>([^<]*)</value>");
+  for (auto it = std::sregex_iterator(inner.begin(), inner.end(), value); it != std::sregex_iterator(); ++it)
+    joined += (joined.empty() ? "" : "|") + (*it)[1].str();
+  return joined;
+}
+
+// General Settings shows the settings document's values: OK writes what the user
+// changed and keeps the rest, also the element list edited in the list editor
+// through the drop-down (three dialogs deep); Cancel and the close box change
+// nothing.
+TEST(Host, GeneralSettingsFromAScript) {
+  SettingsRoot r("general", {{"Setting4", "<value>True</value>"},
+                             {"Setting5", "<value>2</value>"},
+                             {"Setting6", "<value>Para</value><value>Note</value>"},
+                             {"Setting27", "<value>fs9</value>"}});
+  const std::string dialog = "dialog bk_Dialog_GeneralSettings ";
+  HostRun ok = r.run(dialog + "click 3\n" + dialog + "type 29 My Docs\n" + dialog +
+                     "click 14\n"
+                     "dialog hb_DialogStringsListEditor click 3\n"
+                     "dialog hb_Dialog_DDown type 2 Title\n"
+                     "dialog hb_Dialog_DDown click 4\n"
+                     "dialog hb_DialogStringsListEditor click 8\n" +
+                     dialog + "click 30\ncommand hbbk_Edit_Settings\n");
+  ASSERT_EQ(ok.status, 0) << ok.err << ok.out;
+  // The drop-down opened inside the list editor, inside General Settings.
+  auto at = [&](const std::string &line) { return ok.out.find(line + "\n"); };
+  EXPECT_LT(at("dialog-open: bk_Dialog_GeneralSettings as 3 modal"),
+            at("dialog-open: hb_DialogStringsListEditor as 1223 modal"));
+  EXPECT_LT(at("dialog-open: hb_DialogStringsListEditor as 1223 modal"),
+            at("dialog-open: hb_Dialog_DDown as 1222 modal"));
+  EXPECT_LT(at("dialog-close: hb_DialogStringsListEditor"), at("dialog-close: bk_Dialog_GeneralSettings"));
+  std::string saved = r.saved();
+  const std::pair<const char *, const char *> written[] = {
+      {"Setting7", "True"}, {"Setting10", "My Docs"},    {"Setting6", "Para|Note|Title"},  // changed
+      {"Setting4", "True"}, {"Setting5", "2"},           {"Setting27", "fs9"},             // kept
+      {"Setting16", "1"},   {"Setting3", "&lt;none&gt;"}};
+  for (const auto &[attribute, values] : written)
+    EXPECT_EQ(savedValues(saved, attribute), values) << attribute;
+
+  for (const char *end : {"click 31", "close"}) {
+    SCOPED_TRACE(end);
+    std::string before = r.saved();
+    HostRun run = r.run(dialog + "click 3\n" + dialog + "type 27 other\n" + dialog +
+                        "click 14\n"
+                        "dialog hb_DialogStringsListEditor click 5\n"
+                        "dialog hb_DialogStringsListEditor click 8\n" +
+                        dialog + end + "\ncommand hbbk_Edit_Settings\n");
+    EXPECT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_TRUE(run.has("dialog-close: bk_Dialog_GeneralSettings"));
+    EXPECT_EQ(r.saved(), before);
+  }
+}
+
+// Window reconfiguration is offered only before release 9: there items 17 and 18
+// show the document's values and OK writes them; above, they cannot be used and OK
+// writes False whatever the document held.
+TEST(Host, GeneralSettingsWindowItemsByHostVersion) {
+  SettingsRoot r("window", {{"Setting1", "<value>True</value>"}, {"Setting2", "<value>True</value>"}});
+  const std::string dialog = "dialog bk_Dialog_GeneralSettings ";
+  HostRun old = r.run(dialog + "click 18\n" + dialog + "click 30\ncommand 5\n", {"--host-version", "8"});
+  EXPECT_EQ(old.status, 0) << old.err << old.out;
+  EXPECT_EQ(savedValues(r.saved(8), "Setting1"), "True");
+  EXPECT_EQ(savedValues(r.saved(8), "Setting2"), "False");
+
+  HostRun later = r.run(dialog + "click 17\n" + dialog + "click 30\ncommand 5\n");
+  EXPECT_EQ(later.status, 1);
+  EXPECT_NE(later.err.find("dialog bk_Dialog_GeneralSettings item 17 click: no such item the user can reach"),
+            std::string::npos)
+      << later.err;
+  EXPECT_EQ(savedValues(r.saved(), "Setting1"), "False");
+  EXPECT_EQ(savedValues(r.saved(), "Setting2"), "False");
 }
 
 TEST(Host, HelpDocumentsTheOptions) {

@@ -62,6 +62,8 @@ FDK_API IntT F_ApiAlert(ConStringT message, IntT type);
 /* Ask for a text. 0 and a new string in *answer on OK; FE_Canceled and NULL on
  * Cancel. */
 FDK_API IntT F_ApiPromptString(StringT *answer, ConStringT message, ConStringT defaultText);
+/* A chooser mode: choose an existing file to open. */
+#define FV_ChooseOpenFile 1
 /* Let the user choose a file or folder, starting in `directory`, with
  * `defaultName` filled in. 0 and a new string in *choice when chosen;
  * FE_Canceled and NULL when cancelled. The modes are the host's (4 chooses a
