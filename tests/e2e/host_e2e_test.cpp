@@ -205,6 +205,11 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
        "\n\nexit-status -1\n",
        2,
        "script line 3: exit-status wants a number, 0 or more"},
+      // Past what 32 bits hold, in every build of the host.
+      {{mainDeliverable()},
+       "exit-status 99999999999\n",
+       2,
+       "script line 1: exit-status wants a number, 0 or more"},
       {{mainDeliverable(), "/no/such/script"},
        "",
        2,
