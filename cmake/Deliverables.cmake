@@ -43,6 +43,12 @@ endfunction()
 # layers below it) and the client library.
 function(hb_add_deliverable release)
   include(${PROJECT_SOURCE_DIR}/hosts/${release}.cmake)
+  # A deliverable of the wrong word size would load in no FrameMaker of its release.
+  math(EXPR bits "${CMAKE_SIZEOF_VOID_P} * 8")
+  if(NOT HB_WORD_SIZE EQUAL bits)
+    message(FATAL_ERROR "${HB_DELIVERABLE} is a ${HB_WORD_SIZE}-bit deliverable, but this build makes "
+      "${bits}-bit code: build the 32-bit deliverables with the m32 preset, the 64-bit ones with the default preset")
+  endif()
   add_library(${HB_DELIVERABLE} SHARED ${PROJECT_SOURCE_DIR}/fdk/client/client_init.cpp)
   target_compile_definitions(${HB_DELIVERABLE} PRIVATE FDK_CLIENT_RELEASE=${HB_BUILD_HOST_VERSION})
   target_link_libraries(${HB_DELIVERABLE} PRIVATE hb_plugin_${release})

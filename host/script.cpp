@@ -38,10 +38,14 @@ std::string lower(std::string s) {
   return s;
 }
 
+// Read `text` as a whole decimal int (a sign allowed). Returns nullopt for other
+// text and for a number out of the int's range.
 std::optional<int> parseInt(const std::string &text) {
   if (text.empty()) return std::nullopt;
   char *end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
+  // 64 bits wide at every word size: a 32-bit long would saturate a longer
+  // number to the largest int, which the range check then lets through.
+  long long v = std::strtoll(text.c_str(), &end, 10);
   if (*end != '\0' || v < INT32_MIN || v > INT32_MAX) return std::nullopt;
   return static_cast<int>(v);
 }

@@ -34,9 +34,43 @@ std::string readFile(const fs::path &p) {
   return ss.str();
 }
 
+// The FrameMaker releases with what their deliverables must show: the host
+// version each is built for and the plug-in's version.
+struct Release {
+  std::string name;
+  int hostVersion;
+  std::string version;
+};
+const Release kReleases[] = {
+    {"FM9", 9, "2.30"},     {"FM10", 10, "2.30"},   {"FM11", 11, "2.30"},
+    {"FM12", 12, "2.30"},   {"FM2015", 13, "2.30"}, {"FM2019", 15, "2.43"},
+    {"FM2020", 16, "2.43"}, {"FM2022", 17, "2.44"}, {"FM18", 18, "2.44"},
+};
+
+// Return the release called `name`; an unknown name fails the test.
+Release release(const std::string &name) {
+  for (const Release &r : kReleases)
+    if (r.name == name) return r;
+  ADD_FAILURE() << "no release " << name;
+  return {name, 0, ""};
+}
+
+// Return the releases whose deliverables this build makes (a 64-bit build the
+// 64-bit ones, a 32-bit build the 32-bit ones).
+std::vector<Release> builtReleases() {
+  std::vector<Release> built;
+  std::istringstream names(HB_BUILT_RELEASES);
+  for (std::string name; names >> name;) built.push_back(release(name));
+  return built;
+}
+
 std::string deliverable(const std::string &release) {
   return std::string(HB_DELIVERABLE_DIR) + "/HB_BrambleKit_" + release + ".so";
 }
+
+// The release whose deliverable the tests of the host itself load.
+const Release kMainRelease = release(HB_MAIN_RELEASE);
+std::string mainDeliverable() { return deliverable(kMainRelease.name); }
 
 // HostRun bramble-host with `args`; `script`, when given, is written to a file and
 // passed as the last argument. A run whose arguments name no root gets an empty
@@ -51,7 +85,10 @@ HostRun runHost(std::vector<std::string> args, const std::string *script = nullp
     std::ofstream(dir / "script.txt") << *script;
     args.push_back((dir / "script.txt").string());
   }
-  std::vector<std::string> argvText = {HB_HOST_PATH};
+  // A 32-bit host runs under the emulator where the kernel runs no 32-bit programs.
+  std::vector<std::string> argvText;
+  if (*HB_HOST_EMULATOR) argvText.push_back(HB_HOST_EMULATOR);
+  argvText.push_back(HB_HOST_PATH);
   argvText.insert(argvText.end(), args.begin(), args.end());
   std::vector<char *> argv;
   for (auto &a : argvText) argv.push_back(a.data());
@@ -78,10 +115,12 @@ HostRun runHost(std::vector<std::string> args, const std::string *script = nullp
 }
 
 TEST(Host, StartsTheDeliverableAndPrintsItsStartUp) {
-  HostRun run = runHost({deliverable("FM2022")});
+  HostRun run = runHost({mainDeliverable()});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(run.has("host: FrameMaker 17.0")) << run.out;
-  EXPECT_TRUE(run.has("load: HB_BrambleKit_FM2022 (client library of release 17)"));
+  const std::string version = std::to_string(kMainRelease.hostVersion);
+  EXPECT_TRUE(run.has("host: FrameMaker " + version + ".0")) << run.out;
+  EXPECT_TRUE(
+      run.has("load: HB_BrambleKit_" + kMainRelease.name + " (client library of release " + version + ")"));
   EXPECT_TRUE(run.has("initialize: 1"));
   // The first and the last of the 21 requests, in that order.
   auto first = run.out.find("notification-request: 56 FA_Note_PreWrapElement on");
@@ -92,14 +131,34 @@ TEST(Host, StartsTheDeliverableAndPrintsItsStartUp) {
   EXPECT_TRUE(run.has("end: ok"));
 }
 
-TEST(Host, EveryDeliverableRegistersUnderItsRelease) {
-  const std::pair<const char *, int> releases[] = {
-      {"FM2019", 15}, {"FM2020", 16}, {"FM2022", 17}, {"FM18", 18}};
-  for (const auto &[release, version] : releases) {
-    SCOPED_TRACE(release);
-    HostRun run = runHost({deliverable(release)});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(run.has("host: FrameMaker " + std::to_string(version) + ".0"));
+// Each deliverable of this build registers under its release and starts as its
+// release's build does: commands offered in views from the build for 11 on, the
+// variable clean-out run by the builds up to 2015. Which commands come depends on
+// the running FrameMaker's version in every build.
+TEST(Host, EveryDeliverableStartsAsItsReleasesBuild) {
+  const std::string script = "command hbbk_CleanOutVarDefs\n";  // with nothing open
+  for (const Release &r : builtReleases()) {
+    SCOPED_TRACE(r.name);
+    const std::string version = std::to_string(r.hostVersion);
+    HostRun own = runHost({deliverable(r.name)}, &script);
+    ASSERT_EQ(own.status, 0) << own.err << own.out;
+    EXPECT_TRUE(own.has("host: FrameMaker " + version + ".0")) << own.out;
+    EXPECT_TRUE(own.has("load: HB_BrambleKit_" + r.name + " (client library of release " + version + ")"));
+    EXPECT_TRUE(own.has("version-read: major " + version));
+    const std::string views = r.hostVersion >= 11 ? " views WYSIWYG View|Author View" : "";
+    EXPECT_TRUE(own.has("command-define: 14 hbbk_Help_About \"About HB Bramble Kit...\"" + views));
+    EXPECT_EQ(own.has("alert: type 3 \"-- HB Bramble Kit Message --\\n\\nNo active book or document. Cannot "
+                      "continue\" -> OK (default)"),
+              r.hostVersion <= 13)
+        << own.out;
+    // In the FrameMaker it is built for: no version warning, no window commands.
+    EXPECT_EQ(own.out.find("hbbk_Cmd_VersionWarning"), std::string::npos);
+    EXPECT_EQ(own.out.find("hbbk_Config_Doc"), std::string::npos);
+    // In FrameMaker 8 every build warns of the version and offers the window commands.
+    HostRun old = runHost({"--host-version", "8", deliverable(r.name)});
+    ASSERT_EQ(old.status, 0) << old.err;
+    EXPECT_NE(old.out.find("command-define: 61 hbbk_Cmd_VersionWarning"), std::string::npos) << old.out;
+    EXPECT_NE(old.out.find("command-define: 2 hbbk_Config_Doc"), std::string::npos);
   }
 }
 
@@ -115,7 +174,7 @@ TEST(Host, ScriptDrivesTheUserAndASecondStart) {
       "dialog Some_Dialog select 3 1\n"
       "menus\n"
       "esc 4\n";
-  HostRun run = runHost({"--host-version", "16.2", deliverable("FM2022")}, &script);
+  HostRun run = runHost({"--host-version", "16.2", mainDeliverable()}, &script);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_TRUE(run.has("host: FrameMaker 16.2"));
   EXPECT_TRUE(run.has("version-read: major 16"));  // the plug-in read the version it was given
@@ -141,42 +200,41 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
     int status;
     std::string message;
   } cases[] = {
-      {{deliverable("FM2022")}, "frobnicate\n", 2, "script line 1: unknown action \"frobnicate\""},
-      {{deliverable("FM2022")}, "command 9999\n", 2, "script line 1: no command 9999 is defined"},
-      {{deliverable("FM2022")}, "alert maybe\n", 2, "script line 1: alert wants ok, yes or no"},
-      {{deliverable("FM2022")}, "alert cancel\n", 2, "script line 1: alert wants ok, yes or no"},
-      {{deliverable("FM2022")},
+      {{mainDeliverable()}, "frobnicate\n", 2, "script line 1: unknown action \"frobnicate\""},
+      {{mainDeliverable()}, "command 9999\n", 2, "script line 1: no command 9999 is defined"},
+      {{mainDeliverable()}, "alert maybe\n", 2, "script line 1: alert wants ok, yes or no"},
+      {{mainDeliverable()}, "alert cancel\n", 2, "script line 1: alert wants ok, yes or no"},
+      {{mainDeliverable()},
        "\n\nexit-status -1\n",
        2,
        "script line 3: exit-status wants a number, 0 or more"},
-      {{deliverable("FM2022"), "/no/such/script"},
+      // Past what 32 bits hold, in every build of the host.
+      {{mainDeliverable()},
+       "exit-status 99999999999\n",
+       2,
+       "script line 1: exit-status wants a number, 0 or more"},
+      {{mainDeliverable(), "/no/such/script"},
        "",
        2,
        "cannot read the script /no/such/script: No such file or directory"},
-      {{"--root", "/no/such/root", deliverable("FM2022")},
-       "",
-       2,
-       "the root folder /no/such/root does not exist"},
-      {{"--delivered", "/no/such/folder", deliverable("FM2022")},
+      {{"--root", "/no/such/root", mainDeliverable()}, "", 2, "the root folder /no/such/root does not exist"},
+      {{"--delivered", "/no/such/folder", mainDeliverable()},
        "",
        2,
        "the folder of the delivered files /no/such/folder does not exist"},
-      {{deliverable("FM2022")},
-       "dialog D wiggle 1\n",
-       2,
-       "dialog actions are click, set, select, double-click"},
-      {{deliverable("FM2022")}, "dialog D set 1\n", 2, "dialog set wants an item number and a value"},
-      {{deliverable("FM2022")},
+      {{mainDeliverable()}, "dialog D wiggle 1\n", 2, "dialog actions are click, set, select, double-click"},
+      {{mainDeliverable()}, "dialog D set 1\n", 2, "dialog set wants an item number and a value"},
+      {{mainDeliverable()},
        "esc 0\n",
        2,
        "script line 1: esc takes nothing, or the poll (1 or more) that finds it"},
-      {{deliverable("FM2022")},
+      {{mainDeliverable()},
        "associate .png C:\\Tools\\view.exe\nassociate png C:\\Tools\\view.exe\n",
        2,
        "script line 2: associate wants an extension (.png) and a program"},
-      {{deliverable("FM2022")}, "associate .tar.gz C:\\x.exe\n", 2, "associate wants an extension"},
-      {{"--host-version", "x", deliverable("FM2022")}, "", 2, "--host-version wants M or M.m"},
-      {{"--clock", "yesterday", deliverable("FM2022")}, "", 2, "--clock wants"},
+      {{mainDeliverable()}, "associate .tar.gz C:\\x.exe\n", 2, "associate wants an extension"},
+      {{"--host-version", "x", mainDeliverable()}, "", 2, "--host-version wants M or M.m"},
+      {{"--clock", "yesterday", mainDeliverable()}, "", 2, "--clock wants"},
       {{"/no/such/HB_BrambleKit_FM2022.so"}, "", 2, "cannot load /no/such/HB_BrambleKit_FM2022.so"},
   };
   for (const auto &c : cases) {
@@ -188,7 +246,7 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
 }
 
 TEST(Host, OptionsAreReadStrictly) {
-  const std::string so = deliverable("FM2022");
+  const std::string so = mainDeliverable();
   struct {
     std::vector<std::string> args;
     std::string message;  // on standard error; "" for a run that must go ahead
@@ -236,47 +294,55 @@ TEST(Host, OptionsAreReadStrictly) {
   }
 }
 
+// Every deliverable of this build plays the demo in the FrameMaker it is built for.
 TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
-  fs::path root = fs::temp_directory_path() / ("hb_e2e_root_" + std::to_string(getpid()));
-  fs::remove_all(root);
-  fs::copy(std::string(HB_EXAMPLES_DIR) + "/root", root, fs::copy_options::recursive);
-  HostRun run = runHost(
-      {"--root", root.string(), deliverable("FM2022"), std::string(HB_EXAMPLES_DIR) + "/demo.script"});
-  EXPECT_EQ(run.status, 0) << run.err << run.out;
-  EXPECT_TRUE(run.has("open: C:\\Books\\Sample\\sample.book")) << run.out;
-  EXPECT_TRUE(run.has("open: C:\\Books\\Sample\\install.fm (hidden)"));
-  // Opening a document as the user does raises FA_Note_PostOpenDoc for it.
-  auto post = run.out.find("notify: 2 FA_Note_PostOpenDoc doc ");
-  ASSERT_NE(post, std::string::npos);
-  std::string line = run.out.substr(post, run.out.find('\n', post) - post);
-  EXPECT_NE(line.find(R"("C:\\Books\\Sample\\intro.fm" 0)"), std::string::npos) << line;
-  EXPECT_TRUE(run.has("tree: Chapter Id=\"intro\""));
-  EXPECT_TRUE(run.has("tree:       \"carefully\""));
-  EXPECT_TRUE(run.has("tree:   Chapter"));  // the book's structure: a chapter element per component
-  EXPECT_TRUE(fs::exists(root / "C" / "Books" / "Sample" / "intro-copy.fm"));
-  // A first start makes the user's settings folder with copies of the settings files.
-  fs::path user = root / "C" / "Users" / "author" / "AppData" / "Roaming" / "Adobe" / "FrameMaker" / "17" /
-                  "Harbrook" / "HB_BrambleKit";
-  EXPECT_TRUE(fs::exists(user / "HB_BrambleKit.ini"));
-  EXPECT_TRUE(fs::exists(user / "HB_BrambleKit_Settings.fm"));
-  EXPECT_TRUE(fs::exists(user / "HB_BrambleKit_Settings.txt"));
-  EXPECT_TRUE(run.has("shortcut \\\\!ee"));  // Expand Elements takes its shortcut from the settings file
-  // The version, a command whose question the user answers, and what it did.
-  EXPECT_NE(run.out.find("alert: type 3 \"-- HB Bramble Kit Message --\\n\\nInternal version, yo.  v"),
-            std::string::npos);
-  EXPECT_NE(run.out.find("Are you sure you want to continue?\" -> Yes\n"), std::string::npos);
-  EXPECT_TRUE(run.has(
-      "alert: type 3 \"-- HB Bramble Kit Message --\\n\\n1 character formats deleted.\" -> OK (default)"));
-  EXPECT_TRUE(run.has("close: C:\\Books\\Sample\\sample.book"));  // Close All Files
-  EXPECT_EQ(run.out.find("warning:"), std::string::npos);         // every answer was used
-  EXPECT_TRUE(run.has("end: ok"));
-  // The title given in General Settings is FrameMaker's at the next start.
-  EXPECT_EQ(run.out.find("title:"), std::string::npos);
-  HostRun next = runHost({"--root", root.string(), deliverable("FM2022"),
-                          std::string(HB_EXAMPLES_DIR) + "/demo-next-start.script"});
-  EXPECT_EQ(next.status, 0) << next.err << next.out;
-  EXPECT_TRUE(next.has("title: HB Bramble Kit Demo")) << next.out;
-  fs::remove_all(root);
+  for (const Release &r : builtReleases()) {
+    SCOPED_TRACE(r.name);
+    fs::path root = fs::temp_directory_path() / ("hb_e2e_root_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::copy(std::string(HB_EXAMPLES_DIR) + "/root", root, fs::copy_options::recursive);
+    HostRun run = runHost(
+        {"--root", root.string(), deliverable(r.name), std::string(HB_EXAMPLES_DIR) + "/demo.script"});
+    EXPECT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_TRUE(run.has("host: FrameMaker " + std::to_string(r.hostVersion) + ".0"));
+    EXPECT_TRUE(run.has("open: C:\\Books\\Sample\\sample.book")) << run.out;
+    EXPECT_TRUE(run.has("open: C:\\Books\\Sample\\install.fm (hidden)"));
+    // Opening a document as the user does raises FA_Note_PostOpenDoc for it.
+    auto post = run.out.find("notify: 2 FA_Note_PostOpenDoc doc ");
+    ASSERT_NE(post, std::string::npos);
+    std::string line = run.out.substr(post, run.out.find('\n', post) - post);
+    EXPECT_NE(line.find(R"("C:\\Books\\Sample\\intro.fm" 0)"), std::string::npos) << line;
+    EXPECT_TRUE(run.has("tree: Chapter Id=\"intro\""));
+    EXPECT_TRUE(run.has("tree:       \"carefully\""));
+    EXPECT_TRUE(run.has("tree:   Chapter"));  // the book's structure: a chapter element per component
+    EXPECT_TRUE(fs::exists(root / "C" / "Books" / "Sample" / "intro-copy.fm"));
+    // A first start makes the user's settings folder, under the host's version, with
+    // copies of the settings files.
+    fs::path user = root / "C" / "Users" / "author" / "AppData" / "Roaming" / "Adobe" / "FrameMaker" /
+                    std::to_string(r.hostVersion) / "Harbrook" / "HB_BrambleKit";
+    EXPECT_TRUE(fs::exists(user / "HB_BrambleKit.ini"));
+    EXPECT_TRUE(fs::exists(user / "HB_BrambleKit_Settings.fm"));
+    EXPECT_TRUE(fs::exists(user / "HB_BrambleKit_Settings.txt"));
+    EXPECT_TRUE(run.has("shortcut \\\\!ee"));  // Expand Elements takes its shortcut from the settings file
+    // The version, a command whose question the user answers, and what it did.
+    EXPECT_NE(run.out.find("alert: type 3 \"-- HB Bramble Kit Message --\\n\\nInternal version, yo.  v" +
+                           r.version + ", built on "),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("Are you sure you want to continue?\" -> Yes\n"), std::string::npos);
+    EXPECT_TRUE(run.has(
+        "alert: type 3 \"-- HB Bramble Kit Message --\\n\\n1 character formats deleted.\" -> OK (default)"));
+    EXPECT_TRUE(run.has("close: C:\\Books\\Sample\\sample.book"));  // Close All Files
+    EXPECT_EQ(run.out.find("warning:"), std::string::npos);         // every answer was used
+    EXPECT_TRUE(run.has("end: ok"));
+    // The title given in General Settings is FrameMaker's at the next start.
+    EXPECT_EQ(run.out.find("title:"), std::string::npos);
+    HostRun next = runHost({"--root", root.string(), deliverable(r.name),
+                            std::string(HB_EXAMPLES_DIR) + "/demo-next-start.script"});
+    EXPECT_EQ(next.status, 0) << next.err << next.out;
+    EXPECT_TRUE(next.has("title: HB Bramble Kit Demo")) << next.out;
+    fs::remove_all(root);
+  }
 }
 
 TEST(Host, ANewRootGetsThePluginsDeliveredFilesOnce) {
@@ -287,7 +353,7 @@ TEST(Host, ANewRootGetsThePluginsDeliveredFilesOnce) {
   fs::path plugins = root / "C" / "Program Files" / "Adobe" / "FrameMaker" / "fminit" / "Plugins";
 
   // Without installing, the plug-in starts without its settings anywhere and says so.
-  HostRun bare = runHost({"--root", root.string(), "--no-install", deliverable("FM2022")});
+  HostRun bare = runHost({"--root", root.string(), "--no-install", mainDeliverable()});
   EXPECT_EQ(bare.status, 0) << bare.err;
   EXPECT_EQ(bare.out.find("install:"), std::string::npos);
   EXPECT_FALSE(fs::exists(plugins));
@@ -302,7 +368,7 @@ TEST(Host, ANewRootGetsThePluginsDeliveredFilesOnce) {
 
   fs::remove_all(root);
   fs::create_directories(root);
-  HostRun first = runHost({"--root", root.string(), deliverable("FM2022")});
+  HostRun first = runHost({"--root", root.string(), mainDeliverable()});
   EXPECT_EQ(first.status, 0) << first.err;
   EXPECT_TRUE(first.has("install: folder " + folder)) << first.out;
   EXPECT_TRUE(first.has("install: " + folder + "\\HB_BrambleKit_Settings.fm"));
@@ -316,7 +382,7 @@ TEST(Host, ANewRootGetsThePluginsDeliveredFilesOnce) {
   fs::rename(plugins / "HB_BrambleKit_Settings.txt", plugins / "hb_bramblekit_settings.TXT");
   std::ofstream(plugins / "hb_bramblekit_settings.TXT", std::ios::app) << "; the user's own line\n";
   fs::remove(plugins / "HB_BrambleKit_Settings.fm");
-  HostRun again = runHost({"--root", root.string(), deliverable("FM2022")});
+  HostRun again = runHost({"--root", root.string(), mainDeliverable()});
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_TRUE(again.has("install: " + folder + "\\HB_BrambleKit_Settings.fm")) << again.out;
   EXPECT_FALSE(again.has("install: " + folder + "\\HB_BrambleKit_Settings.txt"));
@@ -360,7 +426,7 @@ TEST(Host, AlertAnswersFitTheAlertAndEveryAnswerIsUsed) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.script);
-    HostRun run = runHost({deliverable("FM2022")}, &c.script);
+    HostRun run = runHost({mainDeliverable()}, &c.script);
     EXPECT_EQ(run.status, c.status) << run.err << run.out;
     for (const auto &line : c.lines) EXPECT_TRUE(run.has(line)) << line << "\n" << run.out;
     if (!c.error.empty()) {
@@ -376,12 +442,12 @@ TEST(Host, TreeGoesToAFileAndBadDocumentLinesFail) {
   fs::copy(std::string(HB_EXAMPLES_DIR) + "/root", root, fs::copy_options::recursive);
   std::string out = (root / "tree.txt").string();
   std::string script = "open C:\\Books\\Sample\\configure.fm\ntree > " + out + "\nclose\nclose\n";
-  HostRun run = runHost({"--root", root.string(), deliverable("FM2022")}, &script);
+  HostRun run = runHost({"--root", root.string(), mainDeliverable()}, &script);
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("script line 4: no document or book is active"), std::string::npos) << run.err;
   EXPECT_EQ(readFile(out).substr(0, 22), "Chapter Id=\"configure\"");
   script = "open C:\\Books\\missing.fm\n";
-  run = runHost({"--root", root.string(), deliverable("FM2022")}, &script);
+  run = runHost({"--root", root.string(), mainDeliverable()}, &script);
   EXPECT_EQ(run.status, 2);
   EXPECT_TRUE(run.has("open-failed: C:\\Books\\missing.fm: no such file"));
   fs::remove_all(root);
@@ -408,7 +474,7 @@ TEST(Host, ScriptsOpenAndSaveNothingOutsideTheRoot) {
   };
   for (const auto &[script, said] : cases) {
     SCOPED_TRACE(script);
-    HostRun run = runHost({"--root", (sandbox / "root").string(), deliverable("FM2022")}, &script);
+    HostRun run = runHost({"--root", (sandbox / "root").string(), mainDeliverable()}, &script);
     EXPECT_EQ(run.status, 2) << run.out;
     EXPECT_TRUE(run.has(said)) << run.out;
     std::vector<std::string> besideRoot, outside;
@@ -448,12 +514,12 @@ struct SettingsRoot {
   }
   ~SettingsRoot() { fs::remove_all(root); }
   // The user's settings document of a FrameMaker major version, as saved.
-  std::string saved(int major = 17) const {
+  std::string saved(int major = kMainRelease.hostVersion) const {
     return readFile(root / "C" / "Users" / "author" / "AppData" / "Roaming" / "Adobe" / "FrameMaker" /
                     std::to_string(major) / "Harbrook" / "HB_BrambleKit" / "HB_BrambleKit_Settings.fm");
   }
   HostRun run(const std::string &script, std::vector<std::string> options = {}) const {
-    options.insert(options.end(), {"--root", root.string(), deliverable("FM2022")});
+    options.insert(options.end(), {"--root", root.string(), mainDeliverable()});
     return runHost(options, &script);
   }
 };

@@ -176,7 +176,9 @@ TEST_F(System, CommandLinesAnswerTheProgramsExitStatus) {
   }
   // What does not run is no exit status.
   EXPECT_EQ(hb_System("C:\\tools\\missing.sh"), FE_NotFound);
+#ifndef HB_TESTS_EMULATED  // qemu-user runs a spawn's vfork as a fork: a failed exec shows as exit 127
   EXPECT_EQ(hb_System("C:\\tools\\check.bat"), FE_SystemError);  // not a program the host can start
+#endif
 }
 
 TEST_F(System, TheEditorFallsBackToNotepadAndStartsOnlyWhatExists) {
