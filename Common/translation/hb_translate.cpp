@@ -1,17 +1,21 @@
 /*
- * Translation lookups and the table cache (see hb_translate.h). A lookup finds
- * its table in the cache, loads it once when it is missing, and gives back its
- * input when the table or the text is not there. Reading tables out of language
- * documents comes with the table routines; until then no table loads, so every
- * lookup gives back its input even while translation is on.
+ * Translation lookups, switching translation on, the table cache and the
+ * translation messages (see hb_translate.h). A lookup finds its table in the
+ * cache, loads it once from the language's file when it is missing, and gives
+ * back its input when the table or the text is not there. Finding a table by
+ * its title in a language document waits for the library's table routines, so
+ * until they come only a table handed in by the caller loads.
  */
 #include "hb_translate.h"
 
+#include <cstring>
 #include <string>
 
 #include "hb_commands.h"
 #include "hb_lists.h"
+#include "hb_paths.h"
 #include "hb_strings.h"
+#include "hb_translate_internal.h"
 
 IntT hb_gTranslationOn = 0;
 StringT hb_gTranslationPrefix = nullptr;
@@ -19,6 +23,13 @@ StringT hb_gTranslationFolder = nullptr;
 StringT hb_gLanguage = nullptr;
 F_AttributeDefsT hb_gTranslationTables = {0, nullptr};
 F_StringsT hb_gTranslationTablesTried = {0, nullptr};
+StringT hb_gTranslationNote = nullptr;
+
+/* Where translation messages are formatted before they are shown. */
+static char gMessageBuf[HB_TRANSLATION_MSG_BUF_SIZE];
+
+/* What hb_StrSetTestText stores. */
+#define TEST_TEXT "yo yo yo yo yo yo yo yo yo yoy "
 
 /*
  * Return the entry of cached table `index` that stands beside `text`: its
@@ -120,20 +131,186 @@ IntT hb_FindLoadedTranslationTable(ConStringT table) {
 }
 
 /*
+ * Switch translation on: store copies of the translation prefix, the alternate
+ * folder of language files (normalised; "" for none) and the language, empty
+ * the note, the table cache and the list of tables tried. NULL counts as "".
+ */
+void hb_TranslationInit(ConStringT prefix, ConStringT folder, ConStringT language) {
+  hb_StrSet(&hb_gTranslationPrefix, prefix ? prefix : "");
+  hb_StrSet(&hb_gTranslationFolder, folder ? folder : "");
+  hb_NormalizePath(&hb_gTranslationFolder, 0, 0);
+  hb_StrSet(&hb_gLanguage, language ? language : "");
+  hb_StrSet(&hb_gTranslationNote, "");
+  F_ApiDeallocateAttributeDefs(&hb_gTranslationTables);
+  hb_StringsFree(&hb_gTranslationTablesTried);
+  hb_gTranslationOn = 1;
+}
+
+/*
+ * Return the cache index of the table titled `title`, made empty when `reload`
+ * is set; a table not cached yet is appended with empty lists. -1 when memory
+ * runs out.
+ */
+static IntT cacheRecord(ConStringT title, bool reload) {
+  IntT index = hb_FindLoadedTranslationTable(title);
+  if (index >= 0) {
+    if (reload) {
+      F_AttributeDefT &table = hb_gTranslationTables.val[index];
+      hb_StringsInit(&table.choices, 0, 1);
+      hb_StringsInit(&table.defValues, 0, 1);
+    }
+    return index;
+  }
+  UIntT len = hb_gTranslationTables.len;
+  auto *grown =
+      static_cast<F_AttributeDefT *>(F_Alloc(static_cast<UIntT>(sizeof(F_AttributeDefT)) * (len + 1), 0));
+  if (!grown) return -1;
+  if (len) std::memcpy(grown, hb_gTranslationTables.val, sizeof(F_AttributeDefT) * len);
+  F_Free(hb_gTranslationTables.val);
+  hb_gTranslationTables.val = grown;
+  hb_gTranslationTables.len = len + 1;
+  F_AttributeDefT &table = grown[len];
+  table = F_AttributeDefT{};
+  table.name = hb_StrNew(title);
+  hb_StringsInit(&table.choices, 0, 0);
+  hb_StringsInit(&table.defValues, 0, 0);
+  table.rangeMin = hb_StrNew("");
+  table.rangeMax = hb_StrNew("");
+  return static_cast<IntT>(len);
+}
+
+/* Drop the oldest entries of a cached table until it holds at most `keep`. */
+static void keepNewest(F_AttributeDefT *table, UIntT keep) {
+  while (table->choices.len > keep) {
+    hb_StringsRemoveAt(&table->choices, 0);
+    hb_StringsRemoveAt(&table->defValues, 0);
+  }
+}
+
+/*
+ * Append the entries of a language table to a cached table: every body row
+ * whose first cell (source) and second cell (translation; all its paragraphs
+ * for a single key) are not empty and, with a key, whose source is the key
+ * (case-folded).
+ */
+static void readEntries(F_ObjHandleT doc, F_ObjHandleT tableId, ConStringT key, F_AttributeDefT *table) {
+  bool single = !hb_StrIsEmpty(key);
+  for (F_ObjHandleT row = F_ApiGetId(doc, tableId, FP_FirstRowInTbl); row;
+       row = F_ApiGetId(doc, row, FP_NextRowInTbl)) {
+    if (F_ApiGetInt(doc, row, FP_RowType) != FV_RowBody) continue;
+    StringT source = hb_TrCellText(doc, hb_TrRowCell(doc, row, 0), 0);
+    StringT translation = hb_TrCellText(doc, hb_TrRowCell(doc, row, 1), single);
+    if (!hb_StrIsEmpty(source) && !hb_StrIsEmpty(translation) && (!single || hb_StrIEqual(key, source))) {
+      if (hb_StringsAppend(&table->choices, source) && !hb_StringsAppend(&table->defValues, translation))
+        hb_StringsRemoveAt(&table->choices, static_cast<IntT>(table->choices.len) - 1);
+    }
+    hb_StrFree(&source);
+    hb_StrFree(&translation);
+  }
+}
+
+/*
+ * Tell the user, through hb_TranslationMessage, that a language document
+ * lacks a table.
+ */
+static void tellMissingTable(F_ObjHandleT doc, ConStringT tableName) {
+  StringT path = F_ApiGetString(0, doc, FP_Name);
+  std::string message = std::string("The plugin was attempting to read the \"") +
+                        (tableName ? tableName : "") + "\" table in the following language file:\n\n" +
+                        (path ? path : "") +
+                        "\n\n...but the table was not found. Therefore, some translations may not work "
+                        "correctly.";
+  hb_StrFree(&path);
+  hb_TranslationMessage(message.c_str());
+}
+
+/*
  * Load a translation table from a language document into the cache and return
- * its index: -1 while translation is off, 0 for HB_NO_TRANSLATION_TABLE. The
- * language documents are read with the table routines, which are not there
- * yet: every other table fails to load (-1), as a table missing from its
- * document does.
+ * its index: -1 while translation is off or when the table cannot be read, 0
+ * for HB_NO_TRANSLATION_TABLE. Without a document the language's file (an
+ * empty language: the current one) is used: the GUI file, or the strings file
+ * for a single key; an open one as it is, else opened off screen here and
+ * closed again afterwards. Without a table handle the table is found by its
+ * title `tableName` (which waits for the library's table routines: until then
+ * such a table is missing; with `tell` the user is told). A load without a key
+ * replaces the cached entries; a load of one key first drops the oldest
+ * entries down to HB_TRANSLATION_WINDOW and then adds the rows of that key.
  */
 IntT hb_LoadTranslationTable(F_ObjHandleT doc, ConStringT language, F_ObjHandleT tableId,
                              ConStringT tableName, ConStringT key, IntT tell) {
-  (void)doc;
-  (void)language;
-  (void)tableId;
-  (void)key;
-  (void)tell;
   if (!hb_gTranslationOn) return -1;
   if (hb_StrIEqual(tableName, HB_NO_TRANSLATION_TABLE)) return 0;
-  return -1;
+  StringT lang = hb_StrNew(hb_StrIsEmpty(language) ? hb_gLanguage : language);
+  bool single = !hb_StrIsEmpty(key);
+  bool openedHere = false;
+  if (!doc) {
+    IntT kind = single ? HB_LANG_FILE_STRINGS : HB_LANG_FILE_GUI;
+    doc = hb_OpenLanguageFiles(0, lang, kind, 0, 0, 0);
+    if (!doc) {
+      doc = hb_OpenLanguageFiles(0, lang, kind, 1, 1, tell);
+      openedHere = doc != 0;
+    }
+  }
+  hb_StrFree(&lang);
+  if (!doc) return -1;
+  if (!tableId) tableId = hb_TrFindTable(doc, tableName, "");
+  if (!tableId) {
+    if (tell) tellMissingTable(doc, tableName);
+    if (openedHere) hb_TrCloseDoc(doc);
+    return -1;
+  }
+  StringT title = hb_StrIsEmpty(tableName) ? hb_TrPgfText(doc, F_ApiGetId(doc, tableId, FP_FirstPgf))
+                                           : hb_StrNew(tableName);
+  IntT index = cacheRecord(title, !single);
+  hb_StrFree(&title);
+  if (index >= 0) {
+    F_AttributeDefT *table = &hb_gTranslationTables.val[index];
+    keepNewest(table, HB_TRANSLATION_WINDOW);
+    readEntries(doc, tableId, key, table);
+  }
+  if (openedHere) hb_TrCloseDoc(doc);
+  return index;
 }
+
+/*
+ * Copy `text` into a buffer of `size` bytes, cut so that it fits, never
+ * inside a character. An empty text is stored when memory runs out.
+ */
+void hb_TrCopyCut(char *buffer, UIntT size, ConStringT text) {
+  if (!buffer || size == 0) return;
+  StringT cut = hb_StrNew(text);
+  if (cut) hb_StrTruncate(&cut, static_cast<IntT>(size - 1), -1);
+  size_t len = cut ? std::strlen(cut) : 0;
+  if (len) std::memcpy(buffer, cut, len);
+  buffer[len] = '\0';
+  hb_StrFree(&cut);
+}
+
+/*
+ * Show a translation message in a warning with one button: the translation
+ * prefix in a banner, then the message, formatted in a buffer of
+ * HB_TRANSLATION_MSG_BUF_SIZE bytes (a longer message is cut between
+ * characters). Returns the alert's answer.
+ */
+IntT hb_TranslationMessage(ConStringT message) {
+  std::string text = std::string("--> ") + (hb_gTranslationPrefix ? hb_gTranslationPrefix : "") +
+                     " Translation Message <--\n\n" + (message ? message : "");
+  hb_TrCopyCut(gMessageBuf, sizeof gMessageBuf, text.c_str());
+  return F_ApiAlert(gMessageBuf, FF_ALERT_CONTINUE_NOTE);
+}
+
+/*
+ * Replace the note text by a copy of `text` while translation is on; nothing
+ * while it is off. The old text is released; the variable holds a new
+ * allocation afterwards.
+ */
+void hb_SetTranslationNote(ConStringT text) {
+  if (hb_gTranslationOn) hb_StrSet(&hb_gTranslationNote, text ? text : "");
+}
+
+/*
+ * Replace the variable's text by the test text TEST_TEXT, which shows where a
+ * text passes the translation layer. The old text is released; the variable
+ * holds a new allocation afterwards.
+ */
+void hb_StrSetTestText(StringT *var) { hb_StrSet(var, TEST_TEXT); }

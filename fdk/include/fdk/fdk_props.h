@@ -152,6 +152,7 @@ enum {
   FP_RowTbl = 1246,             /* row: its table */
   FP_FirstCellInRow = 1247,     /* row: first cell */
   FP_RowType = 1253,            /* row: 0 heading, 1 body, 2 footing */
+  FP_TblParam1289 = 1289,       /* table: a setting new translation tables get (1); the host decides */
   FP_FirstRowInTbl = 1338,      /* table: first row */
   FP_LastRowInTbl = 1339,       /* table: last row */
   FP_TopRowSelection = 1341,    /* table: top row of the cell selection */
