@@ -332,9 +332,9 @@ void registerDialogProperties(PropTable &t) {
   for (auto [num, member] : {std::pair{FP_WindowX, &Dialog::x}, std::pair{FP_WindowY, &Dialog::y}}) {
     t.computed(
         FO_DialogResource, num, FT_Integer,
-        [member](Object &o, F_ObjHandleT) { return Value{static_cast<Dialog &>(o).*member}; },
-        [member](Object &o, F_ObjHandleT, const Value &v) {
-          return static_cast<Dialog &>(o).*member = std::get<int32_t>(v), 0;
+        [m = member](Object &o, F_ObjHandleT) { return Value{static_cast<Dialog &>(o).*m}; },
+        [m = member](Object &o, F_ObjHandleT, const Value &v) {
+          return static_cast<Dialog &>(o).*m = std::get<int32_t>(v), 0;
         });
   }
   t.computed(FO_DialogResource, FP_DlgItemCount, FT_Integer, [](Object &o, F_ObjHandleT) {
