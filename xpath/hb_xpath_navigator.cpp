@@ -4,7 +4,7 @@
  * direction of travel in hb_gWalkStep: location steps ask the step routines
  * for their next candidate, a step without one sends the walk back to the
  * step before it, and predicates ask for verdicts. Every exit, the critical
- * stops included, puts the caller's walker state back. The matches of an
+ * stops included, puts the caller's walk step back. The matches of an
  * iteration are kept in the SEQUENCE's lists and, for the duplicate check, in
  * a set beside them.
  */
@@ -70,19 +70,17 @@ std::unordered_set<Match, MatchHash> &matchedOf(IntT sequence) {
   return gMatched[static_cast<size_t>(sequence)];
 }
 
-/* Puts the caller's walker state back on every way out of a call. */
-class WalkerKept {
+/* Puts the caller's walk step back on every way out of a call, the critical
+ * stops included; the walker is left enabled, as every walk leaves it. */
+class WalkStepKept {
  public:
-  WalkerKept() : step_(hb_gWalkStep), enabled_(hb_gWalkEnabled) {}
-  ~WalkerKept() {
-    hb_gWalkStep = step_;
-    hb_gWalkEnabled = enabled_;
-  }
-  WalkerKept(const WalkerKept &) = delete;
-  WalkerKept &operator=(const WalkerKept &) = delete;
+  WalkStepKept() : step_(hb_gWalkStep) {}
+  ~WalkStepKept() { hb_gWalkStep = step_; }
+  WalkStepKept(const WalkStepKept &) = delete;
+  WalkStepKept &operator=(const WalkStepKept &) = delete;
 
  private:
-  IntT step_, enabled_;
+  IntT step_;
 };
 
 /* The working values of one call. */
@@ -473,7 +471,7 @@ class Navigator {
  * entry and, on a match, its document and attribute index (-1 for an element).
  * hb_gError is 0, or 105 when the last match ended at the document level and
  * cannot be resumed. An invalid sequence number or a critical stop shows an
- * alert and gives 0; the walker state is put back on every way out.
+ * alert and gives 0; the caller's walk step is put back on every way out.
  */
 F_ObjHandleT hb_FindNextNodeWithXpath(F_ObjHandleT doc, hb_XPathSeqT sequence, F_ObjHandleT context,
                                       F_ObjHandleT flow, F_ObjHandleT *outDoc, IntT *outAttributeIndex) {
@@ -511,7 +509,7 @@ F_ObjHandleT hb_FindNextNodeWithXpath(F_ObjHandleT doc, hb_XPathSeqT sequence, F
     load(f, last);
     f.resuming = true;
   }
-  WalkerKept kept;
+  WalkStepKept kept;
   hb_gWalkStep = hb_WALK_DOWN;
   hb_gWalkEnabled = 1;
   Navigator navigator(sequence, f);
