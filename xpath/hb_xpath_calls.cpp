@@ -127,8 +127,9 @@ void hb_XPathInit(IntT cacheLimit, IntT maxExprLength, IntT maxMatches) {
   hb_NormalizePath(&folder, 0, 1);
   hb_StrFree(&hb_gXPathTemplatePath);
   hb_StrFree(&hb_gXPathReportPath);
-  hb_gXPathTemplatePath = hb_StrConcat(folder, "XPath_Error_Report_Template.fm", nullptr, nullptr, nullptr);
-  hb_gXPathReportPath = hb_StrConcat(folder, "XPath_Error_Report.fm", nullptr, nullptr, nullptr);
+  std::string base = folder ? folder : "";
+  hb_gXPathTemplatePath = hb_StrNew((base + "XPath_Error_Report_Template.fm").c_str());
+  hb_gXPathReportPath = hb_StrNew((base + "XPath_Error_Report.fm").c_str());
   hb_StrFree(&folder);
   hb_gXPathInitDone = 1;
 }
