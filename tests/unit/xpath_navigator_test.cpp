@@ -113,6 +113,23 @@ TEST_F(XPathNavigator, AResultAtTheDocumentLevelCannotBeResumed) {
   EXPECT_EQ(hb_gError, hb_ERR_XPATH_ENDED);
 }
 
+TEST_F(XPathNavigator, EachMatchIsReturnedOnceAndListed) {
+  // Candidates of the last step met again in the same iteration are skipped;
+  // the sequence lists every match returned, after its one 0 entry, until a reset.
+  IntT seq = hb_XPathCompile("//P/ancestor::*", 1);
+  std::vector<std::string> names;
+  while (F_ObjHandleT e = hb_XPathFindNext(doc, 0, seq, 0)) names.push_back(nameOf(doc, e));
+  EXPECT_EQ(names, list({"s1", "r", "s2", "s3"}));
+  const hb_XPathNodeT &s = hb_gXPathNodes[seq];
+  ASSERT_EQ(s.matchedElements.len, 5u);
+  EXPECT_EQ(s.matchedElements.val[0], 0u);
+  EXPECT_EQ(nameOf(doc, s.matchedElements.val[4]), "s3");
+  EXPECT_EQ(s.matchedDocuments.val[4], doc);
+  hb_XPathResetSequence(seq, 0);
+  EXPECT_EQ(s.matchedElements.len, 1u);
+  EXPECT_EQ(nameOf(doc, hb_XPathFindNext(doc, 0, seq, 0)), "s1");  // found again after the reset
+}
+
 TEST_F(XPathNavigator, ManyDuplicatesInARowAreNoEndlessLoop) {
   // 1200 siblings share their parent: the parent is found once, and the run of
   // duplicates that follows is no reason to stop.
