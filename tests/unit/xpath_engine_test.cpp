@@ -81,3 +81,47 @@ TEST_F(XPathBasics, PathsFromAContextElement) {
 }
 
 }  // namespace
+
+namespace {
+
+// Comparisons: numbers only between plain decimal integers, existential over
+// all values, empty values, and not() of texts.
+class XPathComparisons : public XPathEngineTest {};
+
+TEST_F(XPathComparisons, ValuesCompareAsTheyAreWritten) {
+  auto attr = [](const char *name, const char *value) {
+    return std::string("<attribute name=\"") + name + "\"><value>" + value + "</value></attribute>";
+  };
+  std::string p1 =
+      "<element tag=\"P\">" + attr("id", "a") + attr("n", "10") + attr("w", "red blue") + "</element>";
+  std::string p2 = "<element tag=\"P\">" + attr("id", "b") + attr("n", "10.5") + "</element>";
+  F_ObjHandleT doc = openTree(el("R", "r", p1 + p2 + el("Q", "q", txt("x")) + el("Q", "q2", txt("y"))),
+                              "C:\\d.fm", defs({"R", "P", "Q"}, "n,w"));
+  ASSERT_NE(doc, 0u);
+  struct {
+    const char *expression;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"//P[@n > 9]", list({"a"})},  // 10 > 9 as numbers; "10.5" < "9" as bytes
+      {"//P[@n < 9]", list({"b"})},
+      {"//P[@n = '10']", list({"a"})},
+      {"//P[@w = 'blue']", {}},  // one value, not split
+      {"//P[contains(@w, 'blue')]", list({"a"})},
+      {"//P[@w = '']", list({"b"})},  // no value equals the empty text
+      {"//P[@w != '']", list({"a"})},
+      {"/R[Q != 'x']", list({"r"})},  // some Q differs
+      {"/R[Q = 'y']", list({"r"})},
+      {"/R[Q = 'z']", {}},
+      {"//P[not('false')]", list({"a", "b"})},
+      {"//P[not('False')]", {}},
+      {"//P[not(Q)]", list({"a", "b"})},
+      {"//P[contains(@n, '')]", {}},
+      {"//P[starts-with-ci(@w, 'RED')]", list({"a"})},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.expression);
+    EXPECT_EQ(matches(doc, c.expression), c.expected);
+  }
+}
+
+}  // namespace
