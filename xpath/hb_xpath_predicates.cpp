@@ -82,6 +82,12 @@ struct Counts {
   F_ObjHandleT lastParent = 0;
   std::string lastTest;
   IntT last = -1;  // last(): the children of lastParent that pass lastTest
+  // Along the ancestor and sibling axes, per context: the candidate counted
+  // last and its position, and last().
+  F_ObjHandleT axisContext = 0;
+  F_ObjHandleT axisElement = 0;
+  IntT axisPosition = 0;
+  IntT axisLast = -1;
 };
 std::vector<Counts> gCounts;
 
@@ -130,6 +136,57 @@ IntT childCount(IntT step, F_ObjHandleT doc, F_ObjHandleT parent, ConStringT tes
   c.lastTest = test;
   c.last = count;
   return count;
+}
+
+/* The property that steps along an axis. */
+IntT axisStep(IntT axis) {
+  switch (axis) {
+    case hb_XPATH_AXIS_PRECEDING_SIBLING:
+      return FP_PrevSiblingElement;
+    case hb_XPATH_AXIS_FOLLOWING_SIBLING:
+      return FP_NextSiblingElement;
+    default:
+      return FP_ParentElement;
+  }
+}
+
+/* position() or last() along the ancestor and sibling axes, counted once per
+ * context and step: a candidate further along the axis than the one counted
+ * last continues from there. */
+IntT axisCount(IntT step, F_ObjHandleT doc, F_ObjHandleT element, F_ObjHandleT context, IntT axis,
+               ConStringT test, bool last) {
+  Counts &c = countsOf(step);
+  if (c.doc != doc || c.axisContext != context || c.test != test) {
+    if (c.doc != doc) c = Counts{};
+    c.doc = doc;
+    c.test = test;
+    c.axisContext = context;
+    c.axisElement = 0;
+    c.axisLast = -1;
+  }
+  if (last) {
+    if (!hb_XPathNodeTestMatches(doc, element, test)) return 0;
+    if (c.axisLast < 0) c.axisLast = hb_XPathLast(doc, element, context, axis, test);
+    return c.axisLast;
+  }
+  IntT property = axisStep(axis);
+  if (c.axisElement) {
+    IntT position = c.axisPosition;
+    for (F_ObjHandleT e = F_ApiGetId(doc, c.axisElement, property); e; e = F_ApiGetId(doc, e, property)) {
+      if (hb_XPathNodeTestMatches(doc, e, test)) ++position;
+      if (e == element) {
+        c.axisElement = element;
+        c.axisPosition = position;
+        return position;
+      }
+    }
+  }
+  IntT position = hb_XPathPosition(doc, element, context, axis, test);
+  if (position > 0) {
+    c.axisElement = element;
+    c.axisPosition = position;
+  }
+  return position;
 }
 
 /* The number of attributes of an element. */
@@ -584,8 +641,7 @@ IntT hb_XPathStepPosition(IntT step, IntT last) {
     case hb_XPATH_AXIS_ANCESTOR_OR_SELF:
     case hb_XPATH_AXIS_PRECEDING_SIBLING:
     case hb_XPATH_AXIS_FOLLOWING_SIBLING:
-      return last ? hb_XPathLast(doc, element, s.context, s.axis, test)
-                  : hb_XPathPosition(doc, element, s.context, s.axis, test);
+      return axisCount(step, doc, element, s.context, s.axis, test, last != 0);
     default:
       break;
   }

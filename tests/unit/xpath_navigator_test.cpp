@@ -80,6 +80,25 @@ TEST_F(XPathNavigator, AncestorOrSelfCountsTheContextFirst) {
   EXPECT_EQ(matches(doc, "ancestor::*[1]", p4), list({"s3"}));
 }
 
+TEST_F(XPathNavigator, PositionsAlongAnAxisCountFromEachContext) {
+  // One step evaluated from several contexts counts its positions afresh for
+  // each of them.
+  struct {
+    const char *expression;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"//P/preceding-sibling::*[1]", list({"p1", "s2"})},
+      {"//P/ancestor::*[2]", list({"r", "s2"})},
+      {"//P/ancestor::*[last()]", list({"r"})},
+      {"//*/following-sibling::*[last()]", list({"p5", "n1", "s3"})},  // in the order of the contexts
+      {"//*/following-sibling::*[2]", list({"p5", "n1"})},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.expression);
+    EXPECT_EQ(matches(doc, c.expression), c.expected);
+  }
+}
+
 TEST_F(XPathNavigator, FollowingAndPrecedingResumeIntoTheSubtreeAfterABacktrack) {
   // The second step runs out for s2 and hands back to following, which must
   // go on into s2's subtree (s3 holds p4), not skip it.
