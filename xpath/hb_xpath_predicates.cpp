@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "hb_elements.h"
@@ -73,15 +74,16 @@ IntT countAll(F_ObjHandleT doc, F_ObjHandleT from, IntT step, ConStringT test) {
 
 /* Counts kept per step while an iteration runs, so that position() and last()
  * over the children of one parent are counted once, not again for every
- * candidate. */
+ * candidate, however the candidates of several parents interleave. */
+struct Mark {
+  F_ObjHandleT element;  // the candidate counted last under a parent ...
+  IntT position;         // ... and its position
+};
 struct Counts {
-  F_ObjHandleT doc = 0, parent = 0;
+  F_ObjHandleT doc = 0;
   std::string test;
-  F_ObjHandleT element = 0;  // position(): the candidate counted last ...
-  IntT position = 0;         // ... and its position
-  F_ObjHandleT lastParent = 0;
-  std::string lastTest;
-  IntT last = -1;  // last(): the children of lastParent that pass lastTest
+  std::unordered_map<F_ObjHandleT, Mark> positions;  // position(), by parent
+  std::unordered_map<F_ObjHandleT, IntT> lasts;      // last(), by parent
   // Along the ancestor and sibling axes, per context: the candidate counted
   // last and its position, and last().
   F_ObjHandleT axisContext = 0;
@@ -91,50 +93,50 @@ struct Counts {
 };
 std::vector<Counts> gCounts;
 
-Counts &countsOf(IntT step) {
+/* The counts of a step for a document and node test (fresh when either changed). */
+Counts &countsOf(IntT step, F_ObjHandleT doc, ConStringT test) {
   if (step >= static_cast<IntT>(gCounts.size())) gCounts.resize(static_cast<size_t>(step) + 1);
-  return gCounts[static_cast<size_t>(step)];
+  Counts &c = gCounts[static_cast<size_t>(step)];
+  if (c.doc != doc || c.test != test) {
+    c = Counts{};
+    c.doc = doc;
+    c.test = test;
+  }
+  return c;
 }
 
 /* The position of an element among its parent's children that pass the test,
- * continuing from the step's last count when the element follows it. */
+ * continuing from the step's last count under that parent when the element
+ * follows it. */
 IntT childPosition(IntT step, F_ObjHandleT doc, F_ObjHandleT element, ConStringT test) {
   F_ObjHandleT parent = parentOf(doc, element);
   if (!parent) return 1;
-  Counts &c = countsOf(step);
-  if (c.doc == doc && c.parent == parent && c.test == test && c.element &&
-      parentOf(doc, c.element) == parent) {
-    IntT position = c.position;
-    for (F_ObjHandleT e = c.element; e; e = F_ApiGetId(doc, e, FP_NextSiblingElement)) {
-      if (e != c.element && hb_XPathNodeTestMatches(doc, e, test)) ++position;
+  Counts &c = countsOf(step, doc, test);
+  auto found = c.positions.find(parent);
+  if (found != c.positions.end() && parentOf(doc, found->second.element) == parent) {
+    IntT position = found->second.position;
+    for (F_ObjHandleT e = found->second.element; e; e = F_ApiGetId(doc, e, FP_NextSiblingElement)) {
+      if (e != found->second.element && hb_XPathNodeTestMatches(doc, e, test)) ++position;
       if (e == element) {
-        c.element = element;
-        c.position = position;
+        found->second = {element, position};
         return position;
       }
     }
   }
   IntT position =
       countAlong(doc, F_ApiGetId(doc, parent, FP_FirstChildElement), element, FP_NextSiblingElement, test);
-  c.doc = doc;
-  c.parent = parent;
-  c.test = test;
-  c.element = element;
-  c.position = position;
+  c.positions[parent] = {element, position};
   return position;
 }
 
 /* The number of the parent's children that pass the test, counted once per
  * parent and step. */
 IntT childCount(IntT step, F_ObjHandleT doc, F_ObjHandleT parent, ConStringT test) {
-  Counts &c = countsOf(step);
-  if (c.last >= 0 && c.doc == doc && c.lastParent == parent && c.lastTest == test) return c.last;
+  Counts &c = countsOf(step, doc, test);
+  auto found = c.lasts.find(parent);
+  if (found != c.lasts.end()) return found->second;
   IntT count = countAll(doc, F_ApiGetId(doc, parent, FP_FirstChildElement), FP_NextSiblingElement, test);
-  if (c.doc != doc) c = Counts{};
-  c.doc = doc;
-  c.lastParent = parent;
-  c.lastTest = test;
-  c.last = count;
+  c.lasts[parent] = count;
   return count;
 }
 
@@ -155,11 +157,8 @@ IntT axisStep(IntT axis) {
  * last continues from there. */
 IntT axisCount(IntT step, F_ObjHandleT doc, F_ObjHandleT element, F_ObjHandleT context, IntT axis,
                ConStringT test, bool last) {
-  Counts &c = countsOf(step);
-  if (c.doc != doc || c.axisContext != context || c.test != test) {
-    if (c.doc != doc) c = Counts{};
-    c.doc = doc;
-    c.test = test;
+  Counts &c = countsOf(step, doc, test);
+  if (c.axisContext != context) {
     c.axisContext = context;
     c.axisElement = 0;
     c.axisLast = -1;

@@ -51,6 +51,9 @@ TEST_F(XPathBasics, PathsFromTheDocument) {
       {"//Sec[Note or Sec]", list({"s1", "s2"})},
       {"//P[ancestor::Sec[@id='s2']]", list({"p3", "p4"})},
       {"/R/P[preceding-sibling::Sec]", list({"p5"})},
+      {"//*[2]", list({"p2", "s2", "s3"})},  // counted among each parent's children
+      {"//*[3]", list({"n1", "p5"})},
+      {"//*[last()]", list({"r", "n1", "s3", "p4", "p5"})},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.expression);
