@@ -13,6 +13,7 @@
 #include "hb_lists.h"
 #include "hb_messages.h"
 #include "hb_strings.h"
+#include "hb_xpath_engine.h"
 
 StringT gVersionMajor = nullptr;
 StringT gVersionMinor = nullptr;
@@ -71,6 +72,8 @@ void F_ApiInitialize(IntT initialization) {
   hb_StrSet(&gVersionMinor, HB_VERSION_MINOR_TEXT);
 
   gHostVersion = F_ApiGetInt(0, 0, FP_VersionMajor);
+
+  hb_XPathInit(0, 512, 0);  // expressions of up to 512 bytes; the other limits at their defaults
 
   InitPathsAndDefaults();
   if (gSettingsLocation == 2) InitUserSettingsArea();

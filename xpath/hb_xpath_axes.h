@@ -1,7 +1,9 @@
 /*
- * Axes of the XPath engine's location steps and the FrameMaker properties the
- * fmprop:: axis reads. The compiler stores these codes on each step; the
- * navigator's step routines (not here) evaluate them.
+ * Axes of the XPath engine's location steps, the FrameMaker properties the
+ * fmprop:: axis reads, the node test and the step routines: each takes the
+ * step's context and last candidate and answers the next candidate, 0 (the
+ * document level) or hb_XPATH_NOTHING. The compiler stores the codes on each
+ * step; the navigator calls the routines.
  */
 #ifndef HB_XPATH_AXES_H
 #define HB_XPATH_AXES_H
@@ -34,6 +36,12 @@ typedef enum {
   hb_XPATH_AXIS_FLOW_REF = 22           /* a named flow on reference pages */
 } hb_XPathAxisT;
 
+/* The kinds of hb_XPathStepPrecedingOrFollowing. */
+#define hb_XPATH_PRECEDING 1
+#define hb_XPATH_FOLLOWING 2
+/* The page kind of hb_XPathStepFlow for a flow on any page. */
+#define hb_XPATH_ANY_PAGE (-1)
+
 /* The FrameMaker properties of the fmprop:: axis. */
 typedef enum {
   hb_XPATH_FMPROP_NONE = -1,          /* not a property name */
@@ -51,5 +59,29 @@ typedef enum {
 } hb_XPathFmPropT;
 
 IntT hb_XPathFmPropCode(ConStringT name);
+IntT hb_XPathFmPropApplies(IntT code, IntT elementType);
+
+/* ---- The node test */
+void hb_XPathForgetTags(void);
+IntT hb_XPathNodeTestMatches(F_ObjHandleT doc, F_ObjHandleT element, ConStringT nodeTest);
+
+/* ---- The step routines */
+F_ObjHandleT hb_XPathStepChild(F_ObjHandleT doc, F_ObjHandleT context, F_ObjHandleT candidate,
+                               F_ObjHandleT root, ConStringT nodeTest);
+F_ObjHandleT hb_XPathStepSelf(F_ObjHandleT doc, F_ObjHandleT element, ConStringT nodeTest, IntT *firstVisit);
+F_ObjHandleT hb_XPathStepDescendant(F_ObjHandleT doc, F_ObjHandleT context, F_ObjHandleT candidate,
+                                    F_ObjHandleT root, ConStringT nodeTest, IntT orSelf, IntT firstVisit);
+F_ObjHandleT hb_XPathStepAncestor(F_ObjHandleT doc, F_ObjHandleT candidate, ConStringT nodeTest, IntT orSelf,
+                                  IntT parentOnly, IntT firstVisit);
+F_ObjHandleT hb_XPathStepPrecedingSibling(F_ObjHandleT doc, F_ObjHandleT candidate, ConStringT nodeTest);
+F_ObjHandleT hb_XPathStepPrecedingOrFollowing(F_ObjHandleT doc, F_ObjHandleT context, F_ObjHandleT candidate,
+                                              ConStringT nodeTest, IntT kind, IntT siblingsOnly,
+                                              IntT firstVisit);
+F_ObjHandleT hb_XPathStepAttribute(F_ObjHandleT doc, F_ObjHandleT element, ConStringT nodeTest,
+                                   IntT *attributeIndex);
+F_ObjHandleT hb_XPathStepFmProp(F_ObjHandleT doc, F_ObjHandleT element, ConStringT nodeTest,
+                                IntT *firstVisit);
+F_ObjHandleT hb_XPathStepFlow(F_ObjHandleT doc, F_ObjHandleT candidate, ConStringT nodeTest, IntT pageKind,
+                              F_ObjHandleT *root);
 
 #endif /* HB_XPATH_AXES_H */

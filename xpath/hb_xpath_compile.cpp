@@ -14,6 +14,7 @@
 #include "hb_strings.h"
 #include "hb_values.h"
 #include "hb_xpath_axes.h"
+#include "hb_xpath_navigator.h"
 #include "hb_xpath_report.h"
 #include "hb_xpath_tokens.h"
 
@@ -661,6 +662,8 @@ hb_XPathSeqT hb_XPathCompile(ConStringT expression, IntT report) {
     return error;
   }
   IntT result = Compiler(text, work.c_str(), report).run();
+  // A new tree starts unevaluated, so it may be iterated without a reset first.
+  if (result > 0 && result < hb_XPATH_ERR_FIRST) hb_XPathResetTree(result, 1, 0);
   hb_gWalkStep = savedStep;
   return result;
 }

@@ -75,6 +75,8 @@ typedef struct {
   IntT secondOperandAttribute;
   IntT firstOperandFmProperty; /* FM property code of the operand (-1 none) */
   IntT secondOperandFmProperty;
+  F_ObjHandleT firstOperandDocument; /* document of an element operand */
+  F_ObjHandleT secondOperandDocument;
   IntT spare;      /* 1 from creation; not read */
   IntT firstVisit; /* a step: 1 until evaluated once since its restart */
   IntT firstChild;

@@ -422,6 +422,16 @@ void readDocument(pugi::xml_node root, Document &doc) {
       // In a structured flow the elements make the paragraphs.
       auto *f = find<Flow>(flow, FO_Flow);
       auto *frame = find<TextFrame>(f->frames.front(), FO_TextFrame);
+      // A flow may lie on a master or reference page, named by its page.
+      if (pugi::xml_attribute on = section.attribute("page")) {
+        F_ObjHandleT page = 0;
+        for (const auto *pages : {&doc.masterPages, &doc.refPages})
+          for (F_ObjHandleT h : *pages)
+            if (auto *pg = state().store.find(h); pg && !page && static_cast<Page *>(pg)->name == on.value())
+              page = h;
+        if (!page) throw Malformed{"flow " + f->name + " names no master or reference page " + on.value()};
+        frame->page = page;
+      }
       if (f->root && !frame->paragraphs.empty())
         throw Malformed{"flow " + f->name + " has paragraphs besides its elements"};
     } else {
@@ -685,6 +695,12 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
     pugi::xml_node fn = root.append_child("flow");
     fn.append_attribute("name") = f->name.c_str();
     if (h == doc.mainFlow) fn.append_attribute("main") = "yes";
+    if (auto *first = f->frames.empty() ? nullptr : find<TextFrame>(f->frames.front(), FO_TextFrame)) {
+      uint8_t kind = static_cast<uint8_t>(first->page >> 24);
+      auto *pg = state().store.find(first->page);
+      if (pg && (kind == FO_MasterPage || kind == FO_RefPage))
+        fn.append_attribute("page") = static_cast<Page *>(pg)->name.c_str();
+    }
     for (F_ObjHandleT fr : f->frames) {
       auto *frame = find<TextFrame>(fr, FO_TextFrame);
       for (F_ObjHandleT ph : frame && !f->root ? frame->paragraphs : std::vector<F_ObjHandleT>{}) {

@@ -101,6 +101,7 @@ void registerTextProperties(PropTable &t) {
     return idOf(static_cast<Paragraph &>(o).frame);
   });
   t.stored(FO_Pgf, FP_PgfNumString, FT_String, std::string());
+  t.stored(FO_Tbl, FP_TblTag, FT_String, std::string());  // the table's format
   // The element of a table, row or cell.
   t.computed(FO_Tbl, FP_Element, FT_Id,
              [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Table &>(o).element); });
@@ -363,6 +364,12 @@ F_PropValT F_ApiGetTextPropVal(F_ObjHandleT docId, const F_TextLocT *textLoc, In
   if (!textLoc) return fail(FE_BadParameter, out);
   auto *p = state().store.findAs<fdk::model::Paragraph>(textLoc->objId, FO_Pgf);
   if (!p || p->owner != docId) return fail(FE_BadObjId, out);
+  if (propNum == FP_ChangeBar) {
+    // A change bar belongs to the whole paragraph that holds the location.
+    out.propVal.valType = FT_Integer;
+    out.propVal.u.ival = F_ApiGetInt(docId, p->handle(), FP_ChangeBar);
+    return out;
+  }
   if (propNum != FP_InTextFrame) return fail(FE_BadPropNum, out);
   fdk::model::ensureLayout(*d);
   out.propVal.u.ival = static_cast<IntT>(fdk::model::frameAtOffset(*p, textLoc->offset));

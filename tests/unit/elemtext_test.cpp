@@ -182,6 +182,43 @@ TEST_F(ElementText, SelectedTableCells) {
             (std::vector<UIntT>{child(row1, 1), child(row2, 1)}));
 }
 
+TEST_F(ElementText, EnclosingTableObjects) {
+  // Row 2's second cell holds the text "b2"; row 1's second cell two Paras.
+  F_ObjHandleT body = child(table, 1), row1 = child(body, 0), row2 = child(body, 1);
+  F_ObjHandleT cellElement = child(row2, 1), tbl = F_ApiGetId(doc, table, FP_Object);
+  F_ObjHandleT cell = F_ApiGetId(doc, cellElement, FP_Object), row = F_ApiGetId(doc, row2, FP_Object);
+  F_ObjHandleT inCell = F_ApiGetId(doc, cell, FP_FirstPgf);
+  F_ObjHandleT outside = F_ApiGetTextRange(doc, title, FP_TextRange).beg.objId;
+  F_ObjHandleT deep = child(child(row1, 1), 1);  // a Para inside a cell
+  struct {
+    F_ObjHandleT object;
+    IntT kind;
+    F_ObjHandleT expected;
+  } cases[] = {
+      {inCell, FO_Cell, cell},
+      {inCell, FO_Row, row},
+      {inCell, FO_Tbl, tbl},
+      {inCell, 0, tbl},
+      {cellElement, FO_Cell, cell},
+      {cellElement, FO_Row, row},
+      {cellElement, FO_Tbl, tbl},
+      {row2, FO_Cell, 0},
+      {row2, FO_Row, row},
+      {deep, FO_Cell, F_ApiGetId(doc, child(row1, 1), FP_Object)},
+      {title, FO_Tbl, 0},
+      {outside, FO_Cell, 0},
+      {outside, FO_Row, 0},
+      {outside, FO_Tbl, 0},
+      {tbl, FO_Tbl, 0},
+      {0, FO_Tbl, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.object << " kind " << c.kind);
+    EXPECT_EQ(hb_GetEnclosingTableObject(doc, c.object, c.kind), c.expected);
+  }
+  EXPECT_EQ(hb_GetEnclosingTableObject(0, inCell, FO_Cell), 0u);
+}
+
 TEST_F(ElementText, SelectionKinds) {
   F_ObjHandleT plain = child(para, 0), text1 = child(para, 2);
   struct Case {

@@ -5,8 +5,10 @@
 
 #include "bk_main.h"
 #include "bk_settings.h"
+#include "hb_lists.h"
 #include "hb_messages.h"
 #include "hb_strings.h"
+#include "hb_xpath_engine.h"
 #include "host_fixture.h"
 
 namespace {
@@ -21,6 +23,14 @@ class Startup : public HostTest {
   }
   void TearDown() override {
     hb_StrFree(&gTitleBarLabel);
+    // The XPath engine's set-up lives for the session: give it back for the tests after.
+    hb_XPathFreeNodes();
+    hb_StringsFree(&hb_gXPathParamNames);
+    hb_StringsFree(&hb_gXPathParamValues);
+    hb_StringsFree(&hb_gXPathOpenedDocs);
+    hb_StrFree(&hb_gXPathTemplatePath);
+    hb_StrFree(&hb_gXPathReportPath);
+    hb_gXPathInitDone = 0;
     HostTest::TearDown();
   }
 };
@@ -50,6 +60,9 @@ TEST_F(Startup, SetsVersionsAndAsksForNotificationsInOrder) {
   EXPECT_STREQ(gVersionMinor, HB_VERSION_MINOR_TEXT);
   EXPECT_EQ(gHostVersion, 16);
   EXPECT_EQ(gBuildHostVersion, HB_BUILD_HOST_VERSION);
+  EXPECT_EQ(hb_gXPathMaxExprLength, 512);  // the XPath engine is set up
+  EXPECT_EQ(hb_gXPathCacheLimit, 1000);
+  EXPECT_EQ(hb_gXPathMaxMatches, 10000);
   EXPECT_EQ(transcript("notification-request"), kExpectedRequests);
 }
 

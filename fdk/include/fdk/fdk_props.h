@@ -96,7 +96,11 @@ enum {
   FP_NextColorInDoc = 1455,   /* colour: next one of the document */
 
   /* ---- Cross-references */
+  FP_MarkerText = 1025,    /* marker: its text */
+  FP_MarkerTypeId = 1027,  /* marker: its marker type */
   FP_XRefFile = 1070,      /* path of the file the cross-reference points into */
+  FP_XRefFmt = 1073,       /* cross-reference: its format */
+  FP_XRefSrcText = 1075,   /* cross-reference: the text that names its source */
   FP_NextXRefInDoc = 1072, /* next cross-reference in document order */
 
   /* ---- Pages */

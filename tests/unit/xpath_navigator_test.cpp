@@ -1,0 +1,281 @@
+// Tests of the XPath navigator's iteration and the engine calls around it: the
+// duplicate check, position() and last() along the axes, resuming after a
+// backtrack, the end of an iteration, the walker state on every way out, the
+// document operand values are read in, the match limit and its message, and
+// parameters in the one-shot calls.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "hb_xpath_predicates.h"
+#include "hb_xpath_report.h"
+#include "xpath_engine_fixture.h"
+
+namespace {
+
+// R holds Sec s1 (P p1 "one", P p2 "two", Note n1), Sec s2 (P p3 "three", Sec s3
+// (P p4 "four")) and P p5 "five"; the Note has the attributes a, b and c.
+class XPathNavigator : public XPathEngineTest {
+ protected:
+  F_ObjHandleT doc = 0, r = 0, s1 = 0, n1 = 0, p4 = 0;
+  void SetUp() override {
+    XPathEngineTest::SetUp();
+    std::string note =
+        "<element tag=\"Note\"><attribute name=\"id\"><value>n1</value></attribute>"
+        "<attribute name=\"a\"><value>1</value></attribute><attribute name=\"b\"><value>2</value>"
+        "</attribute><attribute name=\"c\"><value>3</value></attribute></element>";
+    doc = openTree(
+        el("R", "r",
+           el("Sec", "s1", el("P", "p1", txt("one")) + el("P", "p2", txt("two")) + note) +
+               el("Sec", "s2", el("P", "p3", txt("three")) + el("Sec", "s3", el("P", "p4", txt("four")))) +
+               el("P", "p5", txt("five"))),
+        "C:\\d.fm", defsWithNote());
+    ASSERT_NE(doc, 0u);
+    r = rootOf(doc);
+    s1 = F_ApiGetId(doc, r, FP_FirstChildElement);
+    n1 = F_ApiGetId(doc, s1, FP_LastChildElement);
+    F_ObjHandleT s2 = F_ApiGetId(doc, s1, FP_NextSiblingElement);
+    p4 = F_ApiGetId(doc, F_ApiGetId(doc, s2, FP_LastChildElement), FP_FirstChildElement);
+  }
+  static std::string defsWithNote() {
+    std::string d = defs({"R", "Sec", "P"});
+    d.insert(d.size() - std::string("</element-definitions>").size(),
+             "<element-definition name=\"Note\" type=\"1\"><attribute name=\"id\" type=\"0\"/>"
+             "<attribute name=\"a\" type=\"0\"/><attribute name=\"b\" type=\"0\"/>"
+             "<attribute name=\"c\" type=\"0\"/></element-definition>");
+    return d;
+  }
+};
+
+TEST_F(XPathNavigator, LastCountsAlongTheAxisAndGivesARootOne) {
+  // last() agrees with position(): along the ancestor and sibling axes, over an
+  // element's attributes on the attribute axis, and 1 for a candidate without a
+  // parent; on the other axes the parent's children.
+  struct {
+    const char *expression;
+    F_ObjHandleT context;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"/*[last()]", 0, list({"r"})},
+      {"/R[last()]", 0, list({"r"})},
+      {"ancestor::*[last()]", p4, list({"r"})},
+      {"ancestor-or-self::*[last()]", p4, list({"r"})},
+      {"preceding-sibling::*[last()]", n1, list({"p1"})},
+      {"following-sibling::*[last()]", s1, list({"p5"})},
+      {"@*[last()]", n1, list({"n1@c"})},
+      {"@*[position() = last()]", n1, list({"n1@c"})},
+      {"//P[last()]", 0, list({"p2", "p3", "p4", "p5"})},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.expression);
+    EXPECT_EQ(matches(doc, c.expression, c.context), c.expected);
+  }
+}
+
+TEST_F(XPathNavigator, AncestorOrSelfCountsTheContextFirst) {
+  // The context element is position 1, its parent 2, and so on up.
+  EXPECT_EQ(matches(doc, "ancestor-or-self::*[1]", p4), list({"p4"}));
+  EXPECT_EQ(matches(doc, "ancestor-or-self::*[2]", p4), list({"s3"}));
+  EXPECT_EQ(matches(doc, "ancestor::*[1]", p4), list({"s3"}));
+}
+
+TEST_F(XPathNavigator, PositionsAlongAnAxisCountFromEachContext) {
+  // One step evaluated from several contexts counts its positions afresh for
+  // each of them.
+  struct {
+    const char *expression;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"//P/preceding-sibling::*[1]", list({"p1", "s2"})},
+      {"//P/ancestor::*[2]", list({"r", "s2"})},
+      {"//P/ancestor::*[last()]", list({"r"})},
+      {"//*/following-sibling::*[last()]", list({"p5", "n1", "s3"})},  // in the order of the contexts
+      {"//*/following-sibling::*[2]", list({"p5", "n1"})},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.expression);
+    EXPECT_EQ(matches(doc, c.expression), c.expected);
+  }
+}
+
+TEST_F(XPathNavigator, FollowingAndPrecedingResumeIntoTheSubtreeAfterABacktrack) {
+  // The second step runs out for s2 and hands back to following, which must
+  // go on into s2's subtree (s3 holds p4), not skip it.
+  EXPECT_EQ(matches(doc, "following::*/P", s1), list({"p3", "p4"}));
+  EXPECT_EQ(matches(doc, "preceding::*/P", F_ApiGetId(doc, r, FP_LastChildElement)),
+            list({"p1", "p2", "p3", "p4"}));
+}
+
+TEST_F(XPathNavigator, AnIterationEndsSpentNotAtTheDocumentLevel) {
+  // After the last match the sequence is spent: later calls give 0 without
+  // the error of a sequence that ended at the document level.
+  for (const char *expression : {"//P", "//P/..", "/descendant::Sec"}) {
+    SCOPED_TRACE(expression);
+    IntT seq = hb_XPathCompile(expression, 1);
+    int found = 0;
+    while (hb_XPathFindNext(doc, 0, seq, 0)) ++found;
+    EXPECT_GT(found, 0);
+    EXPECT_EQ(hb_gError, 0);
+    EXPECT_EQ(hb_XPathFindNext(doc, 0, seq, 0), 0u);
+    EXPECT_EQ(hb_gError, 0);
+  }
+}
+
+TEST_F(XPathNavigator, AResultAtTheDocumentLevelCannotBeResumed) {
+  // A relative path of one parent step without a context ends at the document
+  // level: no match, and the next call reports 105.
+  IntT seq = hb_XPathCompile("parent::*", 1);
+  EXPECT_EQ(hb_XPathFindNext(doc, 0, seq, 0), 0u);
+  EXPECT_EQ(hb_gError, 0);
+  EXPECT_EQ(hb_XPathFindNext(doc, 0, seq, 0), 0u);
+  EXPECT_EQ(hb_gError, hb_ERR_XPATH_ENDED);
+}
+
+TEST_F(XPathNavigator, EachMatchIsReturnedOnceAndListed) {
+  // Candidates of the last step met again in the same iteration are skipped;
+  // the sequence lists every match returned, after its one 0 entry, until a reset.
+  IntT seq = hb_XPathCompile("//P/ancestor::*", 1);
+  std::vector<std::string> names;
+  while (F_ObjHandleT e = hb_XPathFindNext(doc, 0, seq, 0)) names.push_back(nameOf(doc, e));
+  EXPECT_EQ(names, list({"s1", "r", "s2", "s3"}));
+  const hb_XPathNodeT &s = hb_gXPathNodes[seq];
+  ASSERT_EQ(s.matchedElements.len, 5u);
+  EXPECT_EQ(s.matchedElements.val[0], 0u);
+  EXPECT_EQ(nameOf(doc, s.matchedElements.val[4]), "s3");
+  EXPECT_EQ(s.matchedDocuments.val[4], doc);
+  hb_XPathResetSequence(seq, 0);
+  EXPECT_EQ(s.matchedElements.len, 1u);
+  EXPECT_EQ(nameOf(doc, hb_XPathFindNext(doc, 0, seq, 0)), "s1");  // found again after the reset
+}
+
+TEST_F(XPathNavigator, ManyDuplicatesInARowAreNoEndlessLoop) {
+  // 1200 siblings share their parent: the parent is found once, and the run of
+  // duplicates that follows is no reason to stop.
+  std::string many;
+  for (int i = 0; i < 1200; ++i) many += el("P", "");
+  F_ObjHandleT big = openTree(el("R", "r", el("Sec", "s", many)), "C:\\big.fm", defs({"R", "Sec", "P"}));
+  EXPECT_EQ(matches(big, "//P/.."), list({"s"}));
+  EXPECT_TRUE(transcript("alert").empty());
+  F_UIntsT found = {0, nullptr};
+  hb_XPathFindAll(&found, big, 0, "//P", 0, nullptr, 1);
+  EXPECT_EQ(found.len, 1200u);
+  hb_UIntsFree(&found);
+}
+
+TEST_F(XPathNavigator, ACriticalStopPutsTheWalkerBack) {
+  // A test with three operands cannot be decided: the navigator stops with its
+  // alert, and the caller's walk step is as it was.
+  IntT seq = hb_XPathCompile("//P['a' = 'b']", 1);
+  IntT predicate = hb_XPathGetHandlerNode(seq, 2) + 1;
+  ASSERT_EQ(hb_gXPathNodes[predicate].type, hb_XPATH_PREDICATE);
+  ASSERT_GT(hb_XPathAddChild(predicate, hb_XPATH_LITERAL_STRING, hb_XPATH_LAST_CHILD), 0);
+  hb_gWalkStep = hb_WALK_NEXT;
+  EXPECT_EQ(hb_XPathFindNext(doc, 0, seq, 0), 0u);
+  EXPECT_EQ(hb_gWalkStep, hb_WALK_NEXT);
+  ASSERT_EQ(transcript("alert").size(), 1u);
+  EXPECT_NE(transcript("alert")[0].find("A predicate evaluation failed"), std::string::npos);
+}
+
+TEST_F(XPathNavigator, OperandValuesAreReadInTheOperandsDocument) {
+  // The path inside the predicate moves to another document; its text is read
+  // there, not in the document being searched.
+  F_ObjHandleT other = openTree(el("R", "x", txt("elsewhere")), "C:\\other.fm", defs({"R"}));
+  ASSERT_NE(other, 0u);
+  EXPECT_EQ(matches(doc, "//Sec[fmfile::other.fm = 'elsewhere']"), list({"s1", "s2", "s3"}));
+  EXPECT_EQ(matches(doc, "//Sec[fmfile::other.fm/@id = 'x']"), list({"s1", "s2", "s3"}));
+  EXPECT_EQ(matches(doc, "//Sec[fmfile::other.fm = 'one']"), list({}));
+}
+
+TEST_F(XPathNavigator, TheMatchLimitWarnsOnlyWhenAMatchIsDropped) {
+  F_UIntsT found = {0, nullptr};
+  hb_gXPathMaxMatches = 5;  // exactly as many P as there are: no warning
+  hb_XPathFindAll(&found, doc, 0, "//P", 0, nullptr, 1);
+  EXPECT_EQ(found.len, 5u);
+  EXPECT_TRUE(transcript("alert").empty());
+  hb_gXPathMaxMatches = 4;  // one more than allowed: warned once, four kept
+  hb_XPathFindAll(&found, doc, 0, "//P", 0, nullptr, 1);
+  EXPECT_EQ(found.len, 4u);
+  ASSERT_EQ(transcript("alert").size(), 1u);
+  EXPECT_NE(
+      transcript("alert")[0].find("too broad and has exceeded the maximum number of matches allowed in your "
+                                  "preferences (4): \\n\\n//P\\n\\n"),
+      std::string::npos)
+      << transcript("alert")[0];
+  // A maximum of the caller stops quietly.
+  hb_XPathFindAll(&found, doc, 0, "//P", 2, nullptr, 1);
+  EXPECT_EQ(found.len, 2u);
+  EXPECT_EQ(transcript("alert").size(), 1u);
+  hb_UIntsFree(&found);
+}
+
+TEST_F(XPathNavigator, TheTooBroadMessageFitsWhateverTheExpression) {
+  // An expression far longer than the message buffer is cut on a character
+  // boundary; the message keeps its closing lines.
+  hb_XPathSetMaxExprLength(20000);
+  std::string expression = "//P[@id != '";
+  for (int i = 0; i < 3000; ++i) expression += "\xC3\xA9";  // é, two bytes each
+  expression += "']";
+  hb_gXPathMaxMatches = 1;
+  F_UIntsT found = {0, nullptr};
+  hb_XPathFindAll(&found, doc, 0, expression.c_str(), 0, nullptr, 1);
+  EXPECT_EQ(found.len, 1u);
+  hb_UIntsFree(&found);
+  EXPECT_LT(std::strlen(hb_gMsgBuf), sizeof hb_gMsgBuf);
+  std::string message = hb_gMsgBuf;
+  EXPECT_NE(message.find("Error function: xpath_MatchAll()"), std::string::npos);
+  size_t cut = message.find("\n\nTry to make");
+  ASSERT_NE(cut, std::string::npos);
+  EXPECT_EQ(message[cut - 1], '\xA9');  // the last character is whole
+}
+
+TEST_F(XPathNavigator, OneShotCallsPutInTheParameters) {
+  hb_XPathSetParameter("$tag", "P");
+  hb_XPathSetParameter("id", "p3");
+  F_ObjHandleT md = 0;
+  IntT attribute = 7;
+  EXPECT_EQ(nameOf(doc, hb_XPathFindFirst(doc, 0, "//$tag", &md, &attribute, 1)), "p1");
+  EXPECT_EQ(md, doc);
+  EXPECT_EQ(attribute, -1);
+  F_UIntsT found = {0, nullptr};
+  hb_XPathFindAll(&found, doc, 0, "//P[@id = $id]", 0, nullptr, 1);
+  ASSERT_EQ(found.len, 1u);
+  EXPECT_EQ(nameOf(doc, found.val[0]), "p3");
+  F_StringsT values = {0, nullptr};
+  hb_XPathGetValues(&values, doc, 0, 0, "//P[@id = $id]", 1);
+  ASSERT_EQ(values.len, 1u);
+  EXPECT_STREQ(values.val[0], "three");
+  // A new value takes effect at the next call; an undefined name stays a
+  // reference and matches nothing.
+  hb_XPathSetParameter("id", "p5");
+  hb_XPathFindAll(&found, doc, 0, "//P[@id = $id]", 0, nullptr, 1);
+  ASSERT_EQ(found.len, 1u);
+  EXPECT_EQ(nameOf(doc, found.val[0]), "p5");
+  hb_XPathFindAll(&found, doc, 0, "//P[@id = $none]", 0, nullptr, 1);
+  EXPECT_EQ(found.len, 0u);
+  hb_UIntsFree(&found);
+  hb_StringsFree(&values);
+}
+
+TEST_F(XPathNavigator, AnExpressionThatNeverCompilesFindsNothingQuietly) {
+  // The compiler's pass limit answers 0: a failure like an error code, with
+  // the compiler's alert alone.
+  std::string path = "a";
+  for (int i = 0; i < 1000; ++i) path += "/a";
+  hb_XPathSetMaxExprLength(5000);
+  F_ObjHandleT md = 1;
+  EXPECT_EQ(hb_XPathFindFirst(doc, 0, path.c_str(), &md, nullptr, 1), 0u);
+  EXPECT_EQ(md, 0u);
+  F_StringsT values = {0, nullptr};
+  hb_XPathGetValues(&values, doc, 0, 0, path.c_str(), 1);
+  EXPECT_EQ(values.len, 0u);
+  F_UIntsT found = {0, nullptr};
+  hb_XPathFindAll(&found, doc, 0, path.c_str(), 0, nullptr, 1);
+  EXPECT_EQ(found.len, 0u);
+  EXPECT_EQ(transcript("alert").size(), 3u);  // one per compilation
+  for (const std::string &alert : transcript("alert"))
+    EXPECT_EQ(alert.find("sequence number was not found"), std::string::npos);
+  hb_StringsFree(&values);
+}
+
+}  // namespace

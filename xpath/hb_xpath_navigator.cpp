@@ -1,0 +1,615 @@
+/*
+ * The XPath engine's navigator (see hb_xpath_navigator.h). It walks the
+ * compiled tree in pre-order as a state machine, one node per turn, with the
+ * direction of travel in hb_gWalkStep: location steps ask the step routines
+ * for their next candidate, a step without one sends the walk back to the
+ * step before it, and predicates ask for verdicts. Every exit, the critical
+ * stops included, puts the caller's walk step back. The matches of an
+ * iteration are kept in the SEQUENCE's lists and, for the duplicate check, in
+ * a set beside them.
+ */
+#include "hb_xpath_navigator.h"
+
+#include <cstdio>
+#include <unordered_set>
+#include <vector>
+
+#include "hb_docs.h"
+#include "hb_elements.h"
+#include "hb_lists.h"
+#include "hb_paths.h"
+#include "hb_strings.h"
+#include "hb_xpath_axes.h"
+#include "hb_xpath_engine.h"
+#include "hb_xpath_predicates.h"
+#include "hb_xpath_tokens.h"
+
+namespace {
+
+constexpr const char *kNoSequence =
+    "A critical error occurred during XPath navigation. The specified sequence number was not found in the "
+    "handler memory. Please contact Harbrook.";
+constexpr const char *kEndlessLoop =
+    "A critical error has occurred during the node query,  resulting in an endless internal loop. This is "
+    "likely a bug - check your XPath  setup and please contact Harbrook Consulting if no error can be found.";
+constexpr const char *kPositionFailed =
+    "A critical error has occurred in the XPath navigator while processing a position() function. Please "
+    "contact Harbrook with this error message.";
+constexpr const char *kLastFailed =
+    "A critical error has occurred in the XPath navigator whileprocessing a last() function. Please contact "
+    "Harbrook with this error message.";
+constexpr const char *kSpentEntered =
+    "A critical error occurred during the XPath query. This is a bug. Please report this event to "
+    "Harbrook.\n\nError details: hb_FindNextNodeWithXpath() stepped to a spent sequence.";
+constexpr const char *kVerdictFailed =
+    "A critical error occurred during the XPath query. This is a bug. Please report this event to "
+    "Harbrook.\n\nError details: A predicate evaluation failed in hb_FindNextNodeWithXpath().";
+
+hb_XPathNodeT &node(IntT index) { return hb_gXPathNodes[index]; }
+
+/* ---- The matches of each sequence's iteration, as a set beside its lists. */
+struct Match {
+  F_ObjHandleT element;
+  IntT attribute;
+  F_ObjHandleT doc;
+  bool operator==(const Match &o) const {
+    return element == o.element && attribute == o.attribute && doc == o.doc;
+  }
+};
+struct MatchHash {
+  size_t operator()(const Match &m) const {
+    size_t h = m.element;
+    h = h * 1000003u ^ static_cast<size_t>(static_cast<UIntT>(m.attribute));
+    return h * 1000003u ^ m.doc;
+  }
+};
+std::vector<std::unordered_set<Match, MatchHash>> gMatched;
+
+std::unordered_set<Match, MatchHash> &matchedOf(IntT sequence) {
+  if (sequence >= static_cast<IntT>(gMatched.size())) gMatched.resize(static_cast<size_t>(sequence) + 1);
+  return gMatched[static_cast<size_t>(sequence)];
+}
+
+/* Puts the caller's walk step back on every way out of a call, the critical
+ * stops included; the walker is left enabled, as every walk leaves it. */
+class WalkStepKept {
+ public:
+  WalkStepKept() : step_(hb_gWalkStep) {}
+  ~WalkStepKept() { hb_gWalkStep = step_; }
+  WalkStepKept(const WalkStepKept &) = delete;
+  WalkStepKept &operator=(const WalkStepKept &) = delete;
+
+ private:
+  IntT step_;
+};
+
+/* The working values of one call. */
+struct Frame {
+  F_ObjHandleT doc = 0;
+  F_ObjHandleT context = 0;
+  F_ObjHandleT candidate = 0;
+  IntT attribute = -1;
+  F_ObjHandleT root = hb_XPATH_NO_ROOT;
+  IntT lastVisited = 0;
+  bool resuming = false;
+  bool duplicate = false;
+  IntT run = 0;                 // consecutive duplicates from one context
+  F_ObjHandleT runContext = 0;  // that context
+};
+
+void load(Frame &f, IntT index) {
+  const hb_XPathNodeT &n = node(index);
+  f.context = n.context;
+  f.candidate = n.candidate;
+  f.attribute = n.attributeIndex;
+  f.doc = n.document;
+}
+
+void store(const Frame &f, IntT index) {
+  hb_XPathNodeT &n = node(index);
+  n.context = f.context;
+  n.candidate = f.candidate;
+  n.attributeIndex = f.attribute;
+  n.document = f.doc;
+}
+
+bool isFunction(IntT type) {
+  return type == hb_XPATH_FN_CONTAINS || type == hb_XPATH_FN_CONTAINS_CI || type == hb_XPATH_FN_STARTS_WITH ||
+         type == hb_XPATH_FN_STARTS_WITH_CI;
+}
+
+bool isFlowAxis(IntT axis) { return axis >= hb_XPATH_AXIS_FLOW_ANY && axis <= hb_XPATH_AXIS_FLOW_REF; }
+
+/* The highest-level element of a flow, book or document, or hb_XPATH_NO_ROOT. */
+F_ObjHandleT rootOr208(F_ObjHandleT element) { return element ? element : hb_XPATH_NO_ROOT; }
+
+/* The root element of a call (see hb_FindNextNodeWithXpath). */
+F_ObjHandleT rootOfCall(F_ObjHandleT doc, F_ObjHandleT context, F_ObjHandleT flow, IntT firstAxis) {
+  if (context) return rootOr208(hb_GetTopAncestor(doc, context));
+  if (firstAxis != hb_XPATH_AXIS_ROOT || !doc) return hb_XPATH_NO_ROOT;
+  if (hb_IsBookId(doc)) return rootOr208(F_ApiGetId(0, doc, FP_HighestLevelElement));
+  if (!flow) flow = F_ApiGetId(0, doc, FP_MainFlowInDoc);
+  return rootOr208(flow ? F_ApiGetId(doc, flow, FP_HighestLevelElement) : 0);
+}
+
+/* Record a document the engine opened; it stays open. */
+void recordOpened(F_ObjHandleT doc) {
+  StringT name = F_ApiGetString(0, doc, FP_Name);
+  hb_StringsAppend(&hb_gXPathOpenedDocs, name ? name : "");
+  hb_StrFree(&name);
+}
+
+/* Open a document by path off screen; 0 when it cannot be. */
+F_ObjHandleT openHidden(ConStringT path) {
+  if (hb_StrIsEmpty(path)) return 0;
+  F_ObjHandleT opened = hb_OpenDocument(path, 0, 0, 0, 0, 1, 0);
+  if (opened) recordOpened(opened);
+  return opened;
+}
+
+/* The candidate of an fmbook step: the book's highest-level element. */
+F_ObjHandleT stepBook(Frame &f) {
+  F_ObjHandleT book = hb_IsBookId(f.doc) ? f.doc : hb_FindBookOfDoc(f.doc);
+  F_ObjHandleT top = book ? F_ApiGetId(0, book, FP_HighestLevelElement) : 0;
+  if (!top) return hb_XPATH_NOTHING;
+  f.doc = book;
+  f.root = top;
+  return top;
+}
+
+/* The candidate of an fmcomp step: the element of the document's component. */
+F_ObjHandleT stepComponent(Frame &f) {
+  F_ObjHandleT book = 0;
+  F_ObjHandleT element = f.doc ? hb_GetBookComponentElement(f.doc, nullptr, &book) : 0;
+  if (!element || !book) return hb_XPATH_NOTHING;
+  f.doc = book;
+  f.root = rootOr208(F_ApiGetId(0, book, FP_HighestLevelElement));
+  return element;
+}
+
+/* The candidate of an fmchap step: the root element of the component's document. */
+F_ObjHandleT stepChapter(Frame &f) {
+  if (!f.doc || !f.candidate || !hb_IsBookId(f.doc)) return hb_XPATH_NOTHING;
+  F_ObjHandleT chapter = hb_GetComponentDoc(f.doc, 0, f.candidate, 0, 0, 0, 1, nullptr);
+  if (!chapter && hb_gXPathOpenFiles == 1) {
+    chapter = hb_GetComponentDoc(f.doc, 0, f.candidate, 1, 0, 0, 1, nullptr);
+    if (chapter) recordOpened(chapter);
+  }
+  if (!chapter) return hb_XPATH_NOTHING;
+  F_ObjHandleT flow = F_ApiGetId(0, chapter, FP_MainFlowInDoc);
+  F_ObjHandleT top = flow ? F_ApiGetId(chapter, flow, FP_HighestLevelElement) : 0;
+  if (!top) return hb_XPATH_NOTHING;
+  f.doc = chapter;
+  f.root = top;
+  return top;
+}
+
+/* The candidate of an fmfile step: the root element of the named document. */
+F_ObjHandleT stepFile(Frame &f, ConStringT name) {
+  F_ObjHandleT found = hb_FindOpenDocOrBook(name, 1, 1);
+  if (!found && hb_gXPathOpenFiles == 1) {
+    found = openHidden(name);
+    if (!found && f.doc) {
+      StringT resolved = nullptr;
+      hb_ResolveRelativePath(name, f.doc, nullptr, &resolved, 0);
+      // A name already open under its resolved path counts as found.
+      found = hb_StrIsEmpty(resolved) ? 0 : hb_FindOpenDocOrBook(resolved, 0, 1);
+      if (!found) found = openHidden(resolved);
+      hb_StrFree(&resolved);
+    }
+  }
+  F_ObjHandleT top = found ? hb_GetRootElement(found, "", 0) : 0;
+  if (!top) return hb_XPATH_NOTHING;
+  f.doc = found;
+  f.root = top;
+  return top;
+}
+
+/* The page kind of a flow axis. */
+IntT pageKindOf(IntT axis) {
+  switch (axis) {
+    case hb_XPATH_AXIS_FLOW_BODY:
+      return FO_BodyPage;
+    case hb_XPATH_AXIS_FLOW_MASTER:
+      return FO_MasterPage;
+    case hb_XPATH_AXIS_FLOW_REF:
+      return FO_RefPage;
+    default:
+      return hb_XPATH_ANY_PAGE;
+  }
+}
+
+/* Evaluate a step's axis for its next candidate (an element or flow, 0 for the
+ * document level, 103 for none). */
+F_ObjHandleT evalAxis(Frame &f, IntT step) {
+  hb_XPathNodeT &s = node(step);
+  IntT first = s.firstVisit;
+  ConStringT test = s.nodeTest ? s.nodeTest : "";
+  switch (s.axis) {
+    case hb_XPATH_AXIS_ROOT:
+      return first ? 0 : hb_XPATH_NOTHING;
+    case hb_XPATH_AXIS_SELF:
+      return first ? hb_XPathStepSelf(f.doc, f.candidate, test, &s.firstVisit) : hb_XPATH_NOTHING;
+    case hb_XPATH_AXIS_CHILD:
+      return hb_XPathStepChild(f.doc, f.context, f.candidate, f.root, test);
+    case hb_XPATH_AXIS_DESCENDANT:
+    case hb_XPATH_AXIS_DESCENDANT_OR_SELF:
+      return hb_XPathStepDescendant(f.doc, f.context, f.candidate, f.root, test,
+                                    s.axis == hb_XPATH_AXIS_DESCENDANT_OR_SELF, first);
+    case hb_XPATH_AXIS_PARENT:
+      return first ? hb_XPathStepAncestor(f.doc, f.candidate, test, 0, 1, 1) : hb_XPATH_NOTHING;
+    case hb_XPATH_AXIS_ANCESTOR:
+    case hb_XPATH_AXIS_ANCESTOR_OR_SELF:
+      return hb_XPathStepAncestor(f.doc, f.candidate, test, s.axis == hb_XPATH_AXIS_ANCESTOR_OR_SELF, 0,
+                                  first);
+    case hb_XPATH_AXIS_PRECEDING:
+      return hb_XPathStepPrecedingOrFollowing(f.doc, f.context, f.candidate, test, hb_XPATH_PRECEDING, 0,
+                                              first);
+    case hb_XPATH_AXIS_PRECEDING_SIBLING:
+      return hb_XPathStepPrecedingSibling(f.doc, f.candidate, test);
+    case hb_XPATH_AXIS_FOLLOWING:
+    case hb_XPATH_AXIS_FOLLOWING_SIBLING:
+      return hb_XPathStepPrecedingOrFollowing(f.doc, f.context, f.candidate, test, hb_XPATH_FOLLOWING,
+                                              s.axis == hb_XPATH_AXIS_FOLLOWING_SIBLING, first);
+    case hb_XPATH_AXIS_ATTRIBUTE:
+      return hb_XPathStepAttribute(f.doc, f.candidate, test, &f.attribute);
+    case hb_XPATH_AXIS_FMPROP:
+      return first ? hb_XPathStepFmProp(f.doc, f.candidate, test, &s.firstVisit) : hb_XPATH_NOTHING;
+    case hb_XPATH_AXIS_FMBOOK:
+      return first ? stepBook(f) : hb_XPATH_NOTHING;
+    case hb_XPATH_AXIS_FMCOMP:
+      return first ? stepComponent(f) : hb_XPATH_NOTHING;
+    case hb_XPATH_AXIS_FMCHAP:
+      return first ? stepChapter(f) : hb_XPATH_NOTHING;
+    case hb_XPATH_AXIS_FMFILE:
+      return first ? stepFile(f, test) : hb_XPATH_NOTHING;
+    default:
+      if (isFlowAxis(s.axis)) return hb_XPathStepFlow(f.doc, f.candidate, test, pageKindOf(s.axis), &f.root);
+      return hb_XPATH_NOTHING;
+  }
+}
+
+/* The navigator of one call: the frame and the turn of each node. */
+class Navigator {
+ public:
+  Navigator(hb_XPathSeqT sequence, Frame &frame) : seq_(sequence), f_(frame) {}
+
+  /* Visit the current node and choose the next; false for a critical stop. */
+  bool turn(IntT &current) {
+    IntT type = node(current).type;
+    bool up = hb_gWalkStep == hb_WALK_UP;
+    switch (type) {
+      case hb_XPATH_NODE_HANDLERS:
+        return handlers(current, up);
+      case hb_XPATH_NODE_HANDLER:
+        return step(current, up);
+      case hb_XPATH_FN_POSITION:
+      case hb_XPATH_FN_LAST: {
+        IntT step = hb_XPathGetHandlerNode(current, 4);
+        if (!step) return stop(type == hb_XPATH_FN_POSITION ? kPositionFailed : kLastFailed);
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", hb_XPathStepPosition(step, type == hb_XPATH_FN_LAST));
+        hb_StrSet(&node(current).value, text);
+        return goUp(current);
+      }
+      case hb_XPATH_TERM:
+        if (!up) return goDown(current, node(current).firstChild);
+        hb_XPathCopyOperand(current, f_.lastVisited);
+        return goUp(current);
+      case hb_XPATH_PREDICATE:
+      case hb_XPATH_FN_NOT:
+        return test(current, up);
+      default:
+        if (isFunction(type)) return test(current, up);
+        return goUp(current);  // literals
+    }
+  }
+
+ private:
+  bool stop(ConStringT message) {
+    hb_XPathMessage(message);
+    return false;
+  }
+
+  bool goUp(IntT &current) {
+    hb_gWalkStep = hb_WALK_UP;
+    current = node(current).parent;
+    return true;
+  }
+
+  bool goDown(IntT &current, IntT child) {
+    hb_gWalkStep = hb_WALK_DOWN;
+    node(child).candidateCount = node(current).candidateCount;
+    current = child;
+    return true;
+  }
+
+  /* Go back into a path's last step for its next candidate. */
+  bool resume(IntT &current, IntT last) {
+    load(f_, last);
+    f_.resuming = true;
+    hb_gWalkStep = hb_WALK_DOWN;
+    current = last;
+    return true;
+  }
+
+  /* A NODE HANDLERS: start or resume its path; on return take its result. */
+  bool handlers(IntT &current, bool up) {
+    hb_XPathNodeT &h = node(current);
+    IntT first = h.firstChild, last = h.lastChild;
+    if (up) {
+      if (node(first).candidate == hb_XPATH_NOTHING) {
+        h.resultElement = hb_XPATH_NOTHING;  // the path is spent
+      } else {
+        if (h.parent == seq_) checkDuplicate(last);
+        if (f_.run > hb_XPATH_DUPLICATE_RUN_LIMIT) return stop(kEndlessLoop);
+        h.resultElement = node(last).candidate;
+        h.resultAttribute = node(last).attributeIndex;
+        h.resultDocument = node(last).document;
+      }
+      if (!f_.duplicate) return goUp(current);
+    }
+    if (h.resultElement == hb_XPATH_NOTHING) return stop(kSpentEntered);
+    if (h.resultElement == hb_XPATH_START && !f_.duplicate) {
+      node(first).candidateCount = 0;
+      hb_gWalkStep = hb_WALK_DOWN;
+      current = first;
+      return true;
+    }
+    return resume(current, last);
+  }
+
+  /* Set the duplicate flag when the last step's candidate was returned before
+   * in this iteration, and count runs of duplicates from one context. */
+  void checkDuplicate(IntT last) {
+    const hb_XPathNodeT &s = node(last);
+    f_.duplicate = matchedOf(seq_).count({s.candidate, s.attributeIndex, s.document}) > 0;
+    if (!f_.duplicate) {
+      f_.run = 0;
+      return;
+    }
+    f_.run = s.context == f_.runContext ? f_.run + 1 : 1;
+    f_.runContext = s.context;
+  }
+
+  /* A location step: its predicates' results, then its next candidate. */
+  bool step(IntT &current, bool up) {
+    hb_XPathNodeT &s = node(current);
+    IntT from = f_.lastVisited;
+    if (up && from > 0 && node(from).parent == current && node(from).type == hb_XPATH_PREDICATE) {
+      bool yes = hb_StrEqual(node(from).value, "true");
+      bool orLogic = s.logic == hb_XPATH_TOK_OR;
+      IntT next = node(from).nextSibling;
+      if (next && node(next).type != hb_XPATH_PREDICATE) next = 0;
+      if (yes && (!next || orLogic)) return moveOn(current, f_.candidate);
+      if (next && (yes != orLogic)) return goDown(current, next);
+    }
+    IntT before = hb_gWalkStep;
+    F_ObjHandleT result = evalAxis(f_, current);
+    if (result != 0) {
+      hb_gWalkStep = hb_WALK_DOWN;
+      if (result != hb_XPATH_NOTHING) ++s.candidateCount;
+    } else {
+      hb_gWalkStep = before;
+    }
+    s.firstVisit = 0;
+    if (result == hb_XPATH_NOTHING) {
+      s.candidate = hb_XPATH_NOTHING;
+      s.firstVisit = 1;
+      hb_gWalkStep = hb_WALK_UP;
+      current = s.prevSibling ? s.prevSibling : s.parent;
+      return true;
+    }
+    return moveOn(current, result);
+  }
+
+  /* Keep the step's candidate and go on: into its predicates, to the next
+   * step, or up to its path. */
+  bool moveOn(IntT &current, F_ObjHandleT candidate) {
+    hb_XPathNodeT &s = node(current);
+    f_.candidate = candidate;
+    s.candidate = candidate;
+    s.attributeIndex = f_.attribute;
+    s.document = f_.doc;
+    F_ObjHandleT handedOn = isFlowAxis(s.axis) ? 0 : candidate;
+    IntT count = s.candidateCount;
+    IntT next = hb_XPathWalkNext(current);
+    if (hb_gWalkStep != hb_WALK_UP) {
+      f_.context = handedOn;
+      f_.candidate = handedOn;
+      node(next).candidateCount = hb_gWalkStep == hb_WALK_NEXT ? 0 : count;
+    }
+    current = next;
+    return true;
+  }
+
+  /* A PREDICATE, not() or another function: evaluate its operands in turn. */
+  bool test(IntT &current, bool up) {
+    hb_XPathNodeT &n = node(current);
+    if (!up) return goDown(current, n.firstChild);
+    IntT child = f_.lastVisited;
+    hb_XPathCopyOperand(current, child);
+    IntT verdict =
+        n.type == hb_XPATH_FN_NOT ? hb_XPathEvalNot(current) : hb_XPathEvalPredicate(f_.doc, current, child);
+    IntT second = n.firstChild ? node(n.firstChild).nextSibling : 0;
+    switch (verdict) {
+      case hb_XPATH_VERDICT_FALSE:
+      case hb_XPATH_VERDICT_TRUE:
+        hb_XPathResetTree(current, 1, 0);
+        hb_StrSet(&n.value, verdict == hb_XPATH_VERDICT_TRUE ? "true" : "false");
+        return goUp(current);
+      case hb_XPATH_VERDICT_NEXT_FIRST:
+        return goDown(current, n.firstChild);
+      case hb_XPATH_VERDICT_START_SECOND:
+      case hb_XPATH_VERDICT_NEXT_SECOND: {
+        if (!second) return stop(kVerdictFailed);
+        if (verdict == hb_XPATH_VERDICT_START_SECOND) {
+          IntT path = node(second).type == hb_XPATH_TERM ? node(second).firstChild : second;
+          if (path > 0 && node(path).type == hb_XPATH_NODE_HANDLERS) hb_XPathResetTree(path, 1, 0);
+        }
+        hb_gWalkStep = hb_WALK_NEXT;
+        current = second;
+        return true;
+      }
+      default:
+        return stop(kVerdictFailed);
+    }
+  }
+
+  hb_XPathSeqT seq_;
+  Frame &f_;
+};
+
+}  // namespace
+
+/*
+ * Return the next match of a compiled expression, or 0 when there is none:
+ * evaluated in the document (or book) from the context element (0: from the
+ * document level of the flow, 0 the main flow). A call with another context
+ * element than the last starts the iteration afresh; with the same one it
+ * continues. OUT: *outDoc and *outAttributeIndex (either may be NULL) are 0 at
+ * entry and, on a match, its document and attribute index (-1 for an element).
+ * hb_gError is 0, or 105 when the last match ended at the document level and
+ * cannot be resumed. An invalid sequence number or a critical stop shows an
+ * alert and gives 0; the caller's walk step is put back on every way out.
+ */
+F_ObjHandleT hb_FindNextNodeWithXpath(F_ObjHandleT doc, hb_XPathSeqT sequence, F_ObjHandleT context,
+                                      F_ObjHandleT flow, F_ObjHandleT *outDoc, IntT *outAttributeIndex) {
+  hb_gError = hb_ERR_NONE;
+  if (outDoc) *outDoc = 0;
+  if (outAttributeIndex) *outAttributeIndex = 0;
+  if (!hb_gXPathTableAllocated || sequence <= 0 || sequence >= hb_gXPathNodeCount ||
+      node(sequence).type != hb_XPATH_SEQUENCE || node(sequence).firstChild <= 0) {
+    hb_XPathMessage(kNoSequence);
+    return 0;
+  }
+  hb_XPathForgetTags();
+  IntT handlers = node(sequence).firstChild;
+  IntT last = node(handlers).lastChild;
+  Frame f;
+  f.root = rootOfCall(doc, context, flow, node(node(handlers).firstChild).axis);
+  if (context != node(sequence).context) {
+    hb_XPathResetSequence(sequence, 0);
+    node(sequence).context = context;
+  }
+  IntT current = handlers;
+  F_ObjHandleT result = node(handlers).resultElement;
+  if (result == hb_XPATH_NOTHING) return 0;
+  if (result == hb_XPATH_START) {
+    f.doc = doc;
+    f.context = context;
+    f.candidate = context;
+    f.attribute = node(sequence).attributeIndex;
+  } else {
+    current = last;
+    if (node(last).candidate == 0) {
+      hb_gError = hb_ERR_XPATH_ENDED;
+      return 0;
+    }
+    load(f, last);
+    f.resuming = true;
+  }
+  WalkStepKept kept;
+  hb_gWalkStep = hb_WALK_DOWN;
+  hb_gWalkEnabled = 1;
+  Navigator navigator(sequence, f);
+  while (current > 0 && current != sequence) {
+    f.duplicate = false;
+    if (hb_gWalkStep == hb_WALK_UP) {
+      load(f, current);
+    } else {
+      if (!f.resuming) f.context = f.candidate;
+      store(f, current);
+    }
+    f.resuming = false;
+    IntT visited = current;
+    if (!navigator.turn(current)) return 0;
+    f.lastVisited = visited;
+  }
+  hb_XPathNodeT &h = node(handlers);
+  if (h.resultElement < hb_XPATH_MIN_ELEMENT_ID) return 0;
+  hb_XPathNodeT &s = node(sequence);
+  hb_UIntsPush(&s.matchedElements, h.resultElement);
+  hb_UIntsPush(&s.matchedAttributes, static_cast<UIntT>(h.resultAttribute));
+  hb_UIntsPush(&s.matchedDocuments, h.resultDocument);
+  matchedOf(sequence).insert({h.resultElement, h.resultAttribute, h.resultDocument});
+  s.resultElement = h.resultElement;
+  s.resultAttribute = h.resultAttribute;
+  s.resultDocument = h.resultDocument;
+  if (outDoc) *outDoc = h.resultDocument;
+  if (outAttributeIndex) *outAttributeIndex = h.resultAttribute;
+  return h.resultElement;
+}
+
+/*
+ * Put one node back into its unevaluated state: no context, candidate or
+ * document (104), no attribute, no candidates counted; a SEQUENCE forgets its
+ * matches, a path its result, a step its visits and counts, a test its
+ * operands. With `restoreParameters` a step's node test and a literal's value
+ * become their parameter reference again.
+ */
+void hb_XPathResetNode(IntT index, IntT restoreParameters) {
+  if (!hb_gXPathTableAllocated || index <= 0 || index >= hb_gXPathNodeCount) return;
+  hb_XPathNodeT &n = node(index);
+  n.context = n.candidate = n.document = hb_XPATH_START;
+  n.attributeIndex = -1;
+  n.candidateCount = 0;
+  bool restore = restoreParameters && !hb_StrIsEmpty(n.parameterName);
+  switch (n.type) {
+    case hb_XPATH_SEQUENCE:
+      for (F_UIntsT *list : {&n.matchedElements, &n.matchedAttributes, &n.matchedDocuments}) {
+        hb_UIntsFree(list);
+        hb_UIntsPush(list, 0);
+      }
+      matchedOf(index).clear();
+      break;
+    case hb_XPATH_NODE_HANDLERS:
+      n.resultElement = hb_XPATH_START;
+      n.resultAttribute = -1;
+      break;
+    case hb_XPATH_NODE_HANDLER:
+      n.firstVisit = 1;
+      hb_XPathForgetCounts(index);
+      if (restore) hb_StrSet(&n.nodeTest, n.parameterName);
+      break;
+    case hb_XPATH_PREDICATE:
+    case hb_XPATH_FN_NOT:
+    case hb_XPATH_FN_CONTAINS:
+    case hb_XPATH_FN_CONTAINS_CI:
+    case hb_XPATH_FN_STARTS_WITH:
+    case hb_XPATH_FN_STARTS_WITH_CI:
+      n.secondOperandSource = 0;
+      n.secondOperandAttribute = -1;
+      n.secondOperandDocument = 0;
+      hb_StrSet(&n.secondOperandText, "");
+      [[fallthrough]];
+    case hb_XPATH_TERM:
+      n.firstOperandSource = 0;
+      n.firstOperandAttribute = -1;
+      n.firstOperandDocument = 0;
+      hb_StrSet(&n.firstOperandText, "");
+      break;
+    case hb_XPATH_LITERAL_INTEGER:
+    case hb_XPATH_LITERAL_STRING:
+      if (restore) hb_StrSet(&n.value, n.parameterName);
+      break;
+    default:
+      break;
+  }
+}
+
+/*
+ * Reset every node of the subtree below `index` (and `index` itself with
+ * `includeRoot`), as hb_XPathResetNode does. The caller's hb_gWalkStep is put
+ * back; the walker is left enabled.
+ */
+void hb_XPathResetTree(IntT index, IntT includeRoot, IntT restoreParameters) {
+  if (!hb_gXPathTableAllocated || index <= 0 || index >= hb_gXPathNodeCount) return;
+  IntT saved = hb_gWalkStep;
+  if (includeRoot) hb_XPathResetNode(index, restoreParameters);
+  hb_gWalkStep = hb_WALK_DOWN;
+  for (IntT i = node(index).firstChild; i > 0 && i != index; i = hb_XPathWalkNext(i))
+    if (hb_gWalkStep != hb_WALK_UP) hb_XPathResetNode(i, restoreParameters);
+  hb_gWalkStep = saved;
+  hb_gWalkEnabled = 1;
+}

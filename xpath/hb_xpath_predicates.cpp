@@ -1,0 +1,659 @@
+/*
+ * The XPath engine's predicates, functions and comparisons (see
+ * hb_xpath_predicates.h). Comparisons are existential over all pairs of
+ * values; numbers compare as numbers only when both sides are plain decimal
+ * integers, everything else byte for byte. Values are read in the document of
+ * the operand's own result, which an fmchap:: or fmfile:: step may have moved.
+ */
+#include "hb_xpath_predicates.h"
+
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "hb_elements.h"
+#include "hb_graphics.h"
+#include "hb_lists.h"
+#include "hb_strings.h"
+#include "hb_tables.h"
+#include "hb_values.h"
+#include "hb_xpath_axes.h"
+#include "hb_xpath_engine.h"
+#include "hb_xpath_tokens.h"
+
+namespace {
+
+hb_XPathNodeT &node(IntT index) { return hb_gXPathNodes[index]; }
+
+/* Whether an operand child is a path: a NODE HANDLERS, or a TERM holding one. */
+bool isPath(IntT child) {
+  if (child <= 0) return false;
+  if (node(child).type == hb_XPATH_TERM) child = node(child).firstChild;
+  return child > 0 && node(child).type == hb_XPATH_NODE_HANDLERS;
+}
+
+/* One operand slot of a node, the first or the second. */
+struct Slot {
+  IntT *source;
+  IntT *attribute;
+  IntT *fmProperty;
+  StringT *text;
+  F_ObjHandleT *document;
+};
+
+Slot slotOf(IntT index, bool second) {
+  hb_XPathNodeT &n = node(index);
+  if (second)
+    return {&n.secondOperandSource, &n.secondOperandAttribute, &n.secondOperandFmProperty,
+            &n.secondOperandText, &n.secondOperandDocument};
+  return {&n.firstOperandSource, &n.firstOperandAttribute, &n.firstOperandFmProperty, &n.firstOperandText,
+          &n.firstOperandDocument};
+}
+
+F_ObjHandleT parentOf(F_ObjHandleT doc, F_ObjHandleT e) { return F_ApiGetId(doc, e, FP_ParentElement); }
+
+/* Count the elements from `from` on (through `step`) up to `to` inclusive that
+ * pass the test; 0 when `to` is not met. */
+IntT countAlong(F_ObjHandleT doc, F_ObjHandleT from, F_ObjHandleT to, IntT step, ConStringT test) {
+  IntT count = 0;
+  for (F_ObjHandleT e = from; e; e = F_ApiGetId(doc, e, step)) {
+    if (hb_XPathNodeTestMatches(doc, e, test)) ++count;
+    if (e == to) return count;
+  }
+  return 0;
+}
+
+/* Count all elements from `from` on (through `step`) that pass the test. */
+IntT countAll(F_ObjHandleT doc, F_ObjHandleT from, IntT step, ConStringT test) {
+  IntT count = 0;
+  for (F_ObjHandleT e = from; e; e = F_ApiGetId(doc, e, step))
+    if (hb_XPathNodeTestMatches(doc, e, test)) ++count;
+  return count;
+}
+
+/* Counts kept per step while an iteration runs, so that position() and last()
+ * over the children of one parent are counted once, not again for every
+ * candidate, however the candidates of several parents interleave. */
+struct Mark {
+  F_ObjHandleT element;  // the candidate counted last under a parent ...
+  IntT position;         // ... and its position
+};
+struct Counts {
+  F_ObjHandleT doc = 0;
+  std::string test;
+  std::unordered_map<F_ObjHandleT, Mark> positions;  // position(), by parent
+  std::unordered_map<F_ObjHandleT, IntT> lasts;      // last(), by parent
+  // Along the ancestor and sibling axes, per context: the candidate counted
+  // last and its position, and last().
+  F_ObjHandleT axisContext = 0;
+  F_ObjHandleT axisElement = 0;
+  IntT axisPosition = 0;
+  IntT axisLast = -1;
+};
+std::vector<Counts> gCounts;
+
+/* The counts of a step for a document and node test (fresh when either changed). */
+Counts &countsOf(IntT step, F_ObjHandleT doc, ConStringT test) {
+  if (step >= static_cast<IntT>(gCounts.size())) gCounts.resize(static_cast<size_t>(step) + 1);
+  Counts &c = gCounts[static_cast<size_t>(step)];
+  if (c.doc != doc || c.test != test) {
+    c = Counts{};
+    c.doc = doc;
+    c.test = test;
+  }
+  return c;
+}
+
+/* The position of an element among its parent's children that pass the test,
+ * continuing from the step's last count under that parent when the element
+ * follows it. */
+IntT childPosition(IntT step, F_ObjHandleT doc, F_ObjHandleT element, ConStringT test) {
+  F_ObjHandleT parent = parentOf(doc, element);
+  if (!parent) return 1;
+  Counts &c = countsOf(step, doc, test);
+  auto found = c.positions.find(parent);
+  if (found != c.positions.end() && parentOf(doc, found->second.element) == parent) {
+    IntT position = found->second.position;
+    for (F_ObjHandleT e = found->second.element; e; e = F_ApiGetId(doc, e, FP_NextSiblingElement)) {
+      if (e != found->second.element && hb_XPathNodeTestMatches(doc, e, test)) ++position;
+      if (e == element) {
+        found->second = {element, position};
+        return position;
+      }
+    }
+  }
+  IntT position =
+      countAlong(doc, F_ApiGetId(doc, parent, FP_FirstChildElement), element, FP_NextSiblingElement, test);
+  c.positions[parent] = {element, position};
+  return position;
+}
+
+/* The number of the parent's children that pass the test, counted once per
+ * parent and step. */
+IntT childCount(IntT step, F_ObjHandleT doc, F_ObjHandleT parent, ConStringT test) {
+  Counts &c = countsOf(step, doc, test);
+  auto found = c.lasts.find(parent);
+  if (found != c.lasts.end()) return found->second;
+  IntT count = countAll(doc, F_ApiGetId(doc, parent, FP_FirstChildElement), FP_NextSiblingElement, test);
+  c.lasts[parent] = count;
+  return count;
+}
+
+/* The property that steps along an axis. */
+IntT axisStep(IntT axis) {
+  switch (axis) {
+    case hb_XPATH_AXIS_PRECEDING_SIBLING:
+      return FP_PrevSiblingElement;
+    case hb_XPATH_AXIS_FOLLOWING_SIBLING:
+      return FP_NextSiblingElement;
+    default:
+      return FP_ParentElement;
+  }
+}
+
+/* position() or last() along the ancestor and sibling axes, counted once per
+ * context and step: a candidate further along the axis than the one counted
+ * last continues from there. */
+IntT axisCount(IntT step, F_ObjHandleT doc, F_ObjHandleT element, F_ObjHandleT context, IntT axis,
+               ConStringT test, bool last) {
+  Counts &c = countsOf(step, doc, test);
+  if (c.axisContext != context) {
+    c.axisContext = context;
+    c.axisElement = 0;
+    c.axisLast = -1;
+  }
+  if (last) {
+    if (!hb_XPathNodeTestMatches(doc, element, test)) return 0;
+    if (c.axisLast < 0) c.axisLast = hb_XPathLast(doc, element, context, axis, test);
+    return c.axisLast;
+  }
+  IntT property = axisStep(axis);
+  if (c.axisElement) {
+    IntT position = c.axisPosition;
+    for (F_ObjHandleT e = F_ApiGetId(doc, c.axisElement, property); e; e = F_ApiGetId(doc, e, property)) {
+      if (hb_XPathNodeTestMatches(doc, e, test)) ++position;
+      if (e == element) {
+        c.axisElement = element;
+        c.axisPosition = position;
+        return position;
+      }
+    }
+  }
+  IntT position = hb_XPathPosition(doc, element, context, axis, test);
+  if (position > 0) {
+    c.axisElement = element;
+    c.axisPosition = position;
+  }
+  return position;
+}
+
+/* The number of attributes of an element. */
+IntT attributeCount(F_ObjHandleT doc, F_ObjHandleT element) {
+  F_AttributesT list = F_ApiGetAttributes(doc, element);
+  IntT count = static_cast<IntT>(list.len);
+  F_ApiDeallocateAttributes(&list);
+  return count;
+}
+
+/* Append a new copy of the text to the list. */
+void append(F_StringsT *values, ConStringT text) { hb_StringsAppend(values, text ? text : ""); }
+
+/* Append a string property of an object, "" for object 0. */
+void appendString(F_StringsT *values, F_ObjHandleT doc, F_ObjHandleT object, IntT property) {
+  StringT text = object ? F_ApiGetString(doc, object, property) : nullptr;
+  append(values, text);
+  hb_StrFree(&text);
+}
+
+/* Append every item of a list and release it. */
+void appendAll(F_StringsT *values, F_StringsT *list) {
+  for (UIntT i = 0; i < list->len; ++i) append(values, list->val[i]);
+  hb_StringsFree(list);
+}
+
+/* The text range an fmprop:: value is read from: a cell's first paragraph, or
+ * the element's own range (always in the builds for FrameMaker 9 to 2015). */
+F_TextRangeT propertyRange(F_ObjHandleT doc, F_ObjHandleT element) {
+#if HB_BUILD_HOST_VERSION > 13
+  if (F_ApiGetInt(doc, element, FP_ElementType) == FV_ElemTableCell) {
+    F_ObjHandleT pgf = F_ApiGetId(doc, F_ApiGetId(doc, element, FP_Object), FP_FirstPgf);
+    F_TextRangeT range = {{pgf, 0}, {pgf, FV_OBJ_END_OFFSET}};
+    return range;
+  }
+#endif
+  return F_ApiGetTextRange(doc, element, FP_TextRange);
+}
+
+}  // namespace
+
+/* ---------------------------------------------------------------- operands */
+
+/*
+ * Copy the result of a child just evaluated into the node's operand slot: the
+ * second when the node is no TERM and the child has a previous sibling, else
+ * the first. A TERM passes on its first slot; a path its result element (an
+ * element, 103 or 0), attribute index, property code and document; any other
+ * child (a literal, position(), last(), a function) its value as the text.
+ */
+void hb_XPathCopyOperand(IntT index, IntT child) {
+  if (index <= 0 || child <= 0) return;
+  bool second = node(index).type != hb_XPATH_TERM && node(child).prevSibling;
+  Slot to = slotOf(index, second);
+  const hb_XPathNodeT &c = node(child);
+  if (c.type == hb_XPATH_TERM) {
+    *to.source = c.firstOperandSource;
+    *to.attribute = c.firstOperandAttribute;
+    *to.fmProperty = c.firstOperandFmProperty;
+    *to.document = c.firstOperandDocument;
+    hb_StrSet(to.text, c.firstOperandText);
+  } else if (c.type == hb_XPATH_NODE_HANDLERS) {
+    *to.source = static_cast<IntT>(c.resultElement);
+    *to.attribute = c.resultAttribute;
+    *to.fmProperty = c.fmProperty;
+    *to.document = c.resultDocument;
+  } else {
+    hb_StrSet(to.text, c.value);
+  }
+}
+
+/*
+ * Fill `values` (emptied first) with the values of a node's first or second
+ * operand: its text when it is no element; an element's fmprop:: values, its
+ * text from its first paragraph (at most hb_gXPathTextMax characters), or the
+ * values of its attribute (not split; definition defaults when the option is
+ * on). Read in the operand's own document.
+ */
+void hb_XPathOperandValues(IntT index, IntT second, F_StringsT *values) {
+  hb_StringsInit(values, 0, 1);
+  Slot s = slotOf(index, second != 0);
+  if (*s.source <= hb_XPATH_OPERAND_ELEMENT) {
+    append(values, *s.text);
+    return;
+  }
+  F_ObjHandleT element = static_cast<F_ObjHandleT>(*s.source);
+  F_ObjHandleT doc = *s.document;
+  if (*s.fmProperty >= 0) {
+    hb_XPathFmPropValue(doc, element, *s.fmProperty, values);
+  } else if (*s.attribute < 0) {
+    StringT text = hb_GetElementText(doc, element, 1, hb_gXPathTextMax, 0, 0);
+    append(values, text);
+    hb_StrFree(&text);
+  } else {
+    F_StringsT list = hb_GetAttributeValues(doc, element, "", *s.attribute, 0, hb_gXPathUseEddDefaults);
+    appendAll(values, &list);
+  }
+}
+
+/*
+ * Fill `values` (emptied first) with the values of the element's FrameMaker
+ * property of the code: graphic file paths (each again with "/"), the first
+ * paragraph's format, the enclosing table's format, the change bar as "true"
+ * or "false", the cross-reference's format, source text (up to its first ":")
+ * and file, the marker's type and text, and the page numbers and page-number
+ * strings of the pages the element occupies. Any other code gives one "".
+ */
+void hb_XPathFmPropValue(F_ObjHandleT doc, F_ObjHandleT element, IntT code, F_StringsT *values) {
+  hb_StringsInit(values, 0, 1);
+  F_TextRangeT range = propertyRange(doc, element);
+  F_ObjHandleT pgf = range.beg.objId;
+  F_ObjHandleT object = F_ApiGetId(doc, element, FP_Object);
+  switch (code) {
+    case hb_XPATH_FMPROP_IMPORT_OB_FILE: {
+      F_StringsT paths = hb_GraphicFilePathsInFrame(doc, 0, element, 0, 1, 2);
+      appendAll(values, &paths);
+      break;
+    }
+    case hb_XPATH_FMPROP_PGF_TAG:
+      appendString(values, doc, pgf, FP_Name);
+      break;
+    case hb_XPATH_FMPROP_TBL_TAG:
+      appendString(values, doc, hb_GetEnclosingTableObject(doc, element, FO_Tbl), FP_TblTag);
+      break;
+    case hb_XPATH_FMPROP_F_CHANGE_BAR: {
+      bool on = false;
+      if (pgf) {
+        F_PropValT bar = F_ApiGetTextPropVal(doc, &range.beg, FP_ChangeBar);
+        on = bar.propVal.u.ival == 1;
+        F_ApiDeallocatePropVal(&bar);
+      }
+      append(values, on ? "true" : "false");
+      break;
+    }
+    case hb_XPATH_FMPROP_XREF_NAME:
+      appendString(values, doc, object ? F_ApiGetId(doc, object, FP_XRefFmt) : 0, FP_Name);
+      break;
+    case hb_XPATH_FMPROP_XREF_SRC_TEXT: {
+      StringT text = object ? F_ApiGetString(doc, object, FP_XRefSrcText) : nullptr;
+      std::string source = text ? text : "";
+      hb_StrFree(&text);
+      append(values, source.substr(0, source.find(':')).c_str());
+      break;
+    }
+    case hb_XPATH_FMPROP_XREF_SRC_FILE:
+      appendString(values, doc, object, FP_XRefFile);
+      break;
+    case hb_XPATH_FMPROP_M_TYPE_NAME:
+      appendString(values, doc, object ? F_ApiGetId(doc, object, FP_MarkerTypeId) : 0, FP_Name);
+      break;
+    case hb_XPATH_FMPROP_M_TEXT:
+      appendString(values, doc, object, FP_MarkerText);
+      break;
+    case hb_XPATH_FMPROP_PAGE_NUM_INT: {
+      F_UIntsT pages = hb_GetElementPageNumbers(doc, element);
+      F_StringsT texts = hb_UIntsToStrings(&pages);
+      hb_UIntsFree(&pages);
+      appendAll(values, &texts);
+      break;
+    }
+    case hb_XPATH_FMPROP_PAGE_NUM_STR: {
+      F_StringsT texts = hb_GetElementPageNumStrings(doc, element);
+      appendAll(values, &texts);
+      break;
+    }
+    default:
+      append(values, "");
+      break;
+  }
+}
+
+/* ---------------------------------------------------------------- verdicts */
+
+/*
+ * Return the verdict of a PREDICATE or a contains(), contains-ci(),
+ * starts-with() or starts-with-ci() node after its child `child` was
+ * evaluated: an existence test is true when its path found something; after
+ * the first operand the second is started (or the test is false when a first
+ * path found nothing); otherwise the operands' values are compared, and
+ * without a match the next value of a path operand is asked for.
+ */
+IntT hb_XPathEvalPredicate(F_ObjHandleT doc, IntT index, IntT child) {
+  (void)doc;  // values are read in each operand's own document
+  const hb_XPathNodeT &n = node(index);
+  IntT count = hb_XPathCountChildren(index);
+  if (count == 1)
+    return n.firstOperandSource != hb_XPATH_NOTHING ? hb_XPATH_VERDICT_TRUE : hb_XPATH_VERDICT_FALSE;
+  IntT first = n.firstChild;
+  IntT second = first ? node(first).nextSibling : 0;
+  bool firstPath = isPath(first), secondPath = isPath(second);
+  if (child == first)
+    return !firstPath || n.firstOperandSource != hb_XPATH_NOTHING ? hb_XPATH_VERDICT_START_SECOND
+                                                                  : hb_XPATH_VERDICT_FALSE;
+  if (secondPath && n.secondOperandSource == hb_XPATH_NOTHING)
+    return n.firstOperandSource > hb_XPATH_OPERAND_ELEMENT ? hb_XPATH_VERDICT_NEXT_FIRST
+                                                           : hb_XPATH_VERDICT_FALSE;
+  IntT op = n.op ? n.op : hb_XPATH_TOK_EQ;
+  switch (n.type) {
+    case hb_XPATH_FN_CONTAINS:
+      op = hb_XPATH_TOK_CONTAINS;
+      break;
+    case hb_XPATH_FN_CONTAINS_CI:
+      op = hb_XPATH_TOK_CONTAINS_CI;
+      break;
+    case hb_XPATH_FN_STARTS_WITH:
+      op = hb_XPATH_TOK_STARTS_WITH;
+      break;
+    case hb_XPATH_FN_STARTS_WITH_CI:
+      op = hb_XPATH_TOK_STARTS_WITH_CI;
+      break;
+    default:
+      break;
+  }
+  F_StringsT a = {0, nullptr}, b = {0, nullptr};
+  hb_XPathOperandValues(index, 0, &a);
+  hb_XPathOperandValues(index, 1, &b);
+  IntT matched = hb_XPathCompareValueLists(&a, &b, op, 0, 1);
+  hb_StringsFree(&a);
+  hb_StringsFree(&b);
+  if (matched) return hb_XPATH_VERDICT_TRUE;
+  if (secondPath) return hb_XPATH_VERDICT_NEXT_SECOND;
+  if (firstPath) return hb_XPATH_VERDICT_NEXT_FIRST;
+  if (count == 2) return hb_XPATH_VERDICT_FALSE;
+  return hb_XPATH_VERDICT_FAILED;
+}
+
+/*
+ * Return the verdict of a not() node: true (2) when its operand found nothing
+ * or is a text that is empty or exactly "false"; false (1) otherwise, an
+ * element operand included.
+ */
+IntT hb_XPathEvalNot(IntT index) {
+  const hb_XPathNodeT &n = node(index);
+  if (n.firstOperandSource == hb_XPATH_NOTHING) return hb_XPATH_VERDICT_TRUE;
+  if (n.firstOperandSource <= hb_XPATH_OPERAND_ELEMENT &&
+      (hb_StrIsEmpty(n.firstOperandText) || hb_StrEqual(n.firstOperandText, "false")))
+    return hb_XPATH_VERDICT_TRUE;
+  return hb_XPATH_VERDICT_FALSE;
+}
+
+/*
+ * Return 1 when some pair of values (first list against second list) satisfies
+ * the operator (a comparison token, or the token of contains(), contains-ci(),
+ * starts-with(), starts-with-ci()); for "!=" when no pair is equal. A list is
+ * empty when it has no item or its first item is empty; empty lists compare by
+ * the rules for missing values. With integers on (integersOff 0) two decimal
+ * integers compare as numbers; otherwise texts compare byte for byte
+ * (ignoring case when not case-sensitive).
+ */
+IntT hb_XPathCompareValueLists(const F_StringsT *first, const F_StringsT *second, IntT op, IntT integersOff,
+                               IntT caseSensitive) {
+  bool emptyA = !first || !first->len || hb_StrIsEmpty(first->val[0]);
+  bool emptyB = !second || !second->len || hb_StrIsEmpty(second->val[0]);
+  if (emptyA || emptyB) {
+    bool both = emptyA && emptyB;
+    switch (op) {
+      case hb_XPATH_TOK_EQ:
+        return both;
+      case hb_XPATH_TOK_NE:
+        return !both;
+      case hb_XPATH_TOK_GT:
+        return !emptyA;
+      case hb_XPATH_TOK_GE:
+        return emptyB;
+      case hb_XPATH_TOK_LT:
+        return !emptyB;
+      case hb_XPATH_TOK_LE:
+        return emptyA;
+      default:
+        return 0;
+    }
+  }
+  bool comparison = op >= hb_XPATH_TOK_EQ && op <= hb_XPATH_TOK_LE;
+  for (UIntT i = 0; i < first->len; ++i) {
+    ConStringT a = first->val[i] ? first->val[i] : "";
+    for (UIntT j = 0; j < second->len; ++j) {
+      ConStringT b = second->val[j] ? second->val[j] : "";
+      if (!integersOff && comparison && hb_StrIsInteger(a) && hb_StrIsInteger(b)) {
+        IntT x = static_cast<IntT>(std::strtol(a, nullptr, 10)),
+             y = static_cast<IntT>(std::strtol(b, nullptr, 10));
+        if (op == hb_XPATH_TOK_NE) {
+          if (x == y) return 0;
+        } else if (hb_XPathCompareInts(x, y, op)) {
+          return 1;
+        }
+        continue;
+      }
+      IntT c = 0;
+      switch (op) {
+        case hb_XPATH_TOK_CONTAINS:
+        case hb_XPATH_TOK_CONTAINS_CI:
+          c = hb_StrIndexOf(a, b, 0, op == hb_XPATH_TOK_CONTAINS);
+          if (c >= 0) return 1;
+          continue;
+        case hb_XPATH_TOK_STARTS_WITH:
+        case hb_XPATH_TOK_STARTS_WITH_CI:
+          if (hb_StrStartsWith(a, b, op == hb_XPATH_TOK_STARTS_WITH) == 1) return 1;
+          continue;
+        default:
+          c = caseSensitive ? F_StrCmp(a, b) : F_StrICmp(a, b);
+          break;
+      }
+      switch (op) {
+        case hb_XPATH_TOK_EQ:
+          if (c == 0) return 1;
+          break;
+        case hb_XPATH_TOK_NE:
+          if (c == 0) return 0;
+          break;
+        case hb_XPATH_TOK_GT:
+          if (c > 0) return 1;
+          break;
+        case hb_XPATH_TOK_LT:
+          if (c < 0) return 1;
+          break;
+        case hb_XPATH_TOK_GE:
+          if (c >= 0) return 1;
+          break;
+        case hb_XPATH_TOK_LE:
+          if (c <= 0) return 1;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  return op == hb_XPATH_TOK_NE ? 1 : 0;
+}
+
+/* Return 1 when a and b satisfy the comparison token (=, !=, >, <, >=, <=); 0
+ * otherwise and for any other token. */
+IntT hb_XPathCompareInts(IntT a, IntT b, IntT op) {
+  switch (op) {
+    case hb_XPATH_TOK_EQ:
+      return a == b;
+    case hb_XPATH_TOK_NE:
+      return a != b;
+    case hb_XPATH_TOK_GT:
+      return a > b;
+    case hb_XPATH_TOK_LT:
+      return a < b;
+    case hb_XPATH_TOK_GE:
+      return a >= b;
+    case hb_XPATH_TOK_LE:
+      return a <= b;
+    default:
+      return 0;
+  }
+}
+
+/* ---------------------------------------------------------------- position() and last() */
+
+/*
+ * Return the position of an element on a step's axis, counting the elements
+ * that pass the node test: on ancestor from the context's parent upwards (on
+ * ancestor-or-self from the context itself) to the element; on
+ * preceding-sibling and following-sibling from the context's nearest sibling
+ * outwards; on every other axis among the children of the element's parent (1
+ * without a parent). 0 when the element is not met that way, and 0 with
+ * hb_gError 200 without document, 201 without element or context.
+ */
+IntT hb_XPathPosition(F_ObjHandleT doc, F_ObjHandleT element, F_ObjHandleT context, IntT axis,
+                      ConStringT nodeTest) {
+  if (!doc) {
+    hb_gError = hb_ERR_NO_DOC;
+    return 0;
+  }
+  if (!element || !context) {
+    hb_gError = hb_ERR_NO_ELEMENT;
+    return 0;
+  }
+  switch (axis) {
+    case hb_XPATH_AXIS_ANCESTOR:
+      return countAlong(doc, parentOf(doc, context), element, FP_ParentElement, nodeTest);
+    case hb_XPATH_AXIS_ANCESTOR_OR_SELF:
+      return countAlong(doc, context, element, FP_ParentElement, nodeTest);
+    case hb_XPATH_AXIS_PRECEDING_SIBLING:
+      return countAlong(doc, F_ApiGetId(doc, context, FP_PrevSiblingElement), element, FP_PrevSiblingElement,
+                        nodeTest);
+    case hb_XPATH_AXIS_FOLLOWING_SIBLING:
+      return countAlong(doc, F_ApiGetId(doc, context, FP_NextSiblingElement), element, FP_NextSiblingElement,
+                        nodeTest);
+    default: {
+      F_ObjHandleT parent = parentOf(doc, element);
+      if (!parent) return 1;
+      return countAlong(doc, F_ApiGetId(doc, parent, FP_FirstChildElement), element, FP_NextSiblingElement,
+                        nodeTest);
+    }
+  }
+}
+
+/*
+ * Return last() for an element on a step's axis: the number of elements that
+ * pass the node test along the whole axis on ancestor, ancestor-or-self,
+ * preceding-sibling and following-sibling (as position() counts them); on
+ * every other axis the number of the parent's children that pass (1 without a
+ * parent). 0 when the element does not pass the test, and 0 with hb_gError 200
+ * without document, 201 without element.
+ */
+IntT hb_XPathLast(F_ObjHandleT doc, F_ObjHandleT element, F_ObjHandleT context, IntT axis,
+                  ConStringT nodeTest) {
+  if (!doc) {
+    hb_gError = hb_ERR_NO_DOC;
+    return 0;
+  }
+  if (!element) {
+    hb_gError = hb_ERR_NO_ELEMENT;
+    return 0;
+  }
+  if (!hb_XPathNodeTestMatches(doc, element, nodeTest)) return 0;
+  switch (axis) {
+    case hb_XPATH_AXIS_ANCESTOR:
+      return context ? countAll(doc, parentOf(doc, context), FP_ParentElement, nodeTest) : 0;
+    case hb_XPATH_AXIS_ANCESTOR_OR_SELF:
+      return context ? countAll(doc, context, FP_ParentElement, nodeTest) : 0;
+    case hb_XPATH_AXIS_PRECEDING_SIBLING:
+      return context ? countAll(doc, F_ApiGetId(doc, context, FP_PrevSiblingElement), FP_PrevSiblingElement,
+                                nodeTest)
+                     : 0;
+    case hb_XPATH_AXIS_FOLLOWING_SIBLING:
+      return context ? countAll(doc, F_ApiGetId(doc, context, FP_NextSiblingElement), FP_NextSiblingElement,
+                                nodeTest)
+                     : 0;
+    default: {
+      F_ObjHandleT parent = parentOf(doc, element);
+      return parent ? countAll(doc, F_ApiGetId(doc, parent, FP_FirstChildElement), FP_NextSiblingElement,
+                               nodeTest)
+                    : 1;
+    }
+  }
+}
+
+/*
+ * Return position() (last 0) or last() (last 1) of a step's current candidate,
+ * as the navigator evaluates them: an attribute candidate counts among all of
+ * its element's attributes (its index plus 1; last() their number); element
+ * candidates as hb_XPathPosition and hb_XPathLast say, with the counts among a
+ * parent's children kept for the step so that each is counted once per
+ * parent. 0 for a step without a candidate.
+ */
+IntT hb_XPathStepPosition(IntT step, IntT last) {
+  const hb_XPathNodeT &s = node(step);
+  F_ObjHandleT doc = s.document, element = s.candidate;
+  if (s.attributeIndex >= 0) return last ? attributeCount(doc, element) : s.attributeIndex + 1;
+  if (!doc || !element || element == hb_XPATH_NOTHING || element == hb_XPATH_START) {
+    hb_gError = doc ? hb_ERR_NO_ELEMENT : hb_ERR_NO_DOC;
+    return 0;
+  }
+  ConStringT test = s.nodeTest ? s.nodeTest : "";
+  switch (s.axis) {
+    case hb_XPATH_AXIS_ANCESTOR:
+    case hb_XPATH_AXIS_ANCESTOR_OR_SELF:
+    case hb_XPATH_AXIS_PRECEDING_SIBLING:
+    case hb_XPATH_AXIS_FOLLOWING_SIBLING:
+      return axisCount(step, doc, element, s.context, s.axis, test, last != 0);
+    default:
+      break;
+  }
+  if (!last) return childPosition(step, doc, element, test);
+  if (!hb_XPathNodeTestMatches(doc, element, test)) return 0;
+  F_ObjHandleT parent = parentOf(doc, element);
+  return parent ? childCount(step, doc, parent, test) : 1;
+}
+
+/* Forget the counts kept for position() and last() of a step (0: of every step). */
+void hb_XPathForgetCounts(IntT step) {
+  if (step <= 0)
+    gCounts.clear();
+  else if (step < static_cast<IntT>(gCounts.size()))
+    gCounts[static_cast<size_t>(step)] = Counts{};
+}

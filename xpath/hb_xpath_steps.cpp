@@ -1,0 +1,311 @@
+/*
+ * The XPath engine's node test and step routines (see hb_xpath_axes.h). Each
+ * routine finds one candidate per call from the step's last one, reading the
+ * document only through FDK calls; the navigator keeps the state between calls.
+ * The descendant, preceding and following steps drive the element walker; the
+ * navigator puts its own direction back after each step. The FrameMaker axes
+ * that change the document (fmbook, fmcomp, fmchap, fmfile) are the
+ * navigator's, not here.
+ */
+#include "hb_xpath_axes.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "hb_elements.h"
+#include "hb_graphics.h"
+#include "hb_strings.h"
+#include "hb_xpath_nodes.h"
+
+namespace {
+
+/* Tags read during one navigator call, by element definition. The cache is
+ * emptied at the start of every call, so a definition renamed or a handle
+ * reused between calls is read afresh. */
+struct TagKey {
+  F_ObjHandleT doc;
+  F_ObjHandleT def;
+  bool operator==(const TagKey &o) const { return doc == o.doc && def == o.def; }
+};
+struct TagKeyHash {
+  size_t operator()(const TagKey &k) const { return (static_cast<size_t>(k.doc) << 32) ^ k.def; }
+};
+std::unordered_map<TagKey, std::string, TagKeyHash> gTags;
+
+/* Return the tag of an element ("" for untagged text), from the cache. */
+const std::string &tagOf(F_ObjHandleT doc, F_ObjHandleT element) {
+  static const std::string kNone;
+  F_ObjHandleT def = F_ApiGetId(doc, element, FP_ElementDef);
+  if (!def) return kNone;
+  auto found = gTags.find({doc, def});
+  if (found != gTags.end()) return found->second;
+  StringT name = F_ApiGetString(doc, def, FP_Name);
+  std::string tag = name ? name : "";
+  hb_StrFree(&name);
+  return gTags.emplace(TagKey{doc, def}, std::move(tag)).first->second;
+}
+
+F_ObjHandleT parentOf(F_ObjHandleT doc, F_ObjHandleT e) { return F_ApiGetId(doc, e, FP_ParentElement); }
+F_ObjHandleT nextOf(F_ObjHandleT doc, F_ObjHandleT e) { return F_ApiGetId(doc, e, FP_NextSiblingElement); }
+F_ObjHandleT prevOf(F_ObjHandleT doc, F_ObjHandleT e) { return F_ApiGetId(doc, e, FP_PrevSiblingElement); }
+
+/* Set hb_gError for a step without a document; true when there is none. */
+bool noDocument(F_ObjHandleT doc) {
+  hb_gError = doc ? hb_ERR_NONE : hb_ERR_NO_DOC;
+  return !doc;
+}
+
+}  // namespace
+
+/* Forget the tags read so far; the navigator calls this at the start of each call. */
+void hb_XPathForgetTags(void) { gTags.clear(); }
+
+/*
+ * Return 1 when the element passes the node test: "node()" every element,
+ * "text()" an element without a tag, "*" every element with a tag, any other
+ * test the element whose tag equals it byte for byte. 0 for element 0.
+ */
+IntT hb_XPathNodeTestMatches(F_ObjHandleT doc, F_ObjHandleT element, ConStringT nodeTest) {
+  if (!element) return 0;
+  ConStringT test = nodeTest ? nodeTest : "";
+  if (hb_StrIEqual(test, "node()")) return 1;
+  const std::string &tag = tagOf(doc, element);
+  if (hb_StrIEqual(test, "text()")) return tag.empty() ? 1 : 0;
+  if (test[0] == '*' && test[1] == '\0') return tag.empty() ? 0 : 1;
+  return tag == test ? 1 : 0;
+}
+
+/*
+ * Return 1 when elements of the type carry the fmprop:: property of the code:
+ * graphics ImportObFile, table parts TblTag, cross-references the XRef
+ * properties, markers the marker properties, every element the others. A code
+ * of -1 (no property) accepts every type. This routine cannot fail.
+ */
+IntT hb_XPathFmPropApplies(IntT code, IntT elementType) {
+  switch (code) {
+    case hb_XPATH_FMPROP_IMPORT_OB_FILE:
+      return elementType == FV_ElemGraphic;
+    case hb_XPATH_FMPROP_TBL_TAG:
+      return elementType >= FV_ElemTable && elementType <= FV_ElemTableCell;
+    case hb_XPATH_FMPROP_XREF_NAME:
+    case hb_XPATH_FMPROP_XREF_SRC_TEXT:
+    case hb_XPATH_FMPROP_XREF_SRC_FILE:
+      return elementType == FV_ElemXRef;
+    case hb_XPATH_FMPROP_M_TYPE_NAME:
+    case hb_XPATH_FMPROP_M_TEXT:
+      return elementType == FV_ElemMarker;
+    default:
+      return 1;
+  }
+}
+
+/*
+ * Return the next child candidate: on the first visit (candidate equal to the
+ * context) the context's first child that passes, later the next sibling of
+ * the last candidate that passes. At the document level (no context, no
+ * candidate) the root element when it passes; a later visit there gives
+ * hb_XPATH_NOTHING, as does a root of hb_XPATH_NO_ROOT. 0 and hb_gError 200
+ * without a document.
+ */
+F_ObjHandleT hb_XPathStepChild(F_ObjHandleT doc, F_ObjHandleT context, F_ObjHandleT candidate,
+                               F_ObjHandleT root, ConStringT nodeTest) {
+  if (noDocument(doc)) return 0;
+  F_ObjHandleT e = 0;
+  if (context && candidate == context) {
+    e = F_ApiGetId(doc, context, FP_FirstChildElement);
+  } else if (candidate && context) {
+    e = nextOf(doc, candidate);
+  } else if (!candidate && !context) {
+    if (root == hb_XPATH_NO_ROOT || !root) return hb_XPATH_NOTHING;
+    return hb_XPathNodeTestMatches(doc, root, nodeTest) ? root : hb_XPATH_NOTHING;
+  } else {
+    return hb_XPATH_NOTHING;
+  }
+  for (; e; e = nextOf(doc, e))
+    if (hb_XPathNodeTestMatches(doc, e, nodeTest)) return e;
+  return hb_XPATH_NOTHING;
+}
+
+/*
+ * Return the element when it passes the node test, else hb_XPATH_NOTHING; the
+ * step's first-visit flag is cleared. 0 and hb_gError 200 without a document.
+ */
+F_ObjHandleT hb_XPathStepSelf(F_ObjHandleT doc, F_ObjHandleT element, ConStringT nodeTest, IntT *firstVisit) {
+  if (firstVisit) *firstVisit = 0;
+  if (noDocument(doc)) return 0;
+  return hb_XPathNodeTestMatches(doc, element, nodeTest) ? element : hb_XPATH_NOTHING;
+}
+
+/*
+ * Return the next descendant that passes, walking the context's subtree in
+ * pre-order: on the first visit of descendant-or-self the context itself
+ * first; later visits continue after the last candidate. At the document level
+ * the walk starts at the root element and includes it. The walk ends, with
+ * hb_XPATH_NOTHING, at the context's parent or next sibling, or above the
+ * root. Sets hb_gWalkStep. 0 and hb_gError 200 without a document.
+ */
+F_ObjHandleT hb_XPathStepDescendant(F_ObjHandleT doc, F_ObjHandleT context, F_ObjHandleT candidate,
+                                    F_ObjHandleT root, ConStringT nodeTest, IntT orSelf, IntT firstVisit) {
+  if (noDocument(doc)) return 0;
+  F_ObjHandleT e = candidate;
+  bool includeStart = firstVisit && orSelf;
+  if (!candidate) {
+    if (!root || root == hb_XPATH_NO_ROOT) return hb_XPATH_NOTHING;
+    e = root;
+    includeStart = true;
+  }
+  F_ObjHandleT stopParent = context ? parentOf(doc, context) : 0;
+  F_ObjHandleT stopNext = context ? nextOf(doc, context) : 0;
+  hb_gWalkStep = hb_WALK_DOWN;
+  if (!includeStart) e = hb_WalkNext(doc, e);
+  while (e && (!stopParent || e != stopParent) && (!stopNext || e != stopNext)) {
+    if (hb_gWalkStep != hb_WALK_UP && hb_XPathNodeTestMatches(doc, e, nodeTest)) return e;
+    e = hb_WalkNext(doc, e);
+  }
+  return hb_XPATH_NOTHING;  // the subtree is done (never the document level)
+}
+
+/*
+ * Return the next ancestor that passes: from the candidate's parent (from the
+ * candidate itself on the first visit of ancestor-or-self) upwards; with
+ * `parentOnly` only the first element looked at counts. hb_XPATH_NOTHING when
+ * none passes; 0 for candidate 0. 0 and hb_gError 200 without a document.
+ */
+F_ObjHandleT hb_XPathStepAncestor(F_ObjHandleT doc, F_ObjHandleT candidate, ConStringT nodeTest, IntT orSelf,
+                                  IntT parentOnly, IntT firstVisit) {
+  if (noDocument(doc) || !candidate) return 0;
+  F_ObjHandleT e = orSelf && firstVisit ? candidate : parentOf(doc, candidate);
+  for (; e; e = parentOf(doc, e)) {
+    if (hb_XPathNodeTestMatches(doc, e, nodeTest)) return e;
+    if (parentOnly) break;
+  }
+  return hb_XPATH_NOTHING;
+}
+
+/*
+ * Return the nearest previous sibling of the candidate that passes;
+ * hb_XPATH_NOTHING when none or for candidate 0. 0 and hb_gError 200 without a
+ * document.
+ */
+F_ObjHandleT hb_XPathStepPrecedingSibling(F_ObjHandleT doc, F_ObjHandleT candidate, ConStringT nodeTest) {
+  if (noDocument(doc)) return 0;
+  if (!candidate) return hb_XPATH_NOTHING;
+  for (F_ObjHandleT e = prevOf(doc, candidate); e; e = prevOf(doc, e))
+    if (hb_XPathNodeTestMatches(doc, e, nodeTest)) return e;
+  return hb_XPATH_NOTHING;
+}
+
+/*
+ * Return the next element of the preceding (kind 1) or following (kind 2) axis
+ * that passes, in document order: the previous (next) siblings of the context
+ * and their subtrees, never beyond the context's parent; with `siblingsOnly`
+ * (following-sibling) the next siblings alone. The first visit starts at the
+ * parent's first child (at the next sibling); later visits take one walker step
+ * from the last candidate, into its children unless only siblings count.
+ * hb_XPATH_NOTHING when the axis is done or for candidate 0. Sets
+ * hb_gWalkStep. 0 and hb_gError 200 without a document.
+ */
+F_ObjHandleT hb_XPathStepPrecedingOrFollowing(F_ObjHandleT doc, F_ObjHandleT context, F_ObjHandleT candidate,
+                                              ConStringT nodeTest, IntT kind, IntT siblingsOnly,
+                                              IntT firstVisit) {
+  if (noDocument(doc)) return 0;
+  if (!candidate || !context) return hb_XPATH_NOTHING;
+  F_ObjHandleT parent = parentOf(doc, context);
+  F_ObjHandleT e = 0;
+  bool testFirst = false;
+  if (firstVisit) {
+    if (kind == hb_XPATH_PRECEDING) {
+      if (!prevOf(doc, context) || !parent) return hb_XPATH_NOTHING;
+      e = F_ApiGetId(doc, parent, FP_FirstChildElement);
+    } else {
+      e = nextOf(doc, context);
+      if (!e) return hb_XPATH_NOTHING;
+    }
+    testFirst = true;
+  } else {
+    // A later visit continues from the last candidate: into its subtree,
+    // whatever the navigator's own direction left in the walker.
+    hb_gWalkStep = siblingsOnly ? hb_WALK_UP : hb_WALK_DOWN;
+    e = hb_WalkNext(doc, candidate);
+  }
+  while (e && e != context && e != parent) {
+    if ((testFirst || hb_gWalkStep != hb_WALK_UP) && hb_XPathNodeTestMatches(doc, e, nodeTest)) return e;
+    testFirst = false;
+    if (siblingsOnly) hb_gWalkStep = hb_WALK_UP;
+    e = hb_WalkNext(doc, e);
+  }
+  return hb_XPATH_NOTHING;
+}
+
+/*
+ * Return the element for its next attribute after *attributeIndex whose name
+ * equals the node test ("node()" and "*" take any), with *attributeIndex set to
+ * that attribute's index; none: *attributeIndex -1 and hb_XPATH_NOTHING. 0 and
+ * hb_gError 200 without a document, 201 without an element.
+ */
+F_ObjHandleT hb_XPathStepAttribute(F_ObjHandleT doc, F_ObjHandleT element, ConStringT nodeTest,
+                                   IntT *attributeIndex) {
+  if (noDocument(doc)) return 0;
+  if (!element) {
+    hb_gError = hb_ERR_NO_ELEMENT;
+    return 0;
+  }
+  ConStringT test = nodeTest ? nodeTest : "";
+  bool any = hb_StrIEqual(test, "node()") || hb_StrEqual(test, "*");
+  IntT start = attributeIndex && *attributeIndex >= 0 ? *attributeIndex + 1 : 0;
+  F_AttributesT list = F_ApiGetAttributes(doc, element);
+  IntT found = -1;
+  for (IntT i = start; i < static_cast<IntT>(list.len) && found < 0; ++i)
+    if (any || hb_StrEqual(list.val[i].name ? list.val[i].name : "", test)) found = i;
+  F_ApiDeallocateAttributes(&list);
+  if (attributeIndex) *attributeIndex = found;
+  return found >= 0 ? element : hb_XPATH_NOTHING;
+}
+
+/*
+ * Return the element when its element type carries the property the node test
+ * names (a name that is no property accepts every element), else
+ * hb_XPATH_NOTHING; the first-visit flag is cleared. 0 and hb_gError 200
+ * without a document.
+ */
+F_ObjHandleT hb_XPathStepFmProp(F_ObjHandleT doc, F_ObjHandleT element, ConStringT nodeTest,
+                                IntT *firstVisit) {
+  if (firstVisit) *firstVisit = 0;
+  if (noDocument(doc)) return 0;
+  if (!element) return hb_XPATH_NOTHING;
+  IntT type = F_ApiGetInt(doc, element, FP_ElementType);
+  return hb_XPathFmPropApplies(hb_XPathFmPropCode(nodeTest), type) ? element : hb_XPATH_NOTHING;
+}
+
+/*
+ * Return the next flow of the document named exactly as the node test (there
+ * is no wildcard) whose first text frame lies on a page of the kind (FO_BodyPage,
+ * FO_MasterPage, FO_RefPage; hb_XPATH_ANY_PAGE any): after the candidate when it
+ * is a flow, else from the first flow. *root receives the flow's highest-level
+ * element (hb_XPATH_NO_ROOT when it has none). hb_XPATH_NOTHING when no flow
+ * qualifies. 0 and hb_gError 200 without a document.
+ */
+F_ObjHandleT hb_XPathStepFlow(F_ObjHandleT doc, F_ObjHandleT candidate, ConStringT nodeTest, IntT pageKind,
+                              F_ObjHandleT *root) {
+  if (noDocument(doc)) return 0;
+  F_ObjHandleT flow = candidate && FO_KindOf(candidate) == FO_Flow
+                          ? F_ApiGetId(doc, candidate, FP_NextFlowInDoc)
+                          : F_ApiGetId(0, doc, FP_FirstFlowInDoc);
+  for (; flow; flow = F_ApiGetId(doc, flow, FP_NextFlowInDoc)) {
+    StringT name = F_ApiGetString(doc, flow, FP_Name);
+    bool named = hb_StrEqual(name ? name : "", nodeTest ? nodeTest : "") && name && *name;
+    hb_StrFree(&name);
+    if (!named) continue;
+    if (pageKind != hb_XPATH_ANY_PAGE) {
+      F_ObjHandleT frame = F_ApiGetId(doc, flow, FP_FirstTextFrameInFlow);
+      F_ObjHandleT page = frame ? hb_PageOfGraphic(doc, frame) : 0;
+      if (!page || static_cast<IntT>(FO_KindOf(page)) != pageKind) continue;
+    }
+    if (root) {
+      F_ObjHandleT top = F_ApiGetId(doc, flow, FP_HighestLevelElement);
+      *root = top ? top : hb_XPATH_NO_ROOT;
+    }
+    return flow;
+  }
+  return hb_XPATH_NOTHING;
+}
