@@ -9,6 +9,8 @@
  */
 #include "hb_xpath_axes.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -28,7 +30,9 @@ struct TagKey {
   bool operator==(const TagKey &o) const { return doc == o.doc && def == o.def; }
 };
 struct TagKeyHash {
-  size_t operator()(const TagKey &k) const { return (static_cast<size_t>(k.doc) << 32) ^ k.def; }
+  size_t operator()(const TagKey &k) const {
+    return std::hash<uint64_t>{}((static_cast<uint64_t>(k.doc) << 32) | k.def);
+  }
 };
 std::unordered_map<TagKey, std::string, TagKeyHash> gTags;
 
