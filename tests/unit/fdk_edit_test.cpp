@@ -227,3 +227,107 @@ TEST_F(Edit, BatchesNest) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random sequences of edits keep the tree, its text and the file round trip
+// consistent. Seeded and reproducible: a failure names its seed.
+class EditSequences : public TextDocTest {
+ protected:
+  // The tree as text: tags, untagged text, and a check of every parent link.
+  std::string dump(F_ObjHandleT e) {
+    std::string out;
+    for (F_ObjHandleT c = child(e, 0); c; c = F_ApiGetId(doc, c, FP_NextSiblingElement)) {
+      EXPECT_EQ(F_ApiGetId(doc, c, FP_ParentElement), e);
+      F_ObjHandleT def = F_ApiGetId(doc, c, FP_ElementDef);
+      if (!def) {
+        F_TextItemsT items = F_ApiGetText(doc, c, FTI_String);
+        out += "'";
+        for (UIntT i = 0; i < items.len; ++i) out += items.val[i].u.sdata;
+        out += "'";
+        F_ApiDeallocateTextItems(&items);
+        continue;
+      }
+      out += takeString(F_ApiGetString(doc, def, FP_Name)) + "(" + dump(c) + ")";
+    }
+    return out;
+  }
+  std::vector<F_ObjHandleT> elements(F_ObjHandleT e) {
+    std::vector<F_ObjHandleT> out{e};
+    for (F_ObjHandleT c = child(e, 0); c; c = F_ApiGetId(doc, c, FP_NextSiblingElement)) {
+      auto more = elements(c);
+      out.insert(out.end(), more.begin(), more.end());
+    }
+    return out;
+  }
+};
+
+TEST_F(EditSequences, KeepTreeTextAndFileConsistent) {
+  const char *tagsToUse[] = {"Para", "Emph", "Note", "Section"};
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    unsigned state = seed;
+    auto next = [&](unsigned n) {
+      state = state * 1103515245u + 12345u;
+      return (state >> 16) % n;
+    };
+    for (int step = 0; step < 25; ++step) {
+      auto all = elements(chapter);
+      F_ObjHandleT e = all[next(static_cast<unsigned>(all.size()))];
+      F_ObjHandleT parent = F_ApiGetId(doc, e, FP_ParentElement);
+      F_ElementRangeT whole{{parent, e, 0}, {parent, F_ApiGetId(doc, e, FP_NextSiblingElement), 0}};
+      F_ElementRangeT point{{e, child(e, 0), 0}, {e, child(e, 0), 0}};
+      F_ObjHandleT def = F_ApiGetNamedObject(doc, FO_ElementDef, tagsToUse[next(4)]);
+      switch (next(7)) {
+        case 0:  // insert
+          F_ApiNewElement(doc, def, &point.beg);
+          break;
+        case 1:  // unwrap
+          if (parent)
+            F_ApiSetElementRange(0, doc, FP_ElementSelection, &whole), fdk_UnwrapSelectedElement(doc);
+          break;
+        case 2:  // cut
+          if (parent)
+            F_ApiSetElementRange(0, doc, FP_ElementSelection, &whole), F_ApiCut(doc, FF_CUT_TABLE_PARTS);
+          break;
+        case 3:  // paste
+          F_ApiSetElementRange(0, doc, FP_ElementSelection, &point), F_ApiPaste(doc, 0);
+          break;
+        case 4:  // retag
+          if (F_ApiGetId(doc, e, FP_ElementDef) && parent) F_ApiSetId(doc, e, FP_ElementDef, def);
+          break;
+        case 5: {  // add text
+          F_ApiSetElementRange(0, doc, FP_ElementSelection, &point);
+          F_TextLocT at = F_ApiGetTextRange(doc, doc, FP_TextSelection).beg;
+          if (at.objId) F_ApiAddText(doc, &at, "xy");
+          break;
+        }
+        default:  // delete
+          if (parent) F_ApiDelete(doc, e);
+          break;
+      }
+      FA_errno = 0;
+      ASSERT_NE(chapter, 0u);
+      dump(chapter);
+      // Every element's text range lies in one live paragraph order.
+      for (F_ObjHandleT x : elements(chapter)) {
+        F_TextRangeT r = F_ApiGetTextRange(doc, x, FP_TextRange);
+        if (r.beg.objId) {
+          ASSERT_TRUE(F_ApiObjectValid(doc, r.beg.objId));
+        }
+      }
+    }
+    std::string before = dump(chapter);
+    ASSERT_EQ(F_ApiSave(doc, "C:\\round.fm", nullptr, nullptr), doc);
+    F_ApiClose(doc, FF_CLOSE_MODIFIED);
+    doc = openFile("C:\\round.fm");
+    ASSERT_NE(doc, 0u);
+    chapter = F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
+    EXPECT_EQ(dump(chapter), before);
+    F_ApiClose(doc, FF_CLOSE_MODIFIED);
+    doc = openFile("C:\\text.fm");
+    chapter = F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
+  }
+}
+
+}  // namespace
