@@ -71,7 +71,7 @@ F_ObjHandleT hb_NewTranslationTable(F_ObjHandleT doc, F_ObjHandleT pgf, ConStrin
   F_ObjHandleT made = source && after ? hb_TrCopyPgfAfter(doc, source, after) : 0;
   F_ObjHandleT table = made ? hb_TrTableInPgf(doc, made) : 0;
   if (!table) return 0;
-  F_ApiSetInt(doc, table, FP_TblParam1289, 1);
+  F_ApiSetInt(doc, table, FP_TblTitlePosition, 1);
   hb_TrReplacePgfText(doc, F_ApiGetId(doc, table, FP_FirstPgf), title);
   return made;
 }

@@ -1,6 +1,7 @@
 // The document model: creating documents, books and what they own, and the
 // properties through which the plug-in reads and changes them.
 #include "docs.h"
+#include "edit.h"
 
 #include <algorithm>
 
@@ -569,6 +570,7 @@ bool deleteOwned(F_ObjHandleT h) {
   if (auto *book = dynamic_cast<Book *>(f); book && book->root == h) book->root = 0;
   switch (o->kind()) {
     case FO_Element:
+      selectWhereElementStood(*static_cast<Element *>(o));
       deleteElementTree(h);
       break;
     case FO_Pgf:

@@ -68,6 +68,18 @@ struct StandInClient {
   std::vector<std::string> messages;
 };
 
+// A piece of copied structure: an element (tag, attributes, stored properties,
+// children) or untagged text (empty tag). Pasting makes new objects from it.
+struct ClipNode {
+  std::string tag;
+  int elementType = 1;
+  bool textRange = false;
+  std::string text;
+  std::vector<std::pair<std::string, std::vector<std::string>>> attributes;
+  std::vector<std::pair<int, Value>> stored;
+  std::vector<ClipNode> children;
+};
+
 struct State {
   State();
 
@@ -147,6 +159,9 @@ struct State {
   std::deque<std::pair<std::string, fdk::host::DialogAction>> dialogActions;
   // Bumped by every change of element structure or text (docs.h).
   uint64_t structureGeneration = 1;
+  // The clipboard of text and structure, and the depth of open batches of edits.
+  std::vector<ClipNode> clipboard;
+  int batchDepth = 0;
 };
 
 State &state();

@@ -9,6 +9,7 @@
 #include <fdk/fdk_text.h>
 
 #include "docs.h"
+#include "edit.h"
 #include "state.h"
 #include "text.h"
 
@@ -331,6 +332,10 @@ F_TextRangeT F_ApiGetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT prop
   if (!d) return fail(FE_BadDocId, F_TextRangeT{});
   if (propNum == FP_TextSelection && objId == docId) {
     fdk::model::ensureLayout(*d);
+    // A selection in structure reads as text where that structure now stands.
+    if (d->elementSelection.beg.parentId && validElementRange(*d, d->elementSelection))
+      d->textSelection = {fdk::model::toTextLoc(*d, d->elementSelection.beg),
+                          fdk::model::toTextLoc(*d, d->elementSelection.end)};
     if (!paragraphOrZero(*d, d->textSelection.beg.objId) || !paragraphOrZero(*d, d->textSelection.end.objId))
       d->textSelection = {};
     return d->textSelection;
@@ -424,7 +429,13 @@ IntT F_ApiClear(F_ObjHandleT docId, IntT flags) {
   if (!d) return fail<IntT>(FE_BadDocId, FE_BadDocId);
   fdk::model::ensureLayout(*d);
   F_ElementRangeT sel = F_ApiGetElementRange(0, docId, FP_ElementSelection);
-  // Whole elements: from the begin child up to (not including) the end child.
+  // Structured text and elements within one parent.
+  if (sel.beg.parentId) {
+    int rc = fdk::model::deleteStructuredSelection(*d, flags, nullptr);
+    if (rc == FE_Success) transcript().record("clear", "structure flags " + std::to_string(flags));
+    return rc == FE_Success ? rc : fail<IntT>(rc, rc);
+  }
+  // The root: the flow is left without structure.
   if (sel.beg.childId && sel.beg.parentId == sel.end.parentId && sel.beg.childId != sel.end.childId &&
       sel.beg.offset == 0 && sel.end.offset == 0) {
     std::vector<F_ObjHandleT> doomed;

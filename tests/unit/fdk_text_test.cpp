@@ -137,11 +137,19 @@ TEST_F(Text, SelectionIsHeldAsStructureAndText) {
   EXPECT_EQ(sel.beg.parentId, para);
   EXPECT_EQ(sel.beg.childId, child(para, 0));
   EXPECT_EQ(sel.beg.offset, 3);
-  // Deleting a selected element clears the selection.
+  // Deleting the selected element leaves an insertion point where it stood.
   F_ApiSetElementRange(0, doc, FP_ElementSelection, &whole);
   F_ApiDelete(doc, para);
   sel = F_ApiGetElementRange(0, doc, FP_ElementSelection);
-  EXPECT_EQ(sel.beg.childId, 0u);
+  EXPECT_EQ(sel.beg.parentId, chapter);
+  EXPECT_EQ(sel.beg.childId, section);
+  EXPECT_EQ(sel.end.childId, section);
+  EXPECT_EQ(F_ApiGetTextRange(doc, doc, FP_TextSelection).end.objId, range(section).beg.objId);
+  // Deleting an element the selection lies in clears it.
+  F_ElementRangeT inside{{child(section, 0), 0, 0}, {child(section, 0), 0, 0}};
+  F_ApiSetElementRange(0, doc, FP_ElementSelection, &inside);
+  F_ApiDelete(doc, section);
+  EXPECT_EQ(F_ApiGetElementRange(0, doc, FP_ElementSelection).beg.parentId, 0u);
   // Handles that are no elements of the document are refused.
   F_ElementRangeT bad{{doc, 0, 0}, {0, 0, 0}};
   FA_errno = 0;

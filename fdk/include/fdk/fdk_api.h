@@ -31,6 +31,14 @@ FDK_API void F_ApiSetStrings(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNu
 FDK_API F_IntsT F_ApiGetInts(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum);
 FDK_API void F_ApiSetInts(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const F_IntsT *value);
 
+/* Every property of an object the host keeps or computes, as a list the caller
+ * releases with F_ApiDeallocatePropVals; an empty list and FA_errno for a stale
+ * handle. */
+FDK_API F_PropValsT F_ApiGetProps(F_ObjHandleT docId, F_ObjHandleT objId);
+/* Set each property of the list in turn; FA_errno keeps the last failure, and
+ * the properties that can be set are set. */
+FDK_API void F_ApiSetProps(F_ObjHandleT docId, F_ObjHandleT objId, const F_PropValsT *setVal);
+
 /* 1 when the handle names a live object (docId is ignored for the session's own
  * objects). */
 FDK_API BoolT F_ApiObjectValid(F_ObjHandleT docId, F_ObjHandleT objId);

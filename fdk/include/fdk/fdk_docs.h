@@ -185,6 +185,15 @@ FDK_API F_AttributesT F_ApiGetAttributes(F_ObjHandleT docId, F_ObjHandleT elemId
 /* Set the listed attributes of an element (an empty value list removes the
  * value); attributes not listed keep theirs. */
 FDK_API void F_ApiSetAttributes(F_ObjHandleT docId, F_ObjHandleT elemId, const F_AttributesT *attributes);
+/* The scopes of fdk_DeleteAttribute. */
+enum {
+  FV_DeleteAttrOnElement = 0,    /* objId is the element */
+  FV_DeleteAttrOnElementDef = 1, /* objId is an element definition: every element of it */
+  FV_DeleteAttrWhereInvalid = 2  /* objId 0: every element whose definition does not declare it */
+};
+/* Remove the attribute `name` (its value and, when undeclared, the attribute
+ * itself) from the elements of the scope. 0, or an FE_ code. */
+FDK_API IntT fdk_DeleteAttribute(F_ObjHandleT docId, ConStringT name, IntT scope, F_ObjHandleT objId);
 /* The attribute definitions of an element definition; released with
  * F_ApiDeallocateAttributeDefs. */
 FDK_API F_AttributeDefsT F_ApiGetAttributeDefs(F_ObjHandleT docId, F_ObjHandleT elemDefId);

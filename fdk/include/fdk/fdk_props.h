@@ -12,8 +12,9 @@ enum {
   /* ---- Any kind of object */
   FP_Name =
       20, /* name of a named object or format; path of a document, book or component; paragraph: its format */
-  FP_Unique = 21, /* graphic, paragraph, element: the object's unique number */
-  FP_Label = 30,  /* label of a menu item or dialog item; title of a window; session: main window title */
+  FP_Unique = 21,     /* graphic, paragraph, element: the object's unique number */
+  FP_UserString = 22, /* paragraph, element: a string kept for the client (settable; saved with the file) */
+  FP_Label = 30,      /* label of a menu item or dialog item; title of a window; session: main window title */
 
   /* ---- Session (object 0) */
   FP_ScreenWidth = 35,            /* width of the screen in pixels */
@@ -40,15 +41,17 @@ enum {
   FP_IsOnScreen = 110,        /* 1 when shown, 0 when hidden (off screen) */
   FP_NextOpenDoc = 111,       /* document: next open document */
   FP_FirstGraphicInDoc = 112, /* document: first graphic (next: FP_NextGraphicInDoc) */
-  FP_FirstVarFmtInDoc = 116,  /* document: first variable format (next: FP_NextVarFmtInDoc) */
-  FP_FirstXRefInDoc = 117,    /* document: first cross-reference, in document order */
-  FP_FirstXRefFmtInDoc = 118, /* document: first cross-reference format */
-  FP_FirstFlowInDoc = 121,    /* document: first flow (next: FP_NextFlowInDoc) */
-  FP_FirstPgfFmtInDoc = 122,  /* document: first paragraph format */
-  FP_FirstCharFmtInDoc = 123, /* document: first character format */
-  FP_FirstCondFmtInDoc = 124, /* document: first condition tag */
-  FP_FirstTblFmtInDoc = 125,  /* document: first table format */
-  FP_FirstColorInDoc = 127,   /* document: first colour */
+  FP_FirstPgfInDoc =
+      113, /* document: first paragraph of its chain of all paragraphs (next: FP_NextPgfInDoc) */
+  FP_FirstVarFmtInDoc = 116,          /* document: first variable format (next: FP_NextVarFmtInDoc) */
+  FP_FirstXRefInDoc = 117,            /* document: first cross-reference, in document order */
+  FP_FirstXRefFmtInDoc = 118,         /* document: first cross-reference format */
+  FP_FirstFlowInDoc = 121,            /* document: first flow (next: FP_NextFlowInDoc) */
+  FP_FirstPgfFmtInDoc = 122,          /* document: first paragraph format */
+  FP_FirstCharFmtInDoc = 123,         /* document: first character format */
+  FP_FirstCondFmtInDoc = 124,         /* document: first condition tag */
+  FP_FirstTblFmtInDoc = 125,          /* document: first table format */
+  FP_FirstColorInDoc = 127,           /* document: first colour */
   FP_FirstSelectedGraphicInDoc = 128, /* document: first selected graphic */
   FP_SelectedTbl = 129,               /* document: the table whose cells are selected */
   FP_ReportViewFlag = 133,     /* document: a display flag the plug-in's reports set to 1; the host decides */
@@ -94,6 +97,15 @@ enum {
   FP_TblTag = 1275,           /* table format: its name */
   FP_NextTblFmtInDoc = 1276,  /* table format: next one of the document */
   FP_NextColorInDoc = 1455,   /* colour: next one of the document */
+
+  /* ---- Markers */
+  FP_MarkerText = 1025, /* marker: its text */
+
+  /* ---- Properties of text (F_ApiGetTextPropVal, F_ApiSetTextPropVal); the host keeps them per character */
+  FP_CharTag = 602,     /* the character format the text carries ("" none) */
+  FP_TextFlag609 = 609, /* an integer flag the library sets over an element's text; the host only keeps it */
+  FP_TextColor = 751,   /* the colour (an id of a colour object) */
+  FP_InCond = 1150,     /* the condition tags the text carries (an integer list of handles) */
 
   /* ---- Cross-references */
   FP_MarkerText = 1025,    /* marker: its text */
@@ -143,7 +155,9 @@ enum {
 
   /* ---- Paragraphs */
   FP_ChangeBar = 611,     /* 1 when the paragraph shows a change bar */
+  FP_NextPgfInDoc = 716,  /* next paragraph of the document's chain of all paragraphs */
   FP_NextPgfInFlow = 717, /* next paragraph of its flow (or cell) */
+  FP_PrevPgfInFlow = 718, /* previous paragraph of its flow (or cell) */
   FP_PgfNumString = 719,  /* the paragraph's number as text */
   FP_PgfMarked = 722,     /* a flag the plug-in sets to mark a paragraph it visited */
   FP_InTextObj = 1000,    /* paragraph, cell: the text object that holds it (text frame, cell, table) */
@@ -156,7 +170,7 @@ enum {
   FP_RowTbl = 1246,             /* row: its table */
   FP_FirstCellInRow = 1247,     /* row: first cell */
   FP_RowType = 1253,            /* row: 0 heading, 1 body, 2 footing */
-  FP_TblParam1289 = 1289,       /* table: a setting new translation tables get (1); the host decides */
+  FP_TblTitlePosition = 1289,   /* table: where its title stands (0 none: setting 0 removes the title) */
   FP_FirstRowInTbl = 1338,      /* table: first row */
   FP_LastRowInTbl = 1339,       /* table: last row */
   FP_TopRowSelection = 1341,    /* table: top row of the cell selection */

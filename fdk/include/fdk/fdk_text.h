@@ -24,8 +24,9 @@ FDK_API F_ElementLocT F_ApiTextLocToElementLoc(F_ObjHandleT docId, const F_TextL
  * The caller releases them with F_ApiDeallocateTextItems. */
 FDK_API F_TextItemsT F_ApiGetTextForRange(F_ObjHandleT docId, const F_TextRangeT *textRange, IntT flags);
 
-/* A property of the text at a location; the host knows FP_InTextFrame, the text
- * frame that holds it (an id). The caller releases the value with F_ApiDeallocatePropVal. */
+/* A property of the text at a location: FP_InTextFrame, the text frame that
+ * holds it (an id), and the properties F_ApiSetTextPropVal sets. The caller
+ * releases the value with F_ApiDeallocatePropVal. */
 FDK_API F_PropValT F_ApiGetTextPropVal(F_ObjHandleT docId, const F_TextLocT *textLoc, IntT propNum);
 
 /* A text location property of an object (an anchored frame's anchor, FP_AnchorLocation). */
@@ -39,6 +40,57 @@ FDK_API IntT F_ApiScrollToText(F_ObjHandleT docId, const F_TextRangeT *range);
 /* Delete what is selected: whole elements of the element selection, or else the
  * text of the text selection in unstructured paragraphs. 0, or an FE_ code. */
 FDK_API IntT F_ApiClear(F_ObjHandleT docId, IntT flags);
+
+/* ---- Editing text and structure. Each works on the document's selection or the
+ * place given, returns 0 or an FE_ code (also stored in FA_errno), and leaves the
+ * selection an insertion point where the edit ended. */
+
+/* A flag of F_ApiCut and F_ApiClear: selected table rows and cells are removed,
+ * not just emptied. */
+#define FF_CUT_TABLE_PARTS 0x2
+
+/* Copy the selection to the clipboard, which holds text and structure alike. */
+FDK_API IntT F_ApiCopy(F_ObjHandleT docId, IntT flags);
+/* Copy the selection to the clipboard, then delete it. */
+FDK_API IntT F_ApiCut(F_ObjHandleT docId, IntT flags);
+/* Put the clipboard in place of the selection. What is pasted is made of new
+ * objects (new handles), however often the clipboard is pasted. */
+FDK_API IntT F_ApiPaste(F_ObjHandleT docId, IntT flags);
+
+/* A new element of the definition at a place in structure; 0 with FA_errno when
+ * the document, definition or place is not valid. No content model is checked. */
+FDK_API F_ObjHandleT F_ApiNewElement(F_ObjHandleT docId, F_ObjHandleT elemDefId,
+                                     const F_ElementLocT *elemLoc);
+/* Insert text at a location. Returns the location just after the inserted text,
+ * or all zero with FA_errno when nothing was inserted. */
+FDK_API F_TextLocT F_ApiAddText(F_ObjHandleT docId, const F_TextLocT *textLoc, ConStringT text);
+/* Delete the text of a range (within one paragraph, or across paragraphs of one
+ * text object, which then join). 0, or an FE_ code. */
+FDK_API IntT F_ApiDeleteText(F_ObjHandleT docId, const F_TextRangeT *textRange);
+/* The text items of an object (a paragraph, an element, a text frame, a flow),
+ * of the kinds (FTI_...) in `flags`. The caller releases them with
+ * F_ApiDeallocateTextItems. */
+FDK_API F_TextItemsT F_ApiGetText(F_ObjHandleT docId, F_ObjHandleT objId, IntT flags);
+
+/* Replace the selected element by its children, which take its place. 0, or an
+ * FE_ code (FE_BadParameter when no single element is selected). */
+FDK_API IntT fdk_UnwrapSelectedElement(F_ObjHandleT docId);
+/* Demote the selected element: it becomes the last child of its previous sibling.
+ * 0, or an FE_ code (FE_BadParameter when it has no previous sibling). */
+FDK_API IntT fdk_SelectedElementEdit(F_ObjHandleT docId);
+/* Delete rows of a table, from `rowId` on; the table's elements follow. 0, or
+ * an FE_ code. */
+FDK_API IntT F_ApiDeleteRows(F_ObjHandleT docId, F_ObjHandleT tableId, F_ObjHandleT rowId, IntT numRows);
+
+/* A batch of edits: the host counts nested begins and ends. 0, or an FE_ code
+ * (FE_BadParameter for an end without a begin). */
+FDK_API IntT fdk_BeginBatchEdit(F_ObjHandleT docId);
+FDK_API IntT fdk_EndBatchEdit(F_ObjHandleT docId);
+
+/* Set properties of text (FP_CharTag, FP_TextColor, FP_InCond, ...) over a
+ * range. FA_errno on failure. */
+FDK_API void F_ApiSetTextPropVal(F_ObjHandleT docId, const F_TextRangeT *textRange, const F_PropValT *setVal);
+FDK_API void F_ApiSetTextProps(F_ObjHandleT docId, const F_TextRangeT *textRange, const F_PropValsT *setVal);
 
 /* The element selection: asked of the document, with docId 0 or the document. */
 FDK_API F_ElementRangeT F_ApiGetElementRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum);

@@ -1,0 +1,578 @@
+// Editing text and structure: the clipboard, new elements, text insertion and
+// deletion, wrapping, unwrapping and demoting elements, table rows, batches of
+// edits and attribute deletion. Every edit changes the element tree only; the
+// paragraphs follow from it when the text is next laid out.
+#include "edit.h"
+
+#include <algorithm>
+#include <functional>
+
+#include <fdk/fdk_api.h>
+#include <fdk/fdk_docs.h>
+#include <fdk/fdk_kit.h>
+#include <fdk/fdk_text.h>
+
+#include "state.h"
+#include "text.h"
+
+using fdk::host::transcript;
+using fdk::model::ClipNode;
+using fdk::model::Document;
+using fdk::model::Element;
+using fdk::model::fail;
+using fdk::model::state;
+
+namespace fdk::model {
+
+namespace {
+
+Element *elementIn(const Document &d, F_ObjHandleT h) {
+  auto *e = state().store.findAs<Element>(h, FO_Element);
+  return e && e->owner == d.handle() ? e : nullptr;
+}
+
+bool isText(const Element *e) { return e && !e->def; }
+
+size_t indexOf(const Element &parent, F_ObjHandleT child) {
+  auto it = std::find(parent.children.begin(), parent.children.end(), child);
+  return static_cast<size_t>(it - parent.children.begin());
+}
+
+// Point a selection end that names `from` at `to`, its offset moved by `shift`,
+// when its offset is at least `from_offset`.
+void remap(Document &d, F_ObjHandleT from, int32_t fromOffset, F_ObjHandleT to, int32_t shift) {
+  for (F_ElementLocT *loc : {&d.elementSelection.beg, &d.elementSelection.end}) {
+    if (loc->childId == from && loc->offset >= fromOffset) {
+      loc->childId = to;
+      loc->offset += shift;
+    }
+  }
+}
+
+// A new untagged text element of `d` at position `index` of `parent`.
+Element *newTextAt(Document &d, Element &parent, size_t index, std::string text) {
+  auto *t = newOwned<Element>(d, FO_Element);
+  if (!t) return nullptr;
+  t->parent = parent.handle();
+  t->text = std::move(text);
+  parent.children.insert(parent.children.begin() + static_cast<std::ptrdiff_t>(index), t->handle());
+  structureChanged();
+  return t;
+}
+
+// The insertion point of a place in structure, as an index into its parent's
+// children; untagged text is split where the place falls inside it. False when
+// the place is not in `d`'s structure (or out of memory).
+bool placeOf(Document &d, const F_ElementLocT &loc, Element *&parent, size_t &index) {
+  parent = elementIn(d, loc.parentId);
+  if (!parent) return false;
+  if (!loc.childId) return index = parent->children.size(), true;
+  Element *child = elementIn(d, loc.childId);
+  if (!child || child->parent != parent->handle()) return false;
+  index = indexOf(*parent, child->handle());
+  if (!isText(child)) return true;
+  int32_t length = charLength(child->text), offset = std::clamp(loc.offset, 0, length);
+  if (offset == 0) return true;
+  ++index;
+  if (offset == length) return true;
+  size_t at = byteIndex(child->text, offset);
+  Element *tail = newTextAt(d, *parent, index, child->text.substr(at));
+  if (!tail) return false;
+  child->text.resize(at);
+  remap(d, child->handle(), offset, tail->handle(), -offset);
+  return true;
+}
+
+// Join neighbouring untagged text children and drop empty ones, keeping the
+// selection on the same characters.
+void tidyText(Document &d, Element &parent) {
+  for (size_t i = parent.children.size(); i-- > 0;) {
+    Element *e = elementIn(d, parent.children[i]);
+    if (!isText(e)) continue;
+    Element *before = i > 0 ? elementIn(d, parent.children[i - 1]) : nullptr;
+    if (isText(before)) {
+      int32_t shift = charLength(before->text);
+      before->text += e->text;
+      remap(d, e->handle(), 0, before->handle(), shift);
+    } else if (!e->text.empty()) {
+      continue;
+    } else {
+      F_ObjHandleT next = i + 1 < parent.children.size() ? parent.children[i + 1] : 0;
+      remap(d, e->handle(), 0, next, -0x7fffffff);
+      for (F_ElementLocT *loc : {&d.elementSelection.beg, &d.elementSelection.end})
+        if (loc->childId == next && loc->offset < 0) loc->offset = 0;
+    }
+    deleteElementTree(e->handle());
+  }
+  structureChanged();
+}
+
+ClipNode copyOf(const Element &e) {
+  ClipNode n;
+  n.text = e.text;
+  if (auto *def = state().store.findAs<ElementDef>(e.def, FO_ElementDef)) {
+    n.tag = def->name;
+    n.elementType = def->elementType;
+    n.textRange = def->textRange;
+  }
+  for (const auto &a : e.attributes) n.attributes.emplace_back(a.name, a.values);
+  for (const auto &[num, desc] : state().props.storedProperties(FO_Element))
+    if (const Value *v = e.slot(desc->slot)) n.stored.emplace_back(desc->slot, *v);
+  for (F_ObjHandleT c : e.children)
+    if (auto *child = state().store.findAs<Element>(c, FO_Element)) n.children.push_back(copyOf(*child));
+  return n;
+}
+
+// Make new elements of `d` from a copied piece, at `index` of `parent`.
+Element *paste(Document &d, Element &parent, size_t index, const ClipNode &n) {
+  if (n.tag.empty()) return newTextAt(d, parent, index, n.text);
+  int error = 0;
+  F_ObjHandleT known = findNamed(d.handle(), FO_ElementDef, n.tag, &error);
+  F_ObjHandleT def = newElementDef(d, n.tag);
+  auto *e = def ? newOwned<Element>(d, FO_Element) : nullptr;
+  if (!e) return nullptr;
+  if (auto *ed = state().store.findAs<ElementDef>(def, FO_ElementDef); ed && !known) {
+    ed->elementType = n.elementType;
+    ed->textRange = n.textRange;
+  }
+  e->def = def;
+  e->parent = parent.handle();
+  for (const auto &[name, values] : n.attributes) e->attributes.push_back({name, values});
+  for (const auto &[slot, value] : n.stored) e->setSlot(slot, value);
+  parent.children.insert(parent.children.begin() + static_cast<std::ptrdiff_t>(index), e->handle());
+  for (const ClipNode &c : n.children)
+    if (!paste(d, *e, e->children.size(), c)) return nullptr;
+  structureChanged();
+  return e;
+}
+
+int elementType(const Element &e) {
+  auto *def = state().store.findAs<ElementDef>(e.def, FO_ElementDef);
+  return def ? def->elementType : 1;
+}
+
+// Set the selection to a place in structure (both ends) or a run of children.
+void select(Document &d, F_ElementLocT beg, F_ElementLocT end) {
+  d.elementSelection = {beg, end};
+  d.selectedTable = 0;
+  d.textSelection = {toTextLoc(d, beg), toTextLoc(d, end)};
+}
+
+F_ObjHandleT childAt(const Element &parent, size_t index) {
+  return index < parent.children.size() ? parent.children[index] : 0;
+}
+
+// The selection as a run of children of one parent: [first, last).
+bool selectedRun(Document &d, Element *&parent, size_t &first, size_t &last) {
+  F_ElementRangeT sel = d.elementSelection;
+  if (!sel.beg.parentId || sel.beg.parentId != sel.end.parentId) return false;
+  Element *endParent = nullptr;
+  size_t endIndex = 0;
+  // The end first: splitting there leaves the beginning's text element as it is.
+  if (!placeOf(d, sel.end, endParent, endIndex)) return false;
+  F_ObjHandleT endChild = childAt(*endParent, endIndex);
+  F_ElementLocT beg = d.elementSelection.beg;
+  if (!placeOf(d, beg, parent, first)) return false;
+  last = endChild ? indexOf(*parent, endChild) : parent->children.size();
+  if (last < first) last = first;
+  return true;
+}
+
+void markChanged(Document &d) {
+  d.changed = true;
+  structureChanged();
+}
+
+}  // namespace
+
+int deleteStructuredSelection(Document &d, int flags, std::vector<ClipNode> *copyTo) {
+  ensureLayout(d);
+  Element *parent = nullptr;
+  size_t first = 0, last = 0;
+  if (!d.elementSelection.beg.parentId) return 1;
+  if (!selectedRun(d, parent, first, last)) return FE_BadParameter;
+  std::vector<F_ObjHandleT> run(parent->children.begin() + static_cast<std::ptrdiff_t>(first),
+                                parent->children.begin() + static_cast<std::ptrdiff_t>(last));
+  if (copyTo) {
+    copyTo->clear();
+    for (F_ObjHandleT h : run) copyTo->push_back(copyOf(*elementIn(d, h)));
+  }
+  F_ObjHandleT after = childAt(*parent, last);
+  for (F_ObjHandleT h : run) {
+    Element *e = elementIn(d, h);
+    int type = elementType(*e);
+    if (!(flags & FF_CUT_TABLE_PARTS) && (type == FV_ElemTableRow || type == FV_ElemTableCell)) {
+      // Rows and cells stay; only what they hold goes.
+      std::vector<F_ObjHandleT> cells = type == FV_ElemTableCell ? std::vector<F_ObjHandleT>{h} : e->children;
+      for (F_ObjHandleT c : cells)
+        if (Element *cell = elementIn(d, c))
+          for (F_ObjHandleT inner : std::vector<F_ObjHandleT>(cell->children)) deleteElementTree(inner);
+      continue;
+    }
+    deleteElementTree(h);
+  }
+  select(d, {parent->handle(), after, 0}, {parent->handle(), after, 0});
+  tidyText(d, *parent);
+  select(d, d.elementSelection.beg, d.elementSelection.end);
+  markChanged(d);
+  return FE_Success;
+}
+
+void selectWhereElementStood(Element &e) {
+  auto *d = state().store.findAs<Document>(e.owner, FO_Doc);
+  auto *parent = d ? elementIn(*d, e.parent) : nullptr;
+  if (!parent) return;
+  F_ElementRangeT sel = d->elementSelection;
+  size_t i = indexOf(*parent, e.handle());
+  F_ObjHandleT next = childAt(*parent, i + 1);
+  if (sel.beg.parentId == parent->handle() && sel.end.parentId == parent->handle() &&
+      sel.beg.childId == e.handle() && sel.end.childId == next && sel.beg.offset == 0 && sel.end.offset == 0)
+    d->elementSelection = {{parent->handle(), next, 0}, {parent->handle(), next, 0}};
+}
+
+}  // namespace fdk::model
+
+namespace {
+
+using namespace fdk::model;
+
+Document *document(F_ObjHandleT docId) { return state().store.findAs<Document>(docId, FO_Doc); }
+
+// Paste the clipboard into structure at the selection's beginning.
+int pasteIntoStructure(Document &d) {
+  Element *parent = nullptr;
+  size_t index = 0;
+  if (!placeOf(d, d.elementSelection.beg, parent, index)) return FE_BadParameter;
+  size_t at = index;
+  for (const ClipNode &n : state().clipboard) {
+    if (!paste(d, *parent, at, n)) return FE_NoMemory;
+    ++at;
+  }
+  F_ObjHandleT after = childAt(*parent, at);
+  select(d, {parent->handle(), after, 0}, {parent->handle(), after, 0});
+  tidyText(d, *parent);
+  select(d, d.elementSelection.beg, d.elementSelection.end);
+  markChanged(d);
+  return FE_Success;
+}
+
+// The selected text of one unstructured paragraph, as a clipboard of text.
+bool unstructuredText(Document &d, Paragraph *&p, int32_t &from, int32_t &to) {
+  F_TextRangeT r = d.textSelection;
+  p = state().store.findAs<Paragraph>(r.beg.objId, FO_Pgf);
+  if (!p || p->block || p->owner != d.handle() || r.end.objId != r.beg.objId) return false;
+  from = std::clamp(r.beg.offset, 0, p->length);
+  to = std::clamp(r.end.offset, from, p->length);
+  return true;
+}
+
+int copyOrCut(F_ObjHandleT docId, IntT flags, bool cut, const char *what) {
+  Document *d = document(docId);
+  if (!d) return fail<IntT>(FE_BadDocId, FE_BadDocId);
+  ensureLayout(*d);
+  std::vector<ClipNode> clip;
+  if (d->elementSelection.beg.parentId) {
+    if (cut) {
+      int rc = deleteStructuredSelection(*d, flags, &clip);
+      if (rc) return fail<IntT>(rc, rc);
+    } else {
+      Element *parent = nullptr;
+      size_t first = 0, last = 0;
+      if (!selectedRun(*d, parent, first, last)) return fail<IntT>(FE_BadParameter, FE_BadParameter);
+      for (size_t i = first; i < last; ++i) clip.push_back(copyOf(*elementIn(*d, parent->children[i])));
+      tidyText(*d, *parent);
+      select(*d, d->elementSelection.beg, d->elementSelection.end);
+    }
+  } else {
+    Paragraph *p = nullptr;
+    int32_t from = 0, to = 0;
+    if (!unstructuredText(*d, p, from, to)) return fail<IntT>(FE_BadParameter, FE_BadParameter);
+    size_t a = byteIndex(p->text, from), b = byteIndex(p->text, to);
+    ClipNode text;
+    text.text = p->text.substr(a, b - a);
+    clip.push_back(std::move(text));
+    if (cut) {
+      p->text.erase(a, b - a);
+      d->textSelection = {{p->handle(), from}, {p->handle(), from}};
+      markChanged(*d);
+    }
+  }
+  state().clipboard = std::move(clip);
+  transcript().record(what,
+                      std::to_string(state().clipboard.size()) + " piece(s) flags " + std::to_string(flags));
+  return FE_Success;
+}
+
+}  // namespace
+
+extern "C" {
+
+IntT F_ApiCopy(F_ObjHandleT docId, IntT flags) { return copyOrCut(docId, flags, false, "copy"); }
+
+IntT F_ApiCut(F_ObjHandleT docId, IntT flags) { return copyOrCut(docId, flags, true, "cut"); }
+
+IntT F_ApiPaste(F_ObjHandleT docId, IntT flags) {
+  Document *d = document(docId);
+  if (!d) return fail<IntT>(FE_BadDocId, FE_BadDocId);
+  ensureLayout(*d);
+  // What is selected is replaced.
+  F_ElementRangeT sel = d->elementSelection;
+  bool point = sel.beg.parentId == sel.end.parentId && sel.beg.childId == sel.end.childId &&
+               sel.beg.offset == sel.end.offset;
+  int rc = FE_Success;
+  if (sel.beg.parentId) {
+    if (!point) rc = deleteStructuredSelection(*d, FF_CUT_TABLE_PARTS, nullptr);
+    if (!rc) rc = pasteIntoStructure(*d);
+  } else {
+    Paragraph *p = nullptr;
+    int32_t from = 0, to = 0;
+    if (!unstructuredText(*d, p, from, to)) return fail<IntT>(FE_BadParameter, FE_BadParameter);
+    // Unstructured text takes only the text of the clipboard.
+    std::string text;
+    std::function<void(const ClipNode &)> gather = [&](const ClipNode &n) {
+      text += n.text;
+      for (const ClipNode &c : n.children) gather(c);
+    };
+    for (const ClipNode &n : state().clipboard) gather(n);
+    size_t a = byteIndex(p->text, from), b = byteIndex(p->text, to);
+    p->text.replace(a, b - a, text);
+    int32_t end = from + charLength(text);
+    d->textSelection = {{p->handle(), end}, {p->handle(), end}};
+    markChanged(*d);
+  }
+  if (rc) return fail<IntT>(rc, rc);
+  transcript().record("paste",
+                      std::to_string(state().clipboard.size()) + " piece(s) flags " + std::to_string(flags));
+  return FE_Success;
+}
+
+F_ObjHandleT F_ApiNewElement(F_ObjHandleT docId, F_ObjHandleT elemDefId, const F_ElementLocT *elemLoc) {
+  Document *d = document(docId);
+  if (!d) return fail<F_ObjHandleT>(FE_BadDocId, 0);
+  auto *def = state().store.findAs<ElementDef>(elemDefId, FO_ElementDef);
+  if (!def || def->owner != docId) return fail<F_ObjHandleT>(FE_BadObjId, 0);
+  if (!elemLoc) return fail<F_ObjHandleT>(FE_BadParameter, 0);
+  ensureLayout(*d);
+  Element *parent = nullptr;
+  size_t index = 0;
+  if (!placeOf(*d, *elemLoc, parent, index)) return fail<F_ObjHandleT>(FE_BadParameter, 0);
+  auto *e = newOwned<Element>(*d, FO_Element);
+  if (!e) return 0;
+  e->def = def->handle();
+  e->parent = parent->handle();
+  parent->children.insert(parent->children.begin() + static_cast<std::ptrdiff_t>(index), e->handle());
+  tidyText(*d, *parent);
+  markChanged(*d);
+  transcript().record("new-element", def->name);
+  return e->handle();
+}
+
+F_TextLocT F_ApiAddText(F_ObjHandleT docId, const F_TextLocT *textLoc, ConStringT text) {
+  Document *d = document(docId);
+  if (!d) return fail(FE_BadDocId, F_TextLocT{});
+  if (!textLoc || !text) return fail(FE_BadParameter, F_TextLocT{});
+  auto *p = state().store.findAs<Paragraph>(textLoc->objId, FO_Pgf);
+  if (!p || p->owner != docId) return fail(FE_BadObjId, F_TextLocT{});
+  ensureLayout(*d);
+  std::string added(text);
+  int32_t n = charLength(added);
+  if (!p->block) {
+    int32_t at = std::clamp(textLoc->offset, 0, p->length);
+    p->text.insert(byteIndex(p->text, at), added);
+    markChanged(*d);
+    return F_TextLocT{p->handle(), at + n};
+  }
+  // A place between elements has several places in structure; where the
+  // selection names one of them, the text goes there (into an empty element
+  // selected as such).
+  F_ElementLocT loc = toElementLoc(*d, *textLoc);
+  for (const F_ElementLocT &s : {d->elementSelection.end, d->elementSelection.beg}) {
+    F_TextLocT at = s.parentId ? toTextLoc(*d, s) : F_TextLocT{};
+    if (at.objId == textLoc->objId && at.offset == textLoc->offset &&
+        (textLoc->offset != kEndOfObject || s.childId == 0)) {
+      loc = s;
+      break;
+    }
+  }
+  Element *target = elementIn(*d, loc.childId);
+  int32_t offset = 0;
+  if (isText(target)) {
+    offset = std::clamp(loc.offset, 0, charLength(target->text));
+  } else {
+    Element *parent = elementIn(*d, loc.parentId);
+    if (!parent) return fail(FE_BadParameter, F_TextLocT{});
+    size_t index = target ? indexOf(*parent, target->handle()) : parent->children.size();
+    target = index > 0 ? elementIn(*d, parent->children[index - 1]) : nullptr;
+    if (isText(target)) {
+      offset = charLength(target->text);
+    } else if (!(target = newTextAt(*d, *parent, index, std::string()))) {
+      return F_TextLocT{};
+    }
+  }
+  target->text.insert(byteIndex(target->text, offset), added);
+  remap(*d, target->handle(), offset + 1, target->handle(), n);
+  markChanged(*d);
+  return toTextLoc(*d, {target->parent, target->handle(), offset + n});
+}
+
+IntT F_ApiDeleteText(F_ObjHandleT docId, const F_TextRangeT *textRange) {
+  Document *d = document(docId);
+  if (!d) return fail<IntT>(FE_BadDocId, FE_BadDocId);
+  if (!textRange) return fail<IntT>(FE_BadParameter, FE_BadParameter);
+  for (F_ObjHandleT h : {textRange->beg.objId, textRange->end.objId}) {
+    auto *p = state().store.findAs<Paragraph>(h, FO_Pgf);
+    if (!p || p->owner != docId) return fail<IntT>(FE_BadObjId, FE_BadObjId);
+  }
+  // The range is deleted as a selection; the selection then stays where it was.
+  F_ElementRangeT keepSel = d->elementSelection;
+  F_TextRangeT keepText = d->textSelection;
+  F_ApiSetTextRange(docId, docId, FP_TextSelection, textRange);
+  IntT rc = F_ApiClear(docId, FF_CUT_TABLE_PARTS);
+  if (!rc && keepSel.beg.parentId) {
+    F_ApiSetElementRange(docId, docId, FP_ElementSelection, &keepSel);
+    FA_errno = FA_errno == FE_BadObjId ? 0 : FA_errno;
+  } else if (!rc) {
+    d->textSelection = keepText;
+  }
+  return rc;
+}
+
+F_TextItemsT F_ApiGetText(F_ObjHandleT docId, F_ObjHandleT objId, IntT flags) {
+  Document *d = document(docId);
+  if (!d) return fail<F_TextItemsT>(FE_BadDocId, {0, nullptr});
+  ensureLayout(*d);
+  F_TextRangeT r{};
+  if (auto *p = state().store.findAs<Paragraph>(objId, FO_Pgf); p && p->owner == docId) {
+    r = {{objId, 0}, {objId, kEndOfObject}};
+  } else if (Element *e = elementIn(*d, objId)) {
+    r = elementTextRange(*d, e->handle());
+    if (!r.beg.objId) return F_TextItemsT{0, nullptr};
+  } else {
+    return fail<F_TextItemsT>(FE_BadObjId, {0, nullptr});
+  }
+  return F_ApiGetTextForRange(docId, &r, flags);
+}
+
+IntT fdk_UnwrapSelectedElement(F_ObjHandleT docId) {
+  Document *d = document(docId);
+  if (!d) return fail<IntT>(FE_BadDocId, FE_BadDocId);
+  ensureLayout(*d);
+  F_ElementRangeT sel = F_ApiGetElementRange(0, docId, FP_ElementSelection);
+  Element *e = elementIn(*d, sel.beg.childId);
+  Element *parent = e ? elementIn(*d, e->parent) : nullptr;
+  if (!parent || isText(e) || sel.end.parentId != parent->handle() ||
+      sel.end.childId != childAt(*parent, indexOf(*parent, e->handle()) + 1))
+    return fail<IntT>(FE_BadParameter, FE_BadParameter);
+  size_t index = indexOf(*parent, e->handle());
+  std::vector<F_ObjHandleT> children = e->children;
+  for (F_ObjHandleT c : children)
+    if (auto *child = elementIn(*d, c)) child->parent = parent->handle();
+  e->children.clear();
+  parent->children.insert(parent->children.begin() + static_cast<std::ptrdiff_t>(index) + 1, children.begin(),
+                          children.end());
+  F_ObjHandleT after = childAt(*parent, index + 1 + children.size());
+  deleteElementTree(e->handle());
+  F_ObjHandleT firstMoved = children.empty() ? after : children.front();
+  select(*d, {parent->handle(), firstMoved, 0}, {parent->handle(), after, 0});
+  tidyText(*d, *parent);
+  select(*d, d->elementSelection.beg, d->elementSelection.end);
+  markChanged(*d);
+  transcript().record("unwrap", std::to_string(children.size()) + " child(ren)");
+  return FE_Success;
+}
+
+IntT fdk_SelectedElementEdit(F_ObjHandleT docId) {
+  Document *d = document(docId);
+  if (!d) return fail<IntT>(FE_BadDocId, FE_BadDocId);
+  ensureLayout(*d);
+  F_ElementRangeT sel = F_ApiGetElementRange(0, docId, FP_ElementSelection);
+  Element *e = elementIn(*d, sel.beg.childId);
+  Element *parent = e ? elementIn(*d, e->parent) : nullptr;
+  size_t index = parent ? indexOf(*parent, e->handle()) : 0;
+  Element *before = index > 0 ? elementIn(*d, parent->children[index - 1]) : nullptr;
+  if (!before || isText(before) || isText(e)) return fail<IntT>(FE_BadParameter, FE_BadParameter);
+  parent->children.erase(parent->children.begin() + static_cast<std::ptrdiff_t>(index));
+  e->parent = before->handle();
+  before->children.push_back(e->handle());
+  select(*d, {before->handle(), e->handle(), 0}, {before->handle(), 0, 0});
+  tidyText(*d, *parent);
+  markChanged(*d);
+  transcript().record("demote", elementTag(*e));
+  return FE_Success;
+}
+
+IntT F_ApiDeleteRows(F_ObjHandleT docId, F_ObjHandleT tableId, F_ObjHandleT rowId, IntT numRows) {
+  Document *d = document(docId);
+  if (!d) return fail<IntT>(FE_BadDocId, FE_BadDocId);
+  ensureLayout(*d);
+  auto *t = state().store.findAs<Table>(tableId, FO_Tbl);
+  if (!t || t->owner != docId) return fail<IntT>(FE_BadObjId, FE_BadObjId);
+  auto it = std::find(t->rows.begin(), t->rows.end(), rowId);
+  if (it == t->rows.end()) return fail<IntT>(FE_BadObjId, FE_BadObjId);
+  if (numRows <= 0 || numRows > t->rows.end() - it) return fail<IntT>(FE_BadParameter, FE_BadParameter);
+  std::vector<F_ObjHandleT> rows(it, it + numRows);
+  for (F_ObjHandleT r : rows)
+    if (auto *row = state().store.findAs<Row>(r, FO_Row)) deleteElementTree(row->element);
+  markChanged(*d);
+  return FE_Success;
+}
+
+IntT fdk_BeginBatchEdit(F_ObjHandleT docId) {
+  if (!document(docId)) return fail<IntT>(FE_BadDocId, FE_BadDocId);
+  if (++state().batchDepth == 1) transcript().record("batch", "begin");
+  return FE_Success;
+}
+
+IntT fdk_EndBatchEdit(F_ObjHandleT docId) {
+  if (!document(docId)) return fail<IntT>(FE_BadDocId, FE_BadDocId);
+  if (state().batchDepth == 0) return fail<IntT>(FE_BadParameter, FE_BadParameter);
+  if (--state().batchDepth == 0) transcript().record("batch", "end");
+  return FE_Success;
+}
+
+void F_ApiSetTextPropVal(F_ObjHandleT, const F_TextRangeT *, const F_PropValT *) {
+  fdk::model::setErrno(FE_BadParameter);
+}
+
+void F_ApiSetTextProps(F_ObjHandleT, const F_TextRangeT *, const F_PropValsT *) {
+  fdk::model::setErrno(FE_BadParameter);
+}
+
+F_PropValsT F_ApiGetProps(F_ObjHandleT, F_ObjHandleT) { return fail<F_PropValsT>(FE_BadParameter, {}); }
+
+void F_ApiSetProps(F_ObjHandleT, F_ObjHandleT, const F_PropValsT *) { fdk::model::setErrno(FE_BadParameter); }
+
+IntT fdk_DeleteAttribute(F_ObjHandleT docId, ConStringT name, IntT scope, F_ObjHandleT objId) {
+  Document *d = document(docId);
+  if (!d) return fail<IntT>(FE_BadDocId, FE_BadDocId);
+  if (!name || !*name) return fail<IntT>(FE_BadParameter, FE_BadParameter);
+  auto declares = [&](const Element &e) {
+    auto *def = state().store.findAs<ElementDef>(e.def, FO_ElementDef);
+    return def && std::any_of(def->attributes.begin(), def->attributes.end(),
+                              [&](const AttrDef &a) { return a.name == name; });
+  };
+  std::vector<Element *> targets;
+  if (scope == FV_DeleteAttrOnElement) {
+    Element *e = elementIn(*d, objId);
+    if (!e) return fail<IntT>(FE_BadObjId, FE_BadObjId);
+    targets.push_back(e);
+  } else if (scope == FV_DeleteAttrOnElementDef || scope == FV_DeleteAttrWhereInvalid) {
+    auto *def = state().store.findAs<ElementDef>(objId, FO_ElementDef);
+    if (scope == FV_DeleteAttrOnElementDef && (!def || def->owner != docId))
+      return fail<IntT>(FE_BadObjId, FE_BadObjId);
+    for (F_ObjHandleT h : d->owned) {
+      Element *e = elementIn(*d, h);
+      if (!e || isText(e)) continue;
+      if (scope == FV_DeleteAttrOnElementDef ? e->def == objId : !declares(*e)) targets.push_back(e);
+    }
+  } else {
+    return fail<IntT>(FE_BadParameter, FE_BadParameter);
+  }
+  for (Element *e : targets) {
+    auto n = std::erase_if(e->attributes, [&](const AttrValue &a) { return a.name == name; });
+    if (n) d->changed = true;
+  }
+  return FE_Success;
+}
+
+}  // extern "C"
