@@ -99,7 +99,8 @@ enum {
   FP_NextColorInDoc = 1455,   /* colour: next one of the document */
 
   /* ---- Markers */
-  FP_MarkerText = 1025, /* marker: its text */
+  FP_MarkerText = 1025,   /* marker: its text */
+  FP_MarkerTypeId = 1027, /* marker: its marker type */
 
   /* ---- Properties of text (F_ApiGetTextPropVal, F_ApiSetTextPropVal); the host keeps them per character */
   FP_CharTag = 602,     /* the character format the text carries ("" none) */
@@ -108,8 +109,6 @@ enum {
   FP_InCond = 1150,     /* the condition tags the text carries (an integer list of handles) */
 
   /* ---- Cross-references */
-  FP_MarkerText = 1025,    /* marker: its text */
-  FP_MarkerTypeId = 1027,  /* marker: its marker type */
   FP_XRefFile = 1070,      /* path of the file the cross-reference points into */
   FP_XRefFmt = 1073,       /* cross-reference: its format */
   FP_XRefSrcText = 1075,   /* cross-reference: the text that names its source */
