@@ -453,6 +453,35 @@ F_TextItemsT F_ApiGetText(F_ObjHandleT docId, F_ObjHandleT objId, IntT flags) {
   return F_ApiGetTextForRange(docId, &r, flags);
 }
 
+F_ObjHandleT F_ApiWrapElement(F_ObjHandleT docId, F_ObjHandleT elemDefId) {
+  Document *d = document(docId);
+  if (!d) return fail<F_ObjHandleT>(FE_BadDocId, 0);
+  auto *def = state().store.findAs<ElementDef>(elemDefId, FO_ElementDef);
+  if (!def || def->owner != docId) return fail<F_ObjHandleT>(FE_BadObjId, 0);
+  ensureLayout(*d);
+  Element *parent = nullptr;
+  size_t first = 0, last = 0;
+  if (!d->elementSelection.beg.parentId || !selectedRun(*d, parent, first, last))
+    return fail<F_ObjHandleT>(FE_BadParameter, 0);
+  auto *e = newOwned<Element>(*d, FO_Element);
+  if (!e) return 0;
+  e->def = def->handle();
+  e->parent = parent->handle();
+  auto from = parent->children.begin() + static_cast<std::ptrdiff_t>(first);
+  auto to = parent->children.begin() + static_cast<std::ptrdiff_t>(last);
+  e->children.assign(from, to);
+  parent->children.erase(from, to);
+  parent->children.insert(parent->children.begin() + static_cast<std::ptrdiff_t>(first), e->handle());
+  for (F_ObjHandleT c : e->children)
+    if (Element *moved = elementIn(*d, c)) moved->parent = e->handle();
+  select(*d, {parent->handle(), e->handle(), 0}, {parent->handle(), childAt(*parent, first + 1), 0});
+  tidyText(*d, *parent);
+  select(*d, d->elementSelection.beg, d->elementSelection.end);
+  markChanged(*d);
+  transcript().record("wrap", def->name + ", " + std::to_string(e->children.size()) + " child(ren)");
+  return e->handle();
+}
+
 IntT fdk_UnwrapSelectedElement(F_ObjHandleT docId) {
   Document *d = document(docId);
   if (!d) return fail<IntT>(FE_BadDocId, FE_BadDocId);

@@ -173,6 +173,50 @@ TEST_F(Edit, UnwrapAndDemoteTheSelectedElement) {
   EXPECT_EQ(fdk_SelectedElementEdit(doc), FE_BadParameter);
 }
 
+TEST_F(Edit, WrapTheSelectionInANewElement) {
+  F_ObjHandleT emphDef = F_ApiGetNamedObject(doc, FO_ElementDef, "Emph");
+  F_ObjHandleT sectionDef = F_ApiGetNamedObject(doc, FO_ElementDef, "Section");
+  // Text within an element: the text splits at the range's ends.
+  selectText(pgfOf(para), 0, 5);
+  F_ObjHandleT w = F_ApiWrapElement(doc, emphDef);
+  ASSERT_NE(w, 0u);
+  EXPECT_EQ(F_ApiGetId(doc, w, FP_ParentElement), para);
+  EXPECT_EQ(textOf(w), "Plain");
+  EXPECT_EQ(tags(para), (std::vector<std::string>{"Emph", "", "Emph", ""}));
+  EXPECT_EQ(textOf(para), "Plain and stressed text.");
+  F_ElementRangeT sel = F_ApiGetElementRange(0, doc, FP_ElementSelection);
+  EXPECT_EQ(sel.beg.childId, w);
+  // A run of elements keeps its order, content and identity inside the new element.
+  F_ElementRangeT run{{chapter, note, 0}, {chapter, table, 0}};
+  F_ApiSetElementRange(0, doc, FP_ElementSelection, &run);
+  w = F_ApiWrapElement(doc, sectionDef);
+  ASSERT_NE(w, 0u);
+  EXPECT_EQ(tags(chapter), (std::vector<std::string>{"Title", "Para", "Section", "Section", "Table"}));
+  EXPECT_EQ(tags(w), (std::vector<std::string>{"Note", "Empty"}));
+  EXPECT_EQ(F_ApiGetId(doc, note, FP_ParentElement), w);
+  EXPECT_EQ(F_ApiGetId(doc, empty, FP_ParentElement), w);
+  // An insertion point gives an empty element.
+  F_ElementRangeT point{{chapter, table, 0}, {chapter, table, 0}};
+  F_ApiSetElementRange(0, doc, FP_ElementSelection, &point);
+  w = F_ApiWrapElement(doc, emphDef);
+  ASSERT_NE(w, 0u);
+  EXPECT_EQ(child(w, 0), 0u);
+  EXPECT_EQ(F_ApiGetId(doc, w, FP_NextSiblingElement), table);
+  // Refusals change nothing.
+  struct Case {
+    F_ObjHandleT doc, def;
+    IntT err;
+  } cases[] = {{0, emphDef, FE_BadDocId}, {doc, 0, FE_BadObjId}, {doc, para, FE_BadObjId}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.err);
+    FA_errno = 0;
+    EXPECT_EQ(F_ApiWrapElement(c.doc, c.def), 0u);
+    EXPECT_EQ(FA_errno, c.err);
+  }
+  EXPECT_EQ(tags(chapter),
+            (std::vector<std::string>{"Title", "Para", "Section", "Section", "Emph", "Table"}));
+}
+
 TEST_F(Edit, DeleteRowsAndAttributes) {
   F_ObjHandleT tbl = F_ApiGetId(doc, table, FP_Object);
   F_ObjHandleT firstRow = F_ApiGetId(doc, tbl, FP_FirstRowInTbl);

@@ -72,6 +72,11 @@ FDK_API IntT F_ApiDeleteText(F_ObjHandleT docId, const F_TextRangeT *textRange);
  * F_ApiDeallocateTextItems. */
 FDK_API F_TextItemsT F_ApiGetText(F_ObjHandleT docId, F_ObjHandleT objId, IntT flags);
 
+/* Wrap the selection (a run of elements and text of one parent, or an insertion
+ * point) in a new element of a definition, which is then selected. To wrap an
+ * element range, select it first. The new element, or 0 with FA_errno when the
+ * document, definition or selection is not valid. No content model is checked. */
+FDK_API F_ObjHandleT F_ApiWrapElement(F_ObjHandleT docId, F_ObjHandleT elemDefId);
 /* Replace the selected element by its children, which take its place. 0, or an
  * FE_ code (FE_BadParameter when no single element is selected). */
 FDK_API IntT fdk_UnwrapSelectedElement(F_ObjHandleT docId);
