@@ -274,7 +274,8 @@ TEST_F(Edit, BatchesNest) {
 
 namespace {
 
-// Random sequences of edits keep the tree, its text and the file round trip
+// Random sequences of edits (insert, wrap, unwrap, cut, paste, retag, add text,
+// delete) keep the tree, its text and the file round trip
 // consistent. Seeded and reproducible: a failure names its seed.
 class EditSequences : public TextDocTest {
  protected:
@@ -322,7 +323,7 @@ TEST_F(EditSequences, KeepTreeTextAndFileConsistent) {
       F_ElementRangeT whole{{parent, e, 0}, {parent, F_ApiGetId(doc, e, FP_NextSiblingElement), 0}};
       F_ElementRangeT point{{e, child(e, 0), 0}, {e, child(e, 0), 0}};
       F_ObjHandleT def = F_ApiGetNamedObject(doc, FO_ElementDef, tagsToUse[next(4)]);
-      switch (next(7)) {
+      switch (next(8)) {
         case 0:  // insert
           F_ApiNewElement(doc, def, &point.beg);
           break;
@@ -346,6 +347,9 @@ TEST_F(EditSequences, KeepTreeTextAndFileConsistent) {
           if (at.objId) F_ApiAddText(doc, &at, "xy");
           break;
         }
+        case 6:  // wrap
+          if (parent) F_ApiSetElementRange(0, doc, FP_ElementSelection, &whole), F_ApiWrapElement(doc, def);
+          break;
         default:  // delete
           if (parent) F_ApiDelete(doc, e);
           break;
