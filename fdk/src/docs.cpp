@@ -296,6 +296,7 @@ void registerElements(PropTable &t) {
              }));
   t.computed(FO_Element, FP_BookComponent, FT_Id, get<Element>([](Element &e) { return e.component; }));
   t.stored(FO_Element, FP_TagSuffix, FT_String, std::string());
+  t.stored(FO_Element, FP_UserString, FT_String, std::string());  // the client's own; saved and copied
   // Objects listed with an element, and their flag: the host lists none.
   t.computed(FO_Element, FP_ListedObjects, FT_Ints,
              [](Object &, F_ObjHandleT) { return Value{std::vector<int32_t>{}}; });

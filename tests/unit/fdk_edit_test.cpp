@@ -217,6 +217,25 @@ TEST_F(Edit, WrapTheSelectionInANewElement) {
             (std::vector<std::string>{"Title", "Para", "Section", "Section", "Emph", "Table"}));
 }
 
+TEST_F(Edit, AnElementsUserStringIsSavedAndCopied) {
+  F_ApiSetString(doc, note, FP_UserString, "kept");
+  selectWhole(note);
+  ASSERT_EQ(F_ApiCopy(doc, 0), FE_Success);
+  F_ElementRangeT point{{chapter, table, 0}, {chapter, table, 0}};
+  F_ApiSetElementRange(0, doc, FP_ElementSelection, &point);
+  ASSERT_EQ(F_ApiPaste(doc, 0), FE_Success);
+  ASSERT_EQ(F_ApiSave(doc, "C:\\user.fm", nullptr, nullptr), doc);
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+  doc = openFile("C:\\user.fm");
+  ASSERT_NE(doc, 0u);
+  chapter = F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
+  for (IntT i : {3, 5}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(takeString(F_ApiGetString(doc, child(chapter, i), FP_UserString)), "kept");
+  }
+  EXPECT_EQ(takeString(F_ApiGetString(doc, child(chapter, 4), FP_UserString)), "");
+}
+
 TEST_F(Edit, DeleteRowsAndAttributes) {
   F_ObjHandleT tbl = F_ApiGetId(doc, table, FP_Object);
   F_ObjHandleT firstRow = F_ApiGetId(doc, tbl, FP_FirstRowInTbl);
