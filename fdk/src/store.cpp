@@ -22,6 +22,16 @@ PropDesc &PropTable::stored(uint8_t kind, int num, int type, Value initial) {
   return d;
 }
 
+PropDesc &PropTable::computedInt(uint8_t kind, int num, int type, int32_t (*get)(const Object &),
+                                 std::function<int(Object &, F_ObjHandleT, const Value &)> set) {
+  if (type != FT_Integer && type != FT_Id && type != FT_Metric)
+    throw std::logic_error("an integer getter for a property that is no integer");
+  PropDesc &d = computed(
+      kind, num, type, [get](Object &o, F_ObjHandleT) { return Value{get(o)}; }, std::move(set));
+  d.getInt = get;
+  return d;
+}
+
 PropDesc &PropTable::computed(uint8_t kind, int num, int type,
                               std::function<Value(Object &, F_ObjHandleT)> get,
                               std::function<int(Object &, F_ObjHandleT, const Value &)> set) {
@@ -51,12 +61,15 @@ F_ObjHandleT Store::nextHandle(uint8_t kind) {
 
 void Store::destroy(F_ObjHandleT handle) {
   if (!find(handle)) return;
-  objects_[(handle & kMaxSerial) - base_].reset();
+  size_t index = (handle & kMaxSerial) - base_;
+  objects_[index].reset();
+  handles_[index] = 0;
 }
 
 void Store::clear() {
   base_ += static_cast<uint32_t>(objects_.size());
   objects_.clear();
+  handles_.clear();
   handlesLeft_ = -1;
 }
 
