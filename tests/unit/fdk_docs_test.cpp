@@ -393,6 +393,28 @@ TEST_F(Docs, SiblingReadsFollowDeletions) {
   F_ApiClose(doc, FF_CLOSE_MODIFIED);
 }
 
+// XML export writes attributes as F_ApiGetAttributes lists them (the
+// definition's in its order, then undeclared ones) and leaves out one without a
+// value, which an attribute written as "" would turn into an empty value.
+TEST_F(Docs, XmlExportWritesAttributesInDefinitionOrder) {
+  writeFile("C:\\attrs.fm",
+            "<fm-document version=\"1\"><element-definitions>"
+            "<element-definition name=\"E\" type=\"1\"><attribute name=\"A\" type=\"0\"/>"
+            "<attribute name=\"B\" type=\"1\"/><attribute name=\"C\" type=\"0\"/></element-definition>"
+            "</element-definitions><flow name=\"A\" main=\"yes\"><element tag=\"E\">"
+            "<attribute name=\"U\"><value>u</value></attribute>"
+            "<attribute name=\"B\"><value>b1</value><value>b2</value></attribute>"
+            "<attribute name=\"C\"/>"
+            "<attribute name=\"A\"><value>a</value></attribute>"
+            "</element></flow></fm-document>");
+  F_ObjHandleT doc = open("C:\\attrs.fm");
+  ASSERT_NE(doc, 0u);
+  EXPECT_EQ(save(doc, "C:\\out.xml", FV_SaveFmtXml), doc);
+  EXPECT_EQ(readFile("C:\\out.xml"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><E A=\"a\" B=\"b1 b2\" U=\"u\"/>\n");
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+}
+
 TEST_F(Docs, NamedObjectsOfADocumentAndTheirDeletion) {
   writeFile("C:\\chapter.fm", fixture("chapter.fm"));
   F_ObjHandleT doc = open("C:\\chapter.fm");
