@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -67,7 +69,9 @@ BENCHMARK(BM_HandleLookup)->Arg(1000)->Arg(100000);
 // sections, each element with an attribute of its definition and one of its own.
 // Returns the elements in document order (the root first).
 std::vector<F_ObjHandleT> makeElements(int n, int width) {
-  fdk::host::reset();
+  // The benchmark keeps no handle from one document to the next, and makes more
+  // documents than the handles of one process would last.
+  fdk::host::resetReusingHandles();
   static const std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("hb_fdk_bench_" + std::to_string(getpid()));
   std::filesystem::create_directories(root / "C");
@@ -91,6 +95,10 @@ std::vector<F_ObjHandleT> makeElements(int n, int width) {
   fm += "</element></flow></fm-document>";
   std::ofstream(root / "C" / "bench.fm", std::ios::binary) << fm;
   F_ObjHandleT doc = F_ApiOpen("C:\\bench.fm", nullptr, nullptr);
+  if (!doc) {
+    std::fprintf(stderr, "the stand-in cannot open the benchmark's document\n");
+    std::exit(1);
+  }
   std::vector<F_ObjHandleT> elements;
   std::vector<F_ObjHandleT> pending{
       F_ApiGetId(0, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement)};

@@ -8,6 +8,7 @@
 #include <libxml/xpath.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -138,7 +139,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   struct Row {
     double engine = -1, libxml2 = -1, pugixml = -1;
-    double matches = -1;
+    std::vector<long> matches;  // each evaluator's count
   };
   void ReportRuns(const std::vector<Run> &runs) override {
     ConsoleReporter::ReportRuns(runs);
@@ -152,7 +153,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       double ns = run.GetAdjustedRealTime() * nanosecondsPer(run.time_unit);
       std::string who = name.substr(cut + 1);
       (who == "engine" ? row.engine : who == "libxml2" ? row.libxml2 : row.pugixml) = ns;
-      if (run.counters.count("matches")) row.matches = run.counters.at("matches");
+      if (run.counters.count("matches")) row.matches.push_back(static_cast<long>(run.counters.at("matches")));
     }
   }
   void Finalize() override {
@@ -169,9 +170,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const Row &r = rows_[key];
       std::string document = key.substr(6, key.find('/', 6) - 6);
       std::string query = key.substr(key.find('/', 6) + 1);
-      std::printf("| %s | `%s` | %.0f | %s | %s | %s | %s | %s |\n", document.c_str(), query.c_str(),
-                  r.matches, time(r.engine).c_str(), time(r.libxml2).c_str(), time(r.pugixml).c_str(),
-                  ratio(r.engine, r.libxml2).c_str(), ratio(r.engine, r.pugixml).c_str());
+      std::printf("| %s | `%s` | %s | %s | %s | %s | %s | %s |\n", document.c_str(), query.c_str(),
+                  matches(r.matches).c_str(), time(r.engine).c_str(), time(r.libxml2).c_str(),
+                  time(r.pugixml).c_str(), ratio(r.engine, r.libxml2).c_str(),
+                  ratio(r.engine, r.pugixml).c_str());
     }
   }
 
@@ -187,6 +189,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
       default:
         return 1;
     }
+  }
+  // The count of matches, or every evaluator's count when they disagree.
+  static std::string matches(const std::vector<long> &counts) {
+    if (counts.empty()) return "-";
+    std::string out = std::to_string(counts.front());
+    if (std::any_of(counts.begin(), counts.end(), [&](long c) { return c != counts.front(); })) {
+      out.clear();
+      for (long c : counts) out += (out.empty() ? "" : " / ") + std::to_string(c);
+      out += " (they differ)";
+    }
+    return out;
   }
   static std::string time(double ns) {
     if (ns < 0) return "-";

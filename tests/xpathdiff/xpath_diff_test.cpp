@@ -245,7 +245,8 @@ class XPathDiff : public HostTest {
     std::string path = "C:\\doc" + std::to_string(++opened_) + (own ? ".fm" : ".xml");
     writeFile(path, text);
     F_ObjHandleT doc = openFile(path.c_str());
-    EXPECT_NE(doc, 0u) << fdk::host::transcript().lines().back();
+    const auto &lines = fdk::host::transcript().lines();
+    EXPECT_NE(doc, 0u) << (lines.empty() ? "" : lines.back());
     return doc;
   }
 
@@ -500,6 +501,15 @@ TEST_F(XPathDiff, AttributeValuesComparedWithALiteral) {
       "<element tag=\"E\"><attribute name=\"m\"><value>x</value><value>v</value></attribute></element>"
       "<element tag=\"E\"><attribute name=\"n\"><value>007</value></attribute></element>"
       "</element></flow></fm-document>";
+  {
+    // What libxml2 reads: the values written, joined; the defaults not.
+    F_ObjHandleT doc = openText(document);
+    auto mirror = mirrorOf(doc);
+    ASSERT_TRUE(mirror);
+    EXPECT_NE(mirror->xml().find("<R><E d=\"w\"/><E m=\"x v\"/><E n=\"007\"/></R>"), std::string::npos)
+        << mirror->xml();
+    F_ApiClose(doc, FF_CLOSE_MODIFIED);
+  }
   expectDifferences({
       {document, "//E[@d='v']", "", "E#2 E#3"},
       {document, "//E[@m='v']", "", "E#2"},
