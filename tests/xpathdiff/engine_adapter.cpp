@@ -17,6 +17,11 @@ int engineCompile(const std::string &expression) {
   return hb_XPathCompile(expression.c_str(), 0);
 }
 
+// Take every match. With the navigator this is: compile (engineCompile), put
+// the sequence back to its start with parameters restored, and call
+// hb_XPathFindNext(doc, context, sequence, 0) until it returns 0, reading each
+// match's attribute index from the sequence's result; engineAvailable() then
+// answers true.
 std::optional<std::vector<Match>> engineMatches(F_ObjHandleT /*doc*/, F_ObjHandleT /*context*/,
                                                 const std::string & /*expression*/) {
   return std::nullopt;

@@ -528,6 +528,12 @@ TEST_F(XPathDiff, ElementValuesAreTheFirstParagraphCut) {
   });
 }
 
+// position() counts the candidate among its parent's children that pass the
+// node test, whatever the predicates before it kept (XPath: among those kept).
+TEST_F(XPathDiff, APositionAfterAnotherPredicateCountsEveryCandidate) {
+  expectDifferences({{"<r><i/><i n=\"1\"/><i n=\"2\"/></r>", "//i[@n][1]", "i#2", ""}});
+}
+
 TEST_F(XPathDiff, NotOfATextIsTrueForFalse) {
   expectDifferences({{"<r><e/></r>", "//e[not('false')]", "", "e#1"}});
 }
