@@ -69,6 +69,11 @@ BENCHMARK(BM_HandleLookup)->Arg(1000)->Arg(100000);
 // sections, each element with an attribute of its definition and one of its own.
 // Returns the elements in document order (the root first).
 std::vector<F_ObjHandleT> makeElements(int n, int width) {
+  // Google Benchmark calls a benchmark several times with the same arguments:
+  // the document of the last call serves again.
+  static std::pair<int, int> lastShape{-1, -1};
+  static std::vector<F_ObjHandleT> lastElements;
+  if (lastShape == std::make_pair(n, width) && F_ApiObjectValid(0, lastElements.front())) return lastElements;
   // The benchmark keeps no handle from one document to the next, and makes more
   // documents than the handles of one process would last.
   fdk::host::resetReusingHandles();
@@ -113,6 +118,8 @@ std::vector<F_ObjHandleT> makeElements(int n, int width) {
     pending.insert(pending.end(), children.rbegin(), children.rend());
   }
   fdk::host::transcript().clear();
+  lastShape = {n, width};
+  lastElements = elements;
   return elements;
 }
 

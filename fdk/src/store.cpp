@@ -62,20 +62,18 @@ F_ObjHandleT Store::nextHandle(uint8_t kind) {
 void Store::destroy(F_ObjHandleT handle) {
   if (!find(handle)) return;
   size_t index = (handle & kMaxSerial) - base_;
-  objects_[index].reset();
-  handles_[index] = 0;
+  objects_[index] = Entry{};
 }
 
 void Store::clear() {
   base_ += static_cast<uint32_t>(objects_.size());
   objects_.clear();
-  handles_.clear();
   handlesLeft_ = -1;
 }
 
 size_t Store::liveCount() const {
   size_t n = 0;
-  for (const auto &o : objects_) n += o ? 1 : 0;
+  for (const auto &o : objects_) n += o.object ? 1 : 0;
   return n;
 }
 

@@ -116,19 +116,18 @@ class Store {
     if (!h) return nullptr;
     auto obj = std::make_unique<T>(h, kind, std::forward<Args>(args)...);
     T *made = obj.get();
-    objects_.push_back(std::move(obj));
-    handles_.push_back(h);
+    objects_.push_back({std::move(obj), h});
     return made;
   }
 
   // The live object with this handle, or nullptr (stale, deleted or unknown).
-  // The handle is checked in a compact list of its own, so a lookup that fails
+  // The handle is checked beside the pointer, so a lookup reads one entry and
   // never touches an object.
   Object *find(F_ObjHandleT handle) const {
     uint32_t serial = handle & kMaxSerial;
     size_t index = size_t{serial} - base_;  // wraps round for serials below base_
-    if (serial < base_ || index >= handles_.size() || handles_[index] != handle) return nullptr;
-    return objects_[index].get();
+    if (serial < base_ || index >= objects_.size() || objects_[index].handle != handle) return nullptr;
+    return objects_[index].object.get();
   }
   // As find, but only an object of `kind`.
   Object *find(F_ObjHandleT handle, uint8_t kind) const {
@@ -152,10 +151,13 @@ class Store {
  private:
   // A new handle of `kind`, or 0 when none is left.
   F_ObjHandleT nextHandle(uint8_t kind);
-  std::vector<std::unique_ptr<Object>> objects_;  // index = serial - base_
-  std::vector<F_ObjHandleT> handles_;             // the same index; 0 once destroyed
-  uint32_t base_ = kFirstSerial;                  // serial of objects_[0]
-  long handlesLeft_ = -1;                         // negative: no limit
+  struct Entry {
+    std::unique_ptr<Object> object;  // nullptr once destroyed
+    F_ObjHandleT handle = 0;         // 0 once destroyed
+  };
+  std::vector<Entry> objects_;    // index = serial - base_
+  uint32_t base_ = kFirstSerial;  // serial of objects_[0]
+  long handlesLeft_ = -1;         // negative: no limit
 };
 
 }  // namespace fdk::model
