@@ -252,7 +252,7 @@ void registerFlowsAndText(PropTable &t) {
 }
 
 void registerElements(PropTable &t) {
-  t.computed(FO_ElementDef, FP_Name, FT_String, get<Object>([](Object &o) { return o.name; }));
+  t.computedText(FO_ElementDef, FP_Name, [](const Object &o) { return &o.name; });  // the tag
   t.computed(FO_ElementDef, FP_NextElementDefInDoc, FT_Id, get<ElementDef>([](ElementDef &d) {
                FileObject *f = ownerOf(d);
                return f ? nextIn(f->elementDefs, d.handle()) : 0u;

@@ -131,7 +131,11 @@ void F_ApiSetMetric(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, Metric
 }
 
 StringT F_ApiGetString(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
-  auto v = read(docId, objId, propNum, [](int t) { return t == FT_String; });
+  Object *obj = nullptr;
+  const PropDesc *d = lookup(objId, propNum, &obj);
+  if (!d) return F_StrCopyString("");
+  if (d->getText) return F_StrCopyString(d->getText(*obj)->c_str());  // no copy on the way
+  auto v = readFound(docId, *obj, *d, [](int t) { return t == FT_String; });
   return F_StrCopyString(v ? std::get<std::string>(*v).c_str() : "");
 }
 void F_ApiSetString(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, ConStringT value) {

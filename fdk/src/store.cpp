@@ -32,6 +32,12 @@ PropDesc &PropTable::computedInt(uint8_t kind, int num, int type, int32_t (*get)
   return d;
 }
 
+PropDesc &PropTable::computedText(uint8_t kind, int num, const std::string *(*get)(const Object &)) {
+  PropDesc &d = computed(kind, num, FT_String, [get](Object &o, F_ObjHandleT) { return Value{*get(o)}; });
+  d.getText = get;
+  return d;
+}
+
 PropDesc &PropTable::computed(uint8_t kind, int num, int type,
                               std::function<Value(Object &, F_ObjHandleT)> get,
                               std::function<int(Object &, F_ObjHandleT, const Value &)> set) {

@@ -36,6 +36,9 @@ struct PropDesc {
   // function: the integer getters call it without making a Value (the element
   // tree's reads are the XPath engine's inner loop).
   int32_t (*getInt)(const Object &) = nullptr;
+  // Likewise for a string property whose text the object keeps: the string
+  // getter copies it straight into the caller's string.
+  const std::string *(*getText)(const Object &) = nullptr;
   // Returns 0 or an FE_ code.
   std::function<int(Object &, F_ObjHandleT docId, const Value &)> set;
 };
@@ -52,6 +55,8 @@ class PropTable {
   // Declare a computed integer (or id) property read by a plain function.
   PropDesc &computedInt(uint8_t kind, int num, int type, int32_t (*get)(const Object &),
                         std::function<int(Object &, F_ObjHandleT, const Value &)> set = nullptr);
+  // Declare a computed string property whose text the object keeps.
+  PropDesc &computedText(uint8_t kind, int num, const std::string *(*get)(const Object &));
   // The descriptor, or nullptr when the kind has no such property.
   const PropDesc *find(uint8_t kind, int num) const {
     if (num < 0 || num >= kMaxProp) return nullptr;
