@@ -52,8 +52,10 @@ struct Query {
 //   both of (the engine includes the context there);
 // - descendant without positions; preceding and following from a child of the
 //   highest-level element, where "up to the parent" is the whole document;
-// - [n], position() and last() on child steps (counted among the parent's
-//   children that pass the test);
+// - [n], position() and last() on child steps and on "//x" (the engine counts
+//   among the parent's children that pass the test, as XPath does for "//x",
+//   which is "/descendant-or-self::node()/child::x"), each the first predicate
+//   of its step;
 // - attribute tests and values compared with literals that are plain words or
 //   decimal numbers written without leading zeros (never empty);
 // - values of elements that are one paragraph of short text (title, code,
