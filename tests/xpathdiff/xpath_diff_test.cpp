@@ -161,7 +161,8 @@ const char *const kPeriodAfterSlashes = "\".\" after \"//\" does not compile (50
 
 const LeftOut kCorpusLeftOut[] = {
     {"chapters", "//p[100000000000000000000]",
-     "a position beyond 32 bits is no integer to the engine: the predicate is a string, true for every p"},
+     "a number beyond 32 bits is no integer to the engine but a name: [n] tests for a child element of that "
+     "name, not a position (neither finds anything here)"},
     {"chapters", "/child::EXAMPLE/child::chapter[1]/image/preceding::*",
      "preceding stops at the context's parent: the engine gives title and p, not head and its title"},
     {"chapters", "/child::EXAMPLE/child::chapter[1]/image/following::*",
@@ -310,14 +311,16 @@ class XPathDiff : public HostTest {
       EXPECT_EQ(libxml2(*mirror, d.expression), d.xpath1);
       std::string ours = d.ours;
       EXPECT_NE(ours, d.xpath1) << "no difference";
+      int sequence = engineCompile(d.expression);
       if (ours.rfind("error ", 0) == 0) {
-        EXPECT_EQ(engineCompile(d.expression), std::stoi(ours.substr(6)));
-      } else if (engineAvailable()) {
-        int sequence = engineCompile(d.expression);
-        EXPECT_TRUE(sequence > 0 && sequence < kFirstErrorCode) << "compiles to " << sequence;
-        EXPECT_EQ(engine(*mirror, doc, d.expression), ours);
+        EXPECT_EQ(sequence, std::stoi(ours.substr(6)));
       } else {
-        engineChecked = false;
+        EXPECT_TRUE(sequence > 0 && sequence < kFirstErrorCode) << "compiles to " << sequence;
+        if (engineAvailable()) {
+          EXPECT_EQ(engine(*mirror, doc, d.expression), ours);
+        } else {
+          engineChecked = false;
+        }
       }
       F_ApiClose(doc, FF_CLOSE_MODIFIED);
     }
@@ -474,8 +477,14 @@ TEST_F(XPathDiff, NoStepFollowsAnAttributeStep) {
   expectDifferences({{"<r><e a=\"1\"/></r>", "//e/@a/..", "e#1", "error 50130"}});
 }
 
-TEST_F(XPathDiff, APositionBeyond32BitsIsAStringThatAlwaysHolds) {
-  expectDifferences({{"<r><p/><p/></r>", "//p[4294967297]", "", "p#1 p#2"}});
+// A number beyond 32 bits is no integer to the engine but a name, so it reads
+// as a path to children of that name, which no element has.
+TEST_F(XPathDiff, NumbersBeyond32BitsArePathsNotNumbers) {
+  const char *document = "<r><p/><p/></r>";
+  expectDifferences({
+      {document, "//p[position() < 4294967297]", "p#1 p#2", ""},
+      {document, "//p[not(4294967297)]", "", "p#1 p#2"},
+  });
 }
 
 // A declared attribute without a value: the engine's attribute step finds it
