@@ -108,6 +108,8 @@ const Query kSubset[] = {
     {"position, integer", "/doc/sec[3]"},
     {"position, relative", "para[1]", From::EverySec},
     {"position, last()", "//item[last()]"},
+    {"position of the highest-level element", "/*[1]"},
+    {"position, last() of the highest-level element", "/*[last()]"},
     {"position, last()", "//sec[last()]"},
     {"position()", "//para[position()=2]"},
     {"position(), comparison", "//sec/para[position()<3]"},
