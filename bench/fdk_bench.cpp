@@ -100,6 +100,7 @@ std::vector<F_ObjHandleT> makeElements(int n, int width) {
   fm += "</element></flow></fm-document>";
   std::ofstream(root / "C" / "bench.fm", std::ios::binary) << fm;
   F_ObjHandleT doc = F_ApiOpen("C:\\bench.fm", nullptr, nullptr);
+  std::filesystem::remove_all(root);  // the document is read; nothing is left behind
   if (!doc) {
     std::fprintf(stderr, "the stand-in cannot open the benchmark's document\n");
     std::exit(1);
