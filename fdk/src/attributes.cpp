@@ -40,20 +40,33 @@ F_AttributesT F_ApiGetAttributes(F_ObjHandleT /*docId*/, F_ObjHandleT elemId) {
   F_AttributesT out{0, nullptr};
   auto *e = state().store.findAs<Element>(elemId, FO_Element);
   if (!e) return fail(FE_BadObjId, out);
-  std::vector<std::string> names;
-  if (auto *def = state().store.findAs<ElementDef>(e->def, FO_ElementDef))
-    for (const auto &d : def->attributes) names.push_back(d.name);
-  for (const auto &a : e->attributes)
-    if (std::find(names.begin(), names.end(), a.name) == names.end()) names.push_back(a.name);
-  if (names.empty()) return out;
-  out.val = static_cast<F_AttributeT *>(F_Alloc(static_cast<UIntT>(sizeof(F_AttributeT) * names.size()), 0));
+  static const std::vector<AttrDef> none;
+  auto *def = state().store.findAs<ElementDef>(e->def, FO_ElementDef);
+  const std::vector<AttrDef> &declared = def ? def->attributes : none;
+  // Whether the element's i-th attribute is listed already: declared, or
+  // carried twice. The list is made in place, with nothing allocated but it.
+  auto listed = [&](size_t i) {
+    const std::string &name = e->attributes[i].name;
+    for (const AttrDef &d : declared)
+      if (d.name == name) return true;
+    for (size_t j = 0; j < i; ++j)
+      if (e->attributes[j].name == name) return true;
+    return false;
+  };
+  size_t count = declared.size();
+  for (size_t i = 0; i < e->attributes.size(); ++i) count += listed(i) ? 0 : 1;
+  if (!count) return out;
+  out.val = static_cast<F_AttributeT *>(F_Alloc(static_cast<UIntT>(sizeof(F_AttributeT) * count), 0));
   if (!out.val) return fail(FE_NoMemory, out);
-  for (const auto &name : names) {
+  auto add = [&](const std::string &name) {
     F_AttributeT &a = out.val[out.len++];
     std::memset(&a, 0, sizeof a);
     a.name = F_StrCopyString(name.c_str());
     if (const AttrValue *v = valueOf(*e, name)) a.values = toStrings(v->values);
-  }
+  };
+  for (const AttrDef &d : declared) add(d.name);
+  for (size_t i = 0; i < e->attributes.size(); ++i)
+    if (!listed(i)) add(e->attributes[i].name);
   return out;
 }
 

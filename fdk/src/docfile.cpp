@@ -744,11 +744,20 @@ bool writeXml(const Document &doc, const files::WinPath &path, const std::string
       return;
     }
     pugi::xml_node n = parent.append_child(elementTag(e).c_str());
-    for (const auto &a : e.attributes) {
+    // The attributes in the order F_ApiGetAttributes lists them (the
+    // definition's first, then those it does not declare); one without a value
+    // has nothing to write.
+    auto write = [&](const AttrValue &a) {
+      if (a.values.empty() || n.attribute(a.name.c_str())) return;
       std::string joined;
       for (const auto &v : a.values) joined += (joined.empty() ? "" : " ") + v;
       n.append_attribute(a.name.c_str()) = joined.c_str();
-    }
+    };
+    if (auto *def = find<ElementDef>(e.def, FO_ElementDef))
+      for (const AttrDef &d : def->attributes)
+        for (const auto &a : e.attributes)
+          if (a.name == d.name) write(a);
+    for (const auto &a : e.attributes) write(a);
     for (F_ObjHandleT c : e.children)
       if (auto *child = find<Element>(c, FO_Element)) add(n, *child);
   };

@@ -54,16 +54,14 @@ F_ObjHandleT nextIn(const std::vector<F_ObjHandleT> &list, F_ObjHandleT h) {
   return 0;
 }
 
-F_ObjHandleT prevIn(const std::vector<F_ObjHandleT> &list, F_ObjHandleT h) {
-  auto pos = std::find(list.begin(), list.end(), h);
-  if (pos == list.end() || pos == list.begin()) return 0;
-  return *(pos - 1);
-}
-
 template <class T>
 T *find(F_ObjHandleT h, uint8_t kind) {
   return state().store.findAs<T>(h, kind);
 }
+
+// An element property's object, and a handle as the integer getters give it.
+const Element &asElement(const Object &o) { return static_cast<const Element &>(o); }
+int32_t asInt(F_ObjHandleT h) { return static_cast<int32_t>(h); }
 
 FileObject *ownerOf(const Owned &o) {
   Object *owner = state().store.find(o.owner);
@@ -85,12 +83,6 @@ const std::vector<F_ObjHandleT> &siblingsOf(const BookComponent &c) {
   if (auto *parent = find<BookComponent>(c.parent, FO_BookComponent)) return parent->children;
   auto *book = find<Book>(c.owner, FO_Book);
   return book ? book->components : none;
-}
-
-const std::vector<F_ObjHandleT> &siblingsOf(const Element &e) {
-  static const std::vector<F_ObjHandleT> none;
-  auto *parent = find<Element>(e.parent, FO_Element);
-  return parent ? parent->children : none;
 }
 
 // Make an open document or book the active one (on screen only).
@@ -261,7 +253,7 @@ void registerFlowsAndText(PropTable &t) {
 }
 
 void registerElements(PropTable &t) {
-  t.computed(FO_ElementDef, FP_Name, FT_String, get<Object>([](Object &o) { return o.name; }));
+  t.computedText(FO_ElementDef, FP_Name, [](const Object &o) { return &o.name; });  // the tag
   t.computed(FO_ElementDef, FP_NextElementDefInDoc, FT_Id, get<ElementDef>([](ElementDef &d) {
                FileObject *f = ownerOf(d);
                return f ? nextIn(f->elementDefs, d.handle()) : 0u;
@@ -270,30 +262,35 @@ void registerElements(PropTable &t) {
              get<ElementDef>([](ElementDef &d) { return d.elementType; }));
 
   // Setting the definition retags the element (or formats it again with the same one).
-  t.computed(FO_Element, FP_ElementDef, FT_Id, get<Element>([](Element &e) { return e.def; }),
-             setInt<Element>([](Element &e, int32_t v) {
-               auto *def = find<ElementDef>(static_cast<F_ObjHandleT>(v), FO_ElementDef);
-               if (!def || def->owner != e.owner) return int{FE_BadObjId};
-               e.def = def->handle();
-               structureChanged();
-               if (FileObject *f = ownerOf(e)) f->changed = true;
-               return 0;
-             }));
-  t.computed(FO_Element, FP_ParentElement, FT_Id, get<Element>([](Element &e) { return e.parent; }));
-  t.computed(FO_Element, FP_FirstChildElement, FT_Id,
-             get<Element>([](Element &e) { return firstIn(e.children); }));
-  t.computed(FO_Element, FP_LastChildElement, FT_Id,
-             get<Element>([](Element &e) { return e.children.empty() ? 0u : e.children.back(); }));
-  t.computed(FO_Element, FP_PrevSiblingElement, FT_Id,
-             get<Element>([](Element &e) { return prevIn(siblingsOf(e), e.handle()); }));
-  t.computed(FO_Element, FP_NextSiblingElement, FT_Id,
-             get<Element>([](Element &e) { return nextIn(siblingsOf(e), e.handle()); }));
+  // The tree's reads are plain functions (the XPath engine's inner loop).
+  t.computedInt(
+      FO_Element, FP_ElementDef, FT_Id, [](const Object &o) { return asInt(asElement(o).def); },
+      setInt<Element>([](Element &e, int32_t v) {
+        auto *def = find<ElementDef>(static_cast<F_ObjHandleT>(v), FO_ElementDef);
+        if (!def || def->owner != e.owner) return int{FE_BadObjId};
+        e.def = def->handle();
+        structureChanged();
+        if (FileObject *f = ownerOf(e)) f->changed = true;
+        return 0;
+      }));
+  t.computedInt(FO_Element, FP_ParentElement, FT_Id,
+                [](const Object &o) { return asInt(asElement(o).parent); });
+  t.computedInt(FO_Element, FP_FirstChildElement, FT_Id,
+                [](const Object &o) { return asInt(firstIn(asElement(o).children)); });
+  t.computedInt(FO_Element, FP_LastChildElement, FT_Id, [](const Object &o) {
+    const auto &children = asElement(o).children;
+    return asInt(children.empty() ? 0u : children.back());
+  });
+  t.computedInt(FO_Element, FP_PrevSiblingElement, FT_Id,
+                [](const Object &o) { return asInt(prevSiblingOf(asElement(o))); });
+  t.computedInt(FO_Element, FP_NextSiblingElement, FT_Id,
+                [](const Object &o) { return asInt(nextSiblingOf(asElement(o))); });
   t.stored(FO_Element, FP_ElementIsCollapsed, FT_Integer);
   t.stored(FO_Element, FP_AttrDisplay, FT_Integer, int32_t{3});
-  t.computed(FO_Element, FP_ElementType, FT_Integer, get<Element>([](Element &e) {
-               auto *def = find<ElementDef>(e.def, FO_ElementDef);
-               return def ? def->elementType : 1;
-             }));
+  t.computedInt(FO_Element, FP_ElementType, FT_Integer, [](const Object &o) {
+    auto *def = find<ElementDef>(asElement(o).def, FO_ElementDef);
+    return def ? def->elementType : 1;
+  });
   t.computed(FO_Element, FP_BookComponent, FT_Id, get<Element>([](Element &e) { return e.component; }));
   t.stored(FO_Element, FP_TagSuffix, FT_String, std::string());
   t.stored(FO_Element, FP_UserString, FT_String, std::string());  // the client's own; saved and copied
@@ -480,6 +477,7 @@ F_ObjHandleT newElement(FileObject &owner, F_ObjHandleT parent, const std::strin
   }
   if (auto *p = find<Element>(parent, FO_Element)) {
     e.parent = parent;
+    e.siblingIndex = p->children.size();
     p->children.push_back(e.handle());
   }
   return e.handle();
@@ -599,6 +597,36 @@ std::string elementTag(const Element &e) {
   return def ? def->name : std::string();
 }
 
+namespace {
+// Return the element's place among its parent's children. The kept index is
+// checked first; the structure edits rearrange children lists directly, so
+// after one of them the index is found again and every sibling's put right.
+size_t placeAmongSiblings(const Element &e, Element &parent) {
+  auto &siblings = parent.children;
+  if (e.siblingIndex < siblings.size() && siblings[e.siblingIndex] == e.handle) return e.siblingIndex;
+  for (size_t i = 0; i < siblings.size(); ++i)
+    if (auto *s = find<Element>(siblings[i], FO_Element)) s->siblingIndex = i;
+  return e.siblingIndex < siblings.size() && siblings[e.siblingIndex] == e.handle ? e.siblingIndex
+                                                                                : siblings.size();
+}
+}  // namespace
+
+F_ObjHandleT nextSiblingOf(const Element &e) {
+  auto *parent = find<Element>(e.parent, FO_Element);
+  if (!parent) return 0;
+  const auto &siblings = parent->children;
+  size_t next = placeAmongSiblings(e, *parent) + 1;
+  return next < siblings.size() ? siblings[next] : 0;
+}
+
+F_ObjHandleT prevSiblingOf(const Element &e) {
+  auto *parent = find<Element>(e.parent, FO_Element);
+  if (!parent) return 0;
+  size_t at = placeAmongSiblings(e, *parent);
+  if (at == 0 || at >= parent->children.size()) return 0;
+  return parent->children[at - 1];
+}
+
 void structureChanged() { ++state().structureGeneration; }
 
 namespace {
@@ -621,6 +649,15 @@ void destroyObjectOf(Element &e) {
   if (owner == e.handle()) state().store.destroy(e.object);
 }
 
+// Delete an element and everything below it, leaving its parent's list alone:
+// the caller takes it out of there.
+void destroyElementTree(Element &e) {
+  destroyObjectOf(e);
+  for (F_ObjHandleT child : e.children)
+    if (auto *c = find<Element>(child, FO_Element)) destroyElementTree(*c);
+  state().store.destroy(e.handle());
+}
+
 }  // namespace
 
 void setElementText(Element &e, std::string text) {
@@ -632,10 +669,16 @@ void deleteElementTree(F_ObjHandleT h) {
   auto *e = find<Element>(h, FO_Element);
   if (!e) return;
   structureChanged();
-  destroyObjectOf(*e);
-  for (F_ObjHandleT child : std::vector<F_ObjHandleT>(e->children)) deleteElementTree(child);
-  if (auto *p = find<Element>(e->parent, FO_Element)) std::erase(p->children, h);
-  state().store.destroy(h);
+  if (auto *p = find<Element>(e->parent, FO_Element)) {
+    auto &siblings = p->children;
+    size_t at = e->siblingIndex;
+    if (at >= siblings.size() || siblings[at] != h)  // never, while the index is kept
+      at = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), h) - siblings.begin());
+    if (at < siblings.size()) siblings.erase(siblings.begin() + static_cast<ptrdiff_t>(at));
+    for (size_t i = at; i < siblings.size(); ++i)
+      if (auto *later = find<Element>(siblings[i], FO_Element)) later->siblingIndex = i;
+  }
+  destroyElementTree(*e);
 }
 
 void deleteFileObject(F_ObjHandleT h) {

@@ -64,7 +64,11 @@ class Element : public Owned {
   using Owned::Owned;
   F_ObjHandleT def = 0;  // 0: untagged text
   F_ObjHandleT parent = 0;
+  // newElement and deleteElementTree keep every child's siblingIndex (its place
+  // in its parent's children) true, so a sibling read takes constant time however
+  // many siblings there are; after other edits the first read puts it right.
   std::vector<F_ObjHandleT> children;
+  size_t siblingIndex = 0;
   std::vector<AttrValue> attributes;  // undefined attributes included
   std::string text;                   // the text of an untagged text element
   F_ObjHandleT component = 0;         // in a book: the component it stands for
@@ -291,6 +295,9 @@ void setElementText(Element &e, std::string text);
 
 // The tag of an element ("" for untagged text).
 std::string elementTag(const Element &e);
+// The element's next and previous sibling, or 0 (constant time).
+F_ObjHandleT nextSiblingOf(const Element &e);
+F_ObjHandleT prevSiblingOf(const Element &e);
 // Delete an element and everything below it.
 void deleteElementTree(F_ObjHandleT element);
 // Delete a document or book and every object it owns.

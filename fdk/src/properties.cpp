@@ -49,14 +49,25 @@ namespace {
 bool isIntegerType(int type) { return type == FT_Integer || type == FT_Id || type == FT_Metric; }
 
 // Find the descriptor of a property of a live object; sets FA_errno when either
-// is missing.
+// is missing. The kind is read from the handle, which carries it, so the object
+// itself is first touched by the property's getter.
 const PropDesc *lookup(F_ObjHandleT objId, IntT propNum, Object **out) {
   Object *obj = fdk::model::resolve(objId);
   if (!obj) return fail<const PropDesc *>(FE_BadObjId, nullptr);
-  const PropDesc *d = state().props.find(obj->kind(), propNum);
+  const PropDesc *d = state().props.find(objId ? FO_KindOf(objId) : obj->kind(), propNum);
   if (!d) return fail<const PropDesc *>(FE_BadPropNum, nullptr);
   *out = obj;
   return d;
+}
+
+// Read a property of a found object; its type must pass `accept`, else
+// nullopt (FA_errno set).
+template <class Accept>
+std::optional<Value> readFound(F_ObjHandleT docId, Object &obj, const PropDesc &d, Accept accept) {
+  if (!accept(d.type)) return fail<std::optional<Value>>(FE_BadPropType, std::nullopt);
+  if (d.get) return d.get(obj, docId);
+  const Value *v = obj.slot(d.slot);
+  return v ? *v : d.initial;
 }
 
 // Read a property whose type passes `accept`; nullopt (FA_errno set) otherwise.
@@ -65,10 +76,7 @@ std::optional<Value> read(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, 
   Object *obj = nullptr;
   const PropDesc *d = lookup(objId, propNum, &obj);
   if (!d) return std::nullopt;
-  if (!accept(d->type)) return fail<std::optional<Value>>(FE_BadPropType, std::nullopt);
-  if (d->get) return d->get(*obj, docId);
-  const Value *v = obj->slot(d->slot);
-  return v ? *v : d->initial;
+  return readFound(docId, *obj, *d, accept);
 }
 
 template <class Accept>
@@ -87,7 +95,11 @@ void write(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, Accept accept, 
 }
 
 IntT readInt(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
-  auto v = read(docId, objId, propNum, isIntegerType);
+  Object *obj = nullptr;
+  const PropDesc *d = lookup(objId, propNum, &obj);
+  if (!d) return 0;
+  if (d->getInt) return d->getInt(*obj);  // an integer by its declaration: no Value made
+  auto v = readFound(docId, *obj, *d, isIntegerType);
   return v ? std::get<int32_t>(*v) : 0;
 }
 
@@ -119,7 +131,11 @@ void F_ApiSetMetric(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, Metric
 }
 
 StringT F_ApiGetString(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
-  auto v = read(docId, objId, propNum, [](int t) { return t == FT_String; });
+  Object *obj = nullptr;
+  const PropDesc *d = lookup(objId, propNum, &obj);
+  if (!d) return F_StrCopyString("");
+  if (d->getText) return F_StrCopyString(d->getText(*obj)->c_str());  // no copy on the way
+  auto v = readFound(docId, *obj, *d, [](int t) { return t == FT_String; });
   return F_StrCopyString(v ? std::get<std::string>(*v).c_str() : "");
 }
 void F_ApiSetString(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, ConStringT value) {

@@ -22,6 +22,22 @@ PropDesc &PropTable::stored(uint8_t kind, int num, int type, Value initial) {
   return d;
 }
 
+PropDesc &PropTable::computedInt(uint8_t kind, int num, int type, int32_t (*get)(const Object &),
+                                 std::function<int(Object &, F_ObjHandleT, const Value &)> set) {
+  if (type != FT_Integer && type != FT_Id && type != FT_Metric)
+    throw std::logic_error("an integer getter for a property that is no integer");
+  PropDesc &d = computed(
+      kind, num, type, [get](Object &o, F_ObjHandleT) { return Value{get(o)}; }, std::move(set));
+  d.getInt = get;
+  return d;
+}
+
+PropDesc &PropTable::computedText(uint8_t kind, int num, const std::string *(*get)(const Object &)) {
+  PropDesc &d = computed(kind, num, FT_String, [get](Object &o, F_ObjHandleT) { return Value{*get(o)}; });
+  d.getText = get;
+  return d;
+}
+
 PropDesc &PropTable::computed(uint8_t kind, int num, int type,
                               std::function<Value(Object &, F_ObjHandleT)> get,
                               std::function<int(Object &, F_ObjHandleT, const Value &)> set) {
@@ -51,7 +67,8 @@ F_ObjHandleT Store::nextHandle(uint8_t kind) {
 
 void Store::destroy(F_ObjHandleT handle) {
   if (!find(handle)) return;
-  objects_[(handle & kMaxSerial) - base_].reset();
+  size_t index = (handle & kMaxSerial) - base_;
+  objects_[index] = Entry{};
 }
 
 void Store::clear() {
@@ -62,7 +79,7 @@ void Store::clear() {
 
 size_t Store::liveCount() const {
   size_t n = 0;
-  for (const auto &o : objects_) n += o ? 1 : 0;
+  for (const auto &o : objects_) n += o.object ? 1 : 0;
   return n;
 }
 

@@ -1,7 +1,8 @@
 // The object store of the host model: every object the host hands out a handle
 // for, and the property table that says which properties each kind of object has.
 // Handles are never reused; a lookup is an index into a vector, and a property
-// read is an index into the kind's table, so both take constant time.
+// read is an index into the kind's table, so both take constant time, with no
+// hashing and no allocation.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,13 @@ struct PropDesc {
   int slot = -1;  // >= 0 for stored properties
   // For computed properties. The docId is the caller's first argument.
   std::function<Value(Object &, F_ObjHandleT docId)> get;
+  // The same getter for an integer property that needs no docId, as a plain
+  // function: the integer getters call it without making a Value (the element
+  // tree's reads are the XPath engine's inner loop).
+  int32_t (*getInt)(const Object &) = nullptr;
+  // Likewise for a string property whose text the object keeps: the string
+  // getter copies it straight into the caller's string.
+  const std::string *(*getText)(const Object &) = nullptr;
   // Returns 0 or an FE_ code.
   std::function<int(Object &, F_ObjHandleT docId, const Value &)> set;
 };
@@ -44,6 +52,11 @@ class PropTable {
   // Declare a computed property of `kind`.
   PropDesc &computed(uint8_t kind, int num, int type, std::function<Value(Object &, F_ObjHandleT)> get,
                      std::function<int(Object &, F_ObjHandleT, const Value &)> set = nullptr);
+  // Declare a computed integer (or id) property read by a plain function.
+  PropDesc &computedInt(uint8_t kind, int num, int type, int32_t (*get)(const Object &),
+                        std::function<int(Object &, F_ObjHandleT, const Value &)> set = nullptr);
+  // Declare a computed string property whose text the object keeps.
+  PropDesc &computedText(uint8_t kind, int num, const std::string *(*get)(const Object &));
   // The descriptor, or nullptr when the kind has no such property.
   const PropDesc *find(uint8_t kind, int num) const {
     if (num < 0 || num >= kMaxProp) return nullptr;
@@ -108,18 +121,18 @@ class Store {
     if (!h) return nullptr;
     auto obj = std::make_unique<T>(h, kind, std::forward<Args>(args)...);
     T *made = obj.get();
-    objects_.push_back(std::move(obj));
+    objects_.push_back({std::move(obj), h});
     return made;
   }
 
   // The live object with this handle, or nullptr (stale, deleted or unknown).
+  // The handle is checked beside the pointer, so a lookup reads one entry and
+  // never touches an object.
   Object *find(F_ObjHandleT handle) const {
     uint32_t serial = handle & kMaxSerial;
-    if (serial < base_) return nullptr;
-    size_t index = serial - base_;
-    if (index >= objects_.size()) return nullptr;
-    Object *obj = objects_[index].get();
-    return obj && obj->handle() == handle ? obj : nullptr;
+    size_t index = size_t{serial} - base_;  // wraps round for serials below base_
+    if (serial < base_ || index >= objects_.size() || objects_[index].handle != handle) return nullptr;
+    return objects_[index].object.get();
   }
   // As find, but only an object of `kind`.
   Object *find(F_ObjHandleT handle, uint8_t kind) const {
@@ -143,9 +156,13 @@ class Store {
  private:
   // A new handle of `kind`, or 0 when none is left.
   F_ObjHandleT nextHandle(uint8_t kind);
-  std::vector<std::unique_ptr<Object>> objects_;  // index = serial - base_
-  uint32_t base_ = kFirstSerial;                  // serial of objects_[0]
-  long handlesLeft_ = -1;                         // negative: no limit
+  struct Entry {
+    std::unique_ptr<Object> object;  // nullptr once destroyed
+    F_ObjHandleT handle = 0;         // 0 once destroyed
+  };
+  std::vector<Entry> objects_;    // index = serial - base_
+  uint32_t base_ = kFirstSerial;  // serial of objects_[0]
+  long handlesLeft_ = -1;         // negative: no limit
 };
 
 }  // namespace fdk::model

@@ -345,6 +345,76 @@ TEST_F(Docs, XmlImportAndExport) {
   F_ApiClose(doc, 0);
 }
 
+// Sibling reads answer from each element's place among its parent's children;
+// deleting elements (one, several, a whole subtree, the first and the last)
+// must keep every remaining place true.
+TEST_F(Docs, SiblingReadsFollowDeletions) {
+  writeFile("C:\\list.xml", "<L><a/><b><x/><y/></b><c/><d/><e/><f/></L>");
+  F_ObjHandleT doc = open("C:\\list.xml");
+  ASSERT_NE(doc, 0u);
+  F_ObjHandleT list = F_ApiGetId(0, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
+  auto children = [&] {
+    std::vector<F_ObjHandleT> out;
+    // Bounded, so a chain that runs in a circle fails instead of hanging.
+    for (F_ObjHandleT c = F_ApiGetId(0, list, FP_FirstChildElement); c && out.size() < 10;
+         c = F_ApiGetId(0, c, FP_NextSiblingElement))
+      out.push_back(c);
+    return out;
+  };
+  auto tags = [&] {
+    std::string out;
+    for (F_ObjHandleT c : children()) out += tagOf(c);
+    // Backwards from the last child, the same elements in reverse.
+    std::string back;
+    for (F_ObjHandleT c = F_ApiGetId(0, list, FP_LastChildElement); c && back.size() < 10;
+         c = F_ApiGetId(0, c, FP_PrevSiblingElement))
+      back.insert(0, tagOf(c));
+    EXPECT_EQ(back, out);
+    return out;
+  };
+  ASSERT_EQ(tags(), "abcdef");
+  struct Case {
+    std::string deleted;
+    std::string left;
+  };
+  for (const Case &c :
+       std::vector<Case>{{"b", "acdef"}, {"a", "cdef"}, {"f", "cde"}, {"d", "ce"}, {"c", "e"}}) {
+    SCOPED_TRACE("delete " + c.deleted);
+    for (F_ObjHandleT child : children()) {
+      if (tagOf(child) == c.deleted) {
+        EXPECT_EQ(F_ApiDelete(doc, child), 0);
+      }
+    }
+    EXPECT_EQ(tags(), c.left);
+  }
+  F_ObjHandleT last = children().front();
+  EXPECT_EQ(F_ApiGetId(0, last, FP_NextSiblingElement), 0u);
+  EXPECT_EQ(F_ApiGetId(0, last, FP_PrevSiblingElement), 0u);
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+}
+
+// XML export writes attributes as F_ApiGetAttributes lists them (the
+// definition's in its order, then undeclared ones) and leaves out one without a
+// value, which an attribute written as "" would turn into an empty value.
+TEST_F(Docs, XmlExportWritesAttributesInDefinitionOrder) {
+  writeFile("C:\\attrs.fm",
+            "<fm-document version=\"1\"><element-definitions>"
+            "<element-definition name=\"E\" type=\"1\"><attribute name=\"A\" type=\"0\"/>"
+            "<attribute name=\"B\" type=\"1\"/><attribute name=\"C\" type=\"0\"/></element-definition>"
+            "</element-definitions><flow name=\"A\" main=\"yes\"><element tag=\"E\">"
+            "<attribute name=\"U\"><value>u</value></attribute>"
+            "<attribute name=\"B\"><value>b1</value><value>b2</value></attribute>"
+            "<attribute name=\"C\"/>"
+            "<attribute name=\"A\"><value>a</value></attribute>"
+            "</element></flow></fm-document>");
+  F_ObjHandleT doc = open("C:\\attrs.fm");
+  ASSERT_NE(doc, 0u);
+  EXPECT_EQ(save(doc, "C:\\out.xml", FV_SaveFmtXml), doc);
+  EXPECT_EQ(readFile("C:\\out.xml"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><E A=\"a\" B=\"b1 b2\" U=\"u\"/>\n");
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+}
+
 TEST_F(Docs, NamedObjectsOfADocumentAndTheirDeletion) {
   writeFile("C:\\chapter.fm", fixture("chapter.fm"));
   F_ObjHandleT doc = open("C:\\chapter.fm");
