@@ -603,11 +603,11 @@ namespace {
 // after one of them the index is found again and every sibling's put right.
 size_t placeAmongSiblings(const Element &e, Element &parent) {
   auto &siblings = parent.children;
-  if (e.siblingIndex < siblings.size() && siblings[e.siblingIndex] == e.handle) return e.siblingIndex;
+  if (e.siblingIndex < siblings.size() && siblings[e.siblingIndex] == e.handle()) return e.siblingIndex;
   for (size_t i = 0; i < siblings.size(); ++i)
     if (auto *s = find<Element>(siblings[i], FO_Element)) s->siblingIndex = i;
-  return e.siblingIndex < siblings.size() && siblings[e.siblingIndex] == e.handle ? e.siblingIndex
-                                                                                : siblings.size();
+  return e.siblingIndex < siblings.size() && siblings[e.siblingIndex] == e.handle() ? e.siblingIndex
+                                                                                    : siblings.size();
 }
 }  // namespace
 
