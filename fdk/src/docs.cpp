@@ -671,9 +671,7 @@ void deleteElementTree(F_ObjHandleT h) {
   structureChanged();
   if (auto *p = find<Element>(e->parent, FO_Element)) {
     auto &siblings = p->children;
-    size_t at = e->siblingIndex;
-    if (at >= siblings.size() || siblings[at] != h)  // never, while the index is kept
-      at = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), h) - siblings.begin());
+    size_t at = placeAmongSiblings(*e, *p);
     if (at < siblings.size()) siblings.erase(siblings.begin() + static_cast<ptrdiff_t>(at));
     for (size_t i = at; i < siblings.size(); ++i)
       if (auto *later = find<Element>(siblings[i], FO_Element)) later->siblingIndex = i;
