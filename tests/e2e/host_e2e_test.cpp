@@ -294,7 +294,8 @@ TEST(Host, OptionsAreReadStrictly) {
   }
 }
 
-// Every deliverable of this build plays the demo in the FrameMaker it is built for.
+// Every deliverable of this build plays the demo in the FrameMaker it is built for:
+// the sample book opened, a chapter edited as the user does and saved.
 TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
   for (const Release &r : builtReleases()) {
     SCOPED_TRACE(r.name);
@@ -315,6 +316,12 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
     EXPECT_TRUE(run.has("tree: Chapter Id=\"intro\""));
     EXPECT_TRUE(run.has("tree:       \"carefully\""));
     EXPECT_TRUE(run.has("tree:   Chapter"));  // the book's structure: a chapter element per component
+    // The user inserted, retagged and wrapped elements with their notifications, and saved.
+    for (const char *edit : {"new-element: Title", "retag: Title -> Para", "wrap: Emph, 1 child(ren)",
+                             "tree:       \"one command\"", "tree:     \" away.\""})
+      EXPECT_TRUE(run.has(edit)) << edit;
+    EXPECT_NE(run.out.find("notify: 57 FA_Note_PostWrapElement doc "), std::string::npos);
+    EXPECT_NE(readFile(root / "C" / "Books" / "Sample" / "intro.fm").find("one command"), std::string::npos);
     EXPECT_TRUE(fs::exists(root / "C" / "Books" / "Sample" / "intro-copy.fm"));
     // A first start makes the user's settings folder, under the host's version, with
     // copies of the settings files.
