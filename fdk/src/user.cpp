@@ -135,7 +135,7 @@ void attributeDialogAfterNew(Document &d, F_ObjHandleT element) {
   if (F_ApiGetInt(0, d.handle(), FP_NewElemAttrEditing) != 0) model::showAttributeDialog(d, element);
 }
 
-Document *activeStructured(std::string &fault) {
+Document *activeDocument(std::string &fault) {
   Document *d = documentAt(F_ApiGetId(0, 0, FP_ActiveDoc));
   if (!d) fault = "no document is active";
   return d;
@@ -202,7 +202,7 @@ F_ObjHandleT elementAt(F_ObjHandleT doc, std::string_view path, std::string &fau
 
 std::string userSelectElement(F_ObjHandleT element, SelectPlace place) {
   std::string fault;
-  Document *d = activeStructured(fault);
+  Document *d = activeDocument(fault);
   Element *e = d ? elementOf(*d, element) : nullptr;
   if (!e) return fault.empty() ? "no such element in the active document" : fault;
   model::ensureLayout(*d);
@@ -227,7 +227,7 @@ std::string userSelectElement(F_ObjHandleT element, SelectPlace place) {
 
 std::string userSelectText(F_ObjHandleT element, int from, int to) {
   std::string fault;
-  Document *d = activeStructured(fault);
+  Document *d = activeDocument(fault);
   Element *e = d ? elementOf(*d, element) : nullptr;
   if (!e) return fault.empty() ? "no such element in the active document" : fault;
   model::ensureLayout(*d);
@@ -242,7 +242,7 @@ std::string userSelectText(F_ObjHandleT element, int from, int to) {
 std::string userSelectCells(F_ObjHandleT tableElement, int topRow, int bottomRow, int leftColumn,
                             int rightColumn) {
   std::string fault;
-  Document *d = activeStructured(fault);
+  Document *d = activeDocument(fault);
   Element *e = d ? elementOf(*d, tableElement) : nullptr;
   if (!e) return fault.empty() ? "no such element in the active document" : fault;
   model::ensureLayout(*d);
@@ -285,7 +285,7 @@ std::string userSelectComponents(const std::vector<std::string> &names) {
 
 std::string userType(std::string_view text) {
   std::string fault;
-  Document *d = activeStructured(fault);
+  Document *d = activeDocument(fault);
   if (!d) return fault;
   model::ensureLayout(*d);
   F_ElementRangeT sel = d->elementSelection;
@@ -315,7 +315,7 @@ std::string userType(std::string_view text) {
     F_ElementRangeT r{loc, loc};
     F_ApiSetElementRange(0, d->handle(), FP_ElementSelection, &r);
   } else {
-    F_ApiSetTextRange(0, d->handle(), FP_TextSelection, &point);
+    F_ApiSetTextRange(d->handle(), d->handle(), FP_TextSelection, &point);
   }
   FA_errno = 0;
   return "";
@@ -323,7 +323,7 @@ std::string userType(std::string_view text) {
 
 std::string userInsert(std::string_view tag) {
   std::string fault;
-  Document *d = activeStructured(fault);
+  Document *d = activeDocument(fault);
   if (!d) return fault;
   F_ObjHandleT def = definition(*d, tag, fault);
   if (!def) return fault;
@@ -350,7 +350,7 @@ std::string userInsert(std::string_view tag) {
 
 std::string userWrap(std::string_view tag) {
   std::string fault;
-  Document *d = activeStructured(fault);
+  Document *d = activeDocument(fault);
   if (!d) return fault;
   F_ObjHandleT def = definition(*d, tag, fault);
   if (!def) return fault;
@@ -373,7 +373,7 @@ std::string userWrap(std::string_view tag) {
 
 std::string userRetag(std::string_view tag) {
   std::string fault;
-  Document *d = activeStructured(fault);
+  Document *d = activeDocument(fault);
   if (!d) return fault;
   F_ObjHandleT def = definition(*d, tag, fault);
   if (!def) return fault;
@@ -392,7 +392,7 @@ std::string userRetag(std::string_view tag) {
 
 std::string userSetAttribute(std::string_view name, std::string_view value) {
   std::string fault;
-  Document *d = activeStructured(fault);
+  Document *d = activeDocument(fault);
   if (!d) return fault;
   Element *e = elementOf(*d, model::selectedElementOf(*d));
   if (!e || !e->def) return "no element is selected";

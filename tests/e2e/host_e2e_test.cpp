@@ -610,8 +610,8 @@ TEST(Host, GeneralSettingsWindowItemsByHostVersion) {
   EXPECT_EQ(savedValues(r.saved(), "Setting2"), "False");
 }
 
-// A root for the user's actions: the sample book's files, and a structured
-// document with a table as C:\Docs\text.fm.
+// A root for the user's actions: the sample book's files, a structured document
+// with a table as C:\Docs\text.fm and an unstructured one as C:\Docs\plain.fm.
 struct EditingRoot {
   fs::path dir = fs::temp_directory_path() / ("hb_e2e_editing_" + std::to_string(getpid()));
   EditingRoot() {
@@ -619,13 +619,24 @@ struct EditingRoot {
     fs::copy(std::string(HB_EXAMPLES_DIR) + "/root", dir, fs::copy_options::recursive);
     fs::create_directories(dir / "C" / "Docs");
     fs::copy_file(std::string(HB_FIXTURES_DIR) + "/text.fm", dir / "C" / "Docs" / "text.fm");
+    std::ofstream(dir / "C" / "Docs" / "plain.fm")
+        << "<?xml version=\"1.0\"?>\n<fm-document version=\"1\">\n"
+           "<formats><format kind=\"paragraph\" name=\"Body\"/></formats>\n<flow name=\"A\" main=\"yes\">\n"
+           "<paragraph format=\"Body\">First.</paragraph><paragraph format=\"Body\">Second.</paragraph>\n"
+           "</flow>\n</fm-document>\n";
   }
-  ~EditingRoot() { fs::remove_all(dir); }
-  // Play the script with the tests' own plug-in, on a fresh copy of the files.
+  ~EditingRoot() {
+    fs::remove_all(dir);
+    fs::remove_all(work);
+  }
+  // Play the script with the tests' own plug-in on a fresh copy of the files,
+  // which stays in `work` until the next run.
   HostRun run(const std::string &script) {
-    EditingRoot fresh;
-    return runHost({"--root", fresh.dir.string(), "--no-install", HB_PROBE_CLIENT}, &script);
+    fs::remove_all(work);
+    fs::copy(dir, work, fs::copy_options::recursive);
+    return runHost({"--root", work.string(), "--no-install", HB_PROBE_CLIENT}, &script);
   }
+  fs::path work = dir.string() + "_run";
 };
 
 // What the script line `action` recorded, up to the next line: each notification
@@ -828,6 +839,21 @@ TEST(Host, UserNotificationsCarryTheDocumentAndTheElement) {
   EXPECT_NE(made[1].str(), old[1].str());
   EXPECT_EQ(sent[1].str(), old[1].str());
   EXPECT_TRUE(run.has("notify: 53 FA_Note_PostInsertElement doc 0 \"\" 7"));
+}
+
+// Typing replaces what is selected and the insertion point follows the text, in
+// structured and in unstructured documents; select all takes everything but the root.
+TEST(Host, TypingFollowsTheInsertionPoint) {
+  EditingRoot root;
+  HostRun run = root.run(
+      "open C:\\Docs\\plain.fm\nfunction 807\ntype Hel\ntype lo\nsave-as text C:\\Docs\\plain.txt\n"
+      "open C:\\Docs\\text.fm\nselect text /Chapter/Title 0 7\ntype Now\ntype !\ntree\nfunction 807\n"
+      "type All\ntype .\ntree\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_EQ(readFile(root.work / "C" / "Docs" / "plain.txt"), "Hello\r\n");
+  EXPECT_NE(run.out.find("tree:     \"Now! started\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("tree: Chapter Numbered=\"yes\"\ntree:   \"All.\"\nend: ok"), std::string::npos)
+      << run.out;
 }
 
 // A user action that cannot be done ends the run with the reason and its line.
