@@ -87,7 +87,7 @@ F_ObjHandleT target(const std::string &path) {
   return h;
 }
 
-// The element a path names in the active document.
+// Return the element a path names in the active document.
 F_ObjHandleT elementOfPath(const std::string &path) {
   F_ObjHandleT doc = F_ApiGetId(0, 0, FP_ActiveDoc);
   if (!doc) throw BadLine{"no document is active"};
@@ -110,7 +110,7 @@ std::vector<int> counts(const std::string &text, size_t count, const std::string
   return out;
 }
 
-// A user action that could not be done is a fault of its line.
+// Throw the reason a user action could not be done as a fault of its line.
 void done(const std::string &fault) {
   if (!fault.empty()) throw BadLine{fault};
 }

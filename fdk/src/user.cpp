@@ -74,23 +74,27 @@ namespace fdk::host {
 
 namespace {
 
+// Return the document a handle names, or nullptr.
 Document *documentAt(F_ObjHandleT h) { return state().store.findAs<Document>(h, FO_Doc); }
 
+// Return the element of `d` a handle names, or nullptr.
 Element *elementOf(const Document &d, F_ObjHandleT h) {
   auto *e = state().store.findAs<Element>(h, FO_Element);
   return e && e->owner == d.handle() ? e : nullptr;
 }
 
+// Tell whether a plug-in's answer cancels the operation it was asked about.
 bool cancels(std::optional<int> answer) { return answer && *answer == FR_CancelOperation; }
 
-// A handle as the integer argument of a notification (handles fit 32 bits).
+// Return a handle as the integer argument of a notification (handles fit 32 bits).
 int asArgument(F_ObjHandleT h) { return static_cast<int>(h); }
 
-// The mouse selection is made: FrameMaker reports the mouse command after it.
+// Report the mouse command after a mouse selection in a document or book.
 void mouseSelected(F_ObjHandleT docOrBook) { notify(FA_Note_PostMouseCommand, docOrBook, "", 0); }
 
-// The place of a character offset into an element's text (its untagged text,
-// at any depth, in order). Returns false when the offset lies past the text.
+// Find the place of a character offset into an element's text (its untagged
+// text, at any depth, in order), counting `offset` down on the way. Returns false
+// when the offset lies past the text.
 bool textPlace(Document &d, Element &e, int32_t &offset, F_ElementLocT &loc) {
   for (F_ObjHandleT c : e.children) {
     Element *child = elementOf(d, c);
@@ -109,8 +113,8 @@ bool textPlace(Document &d, Element &e, int32_t &offset, F_ElementLocT &loc) {
   return false;
 }
 
-// The place for `offset` in element `e`'s text; an element without text has
-// only offset 0, before its first child.
+// Find the place for `offset` in element `e`'s text; an element without text
+// has only offset 0, before its first child. False when there is no such place.
 bool placeInText(Document &d, Element &e, int32_t offset, F_ElementLocT &loc) {
   if (offset < 0) return false;
   int32_t left = offset;
@@ -120,7 +124,7 @@ bool placeInText(Document &d, Element &e, int32_t offset, F_ElementLocT &loc) {
   return true;
 }
 
-// The document's definition named `tag`, or 0 with a fault.
+// Return the document's element definition named `tag`, or 0 with a fault.
 F_ObjHandleT definition(Document &d, std::string_view tag, std::string &fault) {
   std::string name(tag);
   F_ObjHandleT def = F_ApiGetNamedObject(d.handle(), FO_ElementDef, name.c_str());
@@ -129,12 +133,13 @@ F_ObjHandleT definition(Document &d, std::string_view tag, std::string &fault) {
   return def;
 }
 
-// After a new element is made: FrameMaker's own attribute dialog, unless the
-// document says not to open it (property 1491 is 0).
+// Open FrameMaker's own attribute dialog for a new element, unless the document
+// says not to (property 1491 is 0).
 void attributeDialogAfterNew(Document &d, F_ObjHandleT element) {
   if (F_ApiGetInt(0, d.handle(), FP_NewElemAttrEditing) != 0) model::showAttributeDialog(d, element);
 }
 
+// Return the active document, or nullptr with a fault.
 Document *activeDocument(std::string &fault) {
   Document *d = documentAt(F_ApiGetId(0, 0, FP_ActiveDoc));
   if (!d) fault = "no document is active";

@@ -11,8 +11,8 @@ namespace fdk::model {
 // paragraph to its last.
 void selectAll(Document &doc);
 
-// The selected element: the element the selection covers whole, else the element
-// the selection begins in (0 when there is none).
+// Return the selected element: the element the selection covers whole, else the
+// element the selection begins in (0 when there is none).
 F_ObjHandleT selectedElementOf(Document &doc);
 
 // Open FrameMaker's own attribute dialog for an element, as after an insert or

@@ -211,7 +211,7 @@ F_ObjHandleT userOpen(std::string_view path, bool hidden = false);
 bool userSave(F_ObjHandleT doc, std::string_view path = {}, std::optional<int> fileType = std::nullopt);
 // Close a document or book, dropping unsaved changes.
 bool userClose(F_ObjHandleT doc);
-// Whether the plug-in's answer to its pre-notification cancelled the latest
+// Tell whether the plug-in's answer to its pre-notification cancelled the latest
 // userOpen, userSave or userClose (which then returned 0 or false).
 bool userCancelled();
 // The open document or book with this path (case-insensitive), or 0.
@@ -231,7 +231,7 @@ std::string elementTree(F_ObjHandleT doc);
 // to a pre-notification skips the operation and its post-notification, and is
 // recorded (`insert-cancelled`, ...). Each returns "" when it went as the user
 // meant (a cancel by the plug-in included), else why it could not be done.
-// The element a path names in the main flow of `doc`: tags from the root, each
+// Return the element a path names in the main flow of `doc`: tags from the root, each
 // step the n-th child with that tag ("/Chapter/Para[2]/Emph", n is 1 when not
 // given). 0 with `fault` set when there is none.
 F_ObjHandleT elementAt(F_ObjHandleT doc, std::string_view path, std::string &fault);
@@ -266,7 +266,7 @@ std::string userSetAttribute(std::string_view name, std::string_view value);
 // Run a host function by its code (42 with the code, the function, 43); a
 // cancelled function has no 43.
 std::string userFunction(int code);
-// A mouse command in the active document or book (FA_Note_PostMouseCommand).
+// Play a mouse command in the active document or book (FA_Note_PostMouseCommand).
 void userMouseCommand();
 // Quit the session (FA_Note_PreQuitSession). False when the plug-in cancelled.
 bool userQuit();
