@@ -294,6 +294,10 @@ std::string userType(std::string_view text) {
   if (!d) return fault;
   model::ensureLayout(*d);
   F_ElementRangeT sel = d->elementSelection;
+  // Typed text cannot stand in for the root: clearing it would leave no place for
+  // the text, and the document would lose everything.
+  if (!sel.beg.parentId && sel.beg.childId)
+    return "the root element cannot be typed over (807 selects its content)";
   bool structured = sel.beg.parentId != 0;
   bool range = structured ? (sel.beg.parentId != sel.end.parentId || sel.beg.childId != sel.end.childId ||
                              sel.beg.offset != sel.end.offset)

@@ -875,6 +875,7 @@ TEST(Host, UserActionsThatCannotBeDoneFailTheirLine) {
       {"select components nothing.fm", "no book is active"},
       {"insert Nope", "the document defines no element Nope"},
       {"wrap Emph", "nothing is selected to wrap"},
+      {"select element /Chapter\ntype Lost", "the root element cannot be typed over"},
       {"save-as word C:\\Docs\\x.doc", "save-as wants a type"},
       {"function 0", "function wants a host function code"},
   };
@@ -883,7 +884,10 @@ TEST(Host, UserActionsThatCannotBeDoneFailTheirLine) {
     SCOPED_TRACE(c.line);
     HostRun run = root.run("open C:\\Docs\\text.fm\n" + c.line + "\necho not reached\n");
     EXPECT_EQ(run.status, 2) << run.out;
-    EXPECT_NE(run.err.find("script line 2: " + c.message), std::string::npos) << run.err;
+    int line = 2 + static_cast<int>(std::count(c.line.begin(), c.line.end(), '\n'));
+    EXPECT_NE(run.err.find("script line " + std::to_string(line) + ": " + c.message), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find("clear:"), std::string::npos);  // nothing was deleted first
     EXPECT_FALSE(run.has("echo: not reached"));
   }
 }
