@@ -17,6 +17,7 @@
 
 #include <fdk/fdk_api.h>
 #include <fdk/fdk_dialogs.h>
+#include <fdk/fdk_docs.h>
 #include <fdk_host/host.h>
 
 namespace hbhost {
@@ -85,6 +86,43 @@ F_ObjHandleT target(const std::string &path) {
   if (!h) throw BadLine{"no document or book is active"};
   return h;
 }
+
+// Return the element a path names in the active document.
+F_ObjHandleT elementOfPath(const std::string &path) {
+  F_ObjHandleT doc = F_ApiGetId(0, 0, FP_ActiveDoc);
+  if (!doc) throw BadLine{"no document is active"};
+  std::string fault;
+  F_ObjHandleT e = fdk::host::elementAt(doc, path, fault);
+  if (!e) throw BadLine{fault};
+  return e;
+}
+
+// Read the words of `text` as numbers, `count` of them, each 0 or more.
+std::vector<int> counts(const std::string &text, size_t count, const std::string &usage) {
+  std::vector<int> out;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    auto n = parseInt(word);
+    if (!n || *n < 0) throw BadLine{usage};
+    out.push_back(*n);
+  }
+  if (out.size() != count) throw BadLine{usage};
+  return out;
+}
+
+// Throw the reason a user action could not be done as a fault of its line.
+void done(const std::string &fault) {
+  if (!fault.empty()) throw BadLine{fault};
+}
+
+// Set when the user quit FrameMaker: the lines after it are not played.
+bool sessionEnded = false;
+
+// The file types of save-as, by their script names.
+const std::map<std::string, int> kSaveTypes = {
+    {"document", FV_SaveFmtBinary}, {"interchange", FV_SaveFmtInterchange},
+    {"xml", FV_SaveFmtXml},         {"sgml", FV_SaveFmtSgml},
+    {"text", FV_SaveFmtText},       {"pdf", FV_SaveFmtPdf}};
 
 using Action = std::function<void(const ScriptLine &)>;
 
@@ -214,25 +252,122 @@ const std::map<std::string, Action> &actions() {
          std::string word = firstWord(l.rest, rest);
          auto note = notificationNumber(word);
          if (!note) throw BadLine{"notify wants a notification number or name"};
+         F_ObjHandleT doc = 0;
+         if (std::string after; firstWord(rest, after) == "doc") {
+           doc = target("");
+           rest = after;
+         }
          int iparm = 0;
          if (!rest.empty()) {
            std::string intWord = firstWord(rest, text);
-           auto v = parseInt(intWord);
-           if (!v) throw BadLine{"notify: the integer argument must be a number"};
+           // An element path gives the element's handle as the integer argument.
+           auto v = !intWord.empty() && intWord[0] == '/'
+                        ? std::optional<int>(static_cast<int>(elementOfPath(intWord)))
+                        : parseInt(intWord);
+           if (!v) throw BadLine{"notify: the integer argument must be a number or an element path"};
            iparm = *v;
          }
-         if (!fdk::host::notify(*note, 0, unescape(text), iparm))
+         if (!fdk::host::notify(*note, doc, unescape(text), iparm))
            transcript().record("notify", std::to_string(*note) + " not delivered: not requested");
        }},
       {"open",
        [](const ScriptLine &l) {
          if (l.rest.empty()) throw BadLine{"open wants a path"};
-         if (!fdk::host::userOpen(l.rest)) throw BadLine{"cannot open " + l.rest};
+         if (!fdk::host::userOpen(l.rest) && !fdk::host::userCancelled())
+           throw BadLine{"cannot open " + l.rest};
        }},
       {"open-hidden",
        [](const ScriptLine &l) {
          if (l.rest.empty()) throw BadLine{"open-hidden wants a path"};
-         if (!fdk::host::userOpen(l.rest, true)) throw BadLine{"cannot open " + l.rest};
+         if (!fdk::host::userOpen(l.rest, true) && !fdk::host::userCancelled())
+           throw BadLine{"cannot open " + l.rest};
+       }},
+      {"select",
+       [](const ScriptLine &l) {
+         std::string rest, more;
+         std::string what = firstWord(l.rest, rest);
+         if (what == "element" || what == "before" || what == "after") {
+           if (rest.empty() || rest.find_first_of(" \t") != std::string::npos)
+             throw BadLine{"select " + what + " wants an element path"};
+           auto place = what == "element"  ? fdk::host::SelectPlace::Whole
+                        : what == "before" ? fdk::host::SelectPlace::Before
+                                           : fdk::host::SelectPlace::After;
+           done(fdk::host::userSelectElement(elementOfPath(rest), place));
+         } else if (what == "text") {
+           std::string path = firstWord(rest, more);
+           std::string usage = "select text wants an element path and FROM [TO], character offsets from 0";
+           std::istringstream words(more);
+           std::vector<int> at;
+           for (std::string word; words >> word;) at.push_back(counts(word, 1, usage)[0]);
+           if (path.empty() || at.empty() || at.size() > 2) throw BadLine{usage};
+           done(fdk::host::userSelectText(elementOfPath(path), at[0], at.back()));
+         } else if (what == "cells") {
+           std::string path = firstWord(rest, more);
+           auto n =
+               counts(more, 4, "select cells wants a table element's path, TOP BOTTOM LEFT RIGHT (from 0)");
+           done(fdk::host::userSelectCells(elementOfPath(path), n[0], n[1], n[2], n[3]));
+         } else if (what == "components") {
+           std::vector<std::string> names;
+           std::istringstream list(rest);
+           for (std::string name; std::getline(list, name, '|');)
+             if (!trim(name).empty()) names.push_back(trim(name));
+           if (names.empty()) throw BadLine{"select components wants names or paths, separated by |"};
+           done(fdk::host::userSelectComponents(names));
+         } else {
+           throw BadLine{"select wants element, before, after, text, cells or components"};
+         }
+       }},
+      {"type",
+       [](const ScriptLine &l) {
+         if (l.rest.empty()) throw BadLine{"type wants a text"};
+         done(fdk::host::userType(unescape(l.rest)));
+       }},
+      {"insert",
+       [](const ScriptLine &l) {
+         if (l.rest.empty()) throw BadLine{"insert wants a tag"};
+         done(fdk::host::userInsert(l.rest));
+       }},
+      {"wrap",
+       [](const ScriptLine &l) {
+         if (l.rest.empty()) throw BadLine{"wrap wants a tag"};
+         done(fdk::host::userWrap(l.rest));
+       }},
+      {"retag",
+       [](const ScriptLine &l) {
+         if (l.rest.empty()) throw BadLine{"retag wants a tag"};
+         done(fdk::host::userRetag(l.rest));
+       }},
+      {"attribute",
+       [](const ScriptLine &l) {
+         std::string value;
+         std::string name = firstWord(l.rest, value);
+         if (name.empty()) throw BadLine{"attribute wants a name and a value (none removes it)"};
+         done(fdk::host::userSetAttribute(name, unescape(value)));
+       }},
+      {"function",
+       [](const ScriptLine &l) {
+         auto code = parseInt(l.rest);
+         if (!code || *code <= 0) throw BadLine{"function wants a host function code (a number from 1)"};
+         done(fdk::host::userFunction(*code));
+       }},
+      {"mouse",
+       [](const ScriptLine &l) {
+         if (!l.rest.empty()) throw BadLine{"mouse takes nothing"};
+         fdk::host::userMouseCommand();
+       }},
+      {"quit",
+       [](const ScriptLine &l) {
+         if (!l.rest.empty()) throw BadLine{"quit takes nothing"};
+         sessionEnded = fdk::host::userQuit();
+       }},
+      {"save-as",
+       [](const ScriptLine &l) {
+         std::string path;
+         auto type = kSaveTypes.find(lower(firstWord(l.rest, path)));
+         if (type == kSaveTypes.end() || path.empty())
+           throw BadLine{"save-as wants a type (document, interchange, xml, sgml, text, pdf) and a path"};
+         if (!fdk::host::userSave(target(""), path, type->second) && !fdk::host::userCancelled())
+           throw BadLine{"the save failed"};
        }},
       {"activate",
        [](const ScriptLine &l) {
@@ -243,11 +378,12 @@ const std::map<std::string, Action> &actions() {
       {"save",
        [](const ScriptLine &l) {
          F_ObjHandleT h = target("");
-         if (!fdk::host::userSave(h, l.rest)) throw BadLine{"the save failed"};
+         if (!fdk::host::userSave(h, l.rest) && !fdk::host::userCancelled()) throw BadLine{"the save failed"};
        }},
       {"close",
        [](const ScriptLine &l) {
-         if (!fdk::host::userClose(target(l.rest))) throw BadLine{"the close failed"};
+         if (!fdk::host::userClose(target(l.rest)) && !fdk::host::userCancelled())
+           throw BadLine{"the close failed"};
        }},
       {"tree",
        [](const ScriptLine &l) {
@@ -379,7 +515,13 @@ void reportFault(int number, const std::string &message) {
 int playScript(const std::vector<ScriptLine> &script) {
   int status = 0;
   auto text = [](const ScriptLine &line) { return line.verb + (line.rest.empty() ? "" : " " + line.rest); };
+  sessionEnded = false;
   for (const auto &line : script) {
+    if (sessionEnded) {
+      transcript().record("warning", "script line " + std::to_string(line.number) + ": \"" + text(line) +
+                                         "\" was not played: FrameMaker has quit");
+      continue;
+    }
     transcript().record("script", text(line));
     auto it = actions().find(line.verb);
     try {

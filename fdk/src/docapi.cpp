@@ -12,6 +12,7 @@
 #include "files.h"
 #include "state.h"
 #include "text.h"
+#include "user.h"
 
 using fdk::host::escape;
 using fdk::host::transcript;
@@ -151,6 +152,15 @@ IntT runFcode(IntT code) {
       break;
     case FC_RestoreWindow:
       if (doc) restore(*doc);
+      break;
+    case FC_SelectAll:
+      if (doc) fdk::model::selectAll(*doc);
+      break;
+    case FC_ScreenRefresh:
+      if (doc) F_ApiRedisplay(doc->handle());
+      break;
+    case FC_EditAttributes:
+      if (doc) fdk::model::showAttributeDialog(*doc, fdk::model::selectedElementOf(*doc));
       break;
     default:
       break;
@@ -399,29 +409,45 @@ F_ObjHandleT openFileObject(std::string_view path) {
   return p ? openWithPath(p->text()) : 0;
 }
 
+namespace {
+// Whether the plug-in cancelled the latest open, save or close of the user.
+bool cancelledByClient = false;
+}  // namespace
+
+bool userCancelled() { return cancelledByClient; }
+
 F_ObjHandleT userOpen(std::string_view path, bool hidden) {
   std::string text(path);
+  cancelledByClient = false;
   if (auto answer = notify(FA_Note_PreOpenDoc, 0, text, 0); answer && *answer == FR_CancelOperation) {
     transcript().record("open-cancelled", text);
+    cancelledByClient = true;
     return 0;
   }
   F_PropValsT params = F_ApiGetOpenDefaultParams();
   params.val[F_ApiGetPropIndex(&params, FS_MakeVisible)].propVal.u.ival = hidden ? 0 : 1;
   F_ObjHandleT doc = F_ApiOpen(text.c_str(), &params, nullptr);
   F_ApiDeallocatePropVals(&params);
-  if (doc && FO_KindOf(doc) == FO_Doc) notify(FA_Note_PostOpenDoc, doc, text, 0);
+  // An XML file is imported: FrameMaker reports that in place of the open.
+  bool xml = text.size() >= 4 && F_StrICmp(text.substr(text.size() - 4).c_str(), ".xml") == 0;
+  if (doc && FO_KindOf(doc) == FO_Doc) notify(xml ? FA_Note_PostOpenXML : FA_Note_PostOpenDoc, doc, text, 0);
   return doc;
 }
 
-bool userSave(F_ObjHandleT doc, std::string_view path) {
+bool userSave(F_ObjHandleT doc, std::string_view path, std::optional<int> fileType) {
   FileObject *f = fdk::model::findFileObject(doc);
+  cancelledByClient = false;
   if (!f) return false;
-  if (auto answer = notify(FA_Note_PreSaveDoc, doc, f->path, 0); answer && *answer == FR_CancelOperation) {
+  // Saving as XML has its own pre-notification, in place of the document's.
+  int note = fileType == FV_SaveFmtXml ? FA_Note_PreSaveXML : FA_Note_PreSaveDoc;
+  if (auto answer = notify(note, doc, f->path, 0); answer && *answer == FR_CancelOperation) {
     transcript().record("save-cancelled", f->path);
+    cancelledByClient = true;
     return false;
   }
   std::string target(path);
   F_PropValsT params = F_ApiGetSaveDefaultParams();
+  if (fileType) params.val[F_ApiGetPropIndex(&params, FS_FileType)].propVal.u.ival = *fileType;
   F_ObjHandleT saved = F_ApiSave(doc, target.c_str(), &params, nullptr);
   F_ApiDeallocatePropVals(&params);
   return saved != 0;
@@ -435,10 +461,12 @@ bool refuseClose(F_ObjHandleT docOrBook) {
 
 bool userClose(F_ObjHandleT doc) {
   FileObject *f = fdk::model::findFileObject(doc);
+  cancelledByClient = false;
   if (!f) return false;
   std::string name = f->path;
   if (auto answer = notify(FA_Note_PreQuitDoc, doc, name, 0); answer && *answer == FR_CancelOperation) {
     transcript().record("close-cancelled", name);
+    cancelledByClient = true;
     return false;
   }
   if (F_ApiClose(doc, FF_CLOSE_MODIFIED) != FE_Success) return false;

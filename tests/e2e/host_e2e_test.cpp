@@ -294,7 +294,8 @@ TEST(Host, OptionsAreReadStrictly) {
   }
 }
 
-// Every deliverable of this build plays the demo in the FrameMaker it is built for.
+// Every deliverable of this build plays the demo in the FrameMaker it is built for:
+// the sample book opened, a chapter edited as the user does and saved.
 TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
   for (const Release &r : builtReleases()) {
     SCOPED_TRACE(r.name);
@@ -315,6 +316,12 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
     EXPECT_TRUE(run.has("tree: Chapter Id=\"intro\""));
     EXPECT_TRUE(run.has("tree:       \"carefully\""));
     EXPECT_TRUE(run.has("tree:   Chapter"));  // the book's structure: a chapter element per component
+    // The user inserted, retagged and wrapped elements with their notifications, and saved.
+    for (const char *edit : {"new-element: Title", "retag: Title -> Para", "wrap: Emph, 1 child(ren)",
+                             "tree:       \"one command\"", "tree:     \" away.\""})
+      EXPECT_TRUE(run.has(edit)) << edit;
+    EXPECT_NE(run.out.find("notify: 57 FA_Note_PostWrapElement doc "), std::string::npos);
+    EXPECT_NE(readFile(root / "C" / "Books" / "Sample" / "intro.fm").find("one command"), std::string::npos);
     EXPECT_TRUE(fs::exists(root / "C" / "Books" / "Sample" / "intro-copy.fm"));
     // A first start makes the user's settings folder, under the host's version, with
     // copies of the settings files.
@@ -601,6 +608,288 @@ TEST(Host, GeneralSettingsWindowItemsByHostVersion) {
       << later.err;
   EXPECT_EQ(savedValues(r.saved(), "Setting1"), "False");
   EXPECT_EQ(savedValues(r.saved(), "Setting2"), "False");
+}
+
+// A root for the user's actions: the sample book's files, a structured document
+// with a table as C:\Docs\text.fm and an unstructured one as C:\Docs\plain.fm.
+struct EditingRoot {
+  fs::path dir = fs::temp_directory_path() / ("hb_e2e_editing_" + std::to_string(getpid()));
+  EditingRoot() {
+    fs::remove_all(dir);
+    fs::copy(std::string(HB_EXAMPLES_DIR) + "/root", dir, fs::copy_options::recursive);
+    fs::create_directories(dir / "C" / "Docs");
+    fs::copy_file(std::string(HB_FIXTURES_DIR) + "/text.fm", dir / "C" / "Docs" / "text.fm");
+    std::ofstream(dir / "C" / "Docs" / "plain.fm")
+        << "<?xml version=\"1.0\"?>\n<fm-document version=\"1\">\n"
+           "<formats><format kind=\"paragraph\" name=\"Body\"/></formats>\n<flow name=\"A\" main=\"yes\">\n"
+           "<paragraph format=\"Body\">First.</paragraph><paragraph format=\"Body\">Second.</paragraph>\n"
+           "</flow>\n</fm-document>\n";
+  }
+  ~EditingRoot() {
+    fs::remove_all(dir);
+    fs::remove_all(work);
+  }
+  // Play the script with the tests' own plug-in on a fresh copy of the files,
+  // which stays in `work` until the next run.
+  HostRun run(const std::string &script) {
+    fs::remove_all(work);
+    fs::copy(dir, work, fs::copy_options::recursive);
+    return runHost({"--root", work.string(), "--no-install", HB_PROBE_CLIENT}, &script);
+  }
+  fs::path work = dir.string() + "_run";
+};
+
+// What the script line `action` recorded, up to the next line: each notification
+// as "notify N", answers left out.
+std::vector<std::string> eventsOf(const std::string &out, const std::string &action) {
+  std::vector<std::string> events;
+  std::istringstream lines(out);
+  bool in = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("script: ", 0) == 0 || line.rfind("end: ", 0) == 0) {
+      if (in) break;
+      in = line == "script: " + action;
+    } else if (in && line.rfind("notify: ", 0) == 0) {
+      events.push_back("notify " + line.substr(8, line.find(' ', 8) - 8));
+    } else if (in && line.rfind("notify-answer: ", 0) != 0) {
+      events.push_back(line);
+    }
+  }
+  return events;
+}
+
+// Each user action raises FrameMaker's notifications in order around its own work.
+// Played again with the plug-in answering -10001 to one notification: a
+// pre-notification's answer skips the work and the post-notification, a
+// post-notification's changes nothing. `effect` shows in the transcript of the
+// lines after the action only when the action did its work.
+TEST(Host, UserActionsRaiseTheirNotifications) {
+  using Events = std::vector<std::string>;
+  const std::string kText = "C:\\Docs\\text.fm";
+  struct {
+    std::string before, action, after;
+    int cancel;  // the notification the plug-in answers -10001 (0: none)
+    Events events, cancelledEvents;
+    std::string effect;
+  } cases[] = {
+      {"", "select element /Chapter/Para", "", 45, {"notify 45"}, {"notify 45"}, ""},
+      {"", "select text /Chapter/Section/Para[2] 1 3", "", 45, {"notify 45"}, {"notify 45"}, ""},
+      {"", "select cells /Chapter/Table 0 1 1 1", "", 45, {"notify 45"}, {"notify 45"}, ""},
+      // The test plug-in writes the selected components to the console: the one
+      // selected before is no longer.
+      {"select components toc.fm",
+       "select components intro.fm|C:\\Books\\Sample\\INSTALL.fm",
+       "",
+       45,
+       {"notify 45", R"(console: selected C:\\Books\\Sample\\intro.fm\n)",
+        R"(console: selected C:\\Books\\Sample\\install.fm\n)"},
+       {"notify 45", R"(console: selected C:\\Books\\Sample\\intro.fm\n)",
+        R"(console: selected C:\\Books\\Sample\\install.fm\n)"},
+       ""},
+      {"select text /Chapter/Title 0", "type New", "tree", 0, {}, {}, "tree:     \"NewGetting started\""},
+      {"select after /Chapter/Title",
+       "insert Para",
+       "type Added\ntree",
+       52,
+       {"notify 52", "new-element: Para", "attribute-dialog: Para", "notify 53"},
+       {"notify 52", "insert-cancelled: Para"},
+       "tree:     \"Added\""},
+      {"select after /Chapter/Title\ncall no-attribute-dialog",
+       "insert Note",
+       "",
+       52,
+       {"notify 52", "new-element: Note", "notify 53"},
+       {"notify 52", "insert-cancelled: Note"},
+       ""},
+      {"select text /Chapter/Title 0 7",
+       "wrap Emph",
+       "",
+       56,
+       {"notify 56", "wrap: Emph, 1 child(ren)", "attribute-dialog: Emph", "notify 57"},
+       {"notify 56", "wrap-cancelled: Emph"},
+       ""},
+      {"select element /Chapter/Note",
+       "retag Para",
+       "",
+       55,
+       {"retag: Note -> Para", "notify 55"},
+       {"retag: Note -> Para", "notify 55"},
+       ""},
+      {"select element /Chapter",
+       "attribute Numbered no",
+       "",
+       62,
+       {"notify 62", "attribute: Chapter Numbered=\"no\"", "notify 63"},
+       {"notify 62", "attribute-cancelled: Numbered"},
+       ""},
+      {"select element /Chapter/Title",
+       "function 3917",
+       "",
+       42,
+       {"notify 42", "fcode: 3917", "attribute-dialog: Title", "notify 43"},
+       {"notify 42", "function-cancelled: 3917"},
+       ""},
+      {"select text /Chapter/Title 0",
+       "function 807",
+       "type All\ntree",
+       42,
+       {"notify 42", "fcode: 807", "notify 43"},
+       {"notify 42", "function-cancelled: 807"},
+       "tree:   \"All\""},
+      {"",
+       "function 920",
+       "",
+       42,
+       {"notify 42", "fcode: 920", "redisplay: " + kText, "notify 43"},
+       {"notify 42", "function-cancelled: 920"},
+       ""},
+      {"", "mouse", "", 45, {"notify 45"}, {"notify 45"}, ""},
+      {"",
+       "save",
+       "",
+       5,
+       {"notify 5", "save: " + kText + " -> " + kText + " type 0"},
+       {"notify 5", "save-cancelled: " + kText},
+       ""},
+      {"",
+       "save-as xml C:\\Docs\\text.xml",
+       "",
+       97,
+       {"notify 97", "save: " + kText + " -> C:\\Docs\\text.xml type 10"},
+       {"notify 97", "save-cancelled: " + kText},
+       ""},
+      {"",
+       "save-as text C:\\Docs\\text.txt",
+       "",
+       5,
+       {"notify 5", "save: " + kText + " -> C:\\Docs\\text.txt type 6"},
+       {"notify 5", "save-cancelled: " + kText},
+       ""},
+      {"save-as xml C:\\Docs\\text.xml",
+       "open C:\\Docs\\text.xml",
+       "",
+       1,
+       {"notify 1", "open: C:\\Docs\\text.xml", "notify 96"},
+       {"notify 1", "open-cancelled: C:\\Docs\\text.xml"},
+       ""},
+      {"",
+       "open C:\\Books\\Sample\\intro.fm",
+       "",
+       1,
+       {"notify 1", "open: C:\\Books\\Sample\\intro.fm", "notify 2"},
+       {"notify 1", "open-cancelled: C:\\Books\\Sample\\intro.fm"},
+       ""},
+      {"",
+       "close",
+       "",
+       11,
+       {"notify 11", "close: " + kText, "notify 40"},
+       {"notify 11", "close-cancelled: " + kText},
+       ""},
+      {"",
+       "quit",
+       "echo on",
+       26,
+       {"notify 26", "quit: the session ends",
+        "warning: script line 5: \"echo on\" was not played: FrameMaker has quit"},
+       {"notify 26", "quit-cancelled: the session goes on"},
+       ""},
+  };
+  EditingRoot root;
+  for (const auto &c : cases) {
+    for (bool cancelled : {false, true}) {
+      SCOPED_TRACE(c.action + (cancelled ? " (cancelled)" : ""));
+      if (cancelled && !c.cancel) continue;
+      std::string script = "open C:\\Books\\Sample\\sample.book\nopen " + kText + "\n" + c.before + "\n" +
+                           (cancelled ? "call cancel " + std::to_string(c.cancel) + "\n" : "") + c.action +
+                           "\n" + c.after + "\n";
+      HostRun run = root.run(script);
+      EXPECT_EQ(run.status, 0) << run.err << run.out;
+      EXPECT_EQ(eventsOf(run.out, c.action), cancelled ? c.cancelledEvents : c.events) << run.out;
+      if (!c.effect.empty()) {
+        EXPECT_EQ(run.out.find(c.effect) != std::string::npos, !cancelled) << run.out;
+      }
+    }
+  }
+}
+
+// The arguments of the notifications: the document, the tag and the new element
+// (52, 53), the attribute's name and its element (62); `notify` sends a real
+// document and the element a path names.
+TEST(Host, UserNotificationsCarryTheDocumentAndTheElement) {
+  EditingRoot root;
+  HostRun run = root.run(
+      "open C:\\Docs\\text.fm\nselect after /Chapter/Title\ninsert Para\nselect element /Chapter/Para[2]\n"
+      "attribute Numbered 1\nnotify 53 doc /Chapter/Para[2] Para\nnotify 53 7\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  std::smatch doc, made, old, sent;
+  ASSERT_TRUE(
+      std::regex_search(run.out, doc, std::regex("notify: 2 FA_Note_PostOpenDoc doc ([1-9][0-9]*) ")));
+  const std::string d = doc[1];
+  EXPECT_TRUE(run.has("notify: 52 FA_Note_PreInsertElement doc " + d + " \"Para\" 0"));
+  EXPECT_TRUE(run.has("notify: 45 FA_Note_PostMouseCommand doc " + d + " \"\" 0"));
+  ASSERT_TRUE(std::regex_search(
+      run.out, made,
+      std::regex("notify: 53 FA_Note_PostInsertElement doc " + d + " \"Para\" ([1-9][0-9]*)\n")));
+  ASSERT_TRUE(std::regex_search(
+      run.out, old,
+      std::regex("notify: 62 FA_Note_PreSetAttrValue doc " + d + " \"Numbered\" ([1-9][0-9]*)\n")));
+  ASSERT_TRUE(std::regex_search(
+      run.out, sent,
+      std::regex(
+          "script: notify 53 doc /Chapter/Para\\[2\\] Para\nnotify: 53 FA_Note_PostInsertElement doc " + d +
+          " \"Para\" ([1-9][0-9]*)\n")));
+  // The new element is the first Para; the second is the one that was there.
+  EXPECT_NE(made[1].str(), old[1].str());
+  EXPECT_EQ(sent[1].str(), old[1].str());
+  EXPECT_TRUE(run.has("notify: 53 FA_Note_PostInsertElement doc 0 \"\" 7"));
+}
+
+// Typing replaces what is selected and the insertion point follows the text, in
+// structured and in unstructured documents; select all takes everything but the root.
+TEST(Host, TypingFollowsTheInsertionPoint) {
+  EditingRoot root;
+  HostRun run = root.run(
+      "open C:\\Docs\\plain.fm\nfunction 807\ntype Hel\ntype lo\nsave-as text C:\\Docs\\plain.txt\n"
+      "open C:\\Docs\\text.fm\nselect text /Chapter/Title 0 7\ntype Now\ntype !\ntree\nfunction 807\n"
+      "type All\ntype .\ntree\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_EQ(readFile(root.work / "C" / "Docs" / "plain.txt"), "Hello\r\n");
+  EXPECT_NE(run.out.find("tree:     \"Now! started\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("tree: Chapter Numbered=\"yes\"\ntree:   \"All.\"\nend: ok"), std::string::npos)
+      << run.out;
+}
+
+// A user action that cannot be done ends the run with the reason and its line.
+TEST(Host, UserActionsThatCannotBeDoneFailTheirLine) {
+  struct {
+    std::string line, message;
+  } cases[] = {
+      {"select element /Chapter/Section/Nope", "no element /Chapter/Section/Nope"},
+      {"select element Chapter/Title", "an element path starts at the root"},
+      {"select element /Chapter/Para[0]", "\"Para[0]\" is no step of an element path"},
+      {"select before /Chapter", "the root element has no place before or after it"},
+      {"select text /Chapter/Title 3 99", "the element's text has no characters 3 to 99"},
+      {"select cells /Chapter/Title 0 0 0 0", "the element Title is no table"},
+      {"select cells /Chapter/Table 0 5 0 0", "the table has no such rows and columns"},
+      {"select components nothing.fm", "no book is active"},
+      {"insert Nope", "the document defines no element Nope"},
+      {"wrap Emph", "nothing is selected to wrap"},
+      {"select element /Chapter\ntype Lost", "the root element cannot be typed over"},
+      {"save-as word C:\\Docs\\x.doc", "save-as wants a type"},
+      {"function 0", "function wants a host function code"},
+  };
+  EditingRoot root;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.line);
+    HostRun run = root.run("open C:\\Docs\\text.fm\n" + c.line + "\necho not reached\n");
+    EXPECT_EQ(run.status, 2) << run.out;
+    int line = 2 + static_cast<int>(std::count(c.line.begin(), c.line.end(), '\n'));
+    EXPECT_NE(run.err.find("script line " + std::to_string(line) + ": " + c.message), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out.find("clear:"), std::string::npos);  // nothing was deleted first
+    EXPECT_FALSE(run.has("echo: not reached"));
+  }
 }
 
 TEST(Host, HelpDocumentsTheOptions) {

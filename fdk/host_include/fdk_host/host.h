@@ -202,12 +202,18 @@ void associate(std::string_view extension, std::string program);
 // ---- Documents and books, as a user handles them: each raises the
 // notifications FrameMaker sends for it. Paths are Windows paths of the run.
 // Open a file (visible unless `hidden`); 0 when it failed or a pre-notification
-// answer cancelled it.
+// answer cancelled it. An XML file (.xml) raises FA_Note_PostOpenXML in place of
+// FA_Note_PostOpenDoc.
 F_ObjHandleT userOpen(std::string_view path, bool hidden = false);
-// Save a document or book under its own path (empty) or another; false on failure.
-bool userSave(F_ObjHandleT doc, std::string_view path = {});
+// Save a document or book under its own path (empty) or another, in its own
+// format or as `fileType` (FV_SaveFmt...); false on failure or when the plug-in
+// cancelled. Saving as XML raises FA_Note_PreSaveXML in place of FA_Note_PreSaveDoc.
+bool userSave(F_ObjHandleT doc, std::string_view path = {}, std::optional<int> fileType = std::nullopt);
 // Close a document or book, dropping unsaved changes.
 bool userClose(F_ObjHandleT doc);
+// Tell whether the plug-in's answer to its pre-notification cancelled the latest
+// userOpen, userSave or userClose (which then returned 0 or false).
+bool userCancelled();
 // The open document or book with this path (case-insensitive), or 0.
 F_ObjHandleT openFileObject(std::string_view path);
 // The integer parameters the latest F_ApiOpen call was given, as (number,
@@ -218,6 +224,52 @@ std::vector<std::pair<int, int>> lastOpenParams();
 // element per line, indented by depth: tags with their attributes, untagged text
 // quoted; control characters escaped as `escape` does, so an element is one line.
 std::string elementTree(F_ObjHandleT doc);
+
+// ---- The user editing, as with FrameMaker's mouse and keyboard (user.cpp). Each
+// action works on the active document (or book) and raises the notifications
+// FrameMaker sends for it, in its order; an answer of -10001 (FR_CancelOperation)
+// to a pre-notification skips the operation and its post-notification, and is
+// recorded (`insert-cancelled`, ...). Each returns "" when it went as the user
+// meant (a cancel by the plug-in included), else why it could not be done.
+// Return the element a path names in the main flow of `doc`: tags from the root, each
+// step the n-th child with that tag ("/Chapter/Para[2]/Emph", n is 1 when not
+// given). 0 with `fault` set when there is none.
+F_ObjHandleT elementAt(F_ObjHandleT doc, std::string_view path, std::string &fault);
+// Select with the mouse (FA_Note_PostMouseCommand follows each selection): an
+// element whole, or the insertion point before or after it; characters `from`
+// to `to` of an element's text (its untagged text at any depth; equal offsets
+// are an insertion point); cells of a table element (rows and columns from 0);
+// the components of the active book with these paths or file names (any case),
+// the others deselected (component property 529).
+enum class SelectPlace { Whole, Before, After };
+std::string userSelectElement(F_ObjHandleT element, SelectPlace place);
+std::string userSelectText(F_ObjHandleT element, int from, int to);
+std::string userSelectCells(F_ObjHandleT tableElement, int topRow, int bottomRow, int leftColumn,
+                            int rightColumn);
+std::string userSelectComponents(const std::vector<std::string> &names);
+// Type text at the insertion point, replacing a selected range; the insertion
+// point follows the text. Typing raises no notification.
+std::string userType(std::string_view text);
+// Insert a new element with this tag where the selection begins (52, the
+// element, 53 with the tag and the element); the insertion point goes into it.
+// FrameMaker's own attribute dialog opens for the new element before 53 unless
+// the document's property 1491 is 0.
+std::string userInsert(std::string_view tag);
+// Wrap the selection in a new element (56, the wrap, 57 with the tag and the
+// new element), the attribute dialog as for an insert.
+std::string userWrap(std::string_view tag);
+// Give the selected element another tag (FA_Note_PostChangeElement after).
+std::string userRetag(std::string_view tag);
+// Set an attribute of the selected element in FrameMaker's attribute dialog (62
+// with the name and the element, the change, 63); an empty value removes it.
+std::string userSetAttribute(std::string_view name, std::string_view value);
+// Run a host function by its code (42 with the code, the function, 43); a
+// cancelled function has no 43.
+std::string userFunction(int code);
+// Play a mouse command in the active document or book (FA_Note_PostMouseCommand).
+void userMouseCommand();
+// Quit the session (FA_Note_PreQuitSession). False when the plug-in cancelled.
+bool userQuit();
 
 // ---- The console (F_Printf with no channel).
 std::string console();

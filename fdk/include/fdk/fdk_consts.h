@@ -155,8 +155,11 @@ enum {
 
 /* ---- Host function codes (F_ApiFcodes) */
 enum {
+  FC_SelectAll = 807,              /* select everything in the active document (Ctrl+A) */
+  FC_ScreenRefresh = 920,          /* draw the active document's window again */
   FC_RestoreWindow = 2320,         /* give a maximized window back its size from before */
   FC_MaximizeWindow = 2321,        /* maximize the active window over the screen */
+  FC_EditAttributes = 3917,        /* open the host's attribute dialog for the selected element */
   FC_StructureView = 4049,         /* open the Structure View window */
   FC_ToggleElementBrackets = 4050, /* switch element brackets on or off in the active document */
   FC_ToggleElementTags = 4061      /* switch element tags on or off in the active document */
