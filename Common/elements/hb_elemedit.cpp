@@ -112,6 +112,10 @@ void deleteNewChildren(F_ObjHandleT doc, F_ObjHandleT parent, const F_UIntsT *be
   FA_errno = savedErrno;
 }
 
+/* hb_MoveElement's code for an element that cannot move, or a move the host
+ * refused. */
+constexpr IntT kCannotMove = 222;
+
 /* Whether an element of this type keeps its place among its siblings: table
  * titles, headings, bodies, footings and cells. */
 bool fixedInPlace(IntT type) {
@@ -136,25 +140,25 @@ IntT hb_MoveElement(F_ObjHandleT doc, F_ObjHandleT element, IntT direction) {
   if (!doc) return hb_ERR_NO_DOC;
   if (!element) return hb_ERR_NO_ELEMENT;
   F_ObjHandleT parent = F_ApiGetId(doc, element, FP_ParentElement);
-  if (!parent) return hb_ERR_INT_MISSING;
+  if (!parent) return kCannotMove;
   bool up = direction == 1;
   F_ObjHandleT neighbour = F_ApiGetId(doc, element, up ? FP_PrevSiblingElement : FP_NextSiblingElement);
-  if (!neighbour || fixedInPlace(F_ApiGetInt(doc, element, FP_ElementType))) return hb_ERR_INT_MISSING;
+  if (!neighbour || fixedInPlace(F_ApiGetInt(doc, element, FP_ElementType))) return kCannotMove;
   F_ObjHandleT before = up ? F_ApiGetId(doc, element, FP_NextSiblingElement) : element;
 
   hb_SelectElement(doc, neighbour);
-  if (F_ApiCopy(doc, 0) != FE_Success || FA_errno != FE_Success) return hb_ERR_INT_MISSING;
+  if (F_ApiCopy(doc, 0) != FE_Success || FA_errno != FE_Success) return kCannotMove;
   F_UIntsT kept = childrenOf(doc, parent);
   F_ElementRangeT place = {{parent, before, 0}, {parent, before, 0}};
   F_ApiSetElementRange(0, doc, FP_ElementSelection, &place);
   IntT code = hb_ERR_NONE;
   if (F_ApiPaste(doc, 0) != FE_Success || FA_errno != FE_Success) {
     deleteNewChildren(doc, parent, &kept);
-    code = hb_ERR_INT_MISSING;
+    code = kCannotMove;
   } else if (F_ApiDelete(doc, neighbour) != FE_Success || FA_errno != FE_Success) {
     /* The neighbour stayed: take its copy out again rather than keep it twice. */
     deleteNewChildren(doc, parent, &kept);
-    code = hb_ERR_INT_MISSING;
+    code = kCannotMove;
   }
   hb_UIntsFree(&kept);
   return code;

@@ -592,8 +592,7 @@ TEST_F(ElementEdit, TextFlagAndColour) {
   EXPECT_EQ(valueAt(range.beg, FP_TextFlag609), 0);
   EXPECT_EQ(valueAt(last, FP_TextFlag609), 0);
 
-  F_ObjHandleT colour = F_ApiGetNamedObject(doc, FO_Color, "Black");
-  if (!colour) colour = F_ApiNewNamedObject(doc, FO_Color, "Mark");
+  F_ObjHandleT colour = F_ApiNewNamedObject(doc, FO_Color, "Mark");
   ASSERT_NE(colour, 0u);
   hb_SetSubtreeTextRef(doc, section, colour, "", 0);
   for (F_ObjHandleT p : {child(section, 0), child(section, 1)}) {
@@ -601,6 +600,13 @@ TEST_F(ElementEdit, TextFlagAndColour) {
     EXPECT_EQ(valueAt(r.beg, FP_TextColor), IntT(colour));
   }
   EXPECT_NE(valueAt(range.beg, FP_TextColor), IntT(colour));
+  // By name, over the content; with element boundaries shown as brackets the
+  // range starts one character later.
+  F_ApiSetInt(doc, doc, FP_ElementBoundaryDisplay, 1);
+  hb_SetElementTextRef(doc, title, 0, "Mark", 1, 0);
+  EXPECT_NE(valueAt(range.beg, FP_TextColor), IntT(colour));
+  EXPECT_EQ(valueAt({range.beg.objId, range.beg.offset + 1}, FP_TextColor), IntT(colour));
+  EXPECT_EQ(valueAt(last, FP_TextColor), IntT(colour));
 }
 
 TEST_F(ElementEdit, ShowObject) {
@@ -634,6 +640,11 @@ TEST_F(ElementEdit, ShowObject) {
     EXPECT_EQ(scrolls().back(), std::to_string(c.paragraph) + ":0");
     EXPECT_EQ(hb_ElementSelectionRelation(doc, c.element), hb_SELECT_ELEMENT);
   }
+  // A flow: its first text frame's first paragraph.
+  F_ObjHandleT flow = F_ApiGetId(0, doc, FP_MainFlowInDoc);
+  F_ObjHandleT framePgf = F_ApiGetId(doc, F_ApiGetId(doc, flow, FP_FirstTextFrameInFlow), FP_FirstPgf);
+  hb_ShowObject(doc, flow);
+  EXPECT_EQ(scrolls().back(), std::to_string(framePgf) + ":0");
   size_t shown = scrolls().size();
   hb_ShowObject(0, note);
   hb_ShowObject(doc, 0);
