@@ -408,6 +408,7 @@ TEST(Host, ANewRootGetsThePluginsDeliveredFilesOnce) {
   EXPECT_TRUE(first.has("install: folder " + folder)) << first.out;
   EXPECT_TRUE(first.has("install: " + folder + "\\HB_BrambleKit_Settings.fm"));
   EXPECT_TRUE(first.has("install: " + folder + "\\HB_BrambleKit_Settings.txt"));
+  EXPECT_TRUE(first.has("install: " + folder + "\\XPath_Error_Report_Template.fm"));
   EXPECT_LT(first.out.find("install:"), first.out.find("host: FrameMaker"));  // before FrameMaker starts
   EXPECT_EQ(first.out.find("alert:"), std::string::npos) << first.out;        // a clean first start
   EXPECT_EQ(readFile(plugins / "HB_BrambleKit_Settings.txt"),
