@@ -1,8 +1,9 @@
 /*
- * The XPath engine's error codes, their message ids and texts, and the routine
- * through which pre-validation and the compiler report an error with its
- * column. The report itself (the error-report document) is not built yet: the
- * routine records the last code and column, which is all its callers need.
+ * The XPath engine's error codes, their message ids and texts, and the error
+ * report: the routine through which pre-validation and the compiler report an
+ * error with its column, which records the last code and column and appends an
+ * entry to the report document (an open document made from the template in the
+ * plug-in's folder).
  */
 #ifndef HB_XPATH_REPORT_H
 #define HB_XPATH_REPORT_H
@@ -70,6 +71,7 @@ ConStringT hb_XPathErrorId(IntT code);
 StringT hb_XPathErrorMessage(IntT code);
 
 /* ---- Reporting */
+F_ObjHandleT hb_XPathOpenErrorReport(void);
 void hb_XPathReportError(ConStringT expression, IntT column, IntT code);
 
 #endif /* HB_XPATH_REPORT_H */

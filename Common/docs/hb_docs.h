@@ -99,6 +99,7 @@ F_ObjHandleT hb_FindFlow(F_ObjHandleT doc, ConStringT name, IntT caseSensitive);
 IntT hb_OpenFileKind(F_ObjHandleT ignored, F_ObjHandleT id);
 StringT hb_HostVersionString(IntT withMinor);
 StringT hb_UserDataFolder(ConStringT variable, ConStringT subfolder, IntT separator);
+F_ObjHandleT hb_GetStructAppsDoc(IntT which, IntT open, IntT invisible);
 StringT hb_HostLanguageName(void);
 IntT hb_UpdateBook(F_ObjHandleT book, IntT f1, IntT f2, IntT f3, IntT f4, IntT f5, IntT f6, IntT f7);
 void hb_UpdateBookPreset(F_ObjHandleT book);

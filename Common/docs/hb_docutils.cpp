@@ -77,6 +77,35 @@ StringT hb_UserDataFolder(ConStringT variable, ConStringT subfolder, IntT separa
   return folder;
 }
 
+/*
+ * Return the structure-application document (structapps.fm): with `which` 1 the
+ * global one in the host's Structure folder, with 2 the per-user one beside the
+ * maker's per-user folder. It is looked up among the open documents and, when
+ * it is not open and `open` is set, opened (off screen with `invisible`).
+ * Returns 0 for another `which`, without a per-user folder, or when the
+ * document is neither open nor opened.
+ */
+F_ObjHandleT hb_GetStructAppsDoc(IntT which, IntT open, IntT invisible) {
+  StringT path = nullptr;
+  if (which == 1) {
+    path = F_ApiGetString(0, 0, FP_HostHomeDir);
+    hb_StrAppend(&path, "\\Structure\\structapps.fm");
+  } else if (which == 2) {
+    StringT folder = hb_UserDataFolder("", "", 0);
+    if (!folder) return 0;
+    hb_GetParentFolder(folder, &path);  // without the maker's own folder
+    hb_StrFree(&folder);
+    hb_StrAppend(&path, "\\structapps.fm");
+  } else {
+    return 0;
+  }
+  hb_NormalizePath(&path, 0, 0);
+  F_ObjHandleT doc = hb_FindOpenDocOrBook(path, 0, 0);
+  if (!doc && open) doc = hb_OpenDocument(path, 0, 0, 1, 1, invisible, 1);
+  hb_StrFree(&path);
+  return doc;
+}
+
 /* Return a new string with the name of the host's language ("English" for any
  * value the list lacks). */
 StringT hb_HostLanguageName(void) {

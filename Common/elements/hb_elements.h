@@ -1,7 +1,8 @@
 /*
  * Elements and attributes: the element walker and the searches over it, the root
  * element of a flow or book, the tag and text
- * of an element, places around it as element ranges, the element selection, and
+ * of an element, places around it as element ranges, the element selection,
+ * editing elements, and
  * reading and writing its attribute values and the attribute
  * definitions its element definition gives it. Every returned string or list is
  * new and belongs to the caller.
@@ -100,6 +101,29 @@ F_ObjHandleT hb_GetSelectedElementOnScreen(F_ObjHandleT *doc);
 F_ObjHandleT hb_GetSelectedWholeElement(F_ObjHandleT doc, IntT elementType, IntT anyTag);
 IntT hb_GetSelectionKind(F_ObjHandleT doc);
 IntT hb_ElementSelectionRelation(F_ObjHandleT doc, F_ObjHandleT element);
+
+/* ---- Element editing: new elements and text, moves, retagging, deletion,
+ * unique IDs, the clipboard, character properties over an element's text, and
+ * bringing an object into view. Each changes the document's selection. */
+F_ObjHandleT hb_NewElementAt(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag, IntT kind);
+F_ObjHandleT hb_NewElementAfter(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag);
+IntT hb_InsertTextInElement(F_ObjHandleT doc, F_ObjHandleT element, ConStringT text, IntT kind);
+IntT hb_MoveElement(F_ObjHandleT doc, F_ObjHandleT element, IntT direction);
+IntT hb_RetagElement(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag);
+IntT hb_DeleteElement(F_ObjHandleT doc, F_ObjHandleT element);
+void hb_ClearElementContent(F_ObjHandleT doc, F_ObjHandleT element);
+IntT hb_UnwrapTextObject(F_ObjHandleT doc, F_ObjHandleT element);
+IntT hb_CopyElement(F_ObjHandleT doc, F_ObjHandleT element);
+IntT hb_SetUniqueId(F_ObjHandleT doc, F_ObjHandleT element, const F_StringsT *knownIds, IntT length,
+                    IntT force);
+StringT hb_RandomLetters(IntT length);
+void hb_SetElementTextRef(F_ObjHandleT doc, F_ObjHandleT element, F_ObjHandleT objectId,
+                          ConStringT objectName, IntT mode, IntT objectHoldsParagraphs);
+void hb_SetSubtreeTextRef(F_ObjHandleT doc, F_ObjHandleT element, F_ObjHandleT objectId,
+                          ConStringT objectName, IntT mode);
+void hb_SetElementTextFlag(F_ObjHandleT doc, F_ObjHandleT element);
+void hb_ClearElementTextFlag(F_ObjHandleT doc, F_ObjHandleT element);
+void hb_ShowObject(F_ObjHandleT doc, F_ObjHandleT object);
 
 /* ---- Element tests and definition lists */
 IntT hb_HasContent(F_ObjHandleT doc, F_ObjHandleT object);

@@ -198,6 +198,11 @@ IntT hb_MakeElementRange(F_ObjHandleT doc, F_ObjHandleT element, IntT kind, F_El
         F_TextRangeT text = F_ApiGetTextRange(doc, element, FP_TextRange);
         beg = F_ApiTextLocToElementLoc(doc, &text.beg);
         end = F_ApiTextLocToElementLoc(doc, &text.end);
+        /* Where the text ends, an inline element that follows may begin: the
+         * end is then named inside the text itself, so the range stays within
+         * one parent. */
+        if (end.parentId != parent || end.childId != element)
+          end = {parent, element, beg.offset + (text.end.offset - text.beg.offset)};
       } else if (kind == hb_SELECT_ELEMENT) {
         beg = {parent, element, 0};
         end = {parent, next, 0};

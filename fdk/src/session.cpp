@@ -80,7 +80,11 @@ IntT F_FdeInitFontEncs(ConStringT encoding) {
   return FE_Success;
 }
 
-StringT F_ApiClientDir(void) { return F_StrCopyString(state().clientDir.c_str()); }
+// Start-up steps build their paths from the plug-in's folder, so the transcript shows each read.
+StringT F_ApiClientDir(void) {
+  fdk::host::transcript().record("plugin-folder-read", state().clientDir);
+  return F_StrCopyString(state().clientDir.c_str());
+}
 
 StringT F_ApiClientName(void) { return F_StrCopyString(state().clientName.c_str()); }
 

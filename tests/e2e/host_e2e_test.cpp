@@ -131,6 +131,41 @@ TEST(Host, StartsTheDeliverableAndPrintsItsStartUp) {
   EXPECT_TRUE(run.has("end: ok"));
 }
 
+// Start-up sets the XPath engine up after reading FrameMaker's version and before
+// the settings document opens: the engine reads the plug-in's folder for its error
+// report's paths, and the settings paths read it next. A second start reads it for
+// the settings paths alone, since the engine's one-time set-up is done.
+TEST(Host, StartUpSetsUpTheXPathEngineAfterTheVersionRead) {
+  const std::string script = "initialize\n";
+  HostRun run = runHost({mainDeliverable()}, &script);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  const std::string version = "version-read: major " + std::to_string(kMainRelease.hostVersion);
+  const std::string folder = "plugin-folder-read: C:\\Program Files\\Adobe\\FrameMaker\\fminit\\Plugins";
+  // The start-up lines that show the order, each start up to its settings document.
+  std::vector<std::vector<std::string>> starts;
+  std::istringstream lines(run.out);
+  bool settingsOpened = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("initialize:", 0) == 0) {
+      starts.emplace_back();
+      settingsOpened = false;
+    } else if (!starts.empty() && !settingsOpened) {
+      settingsOpened = line.rfind("open:", 0) == 0;
+      if (line.rfind("version-read:", 0) == 0 || line.rfind("plugin-folder-read:", 0) == 0)
+        starts.back().push_back(line);
+    }
+  }
+  ASSERT_EQ(starts.size(), 2u) << run.out;
+  const std::vector<std::string> first = {version, folder, folder}, again = {version, folder};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "first start" : "second start");
+    const std::vector<std::string> &expected = i == 0 ? first : again;
+    ASSERT_GE(starts[i].size(), expected.size()) << run.out;
+    EXPECT_EQ(std::vector<std::string>(starts[i].begin(), starts[i].begin() + expected.size()), expected);
+    EXPECT_EQ(std::count(starts[i].begin(), starts[i].end(), folder), std::ssize(expected) - 1);
+  }
+}
+
 // Each deliverable of this build registers under its release and starts as its
 // release's build does: commands offered in views from the build for 11 on, the
 // variable clean-out run by the builds up to 2015. Which commands come depends on
@@ -380,6 +415,7 @@ TEST(Host, ANewRootGetsThePluginsDeliveredFilesOnce) {
   EXPECT_TRUE(first.has("install: folder " + folder)) << first.out;
   EXPECT_TRUE(first.has("install: " + folder + "\\HB_BrambleKit_Settings.fm"));
   EXPECT_TRUE(first.has("install: " + folder + "\\HB_BrambleKit_Settings.txt"));
+  EXPECT_TRUE(first.has("install: " + folder + "\\XPath_Error_Report_Template.fm"));
   EXPECT_LT(first.out.find("install:"), first.out.find("host: FrameMaker"));  // before FrameMaker starts
   EXPECT_EQ(first.out.find("alert:"), std::string::npos) << first.out;        // a clean first start
   EXPECT_EQ(readFile(plugins / "HB_BrambleKit_Settings.txt"),

@@ -108,6 +108,7 @@ TEST_F(ElementText, RangesAroundElements) {
       {text1, hb_BEGINNING_OF_BRANCH, {{para, text1, 0}, {para, text1, 0}}},  // as before it
       {text1, hb_SELECT_ELEMENT, {{para, text1, 0}, {para, text1, 6}}},
       {text1, hb_SELECT_CONTENTS, {{para, text1, 0}, {para, text1, 6}}},
+      {plain, hb_SELECT_ELEMENT, {{para, plain, 0}, {para, plain, 10}}},  // an inline element follows
   };
   for (const auto &c : cases) {
     F_ElementRangeT r{};
