@@ -201,21 +201,33 @@ TEST_F(ElementEdit, MoveElement) {
   EXPECT_EQ(hb_MoveElement(doc, 0, 1), hb_ERR_NO_ELEMENT);
 }
 
-// When the host cannot paste the neighbour (here it runs out of handles, after
-// none or some of the pasted objects were made), the move reports 222 and the
-// document is as it was: nothing of the neighbour is lost or left twice.
+// Whenever the host runs out of handles during a move (before the paste, or
+// after some of the pasted objects were made), the move either happened or
+// reports 222 with the document as it was: nothing of the neighbour is lost or
+// left twice.
 TEST_F(ElementEdit, MoveThatCannotPasteLosesNothing) {
-  for (long handles : {0L, 2L}) {
+  bool refused = false, moved = false;
+  for (long handles = 0; handles <= 40; ++handles) {
     SCOPED_TRACE(handles);
     reload();
     F_ObjHandleT element = at("1");
     fdk::host::limitHandles(handles);
-    EXPECT_EQ(hb_MoveElement(doc, element, 2), hb_ERR_INT_MISSING);
+    IntT code = hb_MoveElement(doc, element, 2);
     fdk::host::limitHandles(-1);
-    EXPECT_EQ(children(chapter), kTop);
-    EXPECT_EQ(children(at("2")), "Para Para");
-    EXPECT_EQ(text(at("2")), "ØneTwo");
+    if (code == 0) {
+      moved = true;
+      EXPECT_EQ(children(chapter), "Title Section Para Note Empty Table");
+      EXPECT_EQ(at("2"), element);
+    } else {
+      refused = true;
+      EXPECT_EQ(code, hb_ERR_INT_MISSING);
+      EXPECT_EQ(children(chapter), kTop);
+    }
+    EXPECT_EQ(children(at(code == 0 ? "1" : "2")), "Para Para");
+    EXPECT_EQ(text(at(code == 0 ? "1" : "2")), "ØneTwo");
   }
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(moved);
 }
 
 TEST_F(ElementEdit, RetagElement) {
