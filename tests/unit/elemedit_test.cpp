@@ -238,6 +238,8 @@ TEST_F(ElementEdit, RetagElement) {
     EXPECT_EQ(hb_RetagElement(doc, title, tag), 0);
     EXPECT_EQ(takeString(hb_GetElementTag(doc, title, 0)), "Title");
   }
+  EXPECT_EQ(hb_RetagElement(doc, child(para, 0), "Emph"), 0);  // untagged text stays text
+  EXPECT_EQ(text(para), "Plain and stressed text.");
   EXPECT_EQ(hb_RetagElement(0, title, "Para"), 0);
   EXPECT_EQ(hb_RetagElement(doc, 0, "Para"), 0);
 }
