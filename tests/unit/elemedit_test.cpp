@@ -2,7 +2,6 @@
 // deletion, text objects replaced by their text, unique IDs, the clipboard,
 // character properties over an element's text, and showing objects.
 #include <string>
-#include <vector>
 
 #include "hb_debuglog.h"
 #include "hb_elements.h"
@@ -293,7 +292,6 @@ class TablePartsEdit : public ElementEdit {
   F_ObjHandleT tdoc = 0, tableElement = 0;
   void SetUp() override {
     ElementEdit::SetUp();
-    std::string rows;
     auto row = [](const char *text) {
       return std::string("<element tag=\"Row\"><element tag=\"Cell\"><text>") + text +
              "</text></element></element>";
