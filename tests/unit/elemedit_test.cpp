@@ -510,7 +510,8 @@ TEST_F(TextObjectEdit, MarkerLeavesItsText) {
 // element it needs), the marker stays and nothing is lost.
 TEST_F(TextObjectEdit, MarkerStaysWhenItsTextCannotBeAdded) {
   if (!markerText(marker(1), "[start]")) GTEST_SKIP() << "the stand-in gives marker elements no object yet";
-  F_ApiGetText(mdoc, mpara, FTI_String);  // lay the text out first
+  F_TextItemsT laidOut = F_ApiGetText(mdoc, mpara, FTI_String);  // lay the text out first
+  F_ApiDeallocateTextItems(&laidOut);
   F_ObjHandleT first = marker(1);
   fdk::host::limitHandles(0);
   EXPECT_EQ(hb_UnwrapTextObject(mdoc, first), 0);
