@@ -167,10 +167,11 @@ IntT hb_MoveElement(F_ObjHandleT doc, F_ObjHandleT element, IntT direction) {
 /*
  * Give the element the definition named `tag`. Returns 1 when the document
  * defines the tag and the element now has that definition; 0 otherwise (also
- * without document or element).
+ * without document or element, and for untagged text, which a definition would
+ * turn into an element without its text).
  */
 IntT hb_RetagElement(F_ObjHandleT doc, F_ObjHandleT element, ConStringT tag) {
-  if (!doc || !element) return 0;
+  if (!doc || !element || !hb_ElementHasTag(doc, element)) return 0;
   F_ObjHandleT definition = elementDefNamed(doc, tag);
   if (!definition) return 0;
   FA_errno = FE_Success;

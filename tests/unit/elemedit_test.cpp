@@ -2,7 +2,6 @@
 // deletion, text objects replaced by their text, unique IDs, the clipboard,
 // character properties over an element's text, and showing objects.
 #include <string>
-#include <vector>
 
 #include "hb_debuglog.h"
 #include "hb_elements.h"
@@ -201,21 +200,33 @@ TEST_F(ElementEdit, MoveElement) {
   EXPECT_EQ(hb_MoveElement(doc, 0, 1), hb_ERR_NO_ELEMENT);
 }
 
-// When the host cannot paste the neighbour (here it runs out of handles, after
-// none or some of the pasted objects were made), the move reports 222 and the
-// document is as it was: nothing of the neighbour is lost or left twice.
+// Whenever the host runs out of handles during a move (before the paste, or
+// after some of the pasted objects were made), the move either happened or
+// reports 222 with the document as it was: nothing of the neighbour is lost or
+// left twice.
 TEST_F(ElementEdit, MoveThatCannotPasteLosesNothing) {
-  for (long handles : {0L, 2L}) {
+  bool refused = false, moved = false;
+  for (long handles = 0; handles <= 40; ++handles) {
     SCOPED_TRACE(handles);
     reload();
     F_ObjHandleT element = at("1");
     fdk::host::limitHandles(handles);
-    EXPECT_EQ(hb_MoveElement(doc, element, 2), hb_ERR_INT_MISSING);
+    IntT code = hb_MoveElement(doc, element, 2);
     fdk::host::limitHandles(-1);
-    EXPECT_EQ(children(chapter), kTop);
-    EXPECT_EQ(children(at("2")), "Para Para");
-    EXPECT_EQ(text(at("2")), "ØneTwo");
+    if (code == 0) {
+      moved = true;
+      EXPECT_EQ(children(chapter), "Title Section Para Note Empty Table");
+      EXPECT_EQ(at("2"), element);
+    } else {
+      refused = true;
+      EXPECT_EQ(code, hb_ERR_INT_MISSING);
+      EXPECT_EQ(children(chapter), kTop);
+    }
+    EXPECT_EQ(children(at(code == 0 ? "1" : "2")), "Para Para");
+    EXPECT_EQ(text(at(code == 0 ? "1" : "2")), "ØneTwo");
   }
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(moved);
 }
 
 TEST_F(ElementEdit, RetagElement) {
@@ -226,6 +237,8 @@ TEST_F(ElementEdit, RetagElement) {
     EXPECT_EQ(hb_RetagElement(doc, title, tag), 0);
     EXPECT_EQ(takeString(hb_GetElementTag(doc, title, 0)), "Title");
   }
+  EXPECT_EQ(hb_RetagElement(doc, child(para, 0), "Emph"), 0);  // untagged text stays text
+  EXPECT_EQ(text(para), "Plain and stressed text.");
   EXPECT_EQ(hb_RetagElement(0, title, "Para"), 0);
   EXPECT_EQ(hb_RetagElement(doc, 0, "Para"), 0);
 }
@@ -279,7 +292,6 @@ class TablePartsEdit : public ElementEdit {
   F_ObjHandleT tdoc = 0, tableElement = 0;
   void SetUp() override {
     ElementEdit::SetUp();
-    std::string rows;
     auto row = [](const char *text) {
       return std::string("<element tag=\"Row\"><element tag=\"Cell\"><text>") + text +
              "</text></element></element>";
@@ -498,7 +510,8 @@ TEST_F(TextObjectEdit, MarkerLeavesItsText) {
 // element it needs), the marker stays and nothing is lost.
 TEST_F(TextObjectEdit, MarkerStaysWhenItsTextCannotBeAdded) {
   if (!markerText(marker(1), "[start]")) GTEST_SKIP() << "the stand-in gives marker elements no object yet";
-  F_ApiGetText(mdoc, mpara, FTI_String);  // lay the text out first
+  F_TextItemsT laidOut = F_ApiGetText(mdoc, mpara, FTI_String);  // lay the text out first
+  F_ApiDeallocateTextItems(&laidOut);
   F_ObjHandleT first = marker(1);
   fdk::host::limitHandles(0);
   EXPECT_EQ(hb_UnwrapTextObject(mdoc, first), 0);
