@@ -42,7 +42,7 @@ struct FormatKind {
 constexpr FormatKind kFormatKinds[] = {
     {FO_PgfFmt, "paragraph"}, {FO_CharFmt, "character"},      {FO_CondFmt, "condition"},
     {FO_Color, "colour"},     {FO_TblFmt, "table"},           {FO_XRefFmt, "cross-reference"},
-    {FO_VarFmt, "variable"},  {FO_MarkerType, "marker-type"},
+    {FO_VarFmt, "variable"},  {FO_MarkerType, "marker-type"}, {FO_RulingFmt, "ruling"},
 };
 
 // A fault in a file: thrown while reading, turned into the message at the top,
@@ -121,6 +121,24 @@ std::string insetPath(const Object &g) {
   return v ? std::get<std::string>(*v) : std::string();
 }
 
+// Write what the table, row or cell of a table element keeps (its stored
+// properties, a cell's bottom ruling) as an <object> child; nothing when it
+// keeps nothing. Title and body elements name their table too, but only the
+// element the object was made for writes it.
+void writeTablePart(pugi::xml_node node, const Element &e) {
+  auto *o = dynamic_cast<Owned *>(state().store.find(e.object));
+  if (!o || (o->kind() != FO_Tbl && o->kind() != FO_Row && o->kind() != FO_Cell)) return;
+  F_ObjHandleT madeFor = o->kind() == FO_Tbl   ? static_cast<Table *>(o)->element
+                         : o->kind() == FO_Row ? static_cast<Row *>(o)->element
+                                               : static_cast<Cell *>(o)->element;
+  if (madeFor != e.handle()) return;
+  pugi::xml_node on = node.append_child("object");
+  if (o->kind() == FO_Cell && !static_cast<Cell *>(o)->bottomRuling.empty())
+    on.append_attribute("bottom-ruling") = static_cast<Cell *>(o)->bottomRuling.c_str();
+  writeStored(on, *o);
+  if (!on.first_child() && !on.first_attribute()) node.remove_child(on);
+}
+
 void writeElement(pugi::xml_node parent, const Element &e) {
   std::string tag = elementTag(e);
   if (!e.def) {
@@ -135,6 +153,7 @@ void writeElement(pugi::xml_node parent, const Element &e) {
     an.append_attribute("name") = a.name.c_str();
     for (const auto &v : a.values) an.append_child("value").text() = v.c_str();
   }
+  writeTablePart(node, e);
   if (auto *frame = find<Graphic>(e.object, FO_AFrame)) {
     if (!state().props.storedProperties(FO_AFrame).empty()) {
       pugi::xml_node fn = node.append_child("graphic");
@@ -275,7 +294,8 @@ void readStored(pugi::xml_node p, Object &o) {
       o.setSlot(d->slot, Value{std::move(items)});
       break;
     }
-    case FT_Ints: {
+    case FT_Ints:
+    case FT_Metrics: {
       std::vector<int32_t> items;
       for (pugi::xml_node i : p.children("int"))
         items.push_back(number(i.text().get(), i, "value", i.offset_debug()));
@@ -292,6 +312,37 @@ void readGraphicProperties(pugi::xml_node node, Object &g) {
   for (pugi::xml_node p : node.children()) {
     if (std::string(p.name()) != "property") unexpected(p, node.name());
     readStored(p, g);
+  }
+}
+
+// Read what a table element's table, row or cell keeps (<object>): the object
+// is made now, and the layout takes it for the element.
+void readTablePart(pugi::xml_node node, FileObject &owner, Element &e) {
+  auto *def = find<ElementDef>(e.def, FO_ElementDef);
+  int type = def ? def->elementType : 0;
+  auto *doc = dynamic_cast<Document *>(&owner);
+  if (!doc || e.object || (type != FV_ElemTable && type != FV_ElemTableRow && type != FV_ElemTableCell))
+    throw Malformed{"an <object> stands in element " + elementTag(e) + ", which is no table, row or cell",
+                    node.offset_debug()};
+  Owned *o = nullptr;
+  if (type == FV_ElemTable) {
+    auto &t = made(newOwned<Table>(*doc, FO_Tbl));
+    t.element = e.handle();
+    o = &t;
+  } else if (type == FV_ElemTableRow) {
+    auto &r = made(newOwned<Row>(*doc, FO_Row));
+    r.element = e.handle();
+    o = &r;
+  } else {
+    auto &c = made(newOwned<Cell>(*doc, FO_Cell));
+    c.element = e.handle();
+    c.bottomRuling = node.attribute("bottom-ruling").value();
+    o = &c;
+  }
+  e.object = o->handle();
+  for (pugi::xml_node p : node.children()) {
+    if (std::string(p.name()) != "property") unexpected(p, "object");
+    readStored(p, *o);
   }
 }
 
@@ -313,6 +364,8 @@ void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_
       e->attributes.push_back(std::move(a));
     } else if (name == "element") {
       readElement(child, owner, h, nullptr, depth + 1);
+    } else if (name == "object") {
+      readTablePart(child, owner, *e);
     } else if (name == "graphic") {
       auto *def = find<ElementDef>(e->def, FO_ElementDef);
       auto *doc = dynamic_cast<Document *>(&owner);
@@ -374,6 +427,7 @@ void readDocument(pugi::xml_node root, Document &doc) {
                                [&](const FormatKind &k) { return kind == k.name; });
         if (it == std::end(kFormatKinds)) throw Malformed{"unknown format kind " + kind};
         Object *f = state().store.find(made(newFormat(doc, it->kind, need(fn, "name"))));
+        static_cast<Format *>(f)->colour = fn.attribute("colour").value();  // a ruling format's
         for (pugi::xml_node p : fn.children()) {
           if (std::string(p.name()) != "property") unexpected(p, "format");
           readStored(p, *f);
@@ -652,6 +706,8 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
       pugi::xml_node fn = formats.append_child("format");
       fn.append_attribute("kind") = k.name;
       fn.append_attribute("name") = f->name.c_str();
+      if (const auto &colour = static_cast<Format *>(f)->colour; !colour.empty())
+        fn.append_attribute("colour") = colour.c_str();
       writeStored(fn, *f);
     }
   }

@@ -501,8 +501,8 @@ F_ObjHandleT newComponent(Book &book, F_ObjHandleT parent, int type, const std::
 namespace {
 
 bool isFormatKind(int kind) {
-  for (uint8_t k :
-       {FO_XRefFmt, FO_VarFmt, FO_PgfFmt, FO_CharFmt, FO_CondFmt, FO_Color, FO_TblFmt, FO_MarkerType})
+  for (uint8_t k : {FO_XRefFmt, FO_VarFmt, FO_PgfFmt, FO_CharFmt, FO_CondFmt, FO_Color, FO_TblFmt,
+                    FO_MarkerType, FO_RulingFmt})
     if (kind == k) return true;
   return false;
 }
@@ -700,6 +700,7 @@ void registerDocumentProperties(PropTable &t) {
   registerBooks(t);
   registerTextProperties(t);
   registerGraphicProperties(t);
+  registerTableProperties(t);
 }
 
 }  // namespace fdk::model

@@ -48,6 +48,7 @@ class Owned : public Object {
 class Format : public Owned {
  public:
   using Owned::Owned;
+  std::string colour;  // a ruling format: the name of its colour ("" none)
 };
 
 class ElementDef : public Owned {
@@ -103,6 +104,8 @@ class Paragraph : public Owned {
   std::vector<TextRun> runs;
   // Elements with a prefix that start in this paragraph, by character offset.
   std::vector<std::pair<int32_t, F_ObjHandleT>> prefixes;
+  // Tables anchored in this paragraph, by character offset.
+  std::vector<std::pair<int32_t, F_ObjHandleT>> tables;
   int32_t length = 0;  // in characters
   // Where the paragraph runs on into the next text frames: (offset, frame).
   std::vector<std::pair<int32_t, F_ObjHandleT>> continues;
@@ -130,7 +133,8 @@ class Table : public Owned {
   F_ObjHandleT element = 0;
   std::vector<F_ObjHandleT> rows;
   std::vector<F_ObjHandleT> titleParagraphs;
-  F_ObjHandleT anchor = 0;  // the flow paragraph the table follows (0: before all)
+  F_ObjHandleT anchor = 0;   // the flow paragraph the table follows (0: before all)
+  int32_t anchorOffset = 0;  // where in that paragraph its anchor stands
 };
 
 class Row : public Owned {
@@ -149,6 +153,7 @@ class Cell : public Owned {
   F_ObjHandleT row = 0;
   int32_t column = 0;
   std::vector<F_ObjHandleT> paragraphs;
+  std::string bottomRuling;  // the name of its bottom ruling format ("" none)
 };
 
 class TextFrame : public Owned {
@@ -221,6 +226,7 @@ class Document : public FileObject {
   uint64_t layoutGeneration = 0;
   std::unordered_map<F_ObjHandleT, TextSpan> spans;               // by element
   std::unordered_map<F_ObjHandleT, F_ObjHandleT> blockParagraph;  // block element -> paragraph
+  std::vector<F_ObjHandleT> tables;                               // in document order
 };
 
 class BookComponent : public Owned {
@@ -286,6 +292,8 @@ bool deleteOwned(F_ObjHandleT handle);
 
 // Register the properties of graphics and anchored frames (graphics.cpp).
 void registerGraphicProperties(PropTable &table);
+// Register the properties of tables, their cells and ruling formats (tables.cpp).
+void registerTableProperties(PropTable &table);
 
 // Every change of element structure or element text bumps the structure
 // generation, so laid-out text is made again before it is next read.

@@ -48,6 +48,7 @@ class Layout {
   explicit Layout(Document &doc) : doc_(doc), old_(std::move(doc.blockParagraph)) {
     doc.blockParagraph.clear();
     doc.spans.clear();
+    doc.tables.clear();
   }
 
   // False when some object could not be made: the handles ran out.
@@ -122,6 +123,7 @@ class Layout {
     p->text.clear();
     p->runs.clear();
     p->prefixes.clear();
+    p->tables.clear();
     list.push_back(p->handle());
     if (find<TextFrame>(container, FO_TextFrame)) lastFlowParagraph_ = p->handle();
     doc_.blockParagraph[e.handle()] = p->handle();
@@ -146,7 +148,7 @@ class Layout {
         Element *child = element(c);
         if (!child) continue;
         if (typeOf(*child) == FV_ElemTable) {
-          table(*child);  // an anchored table: its text lies in its cells
+          table(*child, offset);  // an anchored table: its text lies in its cells
         } else {
           inlineContent(*child, p, offset);
         }
@@ -171,11 +173,18 @@ class Layout {
     return obj;
   }
 
-  void table(Element &e) {
+  // Lay out a table anchored at `offset` of the latest flow paragraph (a
+  // negative offset: at its end, for a table between paragraphs).
+  void table(Element &e, int32_t offset = -1) {
     auto *made = objectFor<Table>(e, FO_Tbl);
     if (!made) return outOfHandles(e);
     auto &t = *made;
+    doc_.tables.push_back(t.handle());
     t.anchor = lastFlowParagraph_;
+    if (auto *anchor = find<Paragraph>(t.anchor, FO_Pgf)) {
+      t.anchorOffset = offset < 0 ? anchor->length : offset;
+      anchor->tables.emplace_back(t.anchorOffset, t.handle());
+    }
     t.rows.clear();
     t.titleParagraphs.clear();
     doc_.spans[e.handle()] = {};
@@ -361,6 +370,7 @@ void addString(std::vector<TextPiece> &out, const std::string &text, int32_t fro
 
 // The pieces of paragraph `p` from `from` to `to`.
 void paragraphPieces(const Paragraph &p, int32_t from, int32_t to, int mask, std::vector<TextPiece> &out) {
+  const size_t first = out.size();
   if (mask & FTI_PgfBegin && from == 0) out.push_back({0, FTI_PgfBegin, {}, p.handle()});
   auto prefix = p.prefixes.begin();
   auto prefixesUpTo = [&](int32_t offset) {
@@ -385,6 +395,19 @@ void paragraphPieces(const Paragraph &p, int32_t from, int32_t to, int mask, std
     prefixesUpTo(p.length);
   } else if (mask & FTI_String) {
     addString(out, p.text, from, to, from);
+  }
+  if (mask & FTI_TblAnchor) {
+    for (const auto &[at, table] : p.tables)
+      if (at >= from && (at < to || (at == to && to == p.length)))
+        out.push_back({at, FTI_TblAnchor, {}, table});
+    // An anchor stands before the text that follows it.
+    auto rank = [](const TextPiece &t) {
+      return t.type == FTI_PgfBegin ? 0 : t.type == FTI_TblAnchor ? 1 : 2;
+    };
+    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                     [&](const TextPiece &a, const TextPiece &b) {
+                       return a.offset != b.offset ? a.offset < b.offset : rank(a) < rank(b);
+                     });
   }
   if (to == p.length) {
     if (mask & FTI_LineEnd) out.push_back({p.length, FTI_LineEnd, {}, p.handle()});

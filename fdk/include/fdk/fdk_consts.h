@@ -42,6 +42,7 @@ enum {
   FO_TblFmt = 37,            /* a table format */
   FO_Row = 38,               /* a table row */
   FO_Cell = 39,              /* a table cell */
+  FO_RulingFmt = 40,         /* a ruling format */
   FO_ElementDef = 41,        /* an element definition */
   FO_Element = 42,           /* an element */
   FO_DialogResource = 43,    /* a dialog resource */
@@ -76,6 +77,7 @@ enum {
   FTI_LineEnd = 0x4,               /* the end of a line; u.idata the paragraph */
   FTI_PgfBegin = 0x8,              /* the beginning of a paragraph; u.idata the paragraph */
   FTI_PgfEnd = 0x10,               /* the end of a paragraph; u.idata the paragraph */
+  FTI_TblAnchor = 0x2000,          /* a table's anchor; u.idata the table */
   FTI_ElemPrefixBegin = 0x8000000, /* an element's prefix begins; u.idata the element */
   FTI_ElemPrefixEnd = 0x10000000   /* an element's prefix ends; u.idata the element */
 };
