@@ -23,10 +23,11 @@ int typeOf(const Element &e) {
   return d ? d->elementType : 0;
 }
 
-// A table or one of its parts other than a cell: no text lies directly in it.
+// A table or one of its parts other than a cell or title: no text lies
+// directly in it.
 bool isTablePart(const Element &e) {
   int type = typeOf(e);
-  return type >= FV_ElemTable && type < FV_ElemTableCell;
+  return type >= FV_ElemTable && type < FV_ElemTableCell && type != FV_ElemTableTitle;
 }
 
 bool isInline(const Element &e) {

@@ -63,6 +63,18 @@ TEST_F(Tables, ChainAndAnchorsFollowTheText) {
   EXPECT_EQ(F_ApiGetId(0, doc, FP_FirstTblInDoc), table2);
 }
 
+TEST_F(Tables, TitleTextHasTextLocations) {
+  // A title's text lies in the table's title paragraph, so text can be added there.
+  F_ObjHandleT titleText = child(child(tableElement1, 0), 0), titlePgf = F_ApiGetId(doc, table1, FP_FirstPgf);
+  F_ElementLocT inTitle{child(tableElement1, 0), titleText, 3};
+  F_TextLocT loc = F_ApiElementLocToTextLoc(doc, &inTitle);
+  EXPECT_EQ(loc.objId, titlePgf);
+  EXPECT_EQ(loc.offset, 3);
+  F_TextLocT after = F_ApiAddText(doc, &loc, "e");
+  EXPECT_EQ(after.objId, titlePgf);
+  EXPECT_EQ(after.offset, 4);
+}
+
 TEST_F(Tables, TitlePositionsAndParts) {
   F_ObjHandleT normal = F_ApiGetNamedObject(doc, FO_TblFmt, "Normal_Title");
   EXPECT_EQ(F_ApiGetInt(doc, normal, FP_TblTitlePosition), FV_TblTitleBelow);
