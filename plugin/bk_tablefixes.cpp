@@ -237,10 +237,11 @@ static F_ObjHandleT lastChild(F_ObjHandleT doc, F_ObjHandleT e) {
 
 /*
  * Make the first body row of the table around the selection its last heading
- * row: the row is cut, an empty heading row added, the row pasted after it, the
- * empty row deleted and the pasted row's cells tagged "th" (when the document
- * defines "th" as a cell). A table whose body has one row is left alone, since
- * it would be left without a body. When the paste fails the row goes back where
+ * row: the row is copied, an empty heading row added, the copy pasted after it,
+ * and only then the row and the empty heading row deleted; the pasted row's
+ * cells are tagged "th" (when the document defines "th" as a cell). A table
+ * whose body has one row is left alone, since it would be left without a body.
+ * When a step fails, what it added is taken away again and the row stays where
  * it was, so nothing is lost, and the user is told.
  */
 void MakeHeadingRow(void) {
@@ -262,28 +263,28 @@ void MakeHeadingRow(void) {
     PluginAlert("The table's body has only one row, which cannot become a heading row. Cannot continue.");
     return;
   }
-  F_ObjHandleT next = F_ApiGetId(doc, row, FP_NextSiblingElement);
   hb_SelectElementRange(doc, row, hb_SELECT_ELEMENT);
-  if (F_ApiCut(doc, FF_CUT_TABLE_PARTS) != FE_Success) {
-    PluginAlert("The first body row could not be cut. Nothing was changed.");
-    return;
-  }
+  F_ObjHandleT hadHeading = F_ApiGetId(doc, table, FP_TblHeadingElement);
   F_ObjHandleT heading = 0, empty = 0;
-  if (F_ApiAddRows(doc, F_ApiGetId(doc, table, FP_FirstRowInTbl), FV_Heading, 1) == FE_Success) {
+  if (F_ApiCopy(doc, 0) == FE_Success &&
+      F_ApiAddRows(doc, F_ApiGetId(doc, table, FP_FirstRowInTbl), FV_Heading, 1) == FE_Success) {
     heading = F_ApiGetId(doc, table, FP_TblHeadingElement);
     empty = lastChild(doc, heading);
   }
   if (empty) hb_SelectElementRange(doc, empty, hb_AFTER_ELEMENT);
-  if (!empty || F_ApiPaste(doc, 0) != FE_Success) {
-    // Put the row back before the row that followed it.
-    if (empty) F_ApiDelete(doc, empty);
-    hb_SelectElementRange(doc, next, hb_BEFORE_ELEMENT);
-    F_ApiPaste(doc, 0);
-    PluginAlert("The row could not be made a heading row; it was put back in the body.");
+  if (!empty || F_ApiPaste(doc, 0) != FE_Success || lastChild(doc, heading) == empty) {
+    // Take back what was added; the row never left the body.
+    if (heading && !hadHeading) {
+      F_ApiDelete(doc, heading);
+    } else if (empty) {
+      F_ApiDelete(doc, empty);
+    }
+    PluginAlert("The first body row could not be made a heading row. Nothing was changed.");
     return;
   }
   F_ObjHandleT pasted = lastChild(doc, heading);
   F_ApiDelete(doc, empty);
+  F_ApiDelete(doc, row);
   F_ObjHandleT th = F_ApiGetNamedObject(doc, FO_ElementDef, "th");
   if (!th || F_ApiGetInt(doc, th, FP_ElementDefType) != FV_ElemTableCell) return;
   for (F_ObjHandleT c = F_ApiGetId(doc, pasted, FP_FirstChildElement); c;

@@ -4,6 +4,7 @@
 // new tables. Every change goes through the element tree; this file never keeps
 // a second copy of a table's structure.
 #include <algorithm>
+#include <vector>
 
 #include <fdk/fdk_api.h>
 #include <fdk/fdk_kit.h>
@@ -234,15 +235,18 @@ F_ObjHandleT definitionOfType(Document &d, int type, const char *name) {
 }
 
 // A new row element like `model` (its tag and its cells' tags, all empty) at
-// `index` of `parent`; false when the handles ran out.
-bool addRowLike(Document &d, const Element &model, Element &parent, size_t index) {
+// `index` of `parent`; 0, with nothing left behind, when the handles ran out.
+F_ObjHandleT addRowLike(Document &d, const Element &model, Element &parent, size_t index) {
   Element *row = insertElement(d, model.def, parent, index);
-  if (!row) return false;
+  if (!row) return 0;
   for (F_ObjHandleT c : model.children) {
     auto *cell = elementIn(d, c);
-    if (cell && cell->def && !insertElement(d, cell->def, *row, row->children.size())) return false;
+    if (cell && cell->def && !insertElement(d, cell->def, *row, row->children.size())) {
+      deleteElementTree(row->handle());
+      return 0;
+    }
   }
-  return true;
+  return row->handle();
 }
 
 // The heading (type 10) or footing (12) element of a table element, made when
@@ -278,6 +282,7 @@ IntT F_ApiAddRows(F_ObjHandleT docId, F_ObjHandleT refRowId, IntT position, IntT
   if (!model || !parent || !tableElement) return fail<IntT>(FE_BadObjId, FE_BadObjId);
   if (numNewRows <= 0) return fail<IntT>(FE_BadParameter, FE_BadParameter);
   size_t index = 0;
+  F_ObjHandleT madePart = 0;  // a heading or footing made for the new rows
   switch (position) {
     case FV_Above:
     case FV_Below:
@@ -287,18 +292,34 @@ IntT F_ApiAddRows(F_ObjHandleT docId, F_ObjHandleT refRowId, IntT position, IntT
           (position == FV_Below ? 1 : 0);
       break;
     case FV_Heading:
-    case FV_Footing:
-      parent = headingOrFooting(*d, *tableElement,
-                                position == FV_Heading ? FV_ElemTableHeading : FV_ElemTableFooting);
+    case FV_Footing: {
+      int type = position == FV_Heading ? FV_ElemTableHeading : FV_ElemTableFooting;
+      bool had =
+          std::any_of(tableElement->children.begin(), tableElement->children.end(), [&](F_ObjHandleT c) {
+            Element *part = elementIn(*d, c);
+            return part && elementType(*part) == type;
+          });
+      parent = headingOrFooting(*d, *tableElement, type);
       if (!parent) return fail<IntT>(FE_NoMemory, FE_NoMemory);
+      if (!had) madePart = parent->handle();
       index = parent->children.size();
       break;
+    }
     default:
       return fail<IntT>(FE_BadParameter, FE_BadParameter);
   }
-  for (IntT i = 0; i < numNewRows; ++i)
-    if (!addRowLike(*d, *model, *parent, index + static_cast<size_t>(i)))
-      return fail<IntT>(FE_NoMemory, FE_NoMemory);
+  // All the rows or none: rows made before the handles ran out go again.
+  std::vector<F_ObjHandleT> added;
+  for (IntT i = 0; i < numNewRows; ++i) {
+    F_ObjHandleT r = addRowLike(*d, *model, *parent, index + static_cast<size_t>(i));
+    if (r) {
+      added.push_back(r);
+      continue;
+    }
+    for (F_ObjHandleT h : added) deleteElementTree(h);
+    if (madePart) deleteElementTree(madePart);
+    return fail<IntT>(FE_NoMemory, FE_NoMemory);
+  }
   d->changed = true;
   transcript().record("add-rows", std::to_string(numNewRows) + " at " + std::to_string(position));
   return FE_Success;

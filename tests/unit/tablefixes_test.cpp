@@ -233,4 +233,42 @@ TEST_F(TableFixes, FirstBodyRowBecomesAHeadingRow) {
   EXPECT_TRUE(alerted("No active document. Cannot continue."));
 }
 
+TEST_F(TableFixes, AHeadingRowThatCannotBeMadeLosesNothing) {
+  // The host runs out of object handles at every step in turn: the row's text
+  // is then either in the heading or still in the body, once, and the table
+  // has its two rows.
+  bool everMoved = false, everRefused = false;
+  for (long handles = 0; handles < 40; ++handles) {
+    SCOPED_TRACE(handles);
+    F_ObjHandleT doc = openFile("C:\\Docs\\tablefix.fm");
+    F_ObjHandleT table = tablesOf(doc)[1];
+    F_ObjHandleT cell = F_ApiGetId(doc, F_ApiGetId(doc, table, FP_FirstRowInTbl), FP_FirstCellInRow);
+    F_TextRangeT at{{F_ApiGetId(doc, cell, FP_FirstPgf), 0}, {F_ApiGetId(doc, cell, FP_FirstPgf), 0}};
+    F_ApiSetTextRange(doc, doc, FP_TextSelection, &at);
+    fdk::host::limitHandles(handles);
+    MakeHeadingRow();
+    fdk::host::limitHandles(-1);
+    Items firstCells;
+    std::vector<IntT> types;
+    for (F_ObjHandleT r = F_ApiGetId(doc, table, FP_FirstRowInTbl); r;
+         r = F_ApiGetId(doc, r, FP_NextRowInTbl)) {
+      types.push_back(F_ApiGetInt(doc, r, FP_RowType));
+      F_ObjHandleT first = F_ApiGetId(doc, F_ApiGetId(doc, r, FP_FirstCellInRow), FP_FirstPgf);
+      F_TextRangeT text{{first, 0}, {first, FV_OBJ_END_OFFSET}};
+      F_TextItemsT items = F_ApiGetTextForRange(doc, &text, FTI_String);
+      firstCells.push_back(items.len ? items.val[0].u.sdata : "");
+      F_ApiDeallocateTextItems(&items);
+    }
+    bool moved = types == std::vector<IntT>{0, 1};
+    EXPECT_TRUE(moved || types == (std::vector<IntT>{1, 1})) << types.size();
+    EXPECT_EQ(firstCells, (Items{"a1", "a2"}));
+    EXPECT_EQ(alerted("Nothing was changed."), !moved);
+    (moved ? everMoved : everRefused) = true;
+    fdk::host::transcript().clear();
+    F_ApiClose(doc, FF_CLOSE_MODIFIED);
+  }
+  EXPECT_TRUE(everMoved);
+  EXPECT_TRUE(everRefused);
+}
+
 }  // namespace
