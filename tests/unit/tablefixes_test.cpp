@@ -185,6 +185,33 @@ TEST_F(TableFixes, BottomRulingsGoToTheLastRowsOfRuledFormats) {
   F_ApiClose(doc, FF_CLOSE_MODIFIED);
 }
 
+TEST_F(TableFixes, BottomRulingsOverABookAndBelowAnElement) {
+  // Over a book only the open component documents are ruled.
+  writeFile("C:\\Docs\\second.fm", fixtureFile("tablefix.fm"));
+  writeFile("C:\\Docs\\closed.fm", fixtureFile("tablefix.fm"));
+  writeFile(
+      "C:\\Docs\\manual.book",
+      "<fm-book version=\"1\"><component type=\"file\" path=\"tablefix.fm\"/>"
+      "<component type=\"file\" path=\"closed.fm\"/><component type=\"file\" path=\"second.fm\"/></fm-book>");
+  F_ObjHandleT first = openFile("C:\\Docs\\tablefix.fm"), second = openFile("C:\\Docs\\second.fm");
+  F_ObjHandleT book = openFile("C:\\Docs\\manual.book");
+  FixTableBottomRulings(book, 0, 1);
+  EXPECT_TRUE(alerted("Files processed: 2\\nTables processed: 6"));
+  const std::string k = std::string(BK_BOTTOM_RULING) + "!";
+  second = saveAndReopen(second, "C:\\Docs\\second.fm");
+  EXPECT_EQ(lastRowRulings(second), (std::vector<Items>{{""}, {k, k}, {k}, {k}, {""}}));
+  EXPECT_EQ(readFile("C:\\Docs\\closed.fm"), fixtureFile("tablefix.fm"));
+  // Below a context element only the tables there count; without a report nothing is shown.
+  fdk::host::transcript().clear();
+  F_ApiClose(first, FF_CLOSE_MODIFIED);
+  first = openFile("C:\\Docs\\tablefix.fm");
+  F_ObjHandleT third = F_ApiGetId(first, tablesOf(first)[2], FP_Element);
+  FixTableBottomRulings(first, third, 0);
+  EXPECT_EQ(alerts(), Items{});
+  EXPECT_EQ(lastRowRulings(first), (std::vector<Items>{{""}, {"", ""}, {k}, {""}, {""}}));
+  for (F_ObjHandleT h : {first, second, book}) F_ApiClose(h, FF_CLOSE_MODIFIED);
+}
+
 TEST_F(TableFixes, FirstBodyRowBecomesAHeadingRow) {
   F_ObjHandleT doc = openFile("C:\\Docs\\tablefix.fm");
   std::vector<F_ObjHandleT> tables = tablesOf(doc);
