@@ -105,8 +105,9 @@ void FixTableTitles(IntT report) {
     cancelled = n < 0;
     if (!cancelled) total += n;
   } else {
-    for (F_ObjHandleT c = F_ApiGetId(0, book, FP_FirstComponentInBook); c && !cancelled;
-         c = F_ApiGetId(book, c, FP_NextComponentInBook)) {
+    // Every file component in book order, those inside folders and groups too.
+    for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c && !cancelled;
+         c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
       if (!hb_gAbort && hb_UserCancelled(nullptr)) {
         cancelled = true;
         break;

@@ -100,11 +100,12 @@ TEST_F(TableFixes, AnOpenedXmlDocumentHasItsTitlesFixedWhenTheSettingSaysSo) {
 }
 
 TEST_F(TableFixes, TitlesOverABookOpenFixSaveAndCloseClosedComponents) {
+  // The closed component lies in a folder; a component's file is missing.
   writeFile("C:\\Docs\\second.fm", fixtureFile("tablefix.fm"));
-  writeFile(
-      "C:\\Docs\\manual.book",
-      "<fm-book version=\"1\"><component type=\"file\" path=\"tablefix.fm\"/>"
-      "<component type=\"file\" path=\"gone.fm\"/><component type=\"file\" path=\"second.fm\"/></fm-book>");
+  writeFile("C:\\Docs\\manual.book",
+            "<fm-book version=\"1\"><component type=\"file\" path=\"tablefix.fm\"/>"
+            "<component type=\"file\" path=\"gone.fm\"/><component type=\"folder\" name=\"Part\">"
+            "<component type=\"file\" path=\"second.fm\"/></component></fm-book>");
   F_ObjHandleT open = openFile("C:\\Docs\\tablefix.fm");
   F_ObjHandleT book = openFile("C:\\Docs\\manual.book");
   F_ApiSetId(0, 0, FP_ActiveDoc, 0);
