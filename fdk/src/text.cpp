@@ -32,7 +32,7 @@ bool isTablePart(const Element &e) {
 
 bool isInline(const Element &e) {
   const ElementDef *d = definitionOf(e);
-  return !d || d->textRange || d->elementType == FV_ElemGraphic;
+  return !d || d->textRange || d->elementType == FV_ElemGraphic || d->elementType == FV_ElemMarker;
 }
 
 bool isParagraphElement(const Element &e) {
@@ -119,6 +119,13 @@ class Layout {
       if (!p) return outOfHandles(e);
       p->format = "Body";
     }
+    // A paragraph read from a file takes back what the file kept of it.
+    if (e.pgfSeed) {
+      if (e.pgfSeed->unique) p->unique = e.pgfSeed->unique;
+      p->format = e.pgfSeed->format;
+      for (const auto &[slot, value] : e.pgfSeed->stored) p->setSlot(slot, value);
+      e.pgfSeed.reset();
+    }
     p->frame = container;
     p->block = e.handle();
     p->text.clear();
@@ -143,6 +150,7 @@ class Layout {
       p.text += e.text;
       offset += length;
     } else {
+      if (typeOf(e) == FV_ElemMarker && !markerOf(doc_, e.handle())) complete_ = false;
       if (const ElementDef *d = definitionOf(e); d && !d->prefix.empty())
         p.prefixes.emplace_back(offset, e.handle());
       for (F_ObjHandleT c : std::vector<F_ObjHandleT>(e.children)) {
@@ -487,6 +495,42 @@ void ensureLayout(Document &doc) {
                                    doc.path + ": the text needs " + std::to_string(doc.textPagesWanted) +
                                        " pages; after " + std::to_string(Document::kMostTextPages) +
                                        " the rest stays on the last one");
+}
+
+namespace {
+
+// Add the paragraphs of an element's subtree in document order.
+void chainElements(Document &doc, const Element &e, std::vector<F_ObjHandleT> &out) {
+  if (auto it = doc.blockParagraph.find(e.handle());
+      it != doc.blockParagraph.end() && find<Paragraph>(it->second, FO_Pgf))
+    out.push_back(it->second);
+  for (F_ObjHandleT c : e.children)
+    if (const Element *child = element(c)) chainElements(doc, *child, out);
+}
+
+}  // namespace
+
+const std::vector<F_ObjHandleT> &paragraphChain(Document &doc) {
+  ensureLayout(doc);
+  if (doc.pgfChainGeneration == state().structureGeneration && doc.layoutGeneration == doc.pgfChainGeneration)
+    return doc.pgfChain;
+  doc.pgfChain.clear();
+  doc.pgfChainIndex.clear();
+  for (F_ObjHandleT fh : doc.flows) {
+    auto *flow = find<Flow>(fh, FO_Flow);
+    if (!flow) continue;
+    if (const Element *root = element(flow->root)) {
+      chainElements(doc, *root, doc.pgfChain);
+      continue;
+    }
+    for (F_ObjHandleT fr : flow->frames)
+      if (auto *frame = find<TextFrame>(fr, FO_TextFrame))
+        for (F_ObjHandleT ph : frame->paragraphs)
+          if (find<Paragraph>(ph, FO_Pgf)) doc.pgfChain.push_back(ph);
+  }
+  for (size_t i = 0; i < doc.pgfChain.size(); ++i) doc.pgfChainIndex[doc.pgfChain[i]] = i;
+  doc.pgfChainGeneration = doc.layoutGeneration;
+  return doc.pgfChain;
 }
 
 F_ObjHandleT frameOfParagraph(Paragraph &p) {

@@ -27,6 +27,7 @@ enum {
   FO_Inset = 20,             /* an imported graphic */
   FO_LastGraphicKind = 21,   /* the last kind of graphic object */
   FO_AFrame = 23,            /* an anchored frame */
+  FO_Marker = 24,            /* a marker */
   FO_Footnote = 25,          /* a footnote: like a cell, it leads to its page through FP_InTextObj */
   FO_XRef = 26,              /* a cross-reference (the stand-in's kind: 28 is the variable's) */
   FO_XRefFmt = 27,           /* a cross-reference format */

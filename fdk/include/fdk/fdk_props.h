@@ -153,7 +153,8 @@ enum {
   FP_Holder = 2200, /* object of kind FO_HeldObject: the object it climbs to on the way to its page */
 
   /* ---- Paragraphs */
-  FP_ChangeBar = 611,     /* 1 when the paragraph shows a change bar */
+  FP_PgfStart = 567,  /* paragraph, paragraph format: where it starts (0 anywhere); the host only keeps it */
+  FP_ChangeBar = 611, /* 1 when the paragraph shows a change bar */
   FP_NextPgfInDoc = 716,  /* next paragraph of the document's chain of all paragraphs */
   FP_NextPgfInFlow = 717, /* next paragraph of its flow (or cell) */
   FP_PrevPgfInFlow = 718, /* previous paragraph of its flow (or cell) */
