@@ -16,6 +16,7 @@
 #include "bk_main.h"
 #include "bk_messages.h"
 #include "bk_settings.h"
+#include "bk_tablefixes.h"
 #include "bk_window.h"
 #include "hb_cleanup.h"
 #include "hb_commands.h"
@@ -131,6 +132,11 @@ std::string definitionName(F_ObjHandleT doc, F_ObjHandleT element) {
 }
 
 /* ---------------------------------------------------------------- operations */
+
+/* The table fixes (bk_tablefixes.cpp), with their reports. */
+void fixTableTitles(const Context &) { FixTableTitles(1); }
+void fixTableBottomRulings(const Context &) { FixTableBottomRulings(0, 0, 1); }
+void makeHeadingRow(const Context &) { MakeHeadingRow(); }
 
 /* Re-import the document's own element definitions; a book alone is refused. */
 void refreshEdd(const Context &c) {
@@ -310,7 +316,7 @@ const CommandRow kCommands[] = {
     {BK_CMD_TIF_TO_PNG, "hbbk_TifToPng", "Convert Graphic Filenames From TIF To png", nullptr, nullptr,
      ALWAYS, tifToPng},
     {BK_CMD_FIX_TABLE_BOTTOM_RULINGS, "hbbk_FixTblBottoms", "Fix Table Bottom Rulings", nullptr, nullptr,
-     ALWAYS, nullptr},
+     ALWAYS, fixTableBottomRulings},
     {BK_CMD_LOWER_CASE_XREF_PATHS, "hbbk_LowerCaseXRefTargets", "Set XRef Target Filenames To Lower Case",
      nullptr, nullptr, ALWAYS, lowerCaseXrefPaths},
     {BK_CMD_REFRESH_BOOK_FROM_XML, "hbbk_SaveXMLBooxAsFM", "Refresh Book From XML...", nullptr, nullptr,
@@ -321,7 +327,7 @@ const CommandRow kCommands[] = {
      nullptr, nullptr, ALWAYS, nullptr},
     {BK_CMD_FIND_REPLACER, "hbbk_FindReplacer", "Launch Find/Replacer", nullptr, nullptr, ALWAYS, nullptr},
     {BK_CMD_MAKE_HEADING_ROW, "hbbk_MakeHeadingRow", "Make First Body Row A Heading Row", nullptr, nullptr,
-     ALWAYS, nullptr},
+     ALWAYS, makeHeadingRow},
     {BK_CMD_RECONFIGURE_WINDOW, "hbbk_Config_Doc", "Reconfigure Current Window", "\\!dd", nullptr, OLD_HOST,
      reconfigureWindow},
     {BK_CMD_RECONFIGURE_ALL_WINDOWS, "hbbk_Config_All_Docs", "Reconfigure All Windows", "\\!da", nullptr,
@@ -349,7 +355,7 @@ const CommandRow kCommands[] = {
     {BK_CMD_WINDOW_CONFIG_README, "hbbk_Srr_Warning", "Window Configuration README...", nullptr, nullptr,
      ALWAYS, windowConfigReadme},
     {BK_CMD_FIX_TABLE_TITLES, "hbbk_FixTableHeadings", "Fix Table Titles...", nullptr, nullptr, ALWAYS,
-     nullptr},
+     fixTableTitles},
     {BK_CMD_SPLIT_PARAGRAPHS, "hbbk_SplitParas", "Split Paragraphs Into Elements", nullptr, nullptr, ALWAYS,
      nullptr},
     {BK_CMD_EXPAND_WHOLE_TREE, "hbbk_ExpandWholeTree", "Expand Whole Tree", nullptr, "EXPAND_WHOLE_TREE",

@@ -6,6 +6,7 @@
 #include <fdk/fdk.h>
 
 #include "bk_settings.h"
+#include "bk_tablefixes.h"
 #include "bk_window.h"
 
 /* Store the script histories in the settings document at the end of the
@@ -25,6 +26,10 @@ void F_ApiNotify(IntT notification, F_ObjHandleT docId, StringT sparm, IntT ipar
   switch (notification) {
     case FA_Note_PostOpenDoc:
       if (gReconfigureOnOpen == 1) ReconfigureWindow(doc);
+      break;
+    case FA_Note_PostOpenXML:
+      // XML brings table titles back above their tables; the setting puts them back.
+      if (gFixTableTitlesOnXml) FixTableTitlePositions(doc);
       break;
     case FA_Note_PreQuitSession:
       writeBackScriptHistories();

@@ -1,16 +1,19 @@
 /*
  * Tables and paragraphs of language documents (see hb_translate_internal.h):
  * reading rows, cells and paragraph texts through the host's table properties,
- * and the operations that wait for the library's table and paragraph routines.
- * Those find nothing and change nothing until the routines come; each says
- * which one it stands for, so putting it in is a one-line change.
+ * finding and filling tables through the library's table routines, and the
+ * operations that wait for the library's paragraph routines. Those change
+ * nothing until the routines come; each says which one it stands for, so
+ * putting it in is a one-line change.
  */
 #include "hb_translate_internal.h"
 
 #include <string>
 
 #include "hb_lists.h"
+#include "hb_paragraphs.h"
 #include "hb_strings.h"
+#include "hb_tables.h"
 
 /* ---------------------------------------------------------------- reading */
 
@@ -84,19 +87,15 @@ void hb_TrCloseDoc(F_ObjHandleT doc) {
   if (doc) F_ApiClose(doc, FF_CLOSE_MODIFIED);
 }
 
-/* ---------------------------------------------------------------- waiting */
+/* ---------------------------------------------------------------- tables */
 
 /*
  * Return the first table of the document whose title text equals `title` and
  * whose format tag equals `tag` (case-folded; an empty criterion matches any);
- * 0 when none. Stands for hb_FindTable(doc, title, tag, 0); until it comes no
- * table is found.
+ * 0 when none.
  */
 F_ObjHandleT hb_TrFindTable(F_ObjHandleT doc, ConStringT title, ConStringT tag) {
-  (void)doc;
-  (void)title;
-  (void)tag;
-  return 0;
+  return hb_FindTable(doc, title, tag, 0);
 }
 
 /* Return the paragraph that holds the table's anchor, or 0. */
@@ -105,15 +104,25 @@ F_ObjHandleT hb_TrTablePgf(F_ObjHandleT doc, F_ObjHandleT table) {
   return F_ApiGetTextLoc(doc, table, FP_AnchorLocation).objId;
 }
 
-/*
- * Return the first table anchored in the paragraph, or 0. Stands for
- * hb_FindTableInPgf(doc, pgf); until it comes no table is found.
- */
-F_ObjHandleT hb_TrTableInPgf(F_ObjHandleT doc, F_ObjHandleT pgf) {
-  (void)doc;
-  (void)pgf;
-  return 0;
+/* Return the first table anchored in the paragraph, or 0. */
+F_ObjHandleT hb_TrTableInPgf(F_ObjHandleT doc, F_ObjHandleT pgf) { return hb_FindTableInPgf(doc, pgf); }
+
+/* Replace the whole text of a paragraph by `text`; 1 when done, else 0. */
+IntT hb_TrReplacePgfText(F_ObjHandleT doc, F_ObjHandleT pgf, ConStringT text) {
+  return hb_ReplacePgfText(doc, pgf, text, 0);
 }
+
+/* Add one row after the table's last row and return it, or 0. */
+F_ObjHandleT hb_TrAddRowAtEnd(F_ObjHandleT doc, F_ObjHandleT table) {
+  return hb_AddTableRows(doc, table, 0, 1);
+}
+
+/* Replace the text of a cell's first paragraph by `text`; 1 when done, else 0. */
+IntT hb_TrSetCellText(F_ObjHandleT doc, F_ObjHandleT cell, ConStringT text) {
+  return hb_SetCellText(doc, 0, cell, 0, 0, text, 0) ? 1 : 0;
+}
+
+/* ---------------------------------------------------------------- waiting */
 
 /*
  * Copy the paragraph `source` (with the table it holds) into a new paragraph
@@ -125,39 +134,6 @@ F_ObjHandleT hb_TrCopyPgfAfter(F_ObjHandleT doc, F_ObjHandleT source, F_ObjHandl
   (void)doc;
   (void)source;
   (void)after;
-  return 0;
-}
-
-/*
- * Replace the whole text of a paragraph by `text`; 1 when done, else 0. Stands
- * for hb_ReplacePgfText(doc, pgf, text, 0); until it comes nothing changes.
- */
-IntT hb_TrReplacePgfText(F_ObjHandleT doc, F_ObjHandleT pgf, ConStringT text) {
-  (void)doc;
-  (void)pgf;
-  (void)text;
-  return 0;
-}
-
-/*
- * Add one row after the table's last row and return it, or 0. Stands for
- * hb_AddTableRows(doc, table, 0, 1); until it comes no row is added.
- */
-F_ObjHandleT hb_TrAddRowAtEnd(F_ObjHandleT doc, F_ObjHandleT table) {
-  (void)doc;
-  (void)table;
-  return 0;
-}
-
-/*
- * Replace the text of a cell's first paragraph by `text`; 1 when done, else 0.
- * Stands for hb_SetCellText(doc, 0, cell, 0, 0, text, 0); until it comes
- * nothing changes.
- */
-IntT hb_TrSetCellText(F_ObjHandleT doc, F_ObjHandleT cell, ConStringT text) {
-  (void)doc;
-  (void)cell;
-  (void)text;
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include <pugixml.hpp>
 
@@ -42,7 +43,7 @@ struct FormatKind {
 constexpr FormatKind kFormatKinds[] = {
     {FO_PgfFmt, "paragraph"}, {FO_CharFmt, "character"},      {FO_CondFmt, "condition"},
     {FO_Color, "colour"},     {FO_TblFmt, "table"},           {FO_XRefFmt, "cross-reference"},
-    {FO_VarFmt, "variable"},  {FO_MarkerType, "marker-type"},
+    {FO_VarFmt, "variable"},  {FO_MarkerType, "marker-type"}, {FO_RulingFmt, "ruling"},
 };
 
 // A fault in a file: thrown while reading, turned into the message at the top,
@@ -83,24 +84,84 @@ std::string toText(const pugi::xml_document &xml, bool indent) {
   return out.str();
 }
 
+// Properties whose values are objects of the document (a colour, condition
+// tags): a file names them, since handles do not outlive the session.
+struct NamedValue {
+  int num;
+  uint8_t kind;
+};
+constexpr NamedValue kNamedValues[] = {{FP_TextColor, FO_Color}, {FP_InCond, FO_CondFmt}};
+
+const NamedValue *namedValue(int num) {
+  for (const NamedValue &n : kNamedValues)
+    if (n.num == num) return &n;
+  return nullptr;
+}
+
+// Write a property as a <property> child: `value` for integers, `text` for
+// strings, <item> and <int> children for lists; an object (kNamedValues) as
+// `name`, a list of them as <item>s, and an object that is gone not at all.
+void writeProperty(pugi::xml_node node, int num, const Value &v) {
+  if (const NamedValue *named = namedValue(num)) {
+    std::vector<std::string> names;
+    auto nameOf = [&](int32_t h) {
+      Object *o = state().store.find(static_cast<F_ObjHandleT>(h), named->kind);
+      if (o) names.push_back(o->name);
+      return o != nullptr;
+    };
+    if (const auto *i = std::get_if<int32_t>(&v)) {
+      if (!*i || !nameOf(*i)) return;
+      node.append_child("property").append_attribute("num") = num;
+      node.last_child().append_attribute("name") = names.front().c_str();
+    } else if (const auto *ints = std::get_if<std::vector<int32_t>>(&v)) {
+      for (int32_t h : *ints) nameOf(h);
+      pugi::xml_node p = node.append_child("property");
+      p.append_attribute("num") = num;
+      for (const auto &name : names) p.append_child("item").text() = name.c_str();
+    }
+    return;
+  }
+  pugi::xml_node p = node.append_child("property");
+  p.append_attribute("num") = num;
+  if (const auto *i = std::get_if<int32_t>(&v)) {
+    p.append_attribute("value") = *i;
+  } else if (const auto *s = std::get_if<std::string>(&v)) {
+    p.append_attribute("text") = s->c_str();
+  } else if (const auto *list = std::get_if<std::vector<std::string>>(&v)) {
+    for (const auto &item : *list) p.append_child("item").text() = item.c_str();
+  } else if (const auto *ints = std::get_if<std::vector<int32_t>>(&v)) {
+    for (int32_t item : *ints) p.append_child("int").text() = item;
+  }
+}
+
 // Write the stored properties an object has set, as <property> children (all
-// but `except`, which the caller writes its own way).
+// but `except`, which the caller writes its own way or not at all).
 void writeStored(pugi::xml_node node, const Object &o, int except = -1) {
   for (const auto &[num, desc] : state().props.storedProperties(o.kind())) {
     const Value *v = o.slot(desc->slot);
-    if (!v || num == except) continue;
-    pugi::xml_node p = node.append_child("property");
-    p.append_attribute("num") = num;
-    if (const auto *i = std::get_if<int32_t>(v)) {
-      p.append_attribute("value") = *i;
-    } else if (const auto *s = std::get_if<std::string>(v)) {
-      p.append_attribute("text") = s->c_str();
-    } else if (const auto *list = std::get_if<std::vector<std::string>>(v)) {
-      for (const auto &item : *list) p.append_child("item").text() = item.c_str();
-    } else if (const auto *ints = std::get_if<std::vector<int32_t>>(v)) {
-      for (int32_t item : *ints) p.append_child("int").text() = item;
-    }
+    if (v && num != except) writeProperty(node, num, *v);
   }
+}
+
+// Write a text with the properties of its characters: plain, or (when it has
+// runs, or `more` children follow) as <chars> followed by its <run>s.
+void writeChars(pugi::xml_node node, const std::string &text, const CharRuns &runs, bool more = false) {
+  if (runs.empty() && !more) {
+    node.text() = text.c_str();
+    return;
+  }
+  node.append_child("chars").text() = text.c_str();
+  for (const CharRun &r : runs) {
+    pugi::xml_node rn = node.append_child("run");
+    rn.append_attribute("length") = r.length;
+    for (const auto &[num, value] : r.props) writeProperty(rn, num, value);
+  }
+}
+
+// A format-like object's name, or "" for none.
+std::string nameOf(F_ObjHandleT h) {
+  Object *o = state().store.find(h);
+  return o ? o->name : std::string();
 }
 
 // The kinds of graphic the file names.
@@ -121,20 +182,71 @@ std::string insetPath(const Object &g) {
   return v ? std::get<std::string>(*v) : std::string();
 }
 
-void writeElement(pugi::xml_node parent, const Element &e) {
+// Write what the table, row or cell of a table element keeps (its stored
+// properties, a cell's bottom ruling) as an <object> child; nothing when it
+// keeps nothing. Title and body elements name their table too, but only the
+// element the object was made for writes it.
+void writeTablePart(pugi::xml_node node, const Element &e) {
+  auto *o = dynamic_cast<Owned *>(state().store.find(e.object));
+  if (!o || (o->kind() != FO_Tbl && o->kind() != FO_Row && o->kind() != FO_Cell)) return;
+  F_ObjHandleT madeFor = o->kind() == FO_Tbl   ? static_cast<Table *>(o)->element
+                         : o->kind() == FO_Row ? static_cast<Row *>(o)->element
+                                               : static_cast<Cell *>(o)->element;
+  if (madeFor != e.handle()) return;
+  pugi::xml_node on = node.append_child("object");
+  if (o->kind() == FO_Cell && !static_cast<Cell *>(o)->bottomRuling.empty())
+    on.append_attribute("bottom-ruling") = static_cast<Cell *>(o)->bottomRuling.c_str();
+  writeStored(on, *o);
+  if (!on.first_child() && !on.first_attribute()) node.remove_child(on);
+}
+
+// Write what a paragraph keeps besides its text: its stored properties (its
+// number string is the session's only).
+void writeParagraphProperties(pugi::xml_node node, const Paragraph &p) {
+  writeStored(node, p, FP_PgfNumString);
+}
+
+void writeElement(pugi::xml_node parent, const Element &e, const Document *doc) {
   std::string tag = elementTag(e);
   if (!e.def) {
-    parent.append_child("text").text() = e.text.c_str();
+    pugi::xml_node tn = parent.append_child("text");
+    tn.append_attribute("unique") = e.unique;
+    writeChars(tn, e.text, e.chars);
     return;
   }
   pugi::xml_node node = parent.append_child("element");
   node.append_attribute("tag") = tag.c_str();
+  node.append_attribute("unique") = e.unique;
   writeStored(node, e);
+  // The paragraph the element makes: what the file keeps of it, or what it
+  // kept when it has not been laid out since.
+  auto made = doc ? doc->blockParagraph.find(e.handle()) : decltype(doc->blockParagraph)::const_iterator{};
+  if (const Paragraph *p =
+          doc && made != doc->blockParagraph.end() ? find<Paragraph>(made->second, FO_Pgf) : nullptr) {
+    pugi::xml_node pn = node.append_child("pgf");
+    pn.append_attribute("unique") = p->unique;
+    pn.append_attribute("format") = p->format.c_str();
+    writeParagraphProperties(pn, *p);
+  } else if (e.pgfSeed) {
+    pugi::xml_node pn = node.append_child("pgf");
+    pn.append_attribute("unique") = e.pgfSeed->unique;
+    pn.append_attribute("format") = e.pgfSeed->format.c_str();
+    for (const auto &[slot, value] : e.pgfSeed->stored)
+      for (const auto &[num, desc] : state().props.storedProperties(FO_Pgf))
+        if (desc->slot == slot) writeProperty(pn, num, value);
+  }
+  if (auto *m = find<Marker>(e.object, FO_Marker); m && m->element == e.handle()) {
+    pugi::xml_node mn = node.append_child("marker");
+    mn.append_attribute("unique") = m->unique;
+    if (find<Format>(m->type, FO_MarkerType)) mn.append_attribute("type") = nameOf(m->type).c_str();
+    mn.text() = m->text.c_str();
+  }
   for (const auto &a : e.attributes) {
     pugi::xml_node an = node.append_child("attribute");
     an.append_attribute("name") = a.name.c_str();
     for (const auto &v : a.values) an.append_child("value").text() = v.c_str();
   }
+  writeTablePart(node, e);
   if (auto *frame = find<Graphic>(e.object, FO_AFrame)) {
     if (!state().props.storedProperties(FO_AFrame).empty()) {
       pugi::xml_node fn = node.append_child("graphic");
@@ -152,7 +264,7 @@ void writeElement(pugi::xml_node parent, const Element &e) {
     }
   }
   for (F_ObjHandleT child : e.children)
-    if (auto *c = find<Element>(child, FO_Element)) writeElement(node, *c);
+    if (auto *c = find<Element>(child, FO_Element)) writeElement(node, *c, doc);
 }
 
 void writeDefinitions(pugi::xml_node root, const FileObject &f) {
@@ -261,37 +373,118 @@ int32_t needInt(pugi::xml_node node, const char *attr, int64_t least = INT32_MIN
   throw Malformed{"unexpected <" + std::string(node.name()) + "> in <" + where + ">", node.offset_debug()};
 }
 
-void readStored(pugi::xml_node p, Object &o) {
-  int num = needInt(p, "num");
-  const PropDesc *d = state().props.find(o.kind(), num);
-  if (!d || d->slot < 0) throw Malformed{"property " + std::to_string(num) + " is not kept for this object"};
-  switch (d->type) {
+// Read the value of a <property> of type `type` (FT_...); objects named in it
+// (kNamedValues) are those of `names`, made when missing.
+Value readValue(pugi::xml_node p, int type, FileObject *names) {
+  if (const NamedValue *named = namedValue(needInt(p, "num"))) {
+    if (!names) throw Malformed{"property " + std::to_string(named->num) + " names objects of no document"};
+    if (type == FT_Ints) {
+      std::vector<int32_t> items;
+      for (pugi::xml_node i : p.children("item"))
+        items.push_back(static_cast<int32_t>(made(newFormat(*names, named->kind, i.text().get()))));
+      return Value{std::move(items)};
+    }
+    return Value{static_cast<int32_t>(made(newFormat(*names, named->kind, need(p, "name"))))};
+  }
+  switch (type) {
     case FT_String:
-      o.setSlot(d->slot, Value{need(p, "text")});
-      break;
+      return Value{need(p, "text")};
     case FT_Strings: {
       std::vector<std::string> items;
       for (pugi::xml_node i : p.children("item")) items.emplace_back(i.text().get());
-      o.setSlot(d->slot, Value{std::move(items)});
-      break;
+      return Value{std::move(items)};
     }
-    case FT_Ints: {
+    case FT_Ints:
+    case FT_Metrics: {
       std::vector<int32_t> items;
       for (pugi::xml_node i : p.children("int"))
         items.push_back(number(i.text().get(), i, "value", i.offset_debug()));
-      o.setSlot(d->slot, Value{std::move(items)});
-      break;
+      return Value{std::move(items)};
     }
     default:
-      o.setSlot(d->slot, Value{int32_t{needInt(p, "value")}});
-      break;
+      return Value{int32_t{needInt(p, "value")}};
   }
+}
+
+// Read a stored property of an object of `kind` of `names`: its slot and value.
+std::pair<int, Value> readProperty(pugi::xml_node p, uint8_t kind, FileObject *names) {
+  int num = needInt(p, "num");
+  const PropDesc *d = state().props.find(kind, num);
+  if (!d || d->slot < 0) throw Malformed{"property " + std::to_string(num) + " is not kept for this object"};
+  return {d->slot, readValue(p, d->type, names)};
+}
+
+void readStored(pugi::xml_node p, Object &o) {
+  FileObject *names = findFileObject(o.handle());
+  if (auto *owned = dynamic_cast<Owned *>(&o)) names = findFileObject(owned->owner);
+  auto [slot, value] = readProperty(p, o.kind(), names);
+  o.setSlot(slot, std::move(value));
+}
+
+// Read a text with the properties of its characters (writeChars); the other
+// children of `node` are the caller's.
+void readChars(pugi::xml_node node, std::string &text, CharRuns &runs, FileObject &names) {
+  pugi::xml_node chars = node.child("chars");
+  if (!chars) {
+    text = node.text().get();
+    return;
+  }
+  text = chars.text().get();
+  for (pugi::xml_node rn : node.children("run")) {
+    CharRun run{needInt(rn, "length", 0), {}};
+    for (pugi::xml_node p : rn.children()) {
+      if (p.type() != pugi::node_element) continue;
+      if (std::string(p.name()) != "property") unexpected(p, "run");
+      int num = needInt(p, "num");
+      int type = textPropType(num);
+      if (!type)
+        throw Malformed{"property " + std::to_string(num) + " is no property of text", p.offset_debug()};
+      run.props[num] = readValue(p, type, &names);
+    }
+    runs.push_back(std::move(run));
+  }
+}
+
+// The unique number an object was saved with (its own is kept when it has none).
+void readUnique(pugi::xml_node node, int32_t &unique) {
+  if (node.attribute("unique")) unique = needInt(node, "unique", 1);
 }
 
 void readGraphicProperties(pugi::xml_node node, Object &g) {
   for (pugi::xml_node p : node.children()) {
     if (std::string(p.name()) != "property") unexpected(p, node.name());
     readStored(p, g);
+  }
+}
+
+// Read what a table element's table, row or cell keeps (<object>): the object
+// is made now, and the layout takes it for the element.
+void readTablePart(pugi::xml_node node, FileObject &owner, Element &e) {
+  auto *def = find<ElementDef>(e.def, FO_ElementDef);
+  int type = def ? def->elementType : 0;
+  auto *doc = dynamic_cast<Document *>(&owner);
+  if (!doc || e.object || (type != FV_ElemTable && type != FV_ElemTableRow && type != FV_ElemTableCell))
+    throw Malformed{"an <object> stands in element " + elementTag(e) + ", which is no table, row or cell",
+                    node.offset_debug()};
+  Owned *o = nullptr;
+  if (type == FV_ElemTable) {
+    auto &t = made(newOwned<Table>(*doc, FO_Tbl));
+    t.element = e.handle();
+    o = &t;
+  } else if (type == FV_ElemTableRow) {
+    auto &r = made(newOwned<Row>(*doc, FO_Row));
+    r.element = e.handle();
+    o = &r;
+  } else {
+    auto &c = made(newOwned<Cell>(*doc, FO_Cell));
+    c.element = e.handle();
+    c.bottomRuling = node.attribute("bottom-ruling").value();
+    o = &c;
+  }
+  e.object = o->handle();
+  for (pugi::xml_node p : node.children()) {
+    if (std::string(p.name()) != "property") unexpected(p, "object");
+    readStored(p, *o);
   }
 }
 
@@ -303,16 +496,39 @@ void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_
   F_ObjHandleT h = made(newElement(owner, parent, tag));
   if (root) *root = h;
   auto *e = find<Element>(h, FO_Element);
+  readUnique(node, e->unique);
   for (pugi::xml_node child : node.children()) {
     std::string name = child.name();
     if (name == "property") {
       readStored(child, *e);
+    } else if (name == "pgf") {
+      Element::PgfSeed seed;
+      readUnique(child, seed.unique);
+      seed.format = child.attribute("format") ? child.attribute("format").value() : "Body";
+      for (pugi::xml_node p : child.children()) {
+        if (p.type() != pugi::node_element) continue;
+        if (std::string(p.name()) != "property") unexpected(p, "pgf");
+        seed.stored.push_back(readProperty(p, FO_Pgf, &owner));
+      }
+      e->pgfSeed = std::move(seed);
+    } else if (name == "marker") {
+      auto *doc = dynamic_cast<Document *>(&owner);
+      auto *def = find<ElementDef>(e->def, FO_ElementDef);
+      if (!doc || !def || def->elementType != FV_ElemMarker)
+        throw Malformed{"a <marker> stands in element " + tag + ", which is no marker element (type 4)"};
+      auto &m = made(find<Marker>(markerOf(*doc, h), FO_Marker));
+      readUnique(child, m.unique);
+      m.text = child.text().get();
+      if (pugi::xml_attribute type = child.attribute("type"))
+        m.type = made(newFormat(*doc, FO_MarkerType, type.value()));
     } else if (name == "attribute") {
       AttrValue a{need(child, "name"), {}};
       for (pugi::xml_node v : child.children("value")) a.values.emplace_back(v.text().get());
       e->attributes.push_back(std::move(a));
     } else if (name == "element") {
       readElement(child, owner, h, nullptr, depth + 1);
+    } else if (name == "object") {
+      readTablePart(child, owner, *e);
     } else if (name == "graphic") {
       auto *def = find<ElementDef>(e->def, FO_ElementDef);
       auto *doc = dynamic_cast<Document *>(&owner);
@@ -327,8 +543,11 @@ void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_
       F_ObjHandleT g = made(newGraphic(*doc, kind, child.attribute("path").value(), frame));
       readGraphicProperties(child, *state().store.find(g));
     } else if (name == "text") {
-      F_ObjHandleT t = made(newElement(owner, h, ""));
-      setElementText(*find<Element>(t, FO_Element), child.text().get());
+      auto *t = find<Element>(made(newElement(owner, h, "")), FO_Element);
+      readUnique(child, t->unique);
+      std::string text;
+      readChars(child, text, t->chars, owner);
+      setElementText(*t, std::move(text));
     } else {
       unexpected(child, "element");
     }
@@ -367,13 +586,19 @@ void readDocument(pugi::xml_node root, Document &doc) {
     if (name == "property") {
       readStored(section, doc);
     } else if (name == "formats") {
+      // Every format first, in file order, then their properties (which may
+      // name other formats).
+      std::vector<std::pair<pugi::xml_node, Object *>> read;
       for (pugi::xml_node fn : section.children()) {
         if (std::string(fn.name()) != "format") unexpected(fn, "formats");
         std::string kind = need(fn, "kind");
         auto it = std::find_if(std::begin(kFormatKinds), std::end(kFormatKinds),
                                [&](const FormatKind &k) { return kind == k.name; });
         if (it == std::end(kFormatKinds)) throw Malformed{"unknown format kind " + kind};
-        Object *f = state().store.find(made(newFormat(doc, it->kind, need(fn, "name"))));
+        read.emplace_back(fn, state().store.find(made(newFormat(doc, it->kind, need(fn, "name")))));
+      }
+      for (auto [fn, f] : read) {
+        static_cast<Format *>(f)->colour = fn.attribute("colour").value();  // a ruling format's
         for (pugi::xml_node p : fn.children()) {
           if (std::string(p.name()) != "property") unexpected(p, "format");
           readStored(p, *f);
@@ -410,7 +635,19 @@ void readDocument(pugi::xml_node root, Document &doc) {
       for (pugi::xml_node item : section.children()) {
         std::string what = item.name();
         if (what == "paragraph") {
-          made(newParagraph(doc, flow, item.attribute("format").value(), item.text().get()));
+          auto *p =
+              find<Paragraph>(made(newParagraph(doc, flow, item.attribute("format").value(), "")), FO_Pgf);
+          readUnique(item, p->unique);
+          readChars(item, p->text, p->chars, doc);
+          for (pugi::xml_node pp : item.children()) {
+            if (pp.type() != pugi::node_element) continue;
+            std::string part = pp.name();
+            if (part == "property") {
+              readStored(pp, *p);
+            } else if (part != "chars" && part != "run") {
+              unexpected(pp, "paragraph");
+            }
+          }
         } else if (what == "element") {
           auto *f = find<Flow>(flow, FO_Flow);
           if (f->root) throw Malformed{"flow " + f->name + " has two highest-level elements"};
@@ -544,6 +781,27 @@ size_t nulReference(const std::string &bytes) {
   return std::string::npos;
 }
 
+// Check the unique numbers a file gives its objects (each used once) and make
+// the objects it does not number count on from the highest.
+void takeUniques(pugi::xml_node root, FileObject &f) {
+  struct Walker : pugi::xml_tree_walker {
+    std::unordered_set<int32_t> seen;
+    int32_t most = 0;
+    bool for_each(pugi::xml_node &node) override {
+      if (!node.attribute("unique")) return true;
+      int32_t u = needInt(node, "unique", 1);
+      if (!seen.insert(u).second)
+        throw Malformed{"the unique number " + std::to_string(u) + " is given twice",
+                        offsetOf(node, node.attribute("unique"))};
+      most = std::max(most, u);
+      return true;
+    }
+  } walker;
+  root.traverse(walker);
+  if (walker.most == INT32_MAX) throw Malformed{"the unique numbers run out"};
+  f.nextUnique = walker.most + 1;
+}
+
 size_t lineOf(const std::string &bytes, ptrdiff_t offset) {
   if (offset < 0) return 1;
   return 1 + static_cast<size_t>(
@@ -599,6 +857,7 @@ F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error, int 
     } else if (kind == "fm-document") {
       Document &doc = made(newDocument(path.text()));
       object = doc.handle();
+      takeUniques(root, doc);
       readDocument(root, doc);
       if (doc.flows.empty()) made(newFlow(doc, "A", true));
     } else {
@@ -652,6 +911,8 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
       pugi::xml_node fn = formats.append_child("format");
       fn.append_attribute("kind") = k.name;
       fn.append_attribute("name") = f->name.c_str();
+      if (const auto &colour = static_cast<Format *>(f)->colour; !colour.empty())
+        fn.append_attribute("colour") = colour.c_str();
       writeStored(fn, *f);
     }
   }
@@ -708,10 +969,15 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
         if (!p) continue;
         pugi::xml_node pn = fn.append_child("paragraph");
         pn.append_attribute("format") = p->format.c_str();
-        pn.text() = p->text.c_str();
+        pn.append_attribute("unique") = p->unique;
+        bool stored = false;
+        for (const auto &[num, desc] : state().props.storedProperties(FO_Pgf))
+          stored = stored || (num != FP_PgfNumString && p->slot(desc->slot));
+        writeChars(pn, p->text, p->chars, stored);
+        writeParagraphProperties(pn, *p);
       }
     }
-    if (auto *e = find<Element>(f->root, FO_Element)) writeElement(fn, *e);
+    if (auto *e = find<Element>(f->root, FO_Element)) writeElement(fn, *e, &doc);
   }
   return files::replaceFile(path, toText(xml, true), error);
 }

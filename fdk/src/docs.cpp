@@ -208,6 +208,12 @@ void registerFormats(PropTable &t) {
   t.stored(FO_VarFmt, FP_Fmt, FT_String, std::string());
   t.stored(FO_VarFmt, FP_SystemVar, FT_Integer);  // 1 for a system variable
   t.stored(FO_XRefFmt, FP_Fmt, FT_String, std::string());
+  // What applying a paragraph or character format sets (F_ApiGetProps of the
+  // format, then F_ApiSetProps or F_ApiSetTextProps): a paragraph format's name
+  // (FP_Name) and start; a character format's tag and colour.
+  t.stored(FO_PgfFmt, FP_PgfStart, FT_Integer);
+  t.computed(FO_CharFmt, FP_CharTag, FT_String, get<Object>([](Object &o) { return o.name; }));
+  t.stored(FO_CharFmt, FP_TextColor, FT_Id);
   for (uint8_t kind : {uint8_t{FO_BodyPage}, uint8_t{FO_MasterPage}, uint8_t{FO_RefPage}}) {
     t.computed(kind, FP_PageNext, FT_Id, get<Page>([](Page &p) -> F_ObjHandleT {
                  auto *d = find<Document>(p.owner, FO_Doc);
@@ -249,7 +255,7 @@ void registerFlowsAndText(PropTable &t) {
   t.computed(FO_Pgf, FP_Name, FT_String, get<Paragraph>([](Paragraph &p) { return p.format; }),
              setString<Paragraph>([](Paragraph &p, const std::string &v) { return p.format = v, 0; }));
   t.computed(FO_Pgf, FP_InTextFrame, FT_Id, get<Paragraph>([](Paragraph &p) { return frameOfParagraph(p); }));
-  for (int num : {FP_ChangeBar, FP_PgfMarked}) t.stored(FO_Pgf, num, FT_Integer);
+  for (int num : {FP_ChangeBar, FP_PgfMarked, FP_PgfStart}) t.stored(FO_Pgf, num, FT_Integer);
 }
 
 void registerElements(PropTable &t) {
@@ -294,6 +300,28 @@ void registerElements(PropTable &t) {
   t.computed(FO_Element, FP_BookComponent, FT_Id, get<Element>([](Element &e) { return e.component; }));
   t.stored(FO_Element, FP_TagSuffix, FT_String, std::string());
   t.stored(FO_Element, FP_UserString, FT_String, std::string());  // the client's own; saved and copied
+  // Unique numbers: they stay with the object and are saved with it.
+  for (uint8_t kind : {uint8_t{FO_Element}, uint8_t{FO_Pgf}, uint8_t{FO_Marker}})
+    t.computedInt(kind, FP_Unique, FT_Integer,
+                  [](const Object &o) { return static_cast<const Owned &>(o).unique; });
+  // Markers: their text and marker type (a marker type of the same document, or 0).
+  t.computed(FO_Marker, FP_MarkerText, FT_String, get<Marker>([](Marker &m) { return m.text; }),
+             setString<Marker>([](Marker &m, const std::string &v) {
+               m.text = v;
+               if (FileObject *f = ownerOf(m)) f->changed = true;
+               return 0;
+             }));
+  t.computed(FO_Marker, FP_MarkerTypeId, FT_Id,
+             get<Marker>([](Marker &m) { return find<Format>(m.type, FO_MarkerType) ? m.type : 0u; }),
+             setInt<Marker>([](Marker &m, int32_t v) {
+               auto h = static_cast<F_ObjHandleT>(v);
+               auto *type = find<Format>(h, FO_MarkerType);
+               if (h && (!type || type->owner != m.owner)) return int{FE_BadObjId};
+               m.type = h;
+               if (FileObject *f = ownerOf(m)) f->changed = true;
+               return 0;
+             }));
+  t.computed(FO_Marker, FP_Element, FT_Id, get<Marker>([](Marker &m) { return m.element; }));
   // Objects listed with an element, and their flag: the host lists none.
   t.computed(FO_Element, FP_ListedObjects, FT_Ints,
              [](Object &, F_ObjHandleT) { return Value{std::vector<int32_t>{}}; });
@@ -384,6 +412,7 @@ F_ObjHandleT newParagraph(Document &doc, F_ObjHandleT flow, const std::string &f
   p.format = format;
   p.text = text;
   frame->paragraphs.push_back(p.handle());
+  structureChanged();  // the document's chain of paragraphs changed
   return p.handle();
 }
 
@@ -457,6 +486,17 @@ F_ObjHandleT anchoredFrameOf(Document &doc, F_ObjHandleT element) {
   return frame.handle();
 }
 
+F_ObjHandleT markerOf(Document &doc, F_ObjHandleT element) {
+  auto *e = find<Element>(element, FO_Element);
+  if (!e) return 0;
+  if (find<Marker>(e->object, FO_Marker)) return e->object;
+  Marker *made = newOwned<Marker>(doc, FO_Marker);
+  if (!made) return 0;
+  made->element = element;
+  e->object = made->handle();
+  return made->handle();
+}
+
 F_ObjHandleT newXRef(Document &doc, const std::string &path) {
   Owned *made = newOwned<Owned>(doc, FO_XRef);
   if (!made) return 0;
@@ -501,8 +541,8 @@ F_ObjHandleT newComponent(Book &book, F_ObjHandleT parent, int type, const std::
 namespace {
 
 bool isFormatKind(int kind) {
-  for (uint8_t k :
-       {FO_XRefFmt, FO_VarFmt, FO_PgfFmt, FO_CharFmt, FO_CondFmt, FO_Color, FO_TblFmt, FO_MarkerType})
+  for (uint8_t k : {FO_XRefFmt, FO_VarFmt, FO_PgfFmt, FO_CharFmt, FO_CondFmt, FO_Color, FO_TblFmt,
+                    FO_MarkerType, FO_RulingFmt})
     if (kind == k) return true;
   return false;
 }
@@ -576,6 +616,16 @@ bool deleteOwned(F_ObjHandleT h) {
       if (auto *frame = find<TextFrame>(static_cast<Paragraph *>(o)->frame, FO_TextFrame))
         std::erase(frame->paragraphs, h);
       s.store.destroy(h);
+      structureChanged();  // the document's chain of paragraphs changed
+      break;
+    case FO_Marker:
+      // A marker element's marker goes with its element.
+      if (auto *e = find<Element>(static_cast<Marker *>(o)->element, FO_Element)) {
+        selectWhereElementStood(*e);
+        deleteElementTree(e->handle());
+      } else {
+        s.store.destroy(h);
+      }
       break;
     case FO_BookComponent: {
       auto *c = static_cast<BookComponent *>(o);
@@ -641,6 +691,7 @@ void destroyObjectOf(Element &e) {
   if (auto *t = dynamic_cast<Table *>(o)) owner = t->element;
   if (auto *r = dynamic_cast<Row *>(o)) owner = r->element;
   if (auto *c = dynamic_cast<Cell *>(o)) owner = c->element;
+  if (auto *m = dynamic_cast<Marker *>(o)) owner = m->element;
   if (auto *g = dynamic_cast<Graphic *>(o)) {
     owner = g->element;
     if (owner == e.handle())
@@ -700,6 +751,7 @@ void registerDocumentProperties(PropTable &t) {
   registerBooks(t);
   registerTextProperties(t);
   registerGraphicProperties(t);
+  registerTableProperties(t);
 }
 
 }  // namespace fdk::model

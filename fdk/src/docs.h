@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -40,7 +41,24 @@ class Owned : public Object {
  public:
   using Object::Object;
   F_ObjHandleT owner = 0;  // the document or book
+  // The object's unique number in its document (FP_Unique of elements,
+  // paragraphs, markers): it stays with the object and is saved with it.
+  int32_t unique = 0;
 };
+
+// Keep runs right through edits of their text: `n` characters inserted at
+// `at` take the properties of the character before them (of the first at the
+// beginning); characters erased take their properties along.
+void insertChars(CharRuns &runs, int32_t at, int32_t n);
+void eraseChars(CharRuns &runs, int32_t from, int32_t n);
+// Split the runs at `at`: the runs keep the head, the tail is returned.
+CharRuns splitChars(CharRuns &runs, int32_t at);
+// Append the runs of a text that follows a text of `length` characters.
+void appendChars(CharRuns &runs, int32_t length, const CharRuns &tail);
+// The properties of the character at `at` (none past the runs).
+const CharProps &charPropsAt(const CharRuns &runs, int32_t at);
+// Set one property over the characters [from, to).
+void setCharProp(CharRuns &runs, int32_t from, int32_t to, int num, const Value &value);
 
 // A named format-like object of a document: paragraph and character formats,
 // colours, condition tags, variable and cross-reference formats, table formats,
@@ -48,6 +66,7 @@ class Owned : public Object {
 class Format : public Owned {
  public:
   using Owned::Owned;
+  std::string colour;  // a ruling format: the name of its colour ("" none)
 };
 
 class ElementDef : public Owned {
@@ -73,6 +92,26 @@ class Element : public Owned {
   std::string text;                   // the text of an untagged text element
   F_ObjHandleT component = 0;         // in a book: the component it stands for
   F_ObjHandleT object = 0;            // a table, row or cell element: its table object
+  CharRuns chars;                     // untagged text: the properties of its characters
+  // What a file keeps of the paragraph this element makes (its unique number,
+  // format and stored properties), given to the paragraph when the text is
+  // next laid out.
+  struct PgfSeed {
+    int32_t unique = 0;
+    std::string format;
+    std::vector<std::pair<int, Value>> stored;
+  };
+  std::optional<PgfSeed> pgfSeed;
+};
+
+// A marker: the object of a marker element (element type 4), with its text and
+// marker type (a named object of kind FO_MarkerType).
+class Marker : public Owned {
+ public:
+  using Owned::Owned;
+  F_ObjHandleT element = 0;
+  std::string text;
+  F_ObjHandleT type = 0;  // 0: none set
 };
 
 // A piece of a paragraph of a structured flow: an untagged text element and the
@@ -100,9 +139,12 @@ class Paragraph : public Owned {
   std::string format;
   std::string text;
   F_ObjHandleT block = 0;
+  CharRuns chars;  // an unstructured paragraph: the properties of its characters
   std::vector<TextRun> runs;
   // Elements with a prefix that start in this paragraph, by character offset.
   std::vector<std::pair<int32_t, F_ObjHandleT>> prefixes;
+  // Tables anchored in this paragraph, by character offset.
+  std::vector<std::pair<int32_t, F_ObjHandleT>> tables;
   int32_t length = 0;  // in characters
   // Where the paragraph runs on into the next text frames: (offset, frame).
   std::vector<std::pair<int32_t, F_ObjHandleT>> continues;
@@ -130,7 +172,8 @@ class Table : public Owned {
   F_ObjHandleT element = 0;
   std::vector<F_ObjHandleT> rows;
   std::vector<F_ObjHandleT> titleParagraphs;
-  F_ObjHandleT anchor = 0;  // the flow paragraph the table follows (0: before all)
+  F_ObjHandleT anchor = 0;   // the flow paragraph the table follows (0: before all)
+  int32_t anchorOffset = 0;  // where in that paragraph its anchor stands
 };
 
 class Row : public Owned {
@@ -149,6 +192,7 @@ class Cell : public Owned {
   F_ObjHandleT row = 0;
   int32_t column = 0;
   std::vector<F_ObjHandleT> paragraphs;
+  std::string bottomRuling;  // the name of its bottom ruling format ("" none)
 };
 
 class TextFrame : public Owned {
@@ -187,6 +231,8 @@ class FileObject : public Object {
   std::map<int, std::vector<F_ObjHandleT>> formats;
   // Every object it owns, so closing it deletes them all.
   std::vector<F_ObjHandleT> owned;
+  // The unique number the next object it owns gets.
+  int32_t nextUnique = 1;
 };
 
 class Document : public FileObject {
@@ -221,6 +267,12 @@ class Document : public FileObject {
   uint64_t layoutGeneration = 0;
   std::unordered_map<F_ObjHandleT, TextSpan> spans;               // by element
   std::unordered_map<F_ObjHandleT, F_ObjHandleT> blockParagraph;  // block element -> paragraph
+  std::vector<F_ObjHandleT> tables;                               // in document order
+  // The chain of all paragraphs in document order (FP_FirstPgfInDoc), valid
+  // while it matches the structure generation.
+  uint64_t pgfChainGeneration = 0;
+  std::vector<F_ObjHandleT> pgfChain;
+  std::unordered_map<F_ObjHandleT, size_t> pgfChainIndex;
 };
 
 class BookComponent : public Owned {
@@ -249,6 +301,7 @@ T *newOwned(FileObject &owner, uint8_t kind) {
   T *obj = state().store.create<T>(kind);
   if (!obj) return fail<T *>(FE_NoMemory, nullptr);
   obj->owner = owner.handle();
+  obj->unique = owner.nextUnique++;
   owner.owned.push_back(obj->handle());
   return obj;
 }
@@ -266,6 +319,8 @@ F_ObjHandleT newPage(Document &doc, int kind, const std::string &name);
 F_ObjHandleT newGraphic(Document &doc, int kind, const std::string &path, F_ObjHandleT frame = 0);
 // The anchored frame of a graphic element (made when it has none).
 F_ObjHandleT anchoredFrameOf(Document &doc, F_ObjHandleT element);
+// The marker of a marker element (made when it has none); 0 when the handles ran out.
+F_ObjHandleT markerOf(Document &doc, F_ObjHandleT element);
 F_ObjHandleT newXRef(Document &doc, const std::string &path);
 // A new element of `owner` under `parent` (0: none yet) with the definition named
 // `tag` ("" for untagged text); the definition is created when missing.
@@ -286,6 +341,8 @@ bool deleteOwned(F_ObjHandleT handle);
 
 // Register the properties of graphics and anchored frames (graphics.cpp).
 void registerGraphicProperties(PropTable &table);
+// Register the properties of tables, their cells and ruling formats (tables.cpp).
+void registerTableProperties(PropTable &table);
 
 // Every change of element structure or element text bumps the structure
 // generation, so laid-out text is made again before it is next read.

@@ -79,6 +79,7 @@ bool placeOf(Document &d, const F_ElementLocT &loc, Element *&parent, size_t &in
   Element *tail = newTextAt(d, *parent, index, child->text.substr(at));
   if (!tail) return false;
   child->text.resize(at);
+  tail->chars = splitChars(child->chars, offset);
   remap(d, child->handle(), offset, tail->handle(), -offset);
   return true;
 }
@@ -93,6 +94,7 @@ void tidyText(Document &d, Element &parent) {
     if (isText(before)) {
       int32_t shift = charLength(before->text);
       before->text += e->text;
+      appendChars(before->chars, shift, e->chars);
       remap(d, e->handle(), 0, before->handle(), shift);
     } else if (!e->text.empty()) {
       continue;
@@ -110,6 +112,11 @@ void tidyText(Document &d, Element &parent) {
 ClipNode copyOf(const Element &e) {
   ClipNode n;
   n.text = e.text;
+  n.chars = e.chars;
+  if (auto *m = state().store.findAs<Marker>(e.object, FO_Marker); m && m->element == e.handle()) {
+    auto *type = state().store.findAs<Format>(m->type, FO_MarkerType);
+    n.marker.emplace(m->text, type ? type->name : std::string());
+  }
   if (auto *def = state().store.findAs<ElementDef>(e.def, FO_ElementDef)) {
     n.tag = def->name;
     n.elementType = def->elementType;
@@ -125,7 +132,11 @@ ClipNode copyOf(const Element &e) {
 
 // Make new elements of `d` from a copied piece, at `index` of `parent`.
 Element *paste(Document &d, Element &parent, size_t index, const ClipNode &n) {
-  if (n.tag.empty()) return newTextAt(d, parent, index, n.text);
+  if (n.tag.empty()) {
+    Element *t = newTextAt(d, parent, index, n.text);
+    if (t) t->chars = n.chars;
+    return t;
+  }
   int error = 0;
   F_ObjHandleT known = findNamed(d.handle(), FO_ElementDef, n.tag, &error);
   F_ObjHandleT def = newElementDef(d, n.tag);
@@ -140,6 +151,13 @@ Element *paste(Document &d, Element &parent, size_t index, const ClipNode &n) {
   for (const auto &[name, values] : n.attributes) e->attributes.push_back({name, values});
   for (const auto &[slot, value] : n.stored) e->setSlot(slot, value);
   parent.children.insert(parent.children.begin() + static_cast<std::ptrdiff_t>(index), e->handle());
+  if (n.marker) {
+    // A pasted marker is a new marker with the copied text and type.
+    auto *m = state().store.findAs<Marker>(markerOf(d, e->handle()), FO_Marker);
+    if (!m) return nullptr;
+    m->text = n.marker->first;
+    if (!n.marker->second.empty()) m->type = newFormat(d, FO_MarkerType, n.marker->second);
+  }
   for (const ClipNode &c : n.children)
     if (!paste(d, *e, e->children.size(), c)) return nullptr;
   structureChanged();
@@ -290,9 +308,13 @@ int copyOrCut(F_ObjHandleT docId, IntT flags, bool cut, const char *what) {
     size_t a = byteIndex(p->text, from), b = byteIndex(p->text, to);
     ClipNode text;
     text.text = p->text.substr(a, b - a);
+    CharRuns runs = p->chars;
+    splitChars(runs, to);
+    text.chars = splitChars(runs, from);
     clip.push_back(std::move(text));
     if (cut) {
       p->text.erase(a, b - a);
+      eraseChars(p->chars, from, to - from);
       d->textSelection = {{p->handle(), from}, {p->handle(), from}};
       markChanged(*d);
     }
@@ -329,7 +351,9 @@ IntT F_ApiPaste(F_ObjHandleT docId, IntT flags) {
     if (!unstructuredText(*d, p, from, to)) return fail<IntT>(FE_BadParameter, FE_BadParameter);
     // Unstructured text takes only the text of the clipboard.
     std::string text;
+    CharRuns runs;
     std::function<void(const ClipNode &)> gather = [&](const ClipNode &n) {
+      appendChars(runs, charLength(text), n.chars);
       text += n.text;
       for (const ClipNode &c : n.children) gather(c);
     };
@@ -337,6 +361,11 @@ IntT F_ApiPaste(F_ObjHandleT docId, IntT flags) {
     size_t a = byteIndex(p->text, from), b = byteIndex(p->text, to);
     p->text.replace(a, b - a, text);
     int32_t end = from + charLength(text);
+    // The pasted characters keep their properties.
+    CharRuns after = splitChars(p->chars, to);
+    splitChars(p->chars, from);
+    appendChars(p->chars, from, runs);
+    appendChars(p->chars, end, after);
     d->textSelection = {{p->handle(), end}, {p->handle(), end}};
     markChanged(*d);
   }
@@ -379,6 +408,7 @@ F_TextLocT F_ApiAddText(F_ObjHandleT docId, const F_TextLocT *textLoc, ConString
   if (!p->block) {
     int32_t at = std::clamp(textLoc->offset, 0, p->length);
     p->text.insert(byteIndex(p->text, at), added);
+    insertChars(p->chars, at, n);
     markChanged(*d);
     return F_TextLocT{p->handle(), at + n};
   }
@@ -410,6 +440,7 @@ F_TextLocT F_ApiAddText(F_ObjHandleT docId, const F_TextLocT *textLoc, ConString
     }
   }
   target->text.insert(byteIndex(target->text, offset), added);
+  insertChars(target->chars, offset, n);
   remap(*d, target->handle(), offset + 1, target->handle(), n);
   markChanged(*d);
   return toTextLoc(*d, {target->parent, target->handle(), offset + n});
@@ -558,18 +589,6 @@ IntT fdk_EndBatchEdit(F_ObjHandleT docId) {
   if (--state().batchDepth == 0) transcript().record("batch", "end");
   return FE_Success;
 }
-
-void F_ApiSetTextPropVal(F_ObjHandleT, const F_TextRangeT *, const F_PropValT *) {
-  fdk::model::setErrno(FE_BadParameter);
-}
-
-void F_ApiSetTextProps(F_ObjHandleT, const F_TextRangeT *, const F_PropValsT *) {
-  fdk::model::setErrno(FE_BadParameter);
-}
-
-F_PropValsT F_ApiGetProps(F_ObjHandleT, F_ObjHandleT) { return fail<F_PropValsT>(FE_BadParameter, {}); }
-
-void F_ApiSetProps(F_ObjHandleT, F_ObjHandleT, const F_PropValsT *) { fdk::model::setErrno(FE_BadParameter); }
 
 IntT fdk_DeleteAttribute(F_ObjHandleT docId, ConStringT name, IntT scope, F_ObjHandleT objId) {
   Document *d = document(docId);

@@ -137,6 +137,12 @@ extern "C" {
 F_TextLocT F_ApiGetTextLoc(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
   auto *d = state().store.findAs<Document>(docId, FO_Doc);
   if (!d) return fail(FE_BadDocId, F_TextLocT{});
+  // A table's anchor: where it stands in the paragraph it follows or lies in.
+  if (auto *table = state().store.findAs<fdk::model::Table>(objId, FO_Tbl); table && table->owner == docId) {
+    if (propNum != FP_AnchorLocation) return fail(FE_BadPropNum, F_TextLocT{});
+    fdk::model::ensureLayout(*d);
+    return table->anchor ? F_TextLocT{table->anchor, table->anchorOffset} : F_TextLocT{};
+  }
   auto *frame = state().store.findAs<Graphic>(objId, FO_AFrame);
   if (!frame || frame->owner != docId) return fail(FE_BadObjId, F_TextLocT{});
   if (propNum != FP_AnchorLocation) return fail(FE_BadPropNum, F_TextLocT{});

@@ -8,6 +8,7 @@
 
 #include "docs.h"
 #include "state.h"
+#include "text.h"
 
 using fdk::model::fail;
 using fdk::model::Object;
@@ -54,6 +55,13 @@ bool isIntegerType(int type) { return type == FT_Integer || type == FT_Id || typ
 const PropDesc *lookup(F_ObjHandleT objId, IntT propNum, Object **out) {
   Object *obj = fdk::model::resolve(objId);
   if (!obj) return fail<const PropDesc *>(FE_BadObjId, nullptr);
+  // Laying out the text makes and deletes paragraphs, tables and text frames:
+  // it runs before such an object is read, so a getter never holds one it deletes.
+  if (uint8_t kind = static_cast<uint8_t>(FO_KindOf(objId));
+      kind == FO_Pgf || kind == FO_Tbl || kind == FO_Row || kind == FO_Cell || kind == FO_TextFrame) {
+    if (fdk::model::Document *d = fdk::model::documentOf(objId)) fdk::model::ensureLayout(*d);
+    if (!(obj = fdk::model::resolve(objId))) return fail<const PropDesc *>(FE_BadObjId, nullptr);
+  }
   const PropDesc *d = state().props.find(objId ? FO_KindOf(objId) : obj->kind(), propNum);
   if (!d) return fail<const PropDesc *>(FE_BadPropNum, nullptr);
   *out = obj;

@@ -68,6 +68,18 @@ struct StandInClient {
   std::vector<std::string> messages;
 };
 
+// Properties of characters (FP_CharTag, FP_TextColor, FP_InCond, ...), by
+// number; only those set are kept.
+using CharProps = std::map<int, Value>;
+// A run of characters that share their properties. A text keeps its runs in
+// order; characters past the last run have no property set.
+struct CharRun {
+  int32_t length = 0;
+  CharProps props;
+  bool operator==(const CharRun &) const = default;
+};
+using CharRuns = std::vector<CharRun>;
+
 // A piece of copied structure: an element (tag, attributes, stored properties,
 // children) or untagged text (empty tag). Pasting makes new objects from it.
 struct ClipNode {
@@ -75,6 +87,9 @@ struct ClipNode {
   int elementType = 1;
   bool textRange = false;
   std::string text;
+  CharRuns chars;  // the properties of the text's characters
+  // A marker element: its marker's text and the name of its marker type.
+  std::optional<std::pair<std::string, std::string>> marker;
   std::vector<std::pair<std::string, std::vector<std::string>>> attributes;
   std::vector<std::pair<int, Value>> stored;
   std::vector<ClipNode> children;

@@ -64,6 +64,13 @@ class PropTable {
     return static_cast<size_t>(num) < row.size() ? row[num].get() : nullptr;
   }
   int slotCount(uint8_t kind) const { return slots_[kind]; }
+  // Every property of a kind, by number.
+  std::vector<std::pair<int, const PropDesc *>> properties(uint8_t kind) const {
+    std::vector<std::pair<int, const PropDesc *>> out;
+    for (size_t num = 0; num < rows_[kind].size(); ++num)
+      if (rows_[kind][num]) out.emplace_back(static_cast<int>(num), rows_[kind][num].get());
+    return out;
+  }
   // The stored properties of a kind, by number.
   std::vector<std::pair<int, const PropDesc *>> storedProperties(uint8_t kind) const {
     std::vector<std::pair<int, const PropDesc *>> out;

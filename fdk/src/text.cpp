@@ -23,15 +23,16 @@ int typeOf(const Element &e) {
   return d ? d->elementType : 0;
 }
 
-// A table or one of its parts other than a cell: no text lies directly in it.
+// A table or one of its parts other than a cell or title: no text lies
+// directly in it.
 bool isTablePart(const Element &e) {
   int type = typeOf(e);
-  return type >= FV_ElemTable && type < FV_ElemTableCell;
+  return type >= FV_ElemTable && type < FV_ElemTableCell && type != FV_ElemTableTitle;
 }
 
 bool isInline(const Element &e) {
   const ElementDef *d = definitionOf(e);
-  return !d || d->textRange || d->elementType == FV_ElemGraphic;
+  return !d || d->textRange || d->elementType == FV_ElemGraphic || d->elementType == FV_ElemMarker;
 }
 
 bool isParagraphElement(const Element &e) {
@@ -48,6 +49,7 @@ class Layout {
   explicit Layout(Document &doc) : doc_(doc), old_(std::move(doc.blockParagraph)) {
     doc.blockParagraph.clear();
     doc.spans.clear();
+    doc.tables.clear();
   }
 
   // False when some object could not be made: the handles ran out.
@@ -117,11 +119,19 @@ class Layout {
       if (!p) return outOfHandles(e);
       p->format = "Body";
     }
+    // A paragraph read from a file takes back what the file kept of it.
+    if (e.pgfSeed) {
+      if (e.pgfSeed->unique) p->unique = e.pgfSeed->unique;
+      p->format = e.pgfSeed->format;
+      for (const auto &[slot, value] : e.pgfSeed->stored) p->setSlot(slot, value);
+      e.pgfSeed.reset();
+    }
     p->frame = container;
     p->block = e.handle();
     p->text.clear();
     p->runs.clear();
     p->prefixes.clear();
+    p->tables.clear();
     list.push_back(p->handle());
     if (find<TextFrame>(container, FO_TextFrame)) lastFlowParagraph_ = p->handle();
     doc_.blockParagraph[e.handle()] = p->handle();
@@ -140,13 +150,14 @@ class Layout {
       p.text += e.text;
       offset += length;
     } else {
+      if (typeOf(e) == FV_ElemMarker && !markerOf(doc_, e.handle())) complete_ = false;
       if (const ElementDef *d = definitionOf(e); d && !d->prefix.empty())
         p.prefixes.emplace_back(offset, e.handle());
       for (F_ObjHandleT c : std::vector<F_ObjHandleT>(e.children)) {
         Element *child = element(c);
         if (!child) continue;
         if (typeOf(*child) == FV_ElemTable) {
-          table(*child);  // an anchored table: its text lies in its cells
+          table(*child, offset);  // an anchored table: its text lies in its cells
         } else {
           inlineContent(*child, p, offset);
         }
@@ -171,11 +182,18 @@ class Layout {
     return obj;
   }
 
-  void table(Element &e) {
+  // Lay out a table anchored at `offset` of the latest flow paragraph (a
+  // negative offset: at its end, for a table between paragraphs).
+  void table(Element &e, int32_t offset = -1) {
     auto *made = objectFor<Table>(e, FO_Tbl);
     if (!made) return outOfHandles(e);
     auto &t = *made;
+    doc_.tables.push_back(t.handle());
     t.anchor = lastFlowParagraph_;
+    if (auto *anchor = find<Paragraph>(t.anchor, FO_Pgf)) {
+      t.anchorOffset = offset < 0 ? anchor->length : offset;
+      anchor->tables.emplace_back(t.anchorOffset, t.handle());
+    }
     t.rows.clear();
     t.titleParagraphs.clear();
     doc_.spans[e.handle()] = {};
@@ -361,6 +379,7 @@ void addString(std::vector<TextPiece> &out, const std::string &text, int32_t fro
 
 // The pieces of paragraph `p` from `from` to `to`.
 void paragraphPieces(const Paragraph &p, int32_t from, int32_t to, int mask, std::vector<TextPiece> &out) {
+  const size_t first = out.size();
   if (mask & FTI_PgfBegin && from == 0) out.push_back({0, FTI_PgfBegin, {}, p.handle()});
   auto prefix = p.prefixes.begin();
   auto prefixesUpTo = [&](int32_t offset) {
@@ -385,6 +404,19 @@ void paragraphPieces(const Paragraph &p, int32_t from, int32_t to, int mask, std
     prefixesUpTo(p.length);
   } else if (mask & FTI_String) {
     addString(out, p.text, from, to, from);
+  }
+  if (mask & FTI_TblAnchor) {
+    for (const auto &[at, table] : p.tables)
+      if (at >= from && (at < to || (at == to && to == p.length)))
+        out.push_back({at, FTI_TblAnchor, {}, table});
+    // An anchor stands before the text that follows it.
+    auto rank = [](const TextPiece &t) {
+      return t.type == FTI_PgfBegin ? 0 : t.type == FTI_TblAnchor ? 1 : 2;
+    };
+    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+                     [&](const TextPiece &a, const TextPiece &b) {
+                       return a.offset != b.offset ? a.offset < b.offset : rank(a) < rank(b);
+                     });
   }
   if (to == p.length) {
     if (mask & FTI_LineEnd) out.push_back({p.length, FTI_LineEnd, {}, p.handle()});
@@ -463,6 +495,42 @@ void ensureLayout(Document &doc) {
                                    doc.path + ": the text needs " + std::to_string(doc.textPagesWanted) +
                                        " pages; after " + std::to_string(Document::kMostTextPages) +
                                        " the rest stays on the last one");
+}
+
+namespace {
+
+// Add the paragraphs of an element's subtree in document order.
+void chainElements(Document &doc, const Element &e, std::vector<F_ObjHandleT> &out) {
+  if (auto it = doc.blockParagraph.find(e.handle());
+      it != doc.blockParagraph.end() && find<Paragraph>(it->second, FO_Pgf))
+    out.push_back(it->second);
+  for (F_ObjHandleT c : e.children)
+    if (const Element *child = element(c)) chainElements(doc, *child, out);
+}
+
+}  // namespace
+
+const std::vector<F_ObjHandleT> &paragraphChain(Document &doc) {
+  ensureLayout(doc);
+  if (doc.pgfChainGeneration == state().structureGeneration && doc.layoutGeneration == doc.pgfChainGeneration)
+    return doc.pgfChain;
+  doc.pgfChain.clear();
+  doc.pgfChainIndex.clear();
+  for (F_ObjHandleT fh : doc.flows) {
+    auto *flow = find<Flow>(fh, FO_Flow);
+    if (!flow) continue;
+    if (const Element *root = element(flow->root)) {
+      chainElements(doc, *root, doc.pgfChain);
+      continue;
+    }
+    for (F_ObjHandleT fr : flow->frames)
+      if (auto *frame = find<TextFrame>(fr, FO_TextFrame))
+        for (F_ObjHandleT ph : frame->paragraphs)
+          if (find<Paragraph>(ph, FO_Pgf)) doc.pgfChain.push_back(ph);
+  }
+  for (size_t i = 0; i < doc.pgfChain.size(); ++i) doc.pgfChainIndex[doc.pgfChain[i]] = i;
+  doc.pgfChainGeneration = doc.layoutGeneration;
+  return doc.pgfChain;
 }
 
 F_ObjHandleT frameOfParagraph(Paragraph &p) {

@@ -68,6 +68,19 @@ struct TextPiece {
 // same text object, up to its end.
 std::vector<TextPiece> textPieces(Document &doc, const F_TextRangeT &range, int mask);
 
+// Read a property of text (FP_CharTag, FP_TextColor, ...) at a location of a
+// paragraph into `out` (a fresh copy the caller releases); false when `num` is
+// no property of text.
+bool readTextProp(Document &doc, Paragraph &p, int32_t offset, int num, F_PropValT &out);
+
+// The type (FT_...) of a property of text, or 0 when `num` is none.
+int textPropType(int num);
+
+// The paragraphs of the document in document order (FP_FirstPgfInDoc): each
+// flow's in turn, with a table's title and cell paragraphs where the table
+// stands.
+const std::vector<F_ObjHandleT> &paragraphChain(Document &doc);
+
 // The number of UTF-8 characters of a text (bytes of an invalid sequence count
 // one each), and the byte index of a character offset.
 int32_t charLength(const std::string &text);

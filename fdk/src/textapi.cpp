@@ -77,6 +77,29 @@ F_ObjHandleT nextParagraph(Paragraph &p) {
   return it == list->end() || it + 1 == list->end() ? 0 : *(it + 1);
 }
 
+// The paragraph before `p` in its flow (across text frames) or in its cell or title.
+F_ObjHandleT prevParagraph(Paragraph &p) {
+  const std::vector<F_ObjHandleT> *list = nullptr;
+  if (auto *frame = state().store.findAs<TextFrame>(p.frame, FO_TextFrame)) {
+    auto *flow = state().store.findAs<Flow>(frame->flow, FO_Flow);
+    if (!flow) return 0;
+    F_ObjHandleT before = 0;
+    for (F_ObjHandleT fr : flow->frames) {
+      auto *f = state().store.findAs<TextFrame>(fr, FO_TextFrame);
+      for (F_ObjHandleT ph : f ? f->paragraphs : std::vector<F_ObjHandleT>{}) {
+        if (ph == p.handle()) return before;
+        before = ph;
+      }
+    }
+    return 0;
+  }
+  if (auto *cell = state().store.findAs<Cell>(p.frame, FO_Cell)) list = &cell->paragraphs;
+  if (auto *table = state().store.findAs<Table>(p.frame, FO_Tbl)) list = &table->titleParagraphs;
+  if (!list) return 0;
+  auto it = std::find(list->begin(), list->end(), p.handle());
+  return it == list->end() || it == list->begin() ? 0 : *(it - 1);
+}
+
 }  // namespace
 
 void registerTextProperties(PropTable &t) {
@@ -247,6 +270,22 @@ void registerTextProperties(PropTable &t) {
     layoutOf(o);
     return idOf(nextParagraph(static_cast<Paragraph &>(o)));
   });
+  t.computed(FO_Pgf, FP_PrevPgfInFlow, FT_Id, [=](Object &o, F_ObjHandleT) {
+    layoutOf(o);
+    return idOf(prevParagraph(static_cast<Paragraph &>(o)));
+  });
+  // The chain of all paragraphs of a document, in document order.
+  t.computed(FO_Doc, FP_FirstPgfInDoc, FT_Id, [=](Object &o, F_ObjHandleT) {
+    const auto &chain = paragraphChain(static_cast<Document &>(o));
+    return idOf(chain.empty() ? 0 : chain.front());
+  });
+  t.computed(FO_Pgf, FP_NextPgfInDoc, FT_Id, [=](Object &o, F_ObjHandleT) {
+    Document *d = documentOf(o.handle());
+    if (!d) return idOf(0);
+    const auto &chain = paragraphChain(*d);
+    auto it = d->pgfChainIndex.find(o.handle());
+    return idOf(it == d->pgfChainIndex.end() || it->second + 1 >= chain.size() ? 0 : chain[it->second + 1]);
+  });
   t.computed(FO_Doc, FP_SelectedTbl, FT_Id, [=](Object &o, F_ObjHandleT) {
     auto &d = static_cast<Document &>(o);
     return idOf(state().store.find(d.selectedTable) ? d.selectedTable : 0);
@@ -367,6 +406,7 @@ F_PropValT F_ApiGetTextPropVal(F_ObjHandleT docId, const F_TextLocT *textLoc, In
   Document *d = document(docId);
   if (!d) return fail(FE_BadDocId, out);
   if (!textLoc) return fail(FE_BadParameter, out);
+  fdk::model::ensureLayout(*d);  // paragraphs of elements deleted since are gone
   auto *p = state().store.findAs<fdk::model::Paragraph>(textLoc->objId, FO_Pgf);
   if (!p || p->owner != docId) return fail(FE_BadObjId, out);
   if (propNum == FP_ChangeBar) {
@@ -375,6 +415,7 @@ F_PropValT F_ApiGetTextPropVal(F_ObjHandleT docId, const F_TextLocT *textLoc, In
     out.propVal.u.ival = F_ApiGetInt(docId, p->handle(), FP_ChangeBar);
     return out;
   }
+  if (fdk::model::readTextProp(*d, *p, textLoc->offset, propNum, out)) return out;
   if (propNum != FP_InTextFrame) return fail(FE_BadPropNum, out);
   fdk::model::ensureLayout(*d);
   out.propVal.u.ival = static_cast<IntT>(fdk::model::frameAtOffset(*p, textLoc->offset));
@@ -467,11 +508,15 @@ IntT F_ApiClear(F_ObjHandleT docId, IntT flags) {
   } else if (text.end.offset < text.beg.offset) {
     return FE_Success;
   }
-  std::string keepEnd =
-      last->text.substr(fdk::model::byteIndex(last->text, std::min(text.end.offset, last->length)));
-  first->text.resize(fdk::model::byteIndex(first->text, std::min(text.beg.offset, first->length)));
+  int32_t endAt = std::min(text.end.offset, last->length), begAt = std::min(text.beg.offset, first->length);
+  std::string keepEnd = last->text.substr(fdk::model::byteIndex(last->text, endAt));
+  fdk::model::CharRuns endRuns = last->chars;
+  fdk::model::CharRuns keepEndRuns = fdk::model::splitChars(endRuns, endAt);
+  first->text.resize(fdk::model::byteIndex(first->text, begAt));
+  fdk::model::splitChars(first->chars, begAt);
   for (F_ObjHandleT p : doomed) fdk::model::deleteOwned(p);
   first->text += keepEnd;
+  fdk::model::appendChars(first->chars, begAt, keepEndRuns);
   fdk::model::structureChanged();
   d->textSelection = {{first->handle(), text.beg.offset}, {first->handle(), text.beg.offset}};
   transcript().record("clear", "text flags " + std::to_string(flags));

@@ -374,6 +374,15 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
     EXPECT_NE(run.out.find("Are you sure you want to continue?\" -> Yes\n"), std::string::npos);
     EXPECT_TRUE(run.has(
         "alert: type 3 \"-- HB Bramble Kit Message --\\n\\n1 character formats deleted.\" -> OK (default)"));
+    // Fix Table Titles moves the title of the one table whose format puts it below.
+    EXPECT_NE(run.out.find("Process complete. 1 table heading(s) adjusted."), std::string::npos);
+    std::ifstream saved(root / "C" / "Books" / "Sample" / "tables.fm");
+    std::string tables((std::istreambuf_iterator<char>(saved)), {});
+    EXPECT_TRUE(std::regex_search(
+        tables,
+        std::regex("<object>\\s*<property num=\"1275\" text=\"Normal_Title\" />\\s*<property num=\"1289\" "
+                   "value=\"2\" />")))
+        << tables;
     EXPECT_TRUE(run.has("close: C:\\Books\\Sample\\sample.book"));  // Close All Files
     EXPECT_EQ(run.out.find("warning:"), std::string::npos);         // every answer was used
     EXPECT_TRUE(run.has("end: ok"));

@@ -1,6 +1,9 @@
 // The host's editing of structured text: the clipboard, clearing, new elements,
 // adding and deleting text, unwrapping and demoting, table rows, batches and
 // attribute deletion, on the text fixture.
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -298,11 +301,13 @@ namespace {
 // consistent. Seeded and reproducible: a failure names its seed.
 class EditSequences : public TextDocTest {
  protected:
-  // The tree as text: tags, untagged text, and a check of every parent link.
+  // The tree as text: tags, unique numbers, untagged text, and a check of every
+  // parent link.
   std::string dump(F_ObjHandleT e) {
     std::string out;
     for (F_ObjHandleT c = child(e, 0); c; c = F_ApiGetId(doc, c, FP_NextSiblingElement)) {
       EXPECT_EQ(F_ApiGetId(doc, c, FP_ParentElement), e);
+      out += "#" + std::to_string(F_ApiGetInt(doc, c, FP_Unique));
       F_ObjHandleT def = F_ApiGetId(doc, c, FP_ElementDef);
       if (!def) {
         F_TextItemsT items = F_ApiGetText(doc, c, FTI_String);
@@ -316,6 +321,39 @@ class EditSequences : public TextDocTest {
     }
     return out;
   }
+  // The document's chain of paragraphs as their unique numbers, checked: every
+  // paragraph once, each flow's (and cell's) in their order, previous links the
+  // inverse of next links, and no unique number shared with an element.
+  std::vector<IntT> checkedChain() {
+    std::vector<F_ObjHandleT> chain;
+    std::set<F_ObjHandleT> seen;
+    for (F_ObjHandleT p = F_ApiGetId(0, doc, FP_FirstPgfInDoc); p; p = F_ApiGetId(doc, p, FP_NextPgfInDoc)) {
+      EXPECT_TRUE(seen.insert(p).second);
+      if (seen.size() > 10000) break;
+      chain.push_back(p);
+    }
+    std::vector<IntT> uniques;
+    std::set<IntT> numbers;
+    for (size_t i = 0; i < chain.size(); ++i) {
+      F_ObjHandleT next = F_ApiGetId(doc, chain[i], FP_NextPgfInFlow);
+      if (next) {
+        EXPECT_EQ(F_ApiGetId(doc, next, FP_PrevPgfInFlow), chain[i]);
+        EXPECT_NE(std::find(chain.begin() + static_cast<std::ptrdiff_t>(i) + 1, chain.end(), next),
+                  chain.end());
+      }
+      uniques.push_back(F_ApiGetInt(doc, chain[i], FP_Unique));
+      numbers.insert(uniques.back());
+    }
+    for (F_ObjHandleT x : elements(chapter)) {
+      EXPECT_TRUE(numbers.insert(F_ApiGetInt(doc, x, FP_Unique)).second);
+      F_ObjHandleT at = F_ApiGetTextRange(doc, x, FP_TextRange).beg.objId;
+      if (at) {
+        EXPECT_TRUE(seen.count(at));
+      }
+    }
+    EXPECT_EQ(numbers.count(0), 0u);
+    return uniques;
+  }
   std::vector<F_ObjHandleT> elements(F_ObjHandleT e) {
     std::vector<F_ObjHandleT> out{e};
     for (F_ObjHandleT c = child(e, 0); c; c = F_ApiGetId(doc, c, FP_NextSiblingElement)) {
@@ -328,6 +366,7 @@ class EditSequences : public TextDocTest {
 
 TEST_F(EditSequences, KeepTreeTextAndFileConsistent) {
   const char *tagsToUse[] = {"Para", "Emph", "Note", "Section"};
+  std::map<F_ObjHandleT, IntT> uniques;  // every element's number, which stays with it
   for (unsigned seed = 1; seed <= 30; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     unsigned state = seed;
@@ -376,6 +415,11 @@ TEST_F(EditSequences, KeepTreeTextAndFileConsistent) {
       FA_errno = 0;
       ASSERT_NE(chapter, 0u);
       dump(chapter);
+      checkedChain();
+      for (F_ObjHandleT x : elements(chapter)) {
+        auto [it, added] = uniques.emplace(x, F_ApiGetInt(doc, x, FP_Unique));
+        EXPECT_TRUE(added || it->second == F_ApiGetInt(doc, x, FP_Unique));
+      }
       // Every element's text range lies in one live paragraph order.
       for (F_ObjHandleT x : elements(chapter)) {
         F_TextRangeT r = F_ApiGetTextRange(doc, x, FP_TextRange);
@@ -385,12 +429,14 @@ TEST_F(EditSequences, KeepTreeTextAndFileConsistent) {
       }
     }
     std::string before = dump(chapter);
+    std::vector<IntT> chainBefore = checkedChain();
     ASSERT_EQ(F_ApiSave(doc, "C:\\round.fm", nullptr, nullptr), doc);
     F_ApiClose(doc, FF_CLOSE_MODIFIED);
     doc = openFile("C:\\round.fm");
     ASSERT_NE(doc, 0u);
     chapter = F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
     EXPECT_EQ(dump(chapter), before);
+    EXPECT_EQ(checkedChain(), chainBefore);
     F_ApiClose(doc, FF_CLOSE_MODIFIED);
     doc = openFile("C:\\text.fm");
     chapter = F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "hb_docs.h"
 #include "host_fixture.h"
@@ -66,6 +67,63 @@ class TextDocTest : public LibraryTest {
   F_ObjHandleT child(F_ObjHandleT e, int n) {
     F_ObjHandleT c = F_ApiGetId(doc, e, FP_FirstChildElement);
     while (c && n-- > 0) c = F_ApiGetId(doc, c, FP_NextSiblingElement);
+    return c;
+  }
+};
+
+// The fixture of tests of tables: the tables fixture open as C:\tables.fm.
+// Chapter holds Title, Para "Before", Table 1 (format Normal_Title, title above
+// while its format says below; a heading row and two body rows of two cells,
+// the last cell with the bottom ruling Thin) and a Para "See here." holding
+// Table 2 (format Plain, no title, one body row of one cell) after "See ".
+class TablesDocTest : public LibraryTest {
+ protected:
+  F_ObjHandleT doc = 0, chapter = 0, before = 0, tableElement1 = 0, seeHere = 0, tableElement2 = 0;
+  F_ObjHandleT table1 = 0, table2 = 0;
+  void SetUp() override {
+    LibraryTest::SetUp();
+    writeFile("C:\\tables.fm", fixtureFile("tables.fm"));
+    load("C:\\tables.fm");
+  }
+  // Open a document of the fixture's shape and take its elements and tables.
+  void load(ConStringT path) {
+    doc = openFile(path);
+    chapter = F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
+    before = child(chapter, 1);
+    tableElement1 = child(chapter, 2);
+    seeHere = child(chapter, 3);
+    tableElement2 = child(seeHere, 1);
+    table1 = F_ApiGetId(doc, tableElement1, FP_Object);
+    table2 = F_ApiGetId(doc, tableElement2, FP_Object);
+  }
+  void TearDown() override {
+    F_ApiClose(doc, FF_CLOSE_MODIFIED);
+    LibraryTest::TearDown();
+  }
+  // Drop the changes: open the fixture again.
+  void reload() {
+    F_ApiClose(doc, FF_CLOSE_MODIFIED);
+    load("C:\\tables.fm");
+  }
+  F_ObjHandleT child(F_ObjHandleT e, int n) {
+    F_ObjHandleT c = F_ApiGetId(doc, e, FP_FirstChildElement);
+    while (c && n-- > 0) c = F_ApiGetId(doc, c, FP_NextSiblingElement);
+    return c;
+  }
+  // The paragraph an element's content begins in.
+  F_ObjHandleT pgfOf(F_ObjHandleT e) { return F_ApiGetTextRange(doc, e, FP_TextRange).beg.objId; }
+  // The rows of a table in order.
+  std::vector<F_ObjHandleT> rowsOf(F_ObjHandleT table) {
+    std::vector<F_ObjHandleT> rows;
+    for (F_ObjHandleT r = F_ApiGetId(doc, table, FP_FirstRowInTbl); r;
+         r = F_ApiGetId(doc, r, FP_NextRowInTbl))
+      rows.push_back(r);
+    return rows;
+  }
+  // The n-th cell (from 0) of a row.
+  F_ObjHandleT cellOf(F_ObjHandleT row, int n) {
+    F_ObjHandleT c = F_ApiGetId(doc, row, FP_FirstCellInRow);
+    while (c && n-- > 0) c = F_ApiGetId(doc, c, FP_NextCellInRow);
     return c;
   }
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hb_translate.h"
+#include "hb_translate_internal.h"
 #include "host_fixture.h"
 #include "list_helpers.h"
 #include "toolkit_fixture.h"
@@ -383,6 +384,24 @@ TEST_F(TranslationOn, TablesLoadFromBodyRowsAndKeepARollingWindowOfSingleKeys) {
   ASSERT_EQ(hb_LoadTranslationTable(doc, "", table, "Dialog", "", 0), 0);
   EXPECT_EQ(hb_gTranslationTables.len, 1u);
   EXPECT_EQ(hb_gTranslationTables.val[0].choices.len, 30u);
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+}
+
+TEST_F(TranslationOn, TablesAreFoundByTitleAndWrittenRowByRow) {
+  writeLanguageFile(kGuiGerman, {{"Other", {{"OK", {"Nein"}}}}, {"dialog", {{"OK", {"Gut"}}}}});
+  hb_TranslationInit("hbbk", "", "German");
+  EXPECT_EQ(takeString(hb_Translate("Dialog", "OK", 0, 0)), "Gut");  // the title compared case-folded
+  // Writing strings into a table adds a last row for each one it lacks.
+  F_ObjHandleT doc = openFile(kGuiGerman);
+  F_StringsT strings = makeStrings({"ok", "Apply", "", "Close"});
+  F_ObjHandleT table = hb_WriteTranslationTable(doc, 0, "DIALOG", &strings);
+  F_ApiDeallocateStrings(&strings);
+  ASSERT_EQ(table, tableOf(doc, 1));
+  Items firstCells;
+  for (F_ObjHandleT row = F_ApiGetId(doc, table, FP_FirstRowInTbl); row;
+       row = F_ApiGetId(doc, row, FP_NextRowInTbl))
+    firstCells.push_back(takeString(hb_TrCellText(doc, hb_TrRowCell(doc, row, 0), 0)));
+  EXPECT_EQ(firstCells, (Items{"Source", "OK", "Apply", "Close"}));
   F_ApiClose(doc, FF_CLOSE_MODIFIED);
 }
 

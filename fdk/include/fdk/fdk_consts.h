@@ -27,6 +27,7 @@ enum {
   FO_Inset = 20,             /* an imported graphic */
   FO_LastGraphicKind = 21,   /* the last kind of graphic object */
   FO_AFrame = 23,            /* an anchored frame */
+  FO_Marker = 24,            /* a marker */
   FO_Footnote = 25,          /* a footnote: like a cell, it leads to its page through FP_InTextObj */
   FO_XRef = 26,              /* a cross-reference (the stand-in's kind: 28 is the variable's) */
   FO_XRefFmt = 27,           /* a cross-reference format */
@@ -42,6 +43,7 @@ enum {
   FO_TblFmt = 37,            /* a table format */
   FO_Row = 38,               /* a table row */
   FO_Cell = 39,              /* a table cell */
+  FO_RulingFmt = 40,         /* a ruling format */
   FO_ElementDef = 41,        /* an element definition */
   FO_Element = 42,           /* an element */
   FO_DialogResource = 43,    /* a dialog resource */
@@ -76,6 +78,7 @@ enum {
   FTI_LineEnd = 0x4,               /* the end of a line; u.idata the paragraph */
   FTI_PgfBegin = 0x8,              /* the beginning of a paragraph; u.idata the paragraph */
   FTI_PgfEnd = 0x10,               /* the end of a paragraph; u.idata the paragraph */
+  FTI_TblAnchor = 0x2000,          /* a table's anchor; u.idata the table */
   FTI_ElemPrefixBegin = 0x8000000, /* an element's prefix begins; u.idata the element */
   FTI_ElemPrefixEnd = 0x10000000   /* an element's prefix ends; u.idata the element */
 };

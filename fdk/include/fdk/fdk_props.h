@@ -153,7 +153,8 @@ enum {
   FP_Holder = 2200, /* object of kind FO_HeldObject: the object it climbs to on the way to its page */
 
   /* ---- Paragraphs */
-  FP_ChangeBar = 611,     /* 1 when the paragraph shows a change bar */
+  FP_PgfStart = 567,  /* paragraph, paragraph format: where it starts (0 anywhere); the host only keeps it */
+  FP_ChangeBar = 611, /* 1 when the paragraph shows a change bar */
   FP_NextPgfInDoc = 716,  /* next paragraph of the document's chain of all paragraphs */
   FP_NextPgfInFlow = 717, /* next paragraph of its flow (or cell) */
   FP_PrevPgfInFlow = 718, /* previous paragraph of its flow (or cell) */
@@ -176,6 +177,18 @@ enum {
   FP_BottomRowSelection = 1342, /* table: bottom row of the cell selection */
   FP_LeftColNum = 1343,         /* table: left column of the cell selection */
   FP_RightColNum = 1344,        /* table: right column of the cell selection */
+
+  /* ---- Tables: the document's chain, title, parts, column widths, rulings */
+  FP_FirstTblInDoc = 120,             /* document: first table, in document order (next: FP_NextTblInDoc) */
+  FP_NextTblInDoc = 1337,             /* table: next table of the document */
+  FP_TblColWidths = 1345,             /* table: the widths of its columns (metrics, F_ApiGetMetrics) */
+  FP_TblHeadingElement = 2173,        /* table: its heading element (0 none) */
+  FP_TblBodyElement = 2174,           /* table: its body element (0 none) */
+  FP_CellOverrideBottomRuling = 1193, /* cell: 1 when its own bottom ruling replaces the table's */
+  FP_CellBottomRuling = 1211,         /* cell: its bottom ruling format (0 none) */
+  FP_RulingPenWidth = 1432,           /* ruling format: the width of its lines (a metric) */
+  FP_RulingColor = 1434,              /* ruling format: its colour (0 none) */
+  FP_RulingLines = 1435,              /* ruling format: the number of its lines (0 to 2) */
 
   /* ---- Element definitions and elements */
   FP_NextElementDefInDoc = 1572, /* element definition: next one of the document or book */
@@ -238,6 +251,21 @@ enum {
   FV_RowHeading = 0, /* a heading row */
   FV_RowBody = 1,    /* a body row */
   FV_RowFooting = 2  /* a footing row */
+};
+
+/* Table title positions (FP_TblTitlePosition). */
+enum {
+  FV_TblNoTitle = 0,    /* no title; setting it removes the title */
+  FV_TblTitleAbove = 1, /* the title stands above the table */
+  FV_TblTitleBelow = 2  /* the title stands below the table */
+};
+
+/* Where F_ApiAddRows puts new rows, from the row it is given. */
+enum {
+  FV_Heading = 1238, /* at the end of the table's heading */
+  FV_Footing = 1239, /* at the end of the table's footing */
+  FV_Above = 1240,   /* just above the row */
+  FV_Below = 1241    /* just below the row */
 };
 
 /* Book component kinds (FP_ComponentKind). */

@@ -86,6 +86,21 @@ FDK_API IntT fdk_SelectedElementEdit(F_ObjHandleT docId);
 /* Delete rows of a table, from `rowId` on; the table's elements follow. 0, or
  * an FE_ code. */
 FDK_API IntT F_ApiDeleteRows(F_ObjHandleT docId, F_ObjHandleT tableId, F_ObjHandleT rowId, IntT numRows);
+/* Add `numNewRows` empty rows from the row `refRowId`: above or below it
+ * (FV_Above, FV_Below), or at the end of its table's heading or footing
+ * (FV_Heading, FV_Footing). The new rows copy the tags of the row and its cells
+ * and are new elements. 0, or an FE_ code. */
+FDK_API IntT F_ApiAddRows(F_ObjHandleT docId, F_ObjHandleT refRowId, IntT position, IntT numNewRows);
+/* A new table of the format `tblTag` at a text location in structured text:
+ * `numCols` columns, and that many heading, body and footing rows (at least one
+ * body row). Its elements take the document's first definitions of the table
+ * element types. The new table, or 0 with FA_errno. */
+FDK_API F_ObjHandleT F_ApiNewTable(F_ObjHandleT docId, ConStringT tblTag, IntT numCols, IntT numBodyRows,
+                                   IntT numHeaderRows, IntT numFooterRows, const F_TextLocT *textLoc);
+/* Metrics-list properties (FP_TblColWidths). The caller releases the list
+ * with F_ApiDeallocateMetrics; FA_errno on failure. */
+FDK_API F_MetricsT F_ApiGetMetrics(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum);
+FDK_API void F_ApiSetMetrics(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, const F_MetricsT *setVal);
 
 /* A batch of edits: the host counts nested begins and ends. 0, or an FE_ code
  * (FE_BadParameter for an end without a begin). */

@@ -1,0 +1,381 @@
+// Properties of characters: the runs a text keeps of them, kept right through
+// edits of the text, and the calls that read and set them (F_ApiGetTextPropVal,
+// F_ApiSetTextPropVal, F_ApiSetTextProps), with the property-list calls
+// F_ApiGetProps and F_ApiSetProps through which formats are applied.
+#include <algorithm>
+#include <cstring>
+
+#include <fdk/fdk_api.h>
+#include <fdk/fdk_kit.h>
+#include <fdk/fdk_text.h>
+
+#include "docs.h"
+#include "state.h"
+#include "text.h"
+
+using fdk::model::CharRuns;
+using fdk::model::Document;
+using fdk::model::fail;
+using fdk::model::Object;
+using fdk::model::Paragraph;
+using fdk::model::PropDesc;
+using fdk::model::setErrno;
+using fdk::model::state;
+using fdk::model::Value;
+
+namespace fdk::model {
+
+namespace {
+
+int32_t total(const CharRuns &runs) {
+  int32_t n = 0;
+  for (const CharRun &r : runs) n += r.length;
+  return n;
+}
+
+// Join neighbours with equal properties, drop empty runs and the runs at the
+// end that set nothing.
+void normalize(CharRuns &runs) {
+  CharRuns out;
+  for (CharRun &r : runs) {
+    if (r.length <= 0) continue;
+    if (!out.empty() && out.back().props == r.props) {
+      out.back().length += r.length;
+    } else {
+      out.push_back(std::move(r));
+    }
+  }
+  while (!out.empty() && out.back().props.empty()) out.pop_back();
+  runs = std::move(out);
+}
+
+// Make a run begin at `at` (padding with a run that sets nothing when the runs
+// end before it); returns its index.
+size_t cutAt(CharRuns &runs, int32_t at) {
+  int32_t have = total(runs);
+  if (at >= have) {
+    if (at > have) runs.push_back({at - have, {}});
+    return runs.size();
+  }
+  int32_t start = 0;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    if (at == start) return i;
+    if (at < start + runs[i].length) {
+      CharRun tail{start + runs[i].length - at, runs[i].props};
+      runs[i].length = at - start;
+      runs.insert(runs.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(tail));
+      return i + 1;
+    }
+    start += runs[i].length;
+  }
+  return runs.size();
+}
+
+}  // namespace
+
+void insertChars(CharRuns &runs, int32_t at, int32_t n) {
+  if (runs.empty() || n <= 0 || at < 0) return;
+  int32_t start = 0, before = std::max(at - 1, 0);
+  for (CharRun &r : runs) {
+    if (before < start + r.length) {
+      r.length += n;
+      return;
+    }
+    start += r.length;
+  }
+}
+
+void eraseChars(CharRuns &runs, int32_t from, int32_t n) {
+  int32_t have = total(runs);
+  if (from < 0 || n <= 0 || from >= have) return;
+  int32_t to = std::min(have, from + std::min(n, have));
+  size_t i = cutAt(runs, from), j = cutAt(runs, to);
+  runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(i), runs.begin() + static_cast<std::ptrdiff_t>(j));
+  normalize(runs);
+}
+
+CharRuns splitChars(CharRuns &runs, int32_t at) {
+  if (at < 0 || at >= total(runs)) return {};
+  size_t i = cutAt(runs, at);
+  CharRuns tail(runs.begin() + static_cast<std::ptrdiff_t>(i), runs.end());
+  runs.resize(i);
+  normalize(runs);
+  normalize(tail);
+  return tail;
+}
+
+void appendChars(CharRuns &runs, int32_t length, const CharRuns &tail) {
+  if (tail.empty()) return;
+  runs.resize(cutAt(runs, std::max(length, 0)));
+  runs.insert(runs.end(), tail.begin(), tail.end());
+  normalize(runs);
+}
+
+const CharProps &charPropsAt(const CharRuns &runs, int32_t at) {
+  static const CharProps none;
+  int32_t start = 0;
+  for (const CharRun &r : runs) {
+    if (at >= start && at < start + r.length) return r.props;
+    start += r.length;
+  }
+  return none;
+}
+
+void setCharProp(CharRuns &runs, int32_t from, int32_t to, int num, const Value &value) {
+  if (from < 0 || to <= from) return;
+  size_t i = cutAt(runs, from), j = cutAt(runs, to);
+  for (size_t k = i; k < j; ++k) runs[k].props[num] = value;
+  normalize(runs);
+}
+
+}  // namespace fdk::model
+
+namespace {
+
+using namespace fdk::model;
+
+// The properties text keeps per character, with their types and the values of
+// text that sets none.
+struct TextProp {
+  int num;
+  int type;
+};
+constexpr TextProp kTextProps[] = {
+    {FP_CharTag, FT_String}, {FP_TextFlag609, FT_Integer}, {FP_TextColor, FT_Id}, {FP_InCond, FT_Ints}};
+
+const TextProp *textProp(int num) {
+  for (const TextProp &p : kTextProps)
+    if (p.num == num) return &p;
+  return nullptr;
+}
+
+Value unsetValue(int type) {
+  if (type == FT_String) return Value{std::string()};
+  if (type == FT_Ints) return Value{std::vector<int32_t>{}};
+  return Value{int32_t{0}};
+}
+
+Document *document(F_ObjHandleT docId) { return state().store.findAs<Document>(docId, FO_Doc); }
+
+Paragraph *paragraphOf(const Document &d, F_ObjHandleT h) {
+  auto *p = state().store.findAs<Paragraph>(h, FO_Pgf);
+  return p && p->owner == d.handle() ? p : nullptr;
+}
+
+// The runs that hold the character at `offset` of a paragraph, and its offset
+// in them: the paragraph's own, or those of the untagged text element there.
+CharRuns *runsAt(Paragraph &p, int32_t offset, int32_t &local) {
+  if (!p.block) return local = offset, &p.chars;
+  for (const TextRun &run : p.runs) {
+    if (offset >= run.start && offset < run.start + run.length) {
+      auto *e = state().store.findAs<Element>(run.element, FO_Element);
+      if (!e) return nullptr;
+      local = offset - run.start;
+      return &e->chars;
+    }
+  }
+  return nullptr;
+}
+
+// The value a text property has at a location: that of the character after
+// it, or at a paragraph's end that of its last character.
+Value valueAt(Paragraph &p, int32_t offset, const TextProp &prop) {
+  int32_t at = std::min(std::max(offset, 0), p.length - 1), local = 0;
+  CharRuns *runs = at >= 0 ? runsAt(p, at, local) : nullptr;
+  if (!runs) return unsetValue(prop.type);
+  const CharProps &props = charPropsAt(*runs, local);
+  auto it = props.find(prop.num);
+  return it == props.end() ? unsetValue(prop.type) : it->second;
+}
+
+// Set a text property over [from, to) of one paragraph.
+void setInParagraph(Paragraph &p, int32_t from, int32_t to, const TextProp &prop, const Value &value) {
+  from = std::clamp(from, 0, p.length);
+  to = std::clamp(to, from, p.length);
+  if (!p.block) return setCharProp(p.chars, from, to, prop.num, value);
+  for (const TextRun &run : p.runs) {
+    int32_t a = std::max(from, run.start), b = std::min(to, run.start + run.length);
+    auto *e = state().store.findAs<Element>(run.element, FO_Element);
+    if (e && a < b) setCharProp(e->chars, a - run.start, b - run.start, prop.num, value);
+  }
+}
+
+// The paragraphs a range covers: from its beginning's to its end's, along the
+// text object that holds them. Empty when the end does not follow.
+std::vector<Paragraph *> paragraphsOf(Document &d, const F_TextRangeT &r) {
+  std::vector<Paragraph *> out;
+  Paragraph *p = paragraphOf(d, r.beg.objId);
+  for (int guard = 0; p; ++guard) {
+    out.push_back(p);
+    if (p->handle() == r.end.objId) return out;
+    p = paragraphOf(d, F_ApiGetId(d.handle(), p->handle(), FP_NextPgfInFlow));
+  }
+  return {};
+}
+
+// A value of a property list entry as the model keeps it; nullopt when its
+// type is not `type`.
+std::optional<Value> fromTyped(const F_TypedValT &v, int type) {
+  bool integer = type == FT_Integer || type == FT_Id || type == FT_Metric;
+  if (integer && (v.valType == FT_Integer || v.valType == FT_Id || v.valType == FT_Metric))
+    return Value{static_cast<int32_t>(v.u.ival)};
+  if (type == FT_String && v.valType == FT_String) return Value{std::string(v.u.sval ? v.u.sval : "")};
+  if (type == FT_Strings && v.valType == FT_Strings) return Value{fromStrings(&v.u.ssval)};
+  if (type == FT_Ints && v.valType == FT_Ints) {
+    std::vector<int32_t> items;
+    if (v.u.isval.val) items.assign(v.u.isval.val, v.u.isval.val + v.u.isval.len);
+    return Value{std::move(items)};
+  }
+  return std::nullopt;
+}
+
+// Fill a typed value with a fresh copy of a model value; false when memory ran out.
+bool toTyped(const Value &value, int type, F_TypedValT &out) {
+  out.valType = type;
+  if (const auto *i = std::get_if<int32_t>(&value)) {
+    out.u.ival = *i;
+  } else if (const auto *s = std::get_if<std::string>(&value)) {
+    out.u.sval = F_StrCopyString(s->c_str());
+    if (!out.u.sval) return false;
+  } else if (const auto *list = std::get_if<std::vector<std::string>>(&value)) {
+    out.u.ssval = toStrings(*list);
+    if (!list->empty() && !out.u.ssval.val) return false;
+  } else if (const auto *ints = std::get_if<std::vector<int32_t>>(&value)) {
+    out.u.isval = F_IntsT{0, nullptr};
+    if (!ints->empty()) {
+      out.u.isval.val = static_cast<IntT *>(F_Alloc(static_cast<UIntT>(sizeof(IntT) * ints->size()), 0));
+      if (!out.u.isval.val) return false;
+      std::memcpy(out.u.isval.val, ints->data(), sizeof(IntT) * ints->size());
+      out.u.isval.len = static_cast<UIntT>(ints->size());
+    }
+  }
+  return true;
+}
+
+// Set one text property over a range; 0 or an FE_ code.
+int setTextProp(Document &d, const F_TextRangeT &r, const F_PropValT &pv) {
+  const TextProp *prop = textProp(pv.propIdent.num);
+  if (!prop) return FE_BadPropNum;
+  std::optional<Value> value = fromTyped(pv.propVal, prop->type);
+  if (!value) return FE_BadPropType;
+  ensureLayout(d);
+  std::vector<Paragraph *> pgfs = paragraphsOf(d, r);
+  if (pgfs.empty()) return FE_BadParameter;
+  for (Paragraph *p : pgfs) {
+    int32_t from = p->handle() == r.beg.objId ? r.beg.offset : 0;
+    int32_t to = p->handle() == r.end.objId ? std::min(r.end.offset, p->length) : p->length;
+    setInParagraph(*p, from, to, *prop, *value);
+  }
+  d.changed = true;
+  return FE_Success;
+}
+
+// The document and range of a text property call, or nullptr (FA_errno set).
+Document *rangeDocument(F_ObjHandleT docId, const F_TextRangeT *r) {
+  Document *d = document(docId);
+  if (!d) return fail<Document *>(FE_BadDocId, nullptr);
+  if (!r) return fail<Document *>(FE_BadParameter, nullptr);
+  ensureLayout(*d);  // paragraphs of elements deleted since are gone
+  if (!paragraphOf(*d, r->beg.objId) || !paragraphOf(*d, r->end.objId))
+    return fail<Document *>(FE_BadObjId, nullptr);
+  return d;
+}
+
+}  // namespace
+
+namespace fdk::model {
+
+int textPropType(int num) {
+  const TextProp *prop = textProp(num);
+  return prop ? prop->type : 0;
+}
+
+// Read a text property at a location into `out`; false when `num` is none.
+bool readTextProp(Document &, Paragraph &p, int32_t offset, int num, F_PropValT &out) {
+  const TextProp *prop = textProp(num);
+  if (!prop) return false;
+  if (!toTyped(valueAt(p, offset, *prop), prop->type, out.propVal)) {
+    out.propVal.valType = FT_Integer;
+    setErrno(FE_NoMemory);
+  }
+  return true;
+}
+
+}  // namespace fdk::model
+
+extern "C" {
+
+void F_ApiSetTextPropVal(F_ObjHandleT docId, const F_TextRangeT *textRange, const F_PropValT *setVal) {
+  Document *d = rangeDocument(docId, textRange);
+  if (!d) return;
+  if (!setVal) return setErrno(FE_BadParameter);
+  if (int rc = setTextProp(*d, *textRange, *setVal)) setErrno(rc);
+}
+
+void F_ApiSetTextProps(F_ObjHandleT docId, const F_TextRangeT *textRange, const F_PropValsT *setVal) {
+  Document *d = rangeDocument(docId, textRange);
+  if (!d) return;
+  if (!setVal) return setErrno(FE_BadParameter);
+  // A format's whole list is applied: what is no property of text is passed over.
+  for (UIntT i = 0; setVal->val && i < setVal->len; ++i) {
+    if (!textProp(setVal->val[i].propIdent.num)) continue;
+    if (int rc = setTextProp(*d, *textRange, setVal->val[i])) setErrno(rc);
+  }
+}
+
+F_PropValsT F_ApiGetProps(F_ObjHandleT docId, F_ObjHandleT objId) {
+  F_PropValsT out{0, nullptr};
+  Object *obj = resolve(objId);
+  if (!obj || !objId) return fail(FE_BadObjId, out);
+  auto props = state().props.properties(obj->kind());
+  if (props.empty()) return out;
+  out.val = static_cast<F_PropValT *>(F_Alloc(static_cast<UIntT>(sizeof(F_PropValT) * props.size()), 0));
+  if (!out.val) return fail(FE_NoMemory, out);
+  IntT keep = FA_errno;
+  for (const auto &[num, desc] : props) {
+    if (desc->type != FT_Integer && desc->type != FT_Id && desc->type != FT_Metric &&
+        desc->type != FT_String && desc->type != FT_Strings && desc->type != FT_Ints)
+      continue;
+    Value v = desc->get               ? desc->get(*obj, docId)
+              : obj->slot(desc->slot) ? *obj->slot(desc->slot)
+                                      : desc->initial;
+    F_PropValT &item = out.val[out.len];
+    item = F_PropValT{};
+    item.propIdent.num = num;
+    ++out.len;
+    if (!toTyped(v, desc->type, item.propVal)) {
+      item.propVal.valType = FT_Integer;
+      F_ApiDeallocatePropVals(&out);
+      return fail(FE_NoMemory, F_PropValsT{0, nullptr});
+    }
+  }
+  FA_errno = keep;  // reading every property is no failure of its own
+  return out;
+}
+
+void F_ApiSetProps(F_ObjHandleT docId, F_ObjHandleT objId, const F_PropValsT *setVal) {
+  Object *obj = resolve(objId);
+  if (!obj || !objId) return setErrno(FE_BadObjId);
+  if (!setVal) return setErrno(FE_BadParameter);
+  for (UIntT i = 0; setVal->val && i < setVal->len; ++i) {
+    const F_PropValT &pv = setVal->val[i];
+    // A list read from another object (a format) carries what this one lacks or
+    // only computes: that is passed over, the rest is set.
+    const PropDesc *d = state().props.find(obj->kind(), pv.propIdent.num);
+    if (!d || d->readOnly) continue;
+    std::optional<Value> value = fromTyped(pv.propVal, d->type);
+    if (!value) {
+      setErrno(FE_BadPropType);
+      continue;
+    }
+    if (d->set) {
+      if (int rc = d->set(*obj, docId, *value)) setErrno(rc);
+    } else {
+      obj->setSlot(d->slot, std::move(*value));
+    }
+  }
+  if (auto *owned = dynamic_cast<fdk::model::Owned *>(obj))
+    if (auto *f = fdk::model::findFileObject(owned->owner)) f->changed = true;
+}
+
+}  // extern "C"
