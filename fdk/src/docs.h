@@ -113,6 +113,26 @@ class Marker : public Owned {
   F_ObjHandleT type = 0;  // 0: none set
 };
 
+// A cross-reference: a loose one knows only its target file (a stored
+// property); that of a cross-reference element (type 3) also its format and
+// source text, and stands where its element does.
+class XRef : public Owned {
+ public:
+  using Owned::Owned;
+  F_ObjHandleT element = 0;
+  F_ObjHandleT format = 0;  // a cross-reference format, or 0
+  std::string source;
+};
+
+// A variable: the object of a variable element (type 2), shown in the variable
+// format of its name.
+class Var : public Owned {
+ public:
+  using Owned::Owned;
+  F_ObjHandleT element = 0;
+  std::string format;
+};
+
 // A piece of a paragraph of a structured flow: an untagged text element and the
 // character offset at which its text starts.
 struct TextRun {
@@ -313,8 +333,11 @@ F_ObjHandleT newPage(Document &doc, int kind, const std::string &name);
 F_ObjHandleT newGraphic(Document &doc, int kind, const std::string &path, F_ObjHandleT frame = 0);
 // The anchored frame of a graphic element (made when it has none).
 F_ObjHandleT anchoredFrameOf(Document &doc, F_ObjHandleT element);
-// The marker of a marker element (made when it has none); 0 when the handles ran out.
-F_ObjHandleT markerOf(Document &doc, F_ObjHandleT element);
+// The object of a marker, cross-reference or variable element (FO_Marker,
+// FO_XRef, FO_Var: `kind`), made when it has none; 0 when the handles ran out.
+F_ObjHandleT textObjectOf(Document &doc, F_ObjHandleT element, uint8_t kind);
+// The kind of object an element of `type` (FV_Elem...) stands for in text, or 0.
+uint8_t textObjectKind(int type);
 F_ObjHandleT newXRef(Document &doc, const std::string &path);
 // A new element of `owner` under `parent` (0: none yet) with the definition named
 // `tag` ("" for untagged text); the definition is created when missing.

@@ -137,6 +137,11 @@ extern "C" {
 F_TextLocT F_ApiGetTextLoc(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
   auto *d = state().store.findAs<Document>(docId, FO_Doc);
   if (!d) return fail(FE_BadDocId, F_TextLocT{});
+  // A marker of an element is anchored where its element stands.
+  if (auto *m = state().store.findAs<fdk::model::Marker>(objId, FO_Marker); m && m->owner == docId) {
+    if (propNum != FP_AnchorLocation) return fail(FE_BadPropNum, F_TextLocT{});
+    return fdk::model::elementTextRange(*d, m->element).beg;
+  }
   auto *frame = state().store.findAs<Graphic>(objId, FO_AFrame);
   if (!frame || frame->owner != docId) return fail(FE_BadObjId, F_TextLocT{});
   if (propNum != FP_AnchorLocation) return fail(FE_BadPropNum, F_TextLocT{});

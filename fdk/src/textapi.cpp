@@ -383,6 +383,14 @@ F_TextRangeT F_ApiGetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT prop
     if (!elementOrZero(*d, objId)) return fail(FE_BadObjId, F_TextRangeT{});
     return fdk::model::elementTextRange(*d, objId);
   }
+  // A cross-reference or variable of an element stands where its element does.
+  F_ObjHandleT element = 0;
+  if (auto *x = state().store.findAs<fdk::model::XRef>(objId, FO_XRef); x && x->owner == docId)
+    element = x->element;
+  if (auto *v = state().store.findAs<fdk::model::Var>(objId, FO_Var); v && v->owner == docId)
+    element = v->element;
+  if (propNum == FP_TextRange && elementOrZero(*d, element) && element)
+    return fdk::model::elementTextRange(*d, element);
   return fail(state().store.find(objId) ? FE_BadPropNum : FE_BadObjId, F_TextRangeT{});
 }
 
