@@ -619,6 +619,15 @@ void readDocument(pugi::xml_node root, Document &doc) {
             std::string part = pp.name();
             if (part == "property") {
               readStored(pp, *p);
+            } else if (part == "marker") {
+              auto &m = made(newOwned<Marker>(doc, FO_Marker));
+              readUnique(pp, m.unique);
+              m.pgf = p->handle();
+              m.offset = pp.attribute("offset") ? needInt(pp, "offset", 0, charLength(p->text)) : 0;
+              m.text = pp.text().get();
+              if (pugi::xml_attribute type = pp.attribute("type"))
+                m.type = made(newFormat(doc, FO_MarkerType, type.value()));
+              p->markers.push_back(m.handle());
             } else if (part != "chars" && part != "run") {
               unexpected(pp, "paragraph");
             }
@@ -946,8 +955,17 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
         bool stored = false;
         for (const auto &[num, desc] : state().props.storedProperties(FO_Pgf))
           stored = stored || (num != FP_PgfNumString && p->slot(desc->slot));
-        writeChars(pn, p->text, p->chars, stored);
+        writeChars(pn, p->text, p->chars, stored || !p->markers.empty());
         writeParagraphProperties(pn, *p);
+        for (F_ObjHandleT mh : p->markers) {
+          auto *m = find<Marker>(mh, FO_Marker);
+          if (!m) continue;
+          pugi::xml_node mn = pn.append_child("marker");
+          mn.append_attribute("offset") = m->offset;
+          mn.append_attribute("unique") = m->unique;
+          if (find<Format>(m->type, FO_MarkerType)) mn.append_attribute("type") = nameOf(m->type).c_str();
+          mn.text() = m->text.c_str();
+        }
       }
     }
     if (auto *e = find<Element>(f->root, FO_Element)) writeElement(fn, *e, &doc);

@@ -650,6 +650,7 @@ bool deleteOwned(F_ObjHandleT h) {
     case FO_Pgf:
       if (auto *frame = find<TextFrame>(static_cast<Paragraph *>(o)->frame, FO_TextFrame))
         std::erase(frame->paragraphs, h);
+      for (F_ObjHandleT m : static_cast<Paragraph *>(o)->markers) s.store.destroy(m);
       s.store.destroy(h);
       structureChanged();  // the document's chain of paragraphs changed
       break;
@@ -664,6 +665,8 @@ bool deleteOwned(F_ObjHandleT h) {
         selectWhereElementStood(*e);
         deleteElementTree(e->handle());
       } else {
+        if (auto *m = dynamic_cast<Marker *>(o))
+          if (auto *p = find<Paragraph>(m->pgf, FO_Pgf)) std::erase(p->markers, h);
         s.store.destroy(h);
       }
       break;

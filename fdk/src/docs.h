@@ -59,6 +59,14 @@ void appendChars(CharRuns &runs, int32_t length, const CharRuns &tail);
 const CharProps &charPropsAt(const CharRuns &runs, int32_t at);
 // Set one property over the characters [from, to).
 void setCharProp(CharRuns &runs, int32_t from, int32_t to, int num, const Value &value);
+class Paragraph;
+// Keep the markers anchored in an unstructured paragraph right through edits of
+// its text: `n` characters inserted at `at` move the markers from there on;
+// characters erased take their markers with them (deleted) and move those after.
+void anchorsInserted(Paragraph &p, int32_t at, int32_t n);
+void anchorsErased(Paragraph &p, int32_t from, int32_t n);
+// Move the markers of `from` into `to`, their offsets moved by `shift`.
+void anchorsMoved(Paragraph &from, Paragraph &to, int32_t shift);
 
 // A named format-like object of a document: paragraph and character formats,
 // colours, condition tags, variable and cross-reference formats, table formats,
@@ -111,6 +119,9 @@ class Marker : public Owned {
   F_ObjHandleT element = 0;
   std::string text;
   F_ObjHandleT type = 0;  // 0: none set
+  // A marker anchored in an unstructured paragraph: the paragraph and offset.
+  F_ObjHandleT pgf = 0;
+  int32_t offset = 0;
 };
 
 // A cross-reference: a loose one knows only its target file (a stored
@@ -158,7 +169,8 @@ class Paragraph : public Owned {
   std::string format;
   std::string text;
   F_ObjHandleT block = 0;
-  CharRuns chars;  // an unstructured paragraph: the properties of its characters
+  CharRuns chars;                     // an unstructured paragraph: the properties of its characters
+  std::vector<F_ObjHandleT> markers;  // an unstructured paragraph: markers anchored in it
   std::vector<TextRun> runs;
   // Elements with a prefix that start in this paragraph, by character offset.
   std::vector<std::pair<int32_t, F_ObjHandleT>> prefixes;

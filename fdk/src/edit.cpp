@@ -336,6 +336,7 @@ int copyOrCut(F_ObjHandleT docId, IntT flags, bool cut, const char *what) {
     if (cut) {
       p->text.erase(a, b - a);
       eraseChars(p->chars, from, to - from);
+      anchorsErased(*p, from, to - from);
       d->textSelection = {{p->handle(), from}, {p->handle(), from}};
       markChanged(*d);
     }
@@ -387,6 +388,8 @@ IntT F_ApiPaste(F_ObjHandleT docId, IntT flags) {
     splitChars(p->chars, from);
     appendChars(p->chars, from, runs);
     appendChars(p->chars, end, after);
+    anchorsErased(*p, from, to - from);
+    anchorsInserted(*p, from, end - from);
     d->textSelection = {{p->handle(), end}, {p->handle(), end}};
     markChanged(*d);
   }
@@ -430,6 +433,7 @@ F_TextLocT F_ApiAddText(F_ObjHandleT docId, const F_TextLocT *textLoc, ConString
     int32_t at = std::clamp(textLoc->offset, 0, p->length);
     p->text.insert(byteIndex(p->text, at), added);
     insertChars(p->chars, at, n);
+    anchorsInserted(*p, at, n);
     markChanged(*d);
     return F_TextLocT{p->handle(), at + n};
   }

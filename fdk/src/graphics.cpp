@@ -140,6 +140,7 @@ F_TextLocT F_ApiGetTextLoc(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum)
   // A marker of an element is anchored where its element stands.
   if (auto *m = state().store.findAs<fdk::model::Marker>(objId, FO_Marker); m && m->owner == docId) {
     if (propNum != FP_AnchorLocation) return fail(FE_BadPropNum, F_TextLocT{});
+    if (!m->element) return state().store.find(m->pgf, FO_Pgf) ? F_TextLocT{m->pgf, m->offset} : F_TextLocT{};
     return fdk::model::elementTextRange(*d, m->element).beg;
   }
   auto *frame = state().store.findAs<Graphic>(objId, FO_AFrame);

@@ -522,6 +522,14 @@ IntT F_ApiClear(F_ObjHandleT docId, IntT flags) {
   fdk::model::CharRuns keepEndRuns = fdk::model::splitChars(endRuns, endAt);
   first->text.resize(fdk::model::byteIndex(first->text, begAt));
   fdk::model::splitChars(first->chars, begAt);
+  // Markers in the text cleared go with it; those after it join the first paragraph.
+  if (first == last) {
+    fdk::model::anchorsErased(*first, begAt, endAt - begAt);
+  } else {
+    fdk::model::anchorsErased(*first, begAt, fdk::model::kEndOfObject);
+    fdk::model::anchorsErased(*last, 0, endAt);
+    fdk::model::anchorsMoved(*last, *first, begAt);
+  }
   for (F_ObjHandleT p : doomed) fdk::model::deleteOwned(p);
   first->text += keepEnd;
   fdk::model::appendChars(first->chars, begAt, keepEndRuns);

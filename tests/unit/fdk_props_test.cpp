@@ -500,3 +500,58 @@ TEST_F(PropsFile, CommandsFormTheSessionsChain) {
   F_ApiDelete(0, other);
   EXPECT_EQ(F_ApiGetId(0, mine, FP_NextCommandInSession), 0u);
 }
+
+TEST_F(Props, MarkersAnchoredInTextMoveWithIt) {
+  writeFile("C:\\anchors.fm",
+            "<fm-document version=\"1\"><flow name=\"A\" main=\"yes\">"
+            "<paragraph format=\"Body\">0123456789</paragraph><paragraph format=\"Body\">abcdef</paragraph>"
+            "</flow></fm-document>");
+  F_ObjHandleT d = openFile("C:\\anchors.fm");
+  ASSERT_NE(d, 0u);
+  F_ObjHandleT one = F_ApiGetId(0, d, FP_FirstPgfInDoc), two = F_ApiGetId(d, one, FP_NextPgfInDoc);
+  F_ObjHandleT hypertext = F_ApiNewNamedObject(d, FO_MarkerType, "Hypertext");
+  auto place = [&](F_ObjHandleT pgf, IntT offset) {
+    F_TextLocT at{pgf, offset};
+    F_ObjHandleT m = F_ApiNewAnchoredObject(d, FO_Marker, &at);
+    F_ApiSetString(d, m, FP_MarkerText, ("at " + std::to_string(offset)).c_str());
+    F_ApiSetId(d, m, FP_MarkerTypeId, hypertext);
+    return m;
+  };
+  F_ObjHandleT m2 = place(one, 2), m5 = place(one, 5), m8 = place(one, 8), n3 = place(two, 3);
+  auto anchor = [&](F_ObjHandleT m) { return F_ApiGetTextLoc(d, m, FP_AnchorLocation); };
+  EXPECT_EQ(anchor(m5).offset, 5);
+  // Text added before a marker moves it; text cut around one deletes it.
+  F_TextLocT at{one, 1};
+  F_ApiAddText(d, &at, "xx");
+  EXPECT_EQ(anchor(m2).offset, 4);
+  F_TextRangeT sel{{one, 6}, {one, 8}};
+  F_ApiSetTextRange(d, d, FP_TextSelection, &sel);
+  ASSERT_EQ(F_ApiCut(d, 0), FE_Success);
+  EXPECT_FALSE(F_ApiObjectValid(d, m5));
+  EXPECT_EQ(anchor(m8).offset, 8);
+  // A clear that joins two paragraphs brings the second's markers along.
+  sel = {{one, 8}, {two, 1}};
+  F_ApiSetTextRange(d, d, FP_TextSelection, &sel);
+  ASSERT_EQ(F_ApiClear(d, 0), FE_Success);
+  EXPECT_FALSE(F_ApiObjectValid(d, m8));
+  EXPECT_EQ(anchor(n3).objId, one);
+  EXPECT_EQ(anchor(n3).offset, 10);
+  // The file keeps them, as they read back and save again; in structured text a
+  // new marker is refused.
+  std::string expected[] = {"<marker offset=\"4\" unique=\"" + std::to_string(F_ApiGetInt(d, m2, FP_Unique)) +
+                                "\" type=\"Hypertext\">at 2</marker>",
+                            "<marker offset=\"10\" unique=\"" +
+                                std::to_string(F_ApiGetInt(d, n3, FP_Unique)) +
+                                "\" type=\"Hypertext\">at 3</marker>"};
+  ASSERT_EQ(F_ApiSave(d, "C:\\anchors.fm", nullptr, nullptr), d);
+  F_ApiClose(d, FF_CLOSE_MODIFIED);
+  std::string saved = readFile("C:\\anchors.fm");
+  for (const std::string &m : expected) EXPECT_NE(saved.find(m), std::string::npos) << m;
+  d = reopen(openFile("C:\\anchors.fm"), "C:\\again.fm");
+  EXPECT_EQ(readFile("C:\\again.fm"), saved);
+  F_ApiClose(d, FF_CLOSE_MODIFIED);
+  F_TextLocT inStructure{pgfOf(title), 1};
+  EXPECT_EQ(F_ApiNewAnchoredObject(doc, FO_Marker, &inStructure), 0u);
+  EXPECT_EQ(FA_errno, FE_BadParameter);
+  FA_errno = 0;
+}
