@@ -239,7 +239,7 @@ void setInParagraph(Paragraph &p, int32_t from, int32_t to, const TextProp &prop
 std::vector<Paragraph *> paragraphsOf(Document &d, const F_TextRangeT &r) {
   std::vector<Paragraph *> out;
   Paragraph *p = paragraphOf(d, r.beg.objId);
-  for (int guard = 0; p; ++guard) {
+  while (p) {
     out.push_back(p);
     if (p->handle() == r.end.objId) return out;
     p = paragraphOf(d, F_ApiGetId(d.handle(), p->handle(), FP_NextPgfInFlow));
