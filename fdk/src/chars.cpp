@@ -128,6 +128,40 @@ void setCharProp(CharRuns &runs, int32_t from, int32_t to, int num, const Value 
   normalize(runs);
 }
 
+namespace {
+
+Marker *anchoredMarker(F_ObjHandleT h) { return state().store.findAs<Marker>(h, FO_Marker); }
+
+}  // namespace
+
+void anchorsInserted(Paragraph &p, int32_t at, int32_t n) {
+  for (F_ObjHandleT h : p.markers)
+    if (Marker *m = anchoredMarker(h); m && m->offset >= at) m->offset += n;
+}
+
+void anchorsErased(Paragraph &p, int32_t from, int32_t n) {
+  if (n <= 0) return;
+  std::erase_if(p.markers, [&](F_ObjHandleT h) {
+    Marker *m = anchoredMarker(h);
+    if (!m) return true;
+    if (m->offset >= from + n) m->offset -= n;
+    if (m->offset < from || m->offset >= from + n) return false;
+    state().store.destroy(h);
+    return true;
+  });
+}
+
+void anchorsMoved(Paragraph &from, Paragraph &to, int32_t shift) {
+  for (F_ObjHandleT h : from.markers) {
+    if (Marker *m = anchoredMarker(h)) {
+      m->pgf = to.handle();
+      m->offset += shift;
+      to.markers.push_back(h);
+    }
+  }
+  from.markers.clear();
+}
+
 }  // namespace fdk::model
 
 namespace {
@@ -205,7 +239,7 @@ void setInParagraph(Paragraph &p, int32_t from, int32_t to, const TextProp &prop
 std::vector<Paragraph *> paragraphsOf(Document &d, const F_TextRangeT &r) {
   std::vector<Paragraph *> out;
   Paragraph *p = paragraphOf(d, r.beg.objId);
-  for (int guard = 0; p; ++guard) {
+  while (p) {
     out.push_back(p);
     if (p->handle() == r.end.objId) return out;
     p = paragraphOf(d, F_ApiGetId(d.handle(), p->handle(), FP_NextPgfInFlow));
@@ -304,6 +338,23 @@ bool readTextProp(Document &, Paragraph &p, int32_t offset, int num, F_PropValT 
 }  // namespace fdk::model
 
 extern "C" {
+
+F_ObjHandleT F_ApiNewAnchoredObject(F_ObjHandleT docId, IntT objType, const F_TextLocT *textLoc) {
+  Document *d = document(docId);
+  if (!d) return fail<F_ObjHandleT>(FE_BadDocId, 0);
+  if (!textLoc || objType != FO_Marker) return fail<F_ObjHandleT>(FE_BadParameter, 0);
+  ensureLayout(*d);
+  Paragraph *p = paragraphOf(*d, textLoc->objId);
+  if (!p) return fail<F_ObjHandleT>(FE_BadObjId, 0);
+  if (p->block) return fail<F_ObjHandleT>(FE_BadParameter, 0);
+  auto *m = newOwned<Marker>(*d, FO_Marker);
+  if (!m) return 0;
+  m->pgf = p->handle();
+  m->offset = std::clamp(textLoc->offset, 0, charLength(p->text));
+  p->markers.push_back(m->handle());
+  d->changed = true;
+  return m->handle();
+}
 
 void F_ApiSetTextPropVal(F_ObjHandleT docId, const F_TextRangeT *textRange, const F_PropValT *setVal) {
   Document *d = rangeDocument(docId, textRange);

@@ -241,6 +241,19 @@ void writeElement(pugi::xml_node parent, const Element &e, const Document *doc) 
     if (find<Format>(m->type, FO_MarkerType)) mn.append_attribute("type") = nameOf(m->type).c_str();
     mn.text() = m->text.c_str();
   }
+  if (auto *x = find<XRef>(e.object, FO_XRef); x && x->element == e.handle()) {
+    pugi::xml_node xn = node.append_child("xref");
+    xn.append_attribute("unique") = x->unique;
+    if (find<Format>(x->format, FO_XRefFmt)) xn.append_attribute("format") = nameOf(x->format).c_str();
+    const Value *file = x->slot(state().props.find(FO_XRef, FP_XRefFile)->slot);
+    if (file) xn.append_attribute("path") = std::get<std::string>(*file).c_str();
+    xn.text() = x->source.c_str();
+  }
+  if (auto *v = find<Var>(e.object, FO_Var); v && v->element == e.handle()) {
+    pugi::xml_node vn = node.append_child("variable");
+    vn.append_attribute("unique") = v->unique;
+    vn.append_attribute("format") = v->format.c_str();
+  }
   for (const auto &a : e.attributes) {
     pugi::xml_node an = node.append_child("attribute");
     an.append_attribute("name") = a.name.c_str();
@@ -511,16 +524,32 @@ void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_
         seed.stored.push_back(readProperty(p, FO_Pgf, &owner));
       }
       e->pgfSeed = std::move(seed);
-    } else if (name == "marker") {
+    } else if (name == "marker" || name == "xref" || name == "variable") {
+      // The object of a marker, cross-reference or variable element.
       auto *doc = dynamic_cast<Document *>(&owner);
       auto *def = find<ElementDef>(e->def, FO_ElementDef);
-      if (!doc || !def || def->elementType != FV_ElemMarker)
-        throw Malformed{"a <marker> stands in element " + tag + ", which is no marker element (type 4)"};
-      auto &m = made(find<Marker>(markerOf(*doc, h), FO_Marker));
-      readUnique(child, m.unique);
-      m.text = child.text().get();
-      if (pugi::xml_attribute type = child.attribute("type"))
-        m.type = made(newFormat(*doc, FO_MarkerType, type.value()));
+      uint8_t kind = name == "marker" ? FO_Marker : name == "xref" ? FO_XRef : FO_Var;
+      if (!doc || !def || textObjectKind(def->elementType) != kind)
+        throw Malformed{"a <" + name + "> stands in element " + tag + ", whose type (" +
+                            std::to_string(def ? def->elementType : 0) + ") has none",
+                        child.offset_debug()};
+      Object &o = made(state().store.find(textObjectOf(*doc, h, kind)));
+      readUnique(child, static_cast<Owned &>(o).unique);
+      auto format = [&](const char *attr, uint8_t formatKind) -> F_ObjHandleT {
+        pugi::xml_attribute a = child.attribute(attr);
+        return a ? made(newFormat(*doc, formatKind, a.value())) : 0;
+      };
+      if (auto *m = dynamic_cast<Marker *>(&o)) {
+        m->text = child.text().get();
+        m->type = format("type", FO_MarkerType);
+      } else if (auto *x = dynamic_cast<XRef *>(&o)) {
+        x->source = child.text().get();
+        x->format = format("format", FO_XRefFmt);
+        if (pugi::xml_attribute path = child.attribute("path"))
+          x->setSlot(state().props.find(FO_XRef, FP_XRefFile)->slot, Value{std::string(path.value())});
+      } else {
+        static_cast<Var &>(o).format = child.attribute("format").value();
+      }
     } else if (name == "attribute") {
       AttrValue a{need(child, "name"), {}};
       for (pugi::xml_node v : child.children("value")) a.values.emplace_back(v.text().get());
@@ -644,6 +673,15 @@ void readDocument(pugi::xml_node root, Document &doc) {
             std::string part = pp.name();
             if (part == "property") {
               readStored(pp, *p);
+            } else if (part == "marker") {
+              auto &m = made(newOwned<Marker>(doc, FO_Marker));
+              readUnique(pp, m.unique);
+              m.pgf = p->handle();
+              m.offset = pp.attribute("offset") ? needInt(pp, "offset", 0, charLength(p->text)) : 0;
+              m.text = pp.text().get();
+              if (pugi::xml_attribute type = pp.attribute("type"))
+                m.type = made(newFormat(doc, FO_MarkerType, type.value()));
+              p->markers.push_back(m.handle());
             } else if (part != "chars" && part != "run") {
               unexpected(pp, "paragraph");
             }
@@ -942,13 +980,13 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
     if (g->kind() == FO_Inset) gn.append_attribute("path") = insetPath(*g).c_str();
     writeStored(gn, *g, 852);
   }
-  if (!doc.xrefs.empty()) {
-    pugi::xml_node xs = root.append_child("cross-references");
-    for (F_ObjHandleT h : doc.xrefs) {
-      Object *x = state().store.find(h);
-      const Value *v = x ? x->slot(state().props.find(FO_XRef, FP_XRefFile)->slot) : nullptr;
-      if (x) xs.append_child("xref").append_attribute("path") = v ? std::get<std::string>(*v).c_str() : "";
-    }
+  pugi::xml_node xs;
+  for (F_ObjHandleT h : doc.xrefs) {
+    auto *x = find<XRef>(h, FO_XRef);
+    if (!x || x->element) continue;  // one of an element goes with its element
+    const Value *v = x->slot(state().props.find(FO_XRef, FP_XRefFile)->slot);
+    if (!xs) xs = root.append_child("cross-references");
+    xs.append_child("xref").append_attribute("path") = v ? std::get<std::string>(*v).c_str() : "";
   }
   for (F_ObjHandleT h : doc.flows) {
     auto *f = find<Flow>(h, FO_Flow);
@@ -973,8 +1011,17 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
         bool stored = false;
         for (const auto &[num, desc] : state().props.storedProperties(FO_Pgf))
           stored = stored || (num != FP_PgfNumString && p->slot(desc->slot));
-        writeChars(pn, p->text, p->chars, stored);
+        writeChars(pn, p->text, p->chars, stored || !p->markers.empty());
         writeParagraphProperties(pn, *p);
+        for (F_ObjHandleT mh : p->markers) {
+          auto *m = find<Marker>(mh, FO_Marker);
+          if (!m) continue;
+          pugi::xml_node mn = pn.append_child("marker");
+          mn.append_attribute("offset") = m->offset;
+          mn.append_attribute("unique") = m->unique;
+          if (find<Format>(m->type, FO_MarkerType)) mn.append_attribute("type") = nameOf(m->type).c_str();
+          mn.text() = m->text.c_str();
+        }
       }
     }
     if (auto *e = find<Element>(f->root, FO_Element)) writeElement(fn, *e, &doc);

@@ -301,7 +301,8 @@ void registerElements(PropTable &t) {
   t.stored(FO_Element, FP_TagSuffix, FT_String, std::string());
   t.stored(FO_Element, FP_UserString, FT_String, std::string());  // the client's own; saved and copied
   // Unique numbers: they stay with the object and are saved with it.
-  for (uint8_t kind : {uint8_t{FO_Element}, uint8_t{FO_Pgf}, uint8_t{FO_Marker}})
+  for (uint8_t kind :
+       {uint8_t{FO_Element}, uint8_t{FO_Pgf}, uint8_t{FO_Marker}, uint8_t{FO_XRef}, uint8_t{FO_Var}})
     t.computedInt(kind, FP_Unique, FT_Integer,
                   [](const Object &o) { return static_cast<const Owned &>(o).unique; });
   // Markers: their text and marker type (a marker type of the same document, or 0).
@@ -322,6 +323,26 @@ void registerElements(PropTable &t) {
                return 0;
              }));
   t.computed(FO_Marker, FP_Element, FT_Id, get<Marker>([](Marker &m) { return m.element; }));
+  // Cross-references: their format (a cross-reference format of the document,
+  // or 0) and source text; variables and cross-references: their element.
+  t.computed(FO_XRef, FP_XRefFmt, FT_Id,
+             get<XRef>([](XRef &x) { return find<Format>(x.format, FO_XRefFmt) ? x.format : 0u; }),
+             setInt<XRef>([](XRef &x, int32_t v) {
+               auto h = static_cast<F_ObjHandleT>(v);
+               auto *format = find<Format>(h, FO_XRefFmt);
+               if (h && (!format || format->owner != x.owner)) return int{FE_BadObjId};
+               x.format = h;
+               if (FileObject *f = ownerOf(x)) f->changed = true;
+               return 0;
+             }));
+  t.computed(FO_XRef, FP_XRefSrcText, FT_String, get<XRef>([](XRef &x) { return x.source; }),
+             setString<XRef>([](XRef &x, const std::string &v) {
+               x.source = v;
+               if (FileObject *f = ownerOf(x)) f->changed = true;
+               return 0;
+             }));
+  t.computed(FO_XRef, FP_Element, FT_Id, get<XRef>([](XRef &x) { return x.element; }));
+  t.computed(FO_Var, FP_Element, FT_Id, get<Var>([](Var &v) { return v.element; }));
   // Objects listed with an element, and their flag: the host lists none.
   t.computed(FO_Element, FP_ListedObjects, FT_Ints,
              [](Object &, F_ObjHandleT) { return Value{std::vector<int32_t>{}}; });
@@ -486,19 +507,33 @@ F_ObjHandleT anchoredFrameOf(Document &doc, F_ObjHandleT element) {
   return frame.handle();
 }
 
-F_ObjHandleT markerOf(Document &doc, F_ObjHandleT element) {
+uint8_t textObjectKind(int type) {
+  return type == FV_ElemMarker     ? FO_Marker
+         : type == FV_ElemXRef     ? FO_XRef
+         : type == FV_ElemVariable ? FO_Var
+                                   : 0;
+}
+
+F_ObjHandleT textObjectOf(Document &doc, F_ObjHandleT element, uint8_t kind) {
   auto *e = find<Element>(element, FO_Element);
   if (!e) return 0;
-  if (find<Marker>(e->object, FO_Marker)) return e->object;
-  Marker *made = newOwned<Marker>(doc, FO_Marker);
-  if (!made) return 0;
-  made->element = element;
-  e->object = made->handle();
-  return made->handle();
+  if (e->object && FO_KindOf(e->object) == kind && state().store.find(e->object)) return e->object;
+  auto make = [&](auto *made) -> F_ObjHandleT {
+    if (!made) return 0;
+    made->element = element;
+    e->object = made->handle();
+    return made->handle();
+  };
+  if (kind == FO_Marker) return make(newOwned<Marker>(doc, FO_Marker));
+  if (kind == FO_Var) return make(newOwned<Var>(doc, FO_Var));
+  if (kind != FO_XRef) return 0;
+  F_ObjHandleT x = make(newOwned<XRef>(doc, FO_XRef));
+  if (x) doc.xrefs.push_back(x);
+  return x;
 }
 
 F_ObjHandleT newXRef(Document &doc, const std::string &path) {
-  Owned *made = newOwned<Owned>(doc, FO_XRef);
+  XRef *made = newOwned<XRef>(doc, FO_XRef);
   if (!made) return 0;
   Owned &x = *made;
   x.setSlot(state().props.find(FO_XRef, FP_XRefFile)->slot, Value{path});
@@ -615,15 +650,23 @@ bool deleteOwned(F_ObjHandleT h) {
     case FO_Pgf:
       if (auto *frame = find<TextFrame>(static_cast<Paragraph *>(o)->frame, FO_TextFrame))
         std::erase(frame->paragraphs, h);
+      for (F_ObjHandleT m : static_cast<Paragraph *>(o)->markers) s.store.destroy(m);
       s.store.destroy(h);
       structureChanged();  // the document's chain of paragraphs changed
       break;
     case FO_Marker:
-      // A marker element's marker goes with its element.
-      if (auto *e = find<Element>(static_cast<Marker *>(o)->element, FO_Element)) {
+    case FO_XRef:
+    case FO_Var:
+      // The object of a marker, cross-reference or variable element goes with its element.
+      if (auto *e = find<Element>(o->kind() == FO_Marker ? static_cast<Marker *>(o)->element
+                                  : o->kind() == FO_XRef ? static_cast<XRef *>(o)->element
+                                                         : static_cast<Var *>(o)->element,
+                                  FO_Element)) {
         selectWhereElementStood(*e);
         deleteElementTree(e->handle());
       } else {
+        if (auto *m = dynamic_cast<Marker *>(o))
+          if (auto *p = find<Paragraph>(m->pgf, FO_Pgf)) std::erase(p->markers, h);
         s.store.destroy(h);
       }
       break;
@@ -692,6 +735,8 @@ void destroyObjectOf(Element &e) {
   if (auto *r = dynamic_cast<Row *>(o)) owner = r->element;
   if (auto *c = dynamic_cast<Cell *>(o)) owner = c->element;
   if (auto *m = dynamic_cast<Marker *>(o)) owner = m->element;
+  if (auto *x = dynamic_cast<XRef *>(o)) owner = x->element;
+  if (auto *v = dynamic_cast<Var *>(o)) owner = v->element;
   if (auto *g = dynamic_cast<Graphic *>(o)) {
     owner = g->element;
     if (owner == e.handle())

@@ -59,6 +59,14 @@ void appendChars(CharRuns &runs, int32_t length, const CharRuns &tail);
 const CharProps &charPropsAt(const CharRuns &runs, int32_t at);
 // Set one property over the characters [from, to).
 void setCharProp(CharRuns &runs, int32_t from, int32_t to, int num, const Value &value);
+class Paragraph;
+// Keep the markers anchored in an unstructured paragraph right through edits of
+// its text: `n` characters inserted at `at` move the markers from there on;
+// characters erased take their markers with them (deleted) and move those after.
+void anchorsInserted(Paragraph &p, int32_t at, int32_t n);
+void anchorsErased(Paragraph &p, int32_t from, int32_t n);
+// Move the markers of `from` into `to`, their offsets moved by `shift`.
+void anchorsMoved(Paragraph &from, Paragraph &to, int32_t shift);
 
 // A named format-like object of a document: paragraph and character formats,
 // colours, condition tags, variable and cross-reference formats, table formats,
@@ -112,6 +120,29 @@ class Marker : public Owned {
   F_ObjHandleT element = 0;
   std::string text;
   F_ObjHandleT type = 0;  // 0: none set
+  // A marker anchored in an unstructured paragraph: the paragraph and offset.
+  F_ObjHandleT pgf = 0;
+  int32_t offset = 0;
+};
+
+// A cross-reference: a loose one knows only its target file (a stored
+// property); that of a cross-reference element (type 3) also its format and
+// source text, and stands where its element does.
+class XRef : public Owned {
+ public:
+  using Owned::Owned;
+  F_ObjHandleT element = 0;
+  F_ObjHandleT format = 0;  // a cross-reference format, or 0
+  std::string source;
+};
+
+// A variable: the object of a variable element (type 2), shown in the variable
+// format of its name.
+class Var : public Owned {
+ public:
+  using Owned::Owned;
+  F_ObjHandleT element = 0;
+  std::string format;
 };
 
 // A piece of a paragraph of a structured flow: an untagged text element and the
@@ -139,7 +170,8 @@ class Paragraph : public Owned {
   std::string format;
   std::string text;
   F_ObjHandleT block = 0;
-  CharRuns chars;  // an unstructured paragraph: the properties of its characters
+  CharRuns chars;                     // an unstructured paragraph: the properties of its characters
+  std::vector<F_ObjHandleT> markers;  // an unstructured paragraph: markers anchored in it
   std::vector<TextRun> runs;
   // Elements with a prefix that start in this paragraph, by character offset.
   std::vector<std::pair<int32_t, F_ObjHandleT>> prefixes;
@@ -319,8 +351,11 @@ F_ObjHandleT newPage(Document &doc, int kind, const std::string &name);
 F_ObjHandleT newGraphic(Document &doc, int kind, const std::string &path, F_ObjHandleT frame = 0);
 // The anchored frame of a graphic element (made when it has none).
 F_ObjHandleT anchoredFrameOf(Document &doc, F_ObjHandleT element);
-// The marker of a marker element (made when it has none); 0 when the handles ran out.
-F_ObjHandleT markerOf(Document &doc, F_ObjHandleT element);
+// The object of a marker, cross-reference or variable element (FO_Marker,
+// FO_XRef, FO_Var: `kind`), made when it has none; 0 when the handles ran out.
+F_ObjHandleT textObjectOf(Document &doc, F_ObjHandleT element, uint8_t kind);
+// The kind of object an element of `type` (FV_Elem...) stands for in text, or 0.
+uint8_t textObjectKind(int type);
 F_ObjHandleT newXRef(Document &doc, const std::string &path);
 // A new element of `owner` under `parent` (0: none yet) with the definition named
 // `tag` ("" for untagged text); the definition is created when missing.

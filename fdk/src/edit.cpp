@@ -113,10 +113,18 @@ ClipNode copyOf(const Element &e) {
   ClipNode n;
   n.text = e.text;
   n.chars = e.chars;
-  if (auto *m = state().store.findAs<Marker>(e.object, FO_Marker); m && m->element == e.handle()) {
-    auto *type = state().store.findAs<Format>(m->type, FO_MarkerType);
-    n.marker.emplace(m->text, type ? type->name : std::string());
+  auto nameOf = [](F_ObjHandleT h, uint8_t kind) {
+    auto *f = state().store.findAs<Format>(h, kind);
+    return f ? f->name : std::string();
+  };
+  if (auto *m = state().store.findAs<Marker>(e.object, FO_Marker); m && m->element == e.handle())
+    n.textObject = {m->text, nameOf(m->type, FO_MarkerType)};
+  if (auto *x = state().store.findAs<XRef>(e.object, FO_XRef); x && x->element == e.handle()) {
+    const Value *file = x->slot(state().props.find(FO_XRef, FP_XRefFile)->slot);
+    n.textObject = {x->source, nameOf(x->format, FO_XRefFmt), file ? std::get<std::string>(*file) : ""};
   }
+  if (auto *v = state().store.findAs<Var>(e.object, FO_Var); v && v->element == e.handle())
+    n.textObject = {v->format};
   if (auto *def = state().store.findAs<ElementDef>(e.def, FO_ElementDef)) {
     n.tag = def->name;
     n.elementType = def->elementType;
@@ -151,12 +159,25 @@ Element *paste(Document &d, Element &parent, size_t index, const ClipNode &n) {
   for (const auto &[name, values] : n.attributes) e->attributes.push_back({name, values});
   for (const auto &[slot, value] : n.stored) e->setSlot(slot, value);
   parent.children.insert(parent.children.begin() + static_cast<std::ptrdiff_t>(index), e->handle());
-  if (n.marker) {
-    // A pasted marker is a new marker with the copied text and type.
-    auto *m = state().store.findAs<Marker>(markerOf(d, e->handle()), FO_Marker);
-    if (!m) return nullptr;
-    m->text = n.marker->first;
-    if (!n.marker->second.empty()) m->type = newFormat(d, FO_MarkerType, n.marker->second);
+  // A pasted marker, cross-reference or variable is a new one holding what was copied.
+  auto *pastedDef = state().store.findAs<ElementDef>(def, FO_ElementDef);
+  if (uint8_t kind = pastedDef ? textObjectKind(pastedDef->elementType) : 0; kind && !n.textObject.empty()) {
+    Object *o = state().store.find(textObjectOf(d, e->handle(), kind));
+    if (!o) return nullptr;
+    const auto &held = n.textObject;
+    auto named = [&](size_t i, uint8_t formatKind) {
+      return i < held.size() && !held[i].empty() ? newFormat(d, formatKind, held[i]) : 0;
+    };
+    if (auto *m = dynamic_cast<Marker *>(o)) {
+      m->text = held[0];
+      m->type = named(1, FO_MarkerType);
+    } else if (auto *x = dynamic_cast<XRef *>(o)) {
+      x->source = held[0];
+      x->format = named(1, FO_XRefFmt);
+      if (held.size() > 2) x->setSlot(state().props.find(FO_XRef, FP_XRefFile)->slot, Value{held[2]});
+    } else if (auto *v = dynamic_cast<Var *>(o)) {
+      v->format = held[0];
+    }
   }
   for (const ClipNode &c : n.children)
     if (!paste(d, *e, e->children.size(), c)) return nullptr;
@@ -315,6 +336,7 @@ int copyOrCut(F_ObjHandleT docId, IntT flags, bool cut, const char *what) {
     if (cut) {
       p->text.erase(a, b - a);
       eraseChars(p->chars, from, to - from);
+      anchorsErased(*p, from, to - from);
       d->textSelection = {{p->handle(), from}, {p->handle(), from}};
       markChanged(*d);
     }
@@ -366,6 +388,8 @@ IntT F_ApiPaste(F_ObjHandleT docId, IntT flags) {
     splitChars(p->chars, from);
     appendChars(p->chars, from, runs);
     appendChars(p->chars, end, after);
+    anchorsErased(*p, from, to - from);
+    anchorsInserted(*p, from, end - from);
     d->textSelection = {{p->handle(), end}, {p->handle(), end}};
     markChanged(*d);
   }
@@ -409,6 +433,7 @@ F_TextLocT F_ApiAddText(F_ObjHandleT docId, const F_TextLocT *textLoc, ConString
     int32_t at = std::clamp(textLoc->offset, 0, p->length);
     p->text.insert(byteIndex(p->text, at), added);
     insertChars(p->chars, at, n);
+    anchorsInserted(*p, at, n);
     markChanged(*d);
     return F_TextLocT{p->handle(), at + n};
   }

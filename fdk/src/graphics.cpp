@@ -137,11 +137,18 @@ extern "C" {
 F_TextLocT F_ApiGetTextLoc(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
   auto *d = state().store.findAs<Document>(docId, FO_Doc);
   if (!d) return fail(FE_BadDocId, F_TextLocT{});
-  // A table's anchor: where it stands in the paragraph it follows or lies in.
+  // A table's anchor: where it stands in the paragraph it follows or lies in. The
+  // layout runs before the lookup, since laying the text out may replace objects.
+  if (FO_KindOf(objId) == FO_Tbl) fdk::model::ensureLayout(*d);
   if (auto *table = state().store.findAs<fdk::model::Table>(objId, FO_Tbl); table && table->owner == docId) {
     if (propNum != FP_AnchorLocation) return fail(FE_BadPropNum, F_TextLocT{});
-    fdk::model::ensureLayout(*d);
     return table->anchor ? F_TextLocT{table->anchor, table->anchorOffset} : F_TextLocT{};
+  }
+  // A marker of an element is anchored where its element stands.
+  if (auto *m = state().store.findAs<fdk::model::Marker>(objId, FO_Marker); m && m->owner == docId) {
+    if (propNum != FP_AnchorLocation) return fail(FE_BadPropNum, F_TextLocT{});
+    if (!m->element) return state().store.find(m->pgf, FO_Pgf) ? F_TextLocT{m->pgf, m->offset} : F_TextLocT{};
+    return fdk::model::elementTextRange(*d, m->element).beg;
   }
   auto *frame = state().store.findAs<Graphic>(objId, FO_AFrame);
   if (!frame || frame->owner != docId) return fail(FE_BadObjId, F_TextLocT{});

@@ -183,6 +183,26 @@ void registerMenuProperties(PropTable &t) {
     t.computed(kind, FP_PrevMenuItemInMenu, FT_Id, prevInMenu, moveInMenu);
     t.computed(kind, FP_NextMenuItemInSession, FT_Id, nextInSession);
   }
+  // The session's chain of commands, in the order the host got to know them.
+  auto nextCommand = [](F_ObjHandleT after) {
+    const auto &order = state().menuItemOrder;
+    auto it = after ? std::find(order.begin(), order.end(), after) : order.begin();
+    if (after && it != order.end()) ++it;
+    for (; it != order.end(); ++it)
+      if (state().store.findAs<Command>(*it, FO_Command)) return Value{static_cast<int32_t>(*it)};
+    return Value{int32_t{0}};
+  };
+  t.computed(FO_Session, FP_FirstCommandInSession, FT_Id,
+             [nextCommand](Object &, F_ObjHandleT) { return nextCommand(0); });
+  t.computed(FO_Command, FP_NextCommandInSession, FT_Id,
+             [nextCommand](Object &o, F_ObjHandleT) { return nextCommand(o.handle()); });
+  t.computed(
+      FO_Command, FP_Fcode, FT_Integer,
+      [](Object &o, F_ObjHandleT) { return Value{static_cast<Command &>(o).fcode}; },
+      [](Object &o, F_ObjHandleT, const Value &v) {
+        static_cast<Command &>(o).fcode = std::get<int32_t>(v);
+        return 0;
+      });
   t.computed(FO_Session, FP_FirstMenuItemInSession, FT_Id, [](Object &, F_ObjHandleT) {
     for (F_ObjHandleT h : state().menuItemOrder)
       if (state().store.find(h)) return Value{static_cast<int32_t>(h)};

@@ -33,6 +33,7 @@ class Command : public MenuItem {
   int number = 0;
   std::string shortcut;
   std::vector<std::string> views;
+  int32_t fcode = -1;  // the host function it runs (FP_Fcode); -1: none
 };
 
 class Menu : public MenuItem {
@@ -88,8 +89,10 @@ struct ClipNode {
   bool textRange = false;
   std::string text;
   CharRuns chars;  // the properties of the text's characters
-  // A marker element: its marker's text and the name of its marker type.
-  std::optional<std::pair<std::string, std::string>> marker;
+  // A marker, cross-reference or variable element: what its object holds
+  // (a marker's text and type name; a cross-reference's source text, format
+  // name and file; a variable's format name).
+  std::vector<std::string> textObject;
   std::vector<std::pair<std::string, std::vector<std::string>>> attributes;
   std::vector<std::pair<int, Value>> stored;
   std::vector<ClipNode> children;

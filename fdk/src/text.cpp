@@ -32,7 +32,7 @@ bool isTablePart(const Element &e) {
 
 bool isInline(const Element &e) {
   const ElementDef *d = definitionOf(e);
-  return !d || d->textRange || d->elementType == FV_ElemGraphic || d->elementType == FV_ElemMarker;
+  return !d || d->textRange || d->elementType == FV_ElemGraphic || textObjectKind(d->elementType);
 }
 
 bool isParagraphElement(const Element &e) {
@@ -150,7 +150,8 @@ class Layout {
       p.text += e.text;
       offset += length;
     } else {
-      if (typeOf(e) == FV_ElemMarker && !markerOf(doc_, e.handle())) complete_ = false;
+      if (uint8_t kind = textObjectKind(typeOf(e)); kind && !textObjectOf(doc_, e.handle(), kind))
+        complete_ = false;
       if (const ElementDef *d = definitionOf(e); d && !d->prefix.empty())
         p.prefixes.emplace_back(offset, e.handle());
       for (F_ObjHandleT c : std::vector<F_ObjHandleT>(e.children)) {

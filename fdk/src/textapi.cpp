@@ -383,6 +383,14 @@ F_TextRangeT F_ApiGetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT prop
     if (!elementOrZero(*d, objId)) return fail(FE_BadObjId, F_TextRangeT{});
     return fdk::model::elementTextRange(*d, objId);
   }
+  // A cross-reference or variable of an element stands where its element does.
+  F_ObjHandleT element = 0;
+  if (auto *x = state().store.findAs<fdk::model::XRef>(objId, FO_XRef); x && x->owner == docId)
+    element = x->element;
+  if (auto *v = state().store.findAs<fdk::model::Var>(objId, FO_Var); v && v->owner == docId)
+    element = v->element;
+  if (propNum == FP_TextRange && elementOrZero(*d, element) && element)
+    return fdk::model::elementTextRange(*d, element);
   return fail(state().store.find(objId) ? FE_BadPropNum : FE_BadObjId, F_TextRangeT{});
 }
 
@@ -514,6 +522,14 @@ IntT F_ApiClear(F_ObjHandleT docId, IntT flags) {
   fdk::model::CharRuns keepEndRuns = fdk::model::splitChars(endRuns, endAt);
   first->text.resize(fdk::model::byteIndex(first->text, begAt));
   fdk::model::splitChars(first->chars, begAt);
+  // Markers in the text cleared go with it; those after it join the first paragraph.
+  if (first == last) {
+    fdk::model::anchorsErased(*first, begAt, endAt - begAt);
+  } else {
+    fdk::model::anchorsErased(*first, begAt, fdk::model::kEndOfObject);
+    fdk::model::anchorsErased(*last, 0, endAt);
+    fdk::model::anchorsMoved(*last, *first, begAt);
+  }
   for (F_ObjHandleT p : doomed) fdk::model::deleteOwned(p);
   first->text += keepEnd;
   fdk::model::appendChars(first->chars, begAt, keepEndRuns);

@@ -332,3 +332,226 @@ TEST_F(Props, MarkerElementsHaveTheirMarkers) {
 }
 
 }  // namespace
+
+// Every object and property of text kept in a file, read back the same.
+class PropsFile : public HostTest {
+ protected:
+  std::string string(F_ObjHandleT d, F_ObjHandleT o, IntT num) {
+    return takeString(F_ApiGetString(d, o, num));
+  }
+  F_ObjHandleT objectOf(F_ObjHandleT d, const char *tag) {
+    F_ObjHandleT e = F_ApiGetId(d, F_ApiGetId(d, F_ApiGetId(0, d, FP_MainFlowInDoc), FP_HighestLevelElement),
+                                FP_FirstChildElement);
+    for (e = F_ApiGetId(d, e, FP_FirstChildElement); e; e = F_ApiGetId(d, e, FP_NextSiblingElement))
+      if (string(d, F_ApiGetId(d, e, FP_ElementDef), FP_Name) == tag) return F_ApiGetId(d, e, FP_Object);
+    return 0;
+  }
+  F_PropValT textProp(F_ObjHandleT d, F_ObjHandleT pgf, IntT offset, IntT num) {
+    F_TextLocT at{pgf, offset};
+    return F_ApiGetTextPropVal(d, &at, num);
+  }
+  // Check every value the file gave, as the API reads it.
+  void check(F_ObjHandleT d) {
+    F_ObjHandleT marker = objectOf(d, "Idx"), xref = objectOf(d, "XRef"), var = objectOf(d, "Var");
+    ASSERT_EQ(FO_KindOf(marker), FO_Marker);
+    ASSERT_EQ(FO_KindOf(xref), FO_XRef);
+    ASSERT_EQ(FO_KindOf(var), FO_Var);
+    EXPECT_EQ(string(d, marker, FP_MarkerText), "entry");
+    EXPECT_EQ(F_ApiGetId(d, marker, FP_MarkerTypeId), F_ApiGetNamedObject(d, FO_MarkerType, "Index"));
+    EXPECT_EQ(F_ApiGetInt(d, marker, FP_Unique), 20);
+    EXPECT_EQ(F_ApiGetId(d, xref, FP_XRefFmt), F_ApiGetNamedObject(d, FO_XRefFmt, "Page"));
+    EXPECT_EQ(string(d, xref, FP_XRefSrcText), "12345: Intro");
+    EXPECT_EQ(string(d, xref, FP_XRefFile), "C:\\Docs\\a.fm");
+    EXPECT_EQ(F_ApiGetId(d, F_ApiGetId(0, d, FP_FirstXRefInDoc), FP_NextXRefInDoc), xref);
+    EXPECT_EQ(string(d, F_ApiGetNamedObject(d, FO_XRefFmt, "Page"), FP_Fmt), "page <$pagenum>");
+    EXPECT_EQ(string(d, F_ApiGetNamedObject(d, FO_VarFmt, "Product"), FP_Fmt), "Bramble");
+    EXPECT_EQ(F_ApiGetInt(d, F_ApiGetNamedObject(d, FO_PgfFmt, "Heading"), FP_PgfStart), 2);
+    F_ObjHandleT bold = F_ApiGetNamedObject(d, FO_CharFmt, "Bold");
+    EXPECT_EQ(F_ApiGetId(d, bold, FP_TextColor), F_ApiGetNamedObject(d, FO_Color, "Blue"));
+    // The xref, variable and marker stand where their elements do.
+    F_TextRangeT at = F_ApiGetTextRange(d, xref, FP_TextRange);
+    EXPECT_EQ(at.beg.offset, 9);  // after "Some text"
+    EXPECT_EQ(F_ApiGetTextRange(d, var, FP_TextRange).beg.offset, 9);
+    EXPECT_EQ(F_ApiGetTextLoc(d, marker, FP_AnchorLocation).objId, at.beg.objId);
+    F_ObjHandleT pgf = at.beg.objId;
+    EXPECT_EQ(string(d, pgf, FP_Name), "Heading");
+    EXPECT_EQ(F_ApiGetInt(d, pgf, FP_PgfStart), 1);
+    EXPECT_EQ(F_ApiGetInt(d, pgf, FP_Unique), 30);
+    F_PropValT v = textProp(d, pgf, 1, FP_CharTag);
+    EXPECT_STREQ(v.propVal.u.sval, "Bold");
+    F_ApiDeallocatePropVal(&v);
+    v = textProp(d, pgf, 1, FP_TextFlag609);
+    EXPECT_EQ(v.propVal.u.ival, 1);
+    v = textProp(d, pgf, 2, FP_TextColor);
+    EXPECT_EQ(static_cast<F_ObjHandleT>(v.propVal.u.ival), F_ApiGetNamedObject(d, FO_Color, "Blue"));
+    v = textProp(d, pgf, 3, FP_InCond);
+    ASSERT_EQ(v.propVal.u.isval.len, 1u);
+    EXPECT_EQ(static_cast<F_ObjHandleT>(v.propVal.u.isval.val[0]),
+              F_ApiGetNamedObject(d, FO_CondFmt, "Draft"));
+    F_ApiDeallocatePropVal(&v);
+    v = textProp(d, pgf, 4, FP_CharTag);
+    EXPECT_STREQ(v.propVal.u.sval, "");
+    F_ApiDeallocatePropVal(&v);
+    // An unstructured paragraph: its unique number, properties and characters.
+    F_ObjHandleT notes = F_ApiGetId(0, d, FP_FirstFlowInDoc);
+    F_ObjHandleT plain = F_ApiGetId(d, F_ApiGetId(d, notes, FP_FirstTextFrameInFlow), FP_FirstPgf);
+    EXPECT_EQ(F_ApiGetInt(d, plain, FP_Unique), 40);
+    EXPECT_EQ(F_ApiGetInt(d, plain, FP_PgfStart), 3);
+    EXPECT_EQ(F_ApiGetInt(d, plain, FP_ChangeBar), 1);
+    v = textProp(d, plain, 6, FP_CharTag);
+    EXPECT_STREQ(v.propVal.u.sval, "Bold");
+    F_ApiDeallocatePropVal(&v);
+  }
+};
+
+TEST_F(PropsFile, EveryObjectAndPropertySurvivesSaveAndReopen) {
+  writeFile(
+      "C:\\all.fm",
+      "<fm-document version=\"1\"><formats>"
+      "<format kind=\"paragraph\" name=\"Heading\"><property num=\"567\" value=\"2\"/></format>"
+      "<format kind=\"character\" name=\"Bold\"><property num=\"751\" name=\"Blue\"/></format>"
+      "<format kind=\"condition\" name=\"Draft\"/><format kind=\"colour\" name=\"Black\"/>"
+      "<format kind=\"cross-reference\" name=\"Page\"><property num=\"1050\" text=\"page &lt;$pagenum&gt;\"/>"
+      "</format><format kind=\"variable\" name=\"Product\"><property num=\"1050\" text=\"Bramble\"/></format>"
+      "<format kind=\"marker-type\" name=\"Index\"/></formats>"
+      "<element-definitions><element-definition name=\"Idx\" type=\"4\"/>"
+      "<element-definition name=\"XRef\" type=\"3\"/><element-definition name=\"Var\" type=\"2\"/>"
+      "</element-definitions>"
+      "<cross-references><xref path=\"C:\\Docs\\loose.fm\"/></cross-references>"
+      "<flow name=\"Notes\"><paragraph format=\"Body\" unique=\"40\"><chars>Plain bold</chars>"
+      "<run length=\"6\"/><run length=\"4\"><property num=\"602\" text=\"Bold\"/></run>"
+      "<property num=\"567\" value=\"3\"/><property num=\"611\" value=\"1\"/></paragraph></flow>"
+      "<flow name=\"A\" main=\"yes\"><element tag=\"Doc\"><element tag=\"P\">"
+      "<pgf unique=\"30\" format=\"Heading\"><property num=\"567\" value=\"1\"/></pgf>"
+      "<text><chars>Some text</chars><run length=\"1\"/>"
+      "<run length=\"1\"><property num=\"602\" text=\"Bold\"/><property num=\"609\" value=\"1\"/></run>"
+      "<run length=\"1\"><property num=\"751\" name=\"Blue\"/></run>"
+      "<run length=\"1\"><property num=\"1150\"><item>Draft</item></property></run></text>"
+      "<element tag=\"Idx\"><marker unique=\"20\" type=\"Index\">entry</marker></element>"
+      "<element tag=\"XRef\"><xref format=\"Page\" path=\"C:\\Docs\\a.fm\">12345: Intro</xref></element>"
+      "<element tag=\"Var\"><variable format=\"Product\"/></element>"
+      "<text>more</text></element></element></flow></fm-document>");
+  F_ObjHandleT d = openFile("C:\\all.fm");
+  ASSERT_NE(d, 0u);
+  check(d);
+  // A cross-reference or variable element copied and pasted is a new object holding the same.
+  for (const char *tag : {"XRef", "Var"}) {
+    SCOPED_TRACE(tag);
+    F_ObjHandleT e = F_ApiGetId(d, objectOf(d, tag), FP_Element), p = F_ApiGetId(d, e, FP_ParentElement);
+    F_ElementRangeT whole{{p, e, 0}, {p, F_ApiGetId(d, e, FP_NextSiblingElement), 0}},
+        end{{p, 0, 0}, {p, 0, 0}};
+    F_ApiSetElementRange(0, d, FP_ElementSelection, &whole);
+    ASSERT_EQ(F_ApiCopy(d, 0), FE_Success);
+    F_ApiSetElementRange(0, d, FP_ElementSelection, &end);
+    ASSERT_EQ(F_ApiPaste(d, 0), FE_Success);
+    F_ObjHandleT pasted = F_ApiGetId(d, F_ApiGetId(d, p, FP_LastChildElement), FP_Object);
+    EXPECT_EQ(FO_KindOf(pasted), FO_KindOf(objectOf(d, tag)));
+    EXPECT_NE(pasted, objectOf(d, tag));
+    if (FO_KindOf(pasted) == FO_XRef) {
+      EXPECT_EQ(string(d, pasted, FP_XRefSrcText), "12345: Intro");
+      EXPECT_EQ(F_ApiGetId(d, pasted, FP_XRefFmt), F_ApiGetNamedObject(d, FO_XRefFmt, "Page"));
+      EXPECT_EQ(string(d, pasted, FP_XRefFile), "C:\\Docs\\a.fm");
+    }
+  }
+  check(d);
+  ASSERT_EQ(F_ApiSave(d, "C:\\again.fm", nullptr, nullptr), d);
+  F_ApiClose(d, FF_CLOSE_MODIFIED);
+  std::string saved = readFile("C:\\again.fm");
+  d = openFile("C:\\again.fm");
+  ASSERT_NE(d, 0u);
+  check(d);
+  ASSERT_EQ(F_ApiSave(d, "C:\\third.fm", nullptr, nullptr), d);
+  EXPECT_EQ(readFile("C:\\third.fm"), saved);
+  F_ApiClose(d, FF_CLOSE_MODIFIED);
+  // Objects in the wrong element, and properties text has not, are faults.
+  for (const char *bad : {"<element tag=\"Idx\"><xref/></element>",
+                          "<text><chars>x</chars><run length=\"1\">"
+                          "<property num=\"20\" text=\"y\"/></run></text>"}) {
+    SCOPED_TRACE(bad);
+    transcript("open-failed");
+    fdk::host::transcript().clear();
+    writeFile("C:\\bad.fm", std::string("<fm-document version=\"1\"><element-definitions><element-definition "
+                                        "name=\"Idx\" type=\"4\"/></element-definitions><flow name=\"A\">"
+                                        "<element tag=\"Doc\">") +
+                                bad + "</element></flow></fm-document>");
+    EXPECT_EQ(openFile("C:\\bad.fm"), 0u);
+    EXPECT_EQ(transcript("open-failed").size(), 1u);
+  }
+}
+
+TEST_F(PropsFile, CommandsFormTheSessionsChain) {
+  F_ObjHandleT mine = F_ApiDefineCommand(1, "MyCommand", "Mine", "");
+  F_ObjHandleT other = F_ApiDefineCommand(2, "Other", "Other", "");
+  F_ApiDefineMenu("MyMenu", "Menu");
+  std::vector<F_ObjHandleT> chain;
+  for (F_ObjHandleT c = F_ApiGetId(0, 0, FP_FirstCommandInSession); c && chain.size() < 100;
+       c = F_ApiGetId(0, c, FP_NextCommandInSession)) {
+    EXPECT_EQ(FO_KindOf(c), FO_Command);
+    chain.push_back(c);
+  }
+  ASSERT_GE(chain.size(), 2u);
+  EXPECT_EQ(chain[chain.size() - 2], mine);
+  EXPECT_EQ(chain.back(), other);
+  // A client's command runs no host function until one is given.
+  EXPECT_EQ(F_ApiGetInt(0, mine, FP_Fcode), -1);
+  F_ApiSetInt(0, mine, FP_Fcode, 807);
+  EXPECT_EQ(F_ApiGetInt(0, mine, FP_Fcode), 807);
+  EXPECT_EQ(string(0, mine, FP_Label), "Mine");
+  F_ApiDelete(0, other);
+  EXPECT_EQ(F_ApiGetId(0, mine, FP_NextCommandInSession), 0u);
+}
+
+TEST_F(Props, MarkersAnchoredInTextMoveWithIt) {
+  writeFile("C:\\anchors.fm",
+            "<fm-document version=\"1\"><flow name=\"A\" main=\"yes\">"
+            "<paragraph format=\"Body\">0123456789</paragraph><paragraph format=\"Body\">abcdef</paragraph>"
+            "</flow></fm-document>");
+  F_ObjHandleT d = openFile("C:\\anchors.fm");
+  ASSERT_NE(d, 0u);
+  F_ObjHandleT one = F_ApiGetId(0, d, FP_FirstPgfInDoc), two = F_ApiGetId(d, one, FP_NextPgfInDoc);
+  F_ObjHandleT hypertext = F_ApiNewNamedObject(d, FO_MarkerType, "Hypertext");
+  auto place = [&](F_ObjHandleT pgf, IntT offset) {
+    F_TextLocT at{pgf, offset};
+    F_ObjHandleT m = F_ApiNewAnchoredObject(d, FO_Marker, &at);
+    F_ApiSetString(d, m, FP_MarkerText, ("at " + std::to_string(offset)).c_str());
+    F_ApiSetId(d, m, FP_MarkerTypeId, hypertext);
+    return m;
+  };
+  F_ObjHandleT m2 = place(one, 2), m5 = place(one, 5), m8 = place(one, 8), n3 = place(two, 3);
+  auto anchor = [&](F_ObjHandleT m) { return F_ApiGetTextLoc(d, m, FP_AnchorLocation); };
+  EXPECT_EQ(anchor(m5).offset, 5);
+  // Text added before a marker moves it; text cut around one deletes it.
+  F_TextLocT at{one, 1};
+  F_ApiAddText(d, &at, "xx");
+  EXPECT_EQ(anchor(m2).offset, 4);
+  F_TextRangeT sel{{one, 6}, {one, 8}};
+  F_ApiSetTextRange(d, d, FP_TextSelection, &sel);
+  ASSERT_EQ(F_ApiCut(d, 0), FE_Success);
+  EXPECT_FALSE(F_ApiObjectValid(d, m5));
+  EXPECT_EQ(anchor(m8).offset, 8);
+  // A clear that joins two paragraphs brings the second's markers along.
+  sel = {{one, 8}, {two, 1}};
+  F_ApiSetTextRange(d, d, FP_TextSelection, &sel);
+  ASSERT_EQ(F_ApiClear(d, 0), FE_Success);
+  EXPECT_FALSE(F_ApiObjectValid(d, m8));
+  EXPECT_EQ(anchor(n3).objId, one);
+  EXPECT_EQ(anchor(n3).offset, 10);
+  // The file keeps them, as they read back and save again; in structured text a
+  // new marker is refused.
+  std::string expected[] = {"<marker offset=\"4\" unique=\"" + std::to_string(F_ApiGetInt(d, m2, FP_Unique)) +
+                                "\" type=\"Hypertext\">at 2</marker>",
+                            "<marker offset=\"10\" unique=\"" +
+                                std::to_string(F_ApiGetInt(d, n3, FP_Unique)) +
+                                "\" type=\"Hypertext\">at 3</marker>"};
+  ASSERT_EQ(F_ApiSave(d, "C:\\anchors.fm", nullptr, nullptr), d);
+  F_ApiClose(d, FF_CLOSE_MODIFIED);
+  std::string saved = readFile("C:\\anchors.fm");
+  for (const std::string &m : expected) EXPECT_NE(saved.find(m), std::string::npos) << m;
+  d = reopen(openFile("C:\\anchors.fm"), "C:\\again.fm");
+  EXPECT_EQ(readFile("C:\\again.fm"), saved);
+  F_ApiClose(d, FF_CLOSE_MODIFIED);
+  F_TextLocT inStructure{pgfOf(title), 1};
+  EXPECT_EQ(F_ApiNewAnchoredObject(doc, FO_Marker, &inStructure), 0u);
+  EXPECT_EQ(FA_errno, FE_BadParameter);
+  FA_errno = 0;
+}

@@ -29,6 +29,7 @@ enum {
   FP_SessionValue1 = 92,          /* an integer the host keeps; the plug-in only writes it */
   FP_SessionValue3 = 93,          /* an integer the host keeps; the plug-in only writes it */
   FP_FirstMenuItemInSession = 97, /* first menu item known to the host */
+  FP_FirstCommandInSession = 98,  /* first command known to the host (next: FP_NextCommandInSession) */
   FP_Language = 577,              /* the host's language (1 English) */
   FP_CurrentView = 2422,          /* the name of the current document view ("WYSIWYG View") */
 
@@ -223,7 +224,9 @@ enum {
   /* ---- Menu items (menus, commands, separators) */
   FP_PrevMenuItemInMenu = 1924,    /* the item it follows in a menu (0 = first); docId names the menu */
   FP_NextMenuItemInSession = 1925, /* next menu item known to the host */
-  FP_EnabledWhen = 1935            /* the host's enabling condition */
+  FP_Fcode = 1928, /* command: the host function it runs (-1 none, as for a client's command) */
+  FP_NextCommandInSession = 1942, /* command: next command known to the host */
+  FP_EnabledWhen = 1935           /* the host's enabling condition */
 };
 
 /* ---- Values of properties */

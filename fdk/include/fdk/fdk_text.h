@@ -107,6 +107,10 @@ FDK_API void F_ApiSetMetrics(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNu
 FDK_API IntT fdk_BeginBatchEdit(F_ObjHandleT docId);
 FDK_API IntT fdk_EndBatchEdit(F_ObjHandleT docId);
 
+/* A new anchored object of `objType` at a text location: a marker (FO_Marker) in
+ * an unstructured paragraph (in structured text a marker is a marker element's).
+ * 0 with FA_errno when the document, location or kind is not valid. */
+FDK_API F_ObjHandleT F_ApiNewAnchoredObject(F_ObjHandleT docId, IntT objType, const F_TextLocT *textLoc);
 /* Set properties of text (FP_CharTag, FP_TextColor, FP_InCond, ...) over a
  * range. FA_errno on failure. */
 FDK_API void F_ApiSetTextPropVal(F_ObjHandleT docId, const F_TextRangeT *textRange, const F_PropValT *setVal);
