@@ -2,6 +2,7 @@
 // settings are read and written back, a save that fails; and the window
 // configuration: applied when a document opens, captured and applied again.
 #include <cerrno>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -161,6 +162,12 @@ TEST_F(SettingsDocument, StartUpReadsTheDeliveredSettings) {
 // inactive one and one whose EDD defaults replace its values.
 TEST_F(SettingsDocument, StartUpReadsTheDeliveredAttributeRules) {
   start();
+  std::tm noon{};
+  noon.tm_year = 2024 - 1900;
+  noon.tm_mon = 2;
+  noon.tm_mday = 5;
+  noon.tm_hour = 12;
+  fdk::host::setClock(timegm(&noon));
   Items names;
   for (UIntT i = 0; i < gAttrRules.count; ++i) names.push_back(gAttrRules.items[i].name);
   EXPECT_EQ(names, (Items{"Status ((all elements))", "Created (Chapter,Section)", "Source ((all elements))",
@@ -177,7 +184,7 @@ TEST_F(SettingsDocument, StartUpReadsTheDeliveredAttributeRules) {
     Items choices;
   } cases[] = {
       {title, "Status", 0, 0, {"Draft"}, {"Draft", "Review", "Final"}},
-      {chapter, "Created", 1, 1, {}, {}},
+      {chapter, "Created", 1, 1, {"2024-03-05"}, {}},
       {title, "Created", -1, -1, {}, {}},
       {title, "Source", 2, -1, {}, {}},
       {chapter, "Audience", 3, 3, {}, {"Author", "Administrator"}},
@@ -188,11 +195,7 @@ TEST_F(SettingsDocument, StartUpReadsTheDeliveredAttributeRules) {
     F_StringsT values{0, nullptr}, choices{0, nullptr};
     EXPECT_EQ(GetAttrSettingValues(doc, c.element, c.attribute, &values, ATTR_RULE_VALUES), c.got);
     EXPECT_EQ(GetAttrSettingValues(doc, c.element, c.attribute, &choices, ATTR_RULE_CHOICES), c.got);
-    if (c.element == chapter && c.got == 1) {
-      EXPECT_EQ(values.len, 1u);  // the date, whatever the clock says
-    } else {
-      EXPECT_EQ(itemsOf(values), c.values);
-    }
+    EXPECT_EQ(itemsOf(values), c.values);
     EXPECT_EQ(itemsOf(choices), c.choices);
     hb_StringsFree(&values);
     hb_StringsFree(&choices);
