@@ -8,6 +8,7 @@
 
 #include <time.h>
 
+#include "bk_attrrules.h"
 #include "bk_messages.h"
 #include "hb_clock.h"
 #include "hb_docs.h"
@@ -169,6 +170,32 @@ static void replaceVariableBlocks(StringT *text, F_ObjHandleT doc) {
     hb_StrFree(&name);
     hb_StrFree(&block);
   }
+}
+
+/* ------------------------------------------------------------ auto-population */
+
+/*
+ * Fill the attributes of `elem` from the active attribute rules: an attribute
+ * whose rule prepares at least one value gets a copy of those values when
+ * `overwrite` is 1 or it has no value yet; every other attribute keeps its
+ * values. The whole list is written back, also when nothing changed. Nothing
+ * happens when the element has no attributes to read.
+ */
+void AutoPopulateAttributes(F_ObjHandleT doc, F_ObjHandleT elem, IntT overwrite) {
+  F_AttributesT attributes = F_ApiGetAttributes(doc, elem);
+  for (UIntT i = 0; attributes.val && i < attributes.len; ++i) {
+    F_AttributeT &attribute = attributes.val[i];
+    F_StringsT values = {0, nullptr};
+    bool found = GetAttrSettingValues(doc, elem, attribute.name, &values, ATTR_RULE_VALUES) >= 0;
+    if (found && values.len > 0 && (overwrite == 1 || attribute.values.len == 0)) {
+      F_ApiDeallocateStrings(&attribute.values);
+      attribute.values = values;  // the attribute takes the prepared list over
+    } else {
+      F_ApiDeallocateStrings(&values);
+    }
+  }
+  if (attributes.val) F_ApiSetAttributes(doc, elem, &attributes);
+  F_ApiDeallocateAttributes(&attributes);
 }
 
 /* ------------------------------------------------------------ building blocks */

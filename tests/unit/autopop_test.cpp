@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "bk_attrrules.h"
 #include "bk_autopop.h"
 #include "library_fixture.h"
 
@@ -236,6 +237,90 @@ TEST_F(BuildingBlocksTest, EveryOfferedPatternExpands) {
     EXPECT_EQ(expand(doc, items[i]).find("<$"), std::string::npos);
   }
   EXPECT_EQ(expand(doc, items[15]), "2024.03.05");
+}
+
+}  // namespace
+
+namespace {
+
+// A rule of the attribute rules: its name, whether it is active, its values.
+struct Rule {
+  const char *name;
+  IntT active;
+  std::initializer_list<const char *> values;
+};
+
+class AutoPopulateTest : public BuildingBlocksTest {
+ protected:
+  F_ObjHandleT doc = 0, para = 0;
+  void SetUp() override {
+    BuildingBlocksTest::SetUp();
+    writeFile(
+        "C:\\pop.fm",
+        "<fm-document version=\"1\"><element-definitions><element-definition name=\"Para\" type=\"1\">"
+        "<attribute name=\"Author\" type=\"0\"/><attribute name=\"Status\" type=\"2\"><choice>Draft</choice>"
+        "<choice>Final</choice></attribute><attribute name=\"Date\" type=\"0\"/>"
+        "<attribute name=\"Note\" type=\"0\"/><attribute name=\"Other\" type=\"0\"/>"
+        "</element-definition></element-definitions><flow name=\"A\" main=\"yes\">"
+        "<element tag=\"Para\"><attribute name=\"Author\"><value>old</value></attribute>"
+        "<attribute name=\"Other\"><value>kept</value></attribute></element></flow></fm-document>");
+    doc = remember(openFile("C:\\pop.fm"));
+    para = F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
+  }
+  void TearDown() override {
+    FreeAttrSettings(&gAttrRules);
+    BuildingBlocksTest::TearDown();
+  }
+  void setRules(std::initializer_list<Rule> rules) {
+    FreeAttrSettings(&gAttrRules);
+    gAttrRules.items =
+        static_cast<AttrParmT *>(F_Alloc(static_cast<UIntT>(sizeof(AttrParmT) * rules.size()), 0));
+    gAttrRules.count = 0;
+    for (const Rule &r : rules) {
+      gAttrRules.items[gAttrRules.count++] =
+          AttrParmT{hb_StrNew(r.name), r.active, 0, 0, 0, makeStrings(r.values), makeStrings({})};
+    }
+    gAttrRules.allocated = 1;
+  }
+  // The attributes of the element as its line of the element tree shows them.
+  std::string attributes() {
+    std::string tree = fdk::host::elementTree(doc);
+    return tree.substr(0, tree.find('\n'));
+  }
+};
+
+// Rules fill what they prepare; an inactive rule, a rule without values and an
+// attribute without a rule leave the attribute alone; overwrite 0 keeps a value.
+TEST_F(AutoPopulateTest, FillsFromTheFirstActiveRule) {
+  struct Case {
+    IntT overwrite;
+    const char *expected;
+  } cases[] = {
+      {1, "Para Author=\"Bob\" Other=\"kept\" Status=\"Final\" Date=\"Rev 2024\""},
+      {0, "Para Author=\"old\" Other=\"kept\" Status=\"Final\" Date=\"Rev 2024\""},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.overwrite);
+    F_AttributesT before = F_ApiGetAttributes(doc, para);
+    setRules({{"Author (Para)", 1, {"Bob"}},
+              {"Status (Title)", 1, {"Draft"}},
+              {"Status ((all elements))", 1, {"Final"}},
+              {"Date (Para)", 0, {"inactive"}},
+              {"Date (Para)", 1, {"Rev <$year>"}},
+              {"Note (Para)", 1, {}}});
+    AutoPopulateAttributes(doc, para, c.overwrite);
+    EXPECT_EQ(attributes(), c.expected);
+    F_ApiSetAttributes(doc, para, &before);
+    F_ApiDeallocateAttributes(&before);
+  }
+}
+
+// With only inactive rules the element keeps its attributes untouched.
+TEST_F(AutoPopulateTest, InactiveRulesChangeNothing) {
+  std::string before = attributes();
+  setRules({{"Author (Para)", 0, {"Bob"}}, {"Date ((all elements))", 0, {"x"}}});
+  AutoPopulateAttributes(doc, para, 1);
+  EXPECT_EQ(attributes(), before);
 }
 
 }  // namespace
