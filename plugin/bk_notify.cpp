@@ -46,8 +46,6 @@ void (*const refreshFileManager)(void) = nullptr;
 
 /* The attribute display mode of ExpandCollapse: populated and required attributes only. */
 constexpr IntT COLLAPSE_POPULATED_AND_REQUIRED = 9;
-/* The element type (FP_ElementType) that never gets the modal editor. */
-constexpr IntT ELEMENT_TYPE_NO_EDITOR = 3;
 /* gEditorOnInsert: the host's own new-element option decides; never. */
 constexpr IntT EDITOR_AS_HOST = 4;
 constexpr IntT EDITOR_NEVER = 5;
@@ -148,7 +146,8 @@ bool editorOpensOnInsert(F_ObjHandleT doc, F_ObjHandleT elem, ConStringT tag) {
 IntT fillNewElement(F_ObjHandleT doc, F_ObjHandleT elem, ConStringT tag, bool typeMatters) {
   if (gAutoPopulate == 1 && autoPopulateAttributes) autoPopulateAttributes(doc, elem, 1);
   if (gCustomEditorEnabled != 1 || !launchEditor) return 0;
-  if (typeMatters && F_ApiGetInt(doc, elem, FP_ElementType) == ELEMENT_TYPE_NO_EDITOR) return 0;
+  if (typeMatters && F_ApiGetInt(doc, elem, FP_ElementType) == FV_ElemXRef)
+    return 0;  // never for a cross-reference
   if (!editorOpensOnInsert(doc, elem, tag)) return 0;
   return launchEditor(doc, elem, 0) == 1 && hb_gDialogConfirmed == 0;
 }
