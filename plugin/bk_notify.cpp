@@ -10,6 +10,8 @@
 
 #include <fdk/fdk.h>
 
+#include "bk_attrrules.h"
+#include "bk_autopop.h"
 #include "bk_dialogs.h"
 #include "bk_settings.h"
 #include "bk_window.h"
@@ -20,16 +22,12 @@
 namespace {
 
 /* ------------------------------------------------------ other tools' operations
- * Each is nullptr while its tool is not built; attaching one is a change of its
- * line alone. */
+ * Each is nullptr while its tool is not built, and its step is skipped; once
+ * the tool is there, its calls name its routine and its line here goes. */
 
-/* Fill an element's attributes from the rules (overwrite 1 replaces values). */
-void (*const autoPopulateAttributes)(F_ObjHandleT doc, F_ObjHandleT elem, IntT overwrite) = nullptr;
 /* Show the modal attribute editor: 1 when it was shown (hb_gDialogConfirmed
  * then tells OK from Cancel), 0 when not. */
 IntT (*const launchEditor)(F_ObjHandleT doc, F_ObjHandleT elem, IntT report) = nullptr;
-/* Count the required attributes of an element's definition. */
-IntT (*const countRequiredAttributes)(F_ObjHandleT doc, F_ObjHandleT elem) = nullptr;
 /* Insert the elements the autoinsertion settings name into a new element. */
 void (*const applyAutoInsertion)(F_ObjHandleT doc, F_ObjHandleT elem) = nullptr;
 /* Expand or collapse the attribute display of an element's subtree. */
@@ -133,8 +131,7 @@ bool editorOpensOnInsert(F_ObjHandleT doc, F_ObjHandleT elem, ConStringT tag) {
     case 3:
       return !listed;
     case EDITOR_AS_HOST:
-      return countRequiredAttributes && countRequiredAttributes(doc, elem) > 0 &&
-             savedNewElementOption(doc) != 0;
+      return CountRequiredAttributes(doc, elem) > 0 && savedNewElementOption(doc) != 0;
     default:
       return false;
   }
@@ -144,7 +141,7 @@ bool editorOpensOnInsert(F_ObjHandleT doc, F_ObjHandleT elem, ConStringT tag) {
  * editor when the settings want it. Return 1 when the editor was shown and
  * cancelled (the element should not stay), else 0. */
 IntT fillNewElement(F_ObjHandleT doc, F_ObjHandleT elem, ConStringT tag, bool typeMatters) {
-  if (gAutoPopulate == 1 && autoPopulateAttributes) autoPopulateAttributes(doc, elem, 1);
+  if (gAutoPopulate == 1) AutoPopulateAttributes(doc, elem, 1);
   if (gCustomEditorEnabled != 1 || !launchEditor) return 0;
   if (typeMatters && F_ApiGetInt(doc, elem, FP_ElementType) == FV_ElemXRef)
     return 0;  // never for a cross-reference
@@ -205,7 +202,7 @@ void editAttributes(F_ObjHandleT doc) {
   if (!doc) return;
   F_ObjHandleT elem = hb_GetSelectedElement(doc, 1, 1);
   F_AttributesT saved = F_ApiGetAttributes(doc, elem);
-  if (gAutoPopulate == 1 && autoPopulateAttributes) autoPopulateAttributes(doc, elem, 0);
+  if (gAutoPopulate == 1) AutoPopulateAttributes(doc, elem, 0);
   if (gCustomEditorEnabled == 1) {
     IntT shown = launchEditor ? launchEditor(doc, elem, 1) : 0;
     if (shown == 1 && hb_gDialogConfirmed == 0) restoreAttributes(doc, elem, &saved);
