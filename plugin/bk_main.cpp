@@ -6,6 +6,7 @@
  */
 #include "bk_main.h"
 
+#include "bk_attrrules.h"
 #include "bk_commands.h"
 #include "bk_messages.h"
 #include "bk_settings.h"
@@ -48,7 +49,7 @@ static void readSettingsDocument(void) {
         "disable the plugin in your maker.ini file and contact Harbrook.");
     return;
   }
-  // The attribute rules (ReadAttrSettings) are read here, before the window configuration.
+  ReadAttrSettings(gSettingsDoc);
   ReadWindowConfig();
   ReadSettingsGroup(1);
   CloseSettingsDoc(1);

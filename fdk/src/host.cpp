@@ -118,6 +118,7 @@ std::optional<std::string> env(std::string_view name) {
 
 void setClock(std::optional<std::time_t> frozen) { state().clock = frozen; }
 std::time_t now() { return state().clock ? *state().clock : std::time(nullptr); }
+void setClockStep(std::time_t seconds) { state().clockStep = seconds; }
 void setFileRoot(std::string folder) { state().fileRoot = std::move(folder); }
 std::string fileRoot() { return state().fileRoot; }
 bool unicodeEnabled() { return state().unicode && state().fontEncoding == "UTF-8"; }

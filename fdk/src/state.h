@@ -99,6 +99,7 @@ struct State {
   std::string clientName = "HB_BrambleKit";
   std::map<std::string, std::string> env;  // keys upper-cased
   std::optional<std::time_t> clock;
+  std::time_t clockStep = 0;  // seconds a frozen clock moves on after each reading by the client
   std::string fileRoot;
 
   // The client and the answers of the callbacks that are running (innermost last).

@@ -348,6 +348,7 @@ int _dupenv_s(char **value, size_t *length, const char *name) {
 
 time_t win_time(time_t *out) {
   time_t now = fdk::host::now();
+  if (state().clock) *state().clock += state().clockStep;
   if (out) *out = now;
   return now;
 }

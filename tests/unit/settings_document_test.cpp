@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bk_attrrules.h"
 #include "bk_commands.h"
 #include "bk_main.h"
 #include "bk_settings.h"
@@ -153,6 +154,52 @@ TEST_F(SettingsDocument, StartUpReadsTheDeliveredSettings) {
   EXPECT_EQ((Window{c.svX, c.svY, c.svWidth, c.svHeight, c.svZoom}), (Window{1220, 60, 400, 800, 0x10000}));
   EXPECT_EQ(c.maximized, 0);
   EXPECT_EQ(c.known, 0xFF);
+}
+
+// The delivered document's example rules, read at start-up and looked up for
+// the chapter's elements: a rule for every element, one for listed tags, an
+// inactive one and one whose EDD defaults replace its values.
+TEST_F(SettingsDocument, StartUpReadsTheDeliveredAttributeRules) {
+  start();
+  Items names;
+  for (UIntT i = 0; i < gAttrRules.count; ++i) names.push_back(gAttrRules.items[i].name);
+  EXPECT_EQ(names, (Items{"Status ((all elements))", "Created (Chapter,Section)", "Source ((all elements))",
+                          "Audience (Chapter)"}));
+  F_ObjHandleT doc = openFile("C:\\chapter.fm");
+  F_ObjHandleT chapter = F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
+  F_ObjHandleT title = F_ApiGetId(doc, chapter, FP_FirstChildElement);
+  struct Case {
+    F_ObjHandleT element;
+    const char *attribute;
+    IntT found;
+    IntT got;
+    Items values;
+    Items choices;
+  } cases[] = {
+      {title, "Status", 0, 0, {"Draft"}, {"Draft", "Review", "Final"}},
+      {chapter, "Created", 1, 1, {}, {}},
+      {title, "Created", -1, -1, {}, {}},
+      {title, "Source", 2, -1, {}, {}},
+      {chapter, "Audience", 3, 3, {}, {"Author", "Administrator"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.attribute);
+    EXPECT_EQ(FindAttrRule(&gAttrRules, doc, c.element, c.attribute), c.found);
+    F_StringsT values{0, nullptr}, choices{0, nullptr};
+    EXPECT_EQ(GetAttrSettingValues(doc, c.element, c.attribute, &values, ATTR_RULE_VALUES), c.got);
+    EXPECT_EQ(GetAttrSettingValues(doc, c.element, c.attribute, &choices, ATTR_RULE_CHOICES), c.got);
+    if (c.element == chapter && c.got == 1) {
+      EXPECT_EQ(values.len, 1u);  // the date, whatever the clock says
+    } else {
+      EXPECT_EQ(itemsOf(values), c.values);
+    }
+    EXPECT_EQ(itemsOf(choices), c.choices);
+    hb_StringsFree(&values);
+    hb_StringsFree(&choices);
+  }
+  EXPECT_EQ(gAttrRules.items[2].restrict, 1);
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+  FreeAttrSettings(&gAttrRules);
 }
 
 // Without a settings document anywhere the user hears it once, the built-in

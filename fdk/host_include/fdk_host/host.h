@@ -63,6 +63,9 @@ void unsetEnv(std::string_view name);
 std::optional<std::string> env(std::string_view name);
 // The clock: a frozen time, or the machine's clock when not set.
 void setClock(std::optional<std::time_t> frozen);
+// Move a frozen clock on by `seconds` after each reading the client makes, as
+// time passes between two readings (0, the default after reset: it stands still).
+void setClockStep(std::time_t seconds);
 std::time_t now();
 // The folder on disk that holds the drive letters of the run's file system.
 void setFileRoot(std::string folder);
