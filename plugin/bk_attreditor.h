@@ -8,6 +8,8 @@
 
 #include <fdk/fdk.h>
 
+#include "bk_attrrules.h"
+
 /* The dialog resources of the editor and of its delete-attribute question. */
 #define BK_EDITOR_RESOURCE "bk_CustomAttrEditor"
 #define BK_DELETE_ATTR_RESOURCE "bk_DialogDeleteAttrOptions"
@@ -40,6 +42,27 @@ typedef enum : IntT {
   DA_CANCEL = 7        /* button "Cancel" */
 } bk_DeleteAttrItemT;
 
+/* The editor's working copy of the element's editable attributes (plain
+ * names); it exists while LaunchEditor runs. */
+extern AttrParmsT gEditorParms;
+/* The delete-attribute dialog while it is open. */
+extern F_ObjHandleT gDeleteAttrDlg;
+
+/* ---- Opening */
+IntT LaunchEditor(F_ObjHandleT doc, F_ObjHandleT elem, IntT report);
+IntT PopulateParms(F_ObjHandleT doc, F_ObjHandleT elem);
+void InitializeEditor(void);
+void RefreshEditor(IntT resetEntry);
+/* ---- The buttons */
+void EditorAddValue(void);
+void EditorDeleteValue(void);
+void EditorDeleteAllValues(void);
+void EditorDeleteAttribute(void);
+IntT EditorEditValue(void);
+void EditorApply(void);
+/* ---- The working record */
+void AttrParmsRemoveAt(IntT index, AttrParmsT *parms);
+/* ---- The checks against the EDD */
 IntT EditorValidateAgainstEdd(F_ObjHandleT doc, F_ObjHandleT elem, const F_AttributesT *attrs, IntT pos,
                               const F_StringsT *newValues);
 
