@@ -10,6 +10,7 @@
 
 #include <fdk/fdk.h>
 
+#include "bk_attreditor.h"
 #include "bk_attrrules.h"
 #include "bk_autopop.h"
 #include "bk_dialogs.h"
@@ -25,9 +26,6 @@ namespace {
  * Each is nullptr while its tool is not built, and its step is skipped; once
  * the tool is there, its calls name its routine and its line here goes. */
 
-/* Show the modal attribute editor: 1 when it was shown (hb_gDialogConfirmed
- * then tells OK from Cancel), 0 when not. */
-IntT (*const launchEditor)(F_ObjHandleT doc, F_ObjHandleT elem, IntT report) = nullptr;
 /* Insert the elements the autoinsertion settings name into a new element. */
 void (*const applyAutoInsertion)(F_ObjHandleT doc, F_ObjHandleT elem) = nullptr;
 /* Expand or collapse the attribute display of an element's subtree. */
@@ -142,11 +140,11 @@ bool editorOpensOnInsert(F_ObjHandleT doc, F_ObjHandleT elem, ConStringT tag) {
  * cancelled (the element should not stay), else 0. */
 IntT fillNewElement(F_ObjHandleT doc, F_ObjHandleT elem, ConStringT tag, bool typeMatters) {
   if (gAutoPopulate == 1) AutoPopulateAttributes(doc, elem, 1);
-  if (gCustomEditorEnabled != 1 || !launchEditor) return 0;
+  if (gCustomEditorEnabled != 1) return 0;
   if (typeMatters && F_ApiGetInt(doc, elem, FP_ElementType) == FV_ElemXRef)
     return 0;  // never for a cross-reference
   if (!editorOpensOnInsert(doc, elem, tag)) return 0;
-  return launchEditor(doc, elem, 0) == 1 && hb_gDialogConfirmed == 0;
+  return LaunchEditor(doc, elem, 0) == 1 && hb_gDialogConfirmed == 0;
 }
 
 /* Handle a new element: autoinsertion, the attribute tools, and the host's
@@ -204,7 +202,7 @@ void editAttributes(F_ObjHandleT doc) {
   F_AttributesT saved = F_ApiGetAttributes(doc, elem);
   if (gAutoPopulate == 1) AutoPopulateAttributes(doc, elem, 0);
   if (gCustomEditorEnabled == 1) {
-    IntT shown = launchEditor ? launchEditor(doc, elem, 1) : 0;
+    IntT shown = LaunchEditor(doc, elem, 1);
     if (shown == 1 && hb_gDialogConfirmed == 0) restoreAttributes(doc, elem, &saved);
     F_ApiReturnValue(FR_CancelOperation);
     tellPathloom(MSG_CHANGED);

@@ -4,14 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "bk_attreditor.h"
+#include "bk_attrrules.h"
+#include "bk_dialogs.h"
 #include "bk_main.h"
 #include "bk_settings.h"
+#include "hb_dialogs.h"
 #include "hb_lists.h"
+#include "hb_strings.h"
 #include "host_fixture.h"
 
 namespace {
 
-// A chapter with one paragraph; Para has a required attribute, Note none.
+// A chapter with one paragraph; Para has a required attribute and carries one
+// its definition does not declare (Old), Note has none, Box only one.
 const char kChapter[] = R"(<?xml version="1.0"?>
 <fm-document version="1">
   <element-definitions>
@@ -21,10 +27,18 @@ const char kChapter[] = R"(<?xml version="1.0"?>
       <attribute name="Status" type="1" />
     </element-definition>
     <element-definition name="Note" type="1" />
+    <element-definition name="Box" type="1">
+      <attribute name="Status" type="1" />
+    </element-definition>
   </element-definitions>
   <flow name="A" main="yes">
     <element tag="Chapter">
-      <element tag="Para"><text>Some words here</text></element>
+      <element tag="Para">
+        <attribute name="Status"><value>s1</value></attribute>
+        <attribute name="Old"><value>x</value></attribute>
+        <text>Some words here</text>
+      </element>
+      <element tag="Box" />
     </element>
   </flow>
 </fm-document>
@@ -136,6 +150,107 @@ TEST_F(Notify, EditAttributesReplacesTheHostsDialogOnlyWithTheEditorOn) {
     EXPECT_EQ(transcript("function-cancelled").size(), customEditor ? 1u : 0u);
     EXPECT_EQ(fdk::host::clientMessages("Pathloom").size(), customEditor ? 1u : 0u);
   }
+}
+
+// The modal editor at work, from the plug-in's dialog resources.
+class NotifyEditor : public Notify {
+ protected:
+  using Action = fdk::host::DialogAction;
+  void SetUp() override {
+    Notify::SetUp();
+    fdk::host::setResourceDir(HB_RESOURCES_DIR "/dialogs");
+    hb_gAbort = 0;
+  }
+  void TearDown() override {
+    FreeAttrSettings(&gAttrRules);
+    gEditorDlg = hb_DlgCloseIfOpen(gEditorDlg);
+    gAutoPopulate = 0;
+    Notify::TearDown();
+  }
+  static void act(const char *resource, Action::Kind kind, int item, int value = 0) {
+    fdk::host::dialogAction(resource, Action{kind, item, value, ""});
+  }
+  // The values of an element's attribute, "(absent)" when it carries none.
+  std::string values(F_ObjHandleT elem, const char *name) {
+    F_AttributesT attrs = F_ApiGetAttributes(a_, elem);
+    std::string found = "(absent)";
+    for (UIntT i = 0; i < attrs.len; ++i) {
+      if (!F_StrEqual(attrs.val[i].name, name)) continue;
+      found.clear();
+      for (UIntT v = 0; v < attrs.val[i].values.len; ++v) found += attrs.val[i].values.val[v];
+    }
+    F_ApiDeallocateAttributes(&attrs);
+    return found;
+  }
+};
+
+// Cancel in the editor takes the new element away again: an inserted one is
+// deleted, a wrapping one unwrapped with its text where it was; OK keeps it.
+TEST_F(NotifyEditor, CancelTakesTheNewElementAway) {
+  for (bool wrap : {false, true}) {
+    for (int button : {ED_CANCEL, ED_OK}) {
+      SCOPED_TRACE(testing::Message() << (wrap ? "wrap" : "insert") << " button " << button);
+      std::string before = fdk::host::elementTree(a_);
+      if (wrap)
+        ASSERT_EQ(fdk::host::userSelectText(element(a_, "/Chapter/Para"), 0, 4), "");
+      else
+        ASSERT_EQ(fdk::host::userSelectElement(element(a_, "/Chapter/Para"), fdk::host::SelectPlace::After),
+                  "");
+      act(BK_EDITOR_RESOURCE, Action::Click, button);
+      ASSERT_EQ(wrap ? fdk::host::userWrap("Para") : fdk::host::userInsert("Para"), "");
+      EXPECT_EQ(transcript("dialog-open").size(), 1u);
+      EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
+      std::string after = fdk::host::elementTree(a_);
+      if (button == ED_CANCEL)
+        EXPECT_EQ(after, before);
+      else
+        EXPECT_NE(after, before);
+      if (button == ED_OK) {
+        F_ApiClose(a_, FF_CLOSE_MODIFIED);  // start again from the file
+        a_ = fdk::host::userOpen("C:\\a.fm");
+      }
+      fdk::host::transcript().clear();
+    }
+  }
+}
+
+// Cancel after Edit Attributes puts back the values from before, but never an
+// attribute the user deleted in the editor; an editor that was not shown writes
+// nothing back, whatever an earlier dialog was answered, so the values filled
+// in stay.
+TEST_F(NotifyEditor, CancelAfterEditAttributes) {
+  F_ObjHandleT para = element(a_, "/Chapter/Para");
+  FreeAttrSettings(&gEditorParms);
+  ASSERT_EQ(PopulateParms(a_, para), 1);
+  int old = -1;
+  for (UIntT i = 0; i < gEditorParms.count; ++i)
+    if (F_StrEqual(gEditorParms.items[i].name, "Old")) old = static_cast<int>(i);
+  FreeAttrSettings(&gEditorParms);
+  ASSERT_GE(old, 0);
+  act(BK_EDITOR_RESOURCE, Action::Select, ED_NAMES, old);
+  act(BK_EDITOR_RESOURCE, Action::Click, ED_DELETE_ATTR);
+  act(BK_DELETE_ATTR_RESOURCE, Action::Click, DA_OK);
+  act(BK_EDITOR_RESOURCE, Action::Click, ED_CANCEL);
+  ASSERT_EQ(fdk::host::userSelectElement(para, fdk::host::SelectPlace::Whole), "");
+  ASSERT_EQ(fdk::host::userFunction(FC_EditAttributes), "");
+  EXPECT_EQ(values(para, "Old"), "(absent)");
+  EXPECT_EQ(values(para, "Status"), "s1");
+
+  // Box's one attribute is kept from the editor, so it is not shown; the rule
+  // still fills it.
+  gAttrRules = AttrParmsT{1, 1, 0, 0, static_cast<AttrParmT *>(F_Alloc(sizeof(AttrParmT), 0))};
+  gAttrRules.items[0] = AttrParmT{};
+  gAttrRules.items[0].name = hb_StrNew("Status ((all elements))");
+  gAttrRules.items[0].active = 1;
+  gAttrRules.items[0].restrict = 1;
+  hb_StringsAppend(&gAttrRules.items[0].values, "Draft");
+  gAutoPopulate = 1;
+  hb_gDialogConfirmed = 0;  // an earlier dialog was cancelled
+  F_ObjHandleT box = element(a_, "/Chapter/Box");
+  ASSERT_EQ(fdk::host::userSelectElement(box, fdk::host::SelectPlace::Whole), "");
+  ASSERT_EQ(fdk::host::userFunction(FC_EditAttributes), "");
+  EXPECT_EQ(transcript("dialog-open").size(), 2u);  // the editor and the delete question, once
+  EXPECT_EQ(values(box, "Status"), "Draft");
 }
 
 }  // namespace
