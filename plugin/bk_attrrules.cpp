@@ -7,6 +7,7 @@
  */
 #include "bk_attrrules.h"
 
+#include "bk_autopop.h"
 #include "bk_messages.h"
 #include "hb_elements.h"
 #include "hb_lists.h"
@@ -73,13 +74,15 @@ IntT firstRule(const AttrParmsT *rules, F_ObjHandleT doc, F_ObjHandleT elem, Con
   return found;
 }
 
-/* Expand the building blocks of every item of `list` in place. */
+/* Replace every item of `list` by its expansion, the book message allowed. An
+ * item keeps its text when the expansion fails. */
 void expandItems(F_ObjHandleT doc, F_ObjHandleT elem, F_StringsT *list) {
-  (void)doc;
-  (void)elem;
-  (void)list;
-  // The building blocks are expanded here, item by item (ExpandBuildingBlocks
-  // with the book message allowed), once the auto-population routines are in.
+  for (UIntT i = 0; list->val && i < list->len; ++i) {
+    StringT expanded = nullptr;
+    ExpandBuildingBlocks(doc, elem, list->val[i], &expanded, 1);
+    if (expanded) hb_StrMove(&expanded, &list->val[i], 1);
+    hb_StrFree(&expanded);
+  }
 }
 
 }  // namespace

@@ -112,6 +112,7 @@ void WriteGeneralSettings(IntT fromDialog);
 void TakeGeneralSettingsFromDialog(void);
 void WriteScriptHistories(void);
 void CheckSettingsVersionFields(void);
+void MergeLegacySettings(void);
 
 /* ---- The additional-settings text file */
 F_StringsT LoadSettingsTextLines(IntT warn);

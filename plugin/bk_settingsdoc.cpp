@@ -1,7 +1,8 @@
 /*
  * The settings document: opening it hidden and closing it again, the general
  * settings (the "SettingsGroupC" group) read into memory and written back, the
- * script histories written at the end of a session, and the version fields.
+ * script histories written at the end of a session, the version fields, and the
+ * merge of a newly delivered settings document into an existing one.
  * Nothing here adds an element or an attribute to a user's document: a setting
  * the document lacks reads as its default and is not written.
  */
@@ -10,6 +11,7 @@
 #include "bk_messages.h"
 #include "bk_settings.h"
 #include "hb_docs.h"
+#include "hb_elements.h"
 #include "hb_lists.h"
 #include "hb_paths.h"
 #include "hb_settings.h"
@@ -78,6 +80,66 @@ IntT checkVersionField(ConStringT name) {
   if (version != 0) return version;
   hb_SetSetting(gSettingsDoc, VERSION_GROUP, name, 100, nullptr, hb_SETTING_INT);
   return 100;
+}
+
+const char kContact[] = "Harbrook Consulting, support@harbrook.invalid";
+
+/* Open a document hidden and without asking anything; 0 when it cannot be opened. */
+F_ObjHandleT openHidden(ConStringT path) { return hb_OpenDocument(path, 0, 0, 1, 1, 1, 1); }
+
+/* Show a notice with one button. */
+void notice(const std::string &text) { F_ApiAlert(text.c_str(), FF_ALERT_CONTINUE_NOTE); }
+
+/* Copy the element tagged `tag` of the temporary document whole over the one of
+ * the settings document, or to the end of its root when it has none. Returns
+ * false, changing nothing, when the temporary document lacks the element (so
+ * the clipboard's old content is never pasted). */
+bool replaceGroup(F_ObjHandleT temporary, ConStringT tag) {
+  F_ObjHandleT source = hb_FindElement(temporary, 0, tag, "*", "*", "Main");
+  if (!source) return false;
+  hb_SelectElementRange(temporary, source, hb_SELECT_ELEMENT);
+  F_ApiCopy(temporary, 0);
+  F_ObjHandleT target = hb_FindElement(gSettingsDoc, 0, tag, "*", "*", "Main");
+  if (target) {
+    hb_SelectElementRange(gSettingsDoc, target, hb_SELECT_ELEMENT);
+  } else {
+    hb_SelectElementRange(gSettingsDoc, hb_GetRootElement(gSettingsDoc, "Main", 0), hb_END_OF_BRANCH);
+  }
+  F_ApiPaste(gSettingsDoc, 0);
+  return true;
+}
+
+/* Merge the temporary document into the open settings document: its element
+ * definitions and formats, and for a settings document of a version before 200
+ * its three settings groups; then mark the settings document as version 200
+ * and save it. Returns whether the save succeeded. */
+bool mergeInto(F_ObjHandleT temporary) {
+  notice(std::string(
+      "Bramble Kit has detected that you have or have had Bramble Kit installed before. Bramble Kit "
+      "will now attempt to merge settings related to this new version into the existing settings "
+      "file."));
+  F_ApiSimpleImportElementDefs(gSettingsDoc, temporary, 11);
+  F_ApiSimpleImportFormats(gSettingsDoc, temporary, 1023);
+  IntT mine = hb_GetSetting(gSettingsDoc, VERSION_GROUP, "Version2", nullptr, hb_SETTING_INT);
+  IntT theirs = hb_GetSetting(temporary, VERSION_GROUP, "Version2", nullptr, hb_SETTING_INT);
+  if (mine < theirs) {
+    bool complete = true;
+    if (mine < 200) {
+      for (ConStringT tag : {GENERAL_GROUP, "AttributeSettings", "WindowConfigParams"})
+        complete = replaceGroup(temporary, tag) && complete;
+    }
+    if (complete) {
+      notice(
+          "The merge seems to have completed successfully. Please contact Harbrook if you notice anything "
+          "unusual.");
+    } else {
+      notice(std::string("An error appears to have occurred during the merge. Please contact Harbrook for "
+                         "assistance.\n\n") +
+             kContact);
+    }
+  }
+  hb_SetAttributeValue(gSettingsDoc, hb_GetRootElement(gSettingsDoc, "Main", 0), "Version2", "200");
+  return hb_SaveDocument(gSettingsDoc, "", -1, 1, 0, 0) != 0;
 }
 
 }  // namespace
@@ -210,4 +272,40 @@ void WriteScriptHistories(void) {
 void CheckSettingsVersionFields(void) {
   gSettingsVersion1 = checkVersionField("Version1");
   gSettingsVersion2 = checkVersionField("Version2");
+}
+
+/*
+ * Merge a newly delivered settings document (the temporary document beside the
+ * settings document) into the user's settings document. Without a settings
+ * document the delivered one becomes it (saved under its name); with both,
+ * the delivered definitions and formats are taken over, and a settings document
+ * older than version 200 gets the delivered settings groups. The settings
+ * document stays open in gSettingsDoc (0 when there is none). The temporary
+ * file is deleted only once the settings document holding its content was
+ * saved, so a failed save loses nothing; nor is the temporary document closed
+ * when it has itself become the settings document.
+ */
+void MergeLegacySettings(void) {
+  gSettingsDoc = openHidden(gSettingsDocPath);
+  F_ObjHandleT temporary = openHidden(gSettingsTempPath);
+  if (!temporary) return;
+  std::string welcome =
+      std::string(
+          "It appears that you are initializing a new installation of Bramble Kit. Welcome. Please let us "
+          "know if you have any problems with the software.\n\n") +
+      kContact;
+  bool saved = false;
+  if (!gSettingsDoc) {
+    gSettingsDoc = hb_SaveDocument(temporary, gSettingsDocPath, -1, 1, 0, 0);
+    notice(welcome);
+    saved = gSettingsDoc != 0;
+  } else {
+    notice(welcome);
+    saved = mergeInto(temporary);
+  }
+  if (temporary != gSettingsDoc) F_ApiClose(temporary, FF_CLOSE_MODIFIED);
+  if (!saved) return;
+  FilePathT *file = F_PathNameToFilePath(gSettingsTempPath, nullptr, FDefaultPath);
+  if (file) F_DeleteFile(file);
+  F_FilePathFree(file);
 }

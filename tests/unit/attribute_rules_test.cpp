@@ -2,6 +2,7 @@
 // rules, a missing container), rule names parsed and composed, the first rule
 // that applies to an attribute of an element, and the values and choices a rule
 // gives with the EDD defaults added or in their place.
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,10 +26,18 @@ struct Rule {
   Items values, choices;
 };
 
+// The text with the XML markup characters escaped.
+std::string escaped(const std::string &text) {
+  std::string out;
+  for (char ch : text)
+    out += ch == '<' ? "&lt;" : ch == '>' ? "&gt;" : ch == '&' ? "&amp;" : std::string(1, ch);
+  return out;
+}
+
 std::string valuesXml(const char *attribute, const Items &values) {
   if (values.empty()) return "";
   std::string xml = std::string("<attribute name=\"") + attribute + "\">";
-  for (const auto &v : values) xml += "<value>" + v + "</value>";
+  for (const auto &v : values) xml += "<value>" + escaped(v) + "</value>";
   return xml + "</attribute>";
 }
 
@@ -70,13 +79,13 @@ std::string ruleContainer(const std::string &rules) {
          "</element></element>";
 }
 
-// The document the rules are looked up for: a para (width required with the
-// default B, plain without default, id required), a title and untagged text.
+// The document the rules are looked up for: a para (width required with a
+// building block as its default, plain without default, id required), a title and untagged text.
 const char kTarget[] =
     "<fm-document version=\"1\"><element-definitions>"
     "<element-definition name=\"Body\" type=\"1\"/>"
     "<element-definition name=\"para\" type=\"1\">"
-    "<attribute name=\"width\" type=\"0\" required=\"yes\"><default>B</default></attribute>"
+    "<attribute name=\"width\" type=\"0\" required=\"yes\"><default>&lt;$year&gt;</default></attribute>"
     "<attribute name=\"plain\" type=\"0\"/><attribute name=\"id\" type=\"7\" required=\"yes\"/>"
     "</element-definition>"
     "<element-definition name=\"title\" type=\"1\"><attribute name=\"width\" "
@@ -88,6 +97,12 @@ class AttrRules : public LibraryTest {
  protected:
   void SetUp() override {
     LibraryTest::SetUp();
+    std::tm noon{};
+    noon.tm_year = 2024 - 1900;
+    noon.tm_mon = 2;
+    noon.tm_mday = 5;
+    noon.tm_hour = 12;
+    fdk::host::setClock(timegm(&noon));
     writeFile("C:\\target.fm", kTarget);
     target = openFile("C:\\target.fm");
     F_ObjHandleT body = F_ApiGetId(target, F_ApiGetId(0, target, FP_MainFlowInDoc), FP_HighestLevelElement);
@@ -257,6 +272,8 @@ TEST_F(AttrRules, FirstRuleThatAppliesWins) {
   }
 }
 
+// The rule's values and choices have their building blocks expanded; the EDD
+// defaults (here a block too) never are.
 TEST_F(AttrRules, DefaultsAreAddedOrReplaceButNeverReachTheChoices) {
   struct Case {
     const char *what;
@@ -264,12 +281,16 @@ TEST_F(AttrRules, DefaultsAreAddedOrReplaceButNeverReachTheChoices) {
     const char *attribute;
     Items values;
   };
+  const Items ruleValues = {"A", "<$year>"}, ruleChoices = {"C", "<$year>"};
   const Case cases[] = {
-      {"add", {"width (para)", 1, 1, 1, {"A", "B"}, {"C"}}, "width", {"A", "B", "B"}},
-      {"add (any handling but 2)", {"width (para)", 1, 1, 0, {"A", "B"}, {"C"}}, "width", {"A", "B", "B"}},
-      {"replace", {"width (para)", 1, 1, 2, {"A", "B"}, {"C"}}, "width", {"B"}},
-      {"replace without default", {"plain (para)", 1, 1, 2, {"A", "B"}, {"C"}}, "plain", {"A", "B"}},
-      {"not made real", {"width (para)", 1, 0, 2, {"A", "B"}, {"C"}}, "width", {"A", "B"}},
+      {"add", {"width (para)", 1, 1, 1, ruleValues, ruleChoices}, "width", {"A", "2024", "<$year>"}},
+      {"add (any handling but 2)",
+       {"width (para)", 1, 1, 0, ruleValues, ruleChoices},
+       "width",
+       {"A", "2024", "<$year>"}},
+      {"replace", {"width (para)", 1, 1, 2, ruleValues, ruleChoices}, "width", {"<$year>"}},
+      {"replace without default", {"plain (para)", 1, 1, 2, ruleValues, ruleChoices}, "plain", {"A", "2024"}},
+      {"not made real", {"width (para)", 1, 0, 2, ruleValues, ruleChoices}, "width", {"A", "2024"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -278,8 +299,10 @@ TEST_F(AttrRules, DefaultsAreAddedOrReplaceButNeverReachTheChoices) {
     EXPECT_EQ(GetAttrSettingValues(target, para, c.attribute, &values, ATTR_RULE_VALUES), 0);
     EXPECT_EQ(takeStrings(values), c.values);
     EXPECT_EQ(GetAttrSettingValues(target, para, c.attribute, &choices, ATTR_RULE_CHOICES), 0);
-    EXPECT_EQ(takeStrings(choices), (Items{"C"}));
+    EXPECT_EQ(takeStrings(choices), (Items{"C", "2024"}));
   }
+  // The rules keep their blocks for the next lookup.
+  EXPECT_EQ(itemsOf(gAttrRules.items[0].values), ruleValues);
 }
 
 TEST_F(AttrRules, CountsRequiredAttributes) {

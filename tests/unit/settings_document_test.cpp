@@ -2,6 +2,8 @@
 // settings are read and written back, a save that fails; and the window
 // configuration: applied when a document opens, captured and applied again.
 #include <cerrno>
+#include <ctime>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -13,6 +15,8 @@
 #include "bk_main.h"
 #include "bk_settings.h"
 #include "bk_window.h"
+#include "hb_elements.h"
+#include "hb_settings.h"
 #include "library_fixture.h"
 
 namespace {
@@ -161,6 +165,12 @@ TEST_F(SettingsDocument, StartUpReadsTheDeliveredSettings) {
 // inactive one and one whose EDD defaults replace its values.
 TEST_F(SettingsDocument, StartUpReadsTheDeliveredAttributeRules) {
   start();
+  std::tm noon{};
+  noon.tm_year = 2024 - 1900;
+  noon.tm_mon = 2;
+  noon.tm_mday = 5;
+  noon.tm_hour = 12;
+  fdk::host::setClock(timegm(&noon));
   Items names;
   for (UIntT i = 0; i < gAttrRules.count; ++i) names.push_back(gAttrRules.items[i].name);
   EXPECT_EQ(names, (Items{"Status ((all elements))", "Created (Chapter,Section)", "Source ((all elements))",
@@ -177,7 +187,7 @@ TEST_F(SettingsDocument, StartUpReadsTheDeliveredAttributeRules) {
     Items choices;
   } cases[] = {
       {title, "Status", 0, 0, {"Draft"}, {"Draft", "Review", "Final"}},
-      {chapter, "Created", 1, 1, {}, {}},
+      {chapter, "Created", 1, 1, {"2024-03-05"}, {}},
       {title, "Created", -1, -1, {}, {}},
       {title, "Source", 2, -1, {}, {}},
       {chapter, "Audience", 3, 3, {}, {"Author", "Administrator"}},
@@ -188,11 +198,7 @@ TEST_F(SettingsDocument, StartUpReadsTheDeliveredAttributeRules) {
     F_StringsT values{0, nullptr}, choices{0, nullptr};
     EXPECT_EQ(GetAttrSettingValues(doc, c.element, c.attribute, &values, ATTR_RULE_VALUES), c.got);
     EXPECT_EQ(GetAttrSettingValues(doc, c.element, c.attribute, &choices, ATTR_RULE_CHOICES), c.got);
-    if (c.element == chapter && c.got == 1) {
-      EXPECT_EQ(values.len, 1u);  // the date, whatever the clock says
-    } else {
-      EXPECT_EQ(itemsOf(values), c.values);
-    }
+    EXPECT_EQ(itemsOf(values), c.values);
     EXPECT_EQ(itemsOf(choices), c.choices);
     hb_StringsFree(&values);
     hb_StringsFree(&choices);
@@ -200,6 +206,74 @@ TEST_F(SettingsDocument, StartUpReadsTheDeliveredAttributeRules) {
   EXPECT_EQ(gAttrRules.items[2].restrict, 1);
   F_ApiClose(doc, FF_CLOSE_MODIFIED);
   FreeAttrSettings(&gAttrRules);
+}
+
+// A newly delivered settings document merged into the user's: taken as it is
+// when the user has none, its groups put over those of an older one. The
+// settings document stays open; the delivered file goes once its content is
+// saved, and a group it lacks leaves the user's in place.
+TEST_F(SettingsDocument, MergeLegacySettings) {
+  const std::string temp = kPlugins + "\\HB_SettingsTEMP_BK.fm";
+  const std::string mine =
+      std::regex_replace(std::regex_replace(text_, std::regex("<value>200</value>"), "<value>100</value>"),
+                         std::regex("(name=\"Setting5\"><value>)5<"), "$012<");
+  const std::string noWindow =
+      std::regex_replace(text_, std::regex("<element tag=\"WindowConfigParams\">[^]*?</element>"), "");
+  struct Case {
+    const char *what;
+    std::optional<std::string> settings;  // the user's settings document, if any
+    std::string delivered;
+    int failSave;
+    const char *alert;     // the last alert
+    std::string setting5;  // in the settings document afterwards
+    size_t windowGroups;
+    bool tempKept;
+  } cases[] = {
+      {"new installation", std::nullopt, text_, 0, "initializing a new installation", "5", 1, false},
+      {"older settings", mine, text_, 0, "completed successfully", "5", 1, false},
+      {"delivered without a group", mine, noWindow, 0, "error appears to have occurred", "5", 1, false},
+      {"same version", text_, text_, 0, "will now attempt to merge", "5", 1, false},
+      {"save fails", mine, text_, ENOSPC, "completed successfully", "5", 1, true},
+      {"save fails, new installation", std::nullopt, text_, ENOSPC, "initializing", "", 0, true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    install();
+    std::filesystem::remove(onDisk(kSettings));
+    if (c.settings) writeFile(kSettings, *c.settings);
+    writeFile(temp, c.delivered);
+    InitPathsAndDefaults();
+    fdk::host::transcript().clear();
+    fdk::host::failSaves(c.failSave);
+    MergeLegacySettings();
+    fdk::host::failSaves(0);
+    ASSERT_FALSE(transcript("alert").empty());
+    EXPECT_NE(transcript("alert").back().find(c.alert), std::string::npos) << transcript("alert").back();
+    EXPECT_EQ(std::filesystem::exists(onDisk(temp)), c.tempKept);
+    if (c.failSave && !c.settings) {
+      EXPECT_EQ(gSettingsDoc, 0u);
+      EXPECT_FALSE(std::filesystem::exists(onDisk(kSettings)));
+    } else {
+      ASSERT_NE(gSettingsDoc, 0u);
+      EXPECT_EQ(fdk::host::openFileObject(kSettings), gSettingsDoc);  // open, and the settings document
+      EXPECT_EQ(hb_GetSetting(gSettingsDoc, "HB_Settings", "Version2", nullptr, hb_SETTING_INT), 200);
+      EXPECT_EQ(hb_GetSetting(gSettingsDoc, "SettingsGroupC", "Setting5", nullptr, hb_SETTING_INT),
+                std::stoi(c.setting5));
+      F_ObjHandleT root = hb_GetRootElement(gSettingsDoc, "Main", 0);
+      EXPECT_EQ(hb_CountChildren(gSettingsDoc, root, "WindowConfigParams", 0),
+                static_cast<IntT>(c.windowGroups));
+      EXPECT_EQ(hb_CountChildren(gSettingsDoc, root, "SettingsGroupC", 0), 1);
+      EXPECT_EQ(hb_CountChildren(gSettingsDoc, root, "AttributeSettings", 0), 1);
+      if (!c.failSave) {
+        EXPECT_TRUE(savedValue(readFile(kSettings), "Version2", "200"));
+      }
+    }
+    CloseSettingsDoc(0);
+    for (const char *path : {kSettings.c_str(), temp.c_str()}) {
+      F_ObjHandleT open = fdk::host::openFileObject(path);
+      if (open) F_ApiClose(open, FF_CLOSE_MODIFIED);
+    }
+  }
 }
 
 // Without a settings document anywhere the user hears it once, the built-in
