@@ -296,8 +296,8 @@ TEST_F(AutoPopulateTest, FillsFromTheFirstActiveRule) {
     IntT overwrite;
     const char *expected;
   } cases[] = {
-      {1, "Para Author=\"Bob\" Other=\"kept\" Status=\"Final\" Date=\"Rev 3\""},
-      {0, "Para Author=\"old\" Other=\"kept\" Status=\"Final\" Date=\"Rev 3\""},
+      {1, "Para Author=\"Bob\" Other=\"kept\" Status=\"Final\" Date=\"Rev 2024\""},
+      {0, "Para Author=\"old\" Other=\"kept\" Status=\"Final\" Date=\"Rev 2024\""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.overwrite);
@@ -306,7 +306,7 @@ TEST_F(AutoPopulateTest, FillsFromTheFirstActiveRule) {
               {"Status (Title)", 1, {"Draft"}},
               {"Status ((all elements))", 1, {"Final"}},
               {"Date (Para)", 0, {"inactive"}},
-              {"Date (Para)", 1, {"Rev 3"}},
+              {"Date (Para)", 1, {"Rev <$year>"}},
               {"Note (Para)", 1, {}}});
     AutoPopulateAttributes(doc, para, c.overwrite);
     EXPECT_EQ(attributes(), c.expected);
