@@ -31,6 +31,13 @@ const char kNothingToEdit[] =
 /* The fixed first entry of the choices pop-up. */
 const char kPlaceholder[] = "Placeholder";
 
+/* Return a new text of three parts. The caller frees it with hb_StrFree. */
+StringT labelOf(ConStringT a, ConStringT b, ConStringT c) {
+  StringT text = hb_StrNew(a);
+  hb_StrAppendParts(&text, b, c, nullptr, nullptr, nullptr);
+  return text;
+}
+
 /* Return the selected attribute's index in gEditorParms, or -1. */
 IntT selectedAttr() {
   IntT i = hb_DlgGetState(gEditorDlg, ED_NAMES);
@@ -197,8 +204,7 @@ void RefreshEditor(IntT resetEntry) {
   }
   hb_DlgSetLabels(dlg, ED_CHOICES, &choices);
   F_ApiDeallocateStrings(&choices);
-  if (p && valueSel >= 0) valueSel = clampSelection(valueSel, p->values.len);
-  if (!p) valueSel = -1;
+  valueSel = p ? clampSelection(valueSel, p->values.len) : -1;
   hb_DlgSetState(dlg, ED_VALUES, valueSel);
 
   bool invalid = p && !declared(p->name);
@@ -308,13 +314,13 @@ void EditorDeleteAttribute(void) {
   StringT name = hb_StrNew(gEditorParms.items[index].name);
   StringT tag = F_ApiGetString(gEditorParms.docId,
                                F_ApiGetId(gEditorParms.docId, gEditorParms.elemId, FP_ElementDef), FP_Name);
-  StringT label = hb_StrConcat("Delete \"", name, "\" attribute on:", nullptr, nullptr);
+  StringT label = labelOf("Delete \"", name, "\" attribute on:");
   hb_DlgSetLabel(gDeleteAttrDlg, DA_QUESTION, label, HB_NO_TRANSLATION_TABLE);
   hb_StrFree(&label);
-  label = hb_StrConcat("All \"", tag, "\" elements", nullptr, nullptr);
+  label = labelOf("All \"", tag, "\" elements");
   hb_DlgSetLabel(gDeleteAttrDlg, DA_ALL_OF_TAG, label, HB_NO_TRANSLATION_TABLE);
   hb_StrFree(&label);
-  label = hb_StrConcat("All elements with an invalid \"", name, "\" attribute", nullptr, nullptr);
+  label = labelOf("All elements with an invalid \"", name, "\" attribute");
   hb_DlgSetLabel(gDeleteAttrDlg, DA_ALL_INVALID, label, HB_NO_TRANSLATION_TABLE);
   hb_StrFree(&label);
   hb_gDialogConfirmed = 0;

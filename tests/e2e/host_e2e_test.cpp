@@ -208,7 +208,8 @@ TEST(Host, ScriptDrivesTheUserAndASecondStart) {
       "esc\n"
       "dialog Some_Dialog select 3 1\n"
       "menus\n"
-      "esc 4\n";
+      "esc 4\n"
+      "dialog bk_CustomAttrEditor_2 recreate\n";
   HostRun run = runHost({"--host-version", "16.2", mainDeliverable()}, &script);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_TRUE(run.has("host: FrameMaker 16.2"));
@@ -217,6 +218,8 @@ TEST(Host, ScriptDrivesTheUserAndASecondStart) {
   EXPECT_TRUE(run.has("notify: 13 FA_Note_ClientCall doc 0 \"Hello---World\" 0"));
   EXPECT_TRUE(run.has("notify: 2 FA_Note_PostOpenDoc doc 0 \"text\" 0"));
   EXPECT_TRUE(run.has("notify: 3 not delivered: not requested"));
+  EXPECT_TRUE(run.has("dialog-recreate: bk_CustomAttrEditor_2"));
+  EXPECT_TRUE(run.has("notify: 127 FA_Note_Dialog_Create doc 0 \"bk_CustomAttrEditor_2\" 0"));
   EXPECT_TRUE(run.has("menu: menu !MakerMainMenu \"FrameMaker\""));
   // Esc and the dialog action were never used: the warnings name their lines.
   EXPECT_TRUE(run.has("warning: script line 7: \"esc\" was never asked for")) << run.out;

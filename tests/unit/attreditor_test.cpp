@@ -190,6 +190,16 @@ TEST_F(AttrEditor, EditsReachTheElementOnlyOnOk) {
   }
 }
 
+// Delete All Values empties the selected attribute only.
+TEST_F(AttrEditor, DeleteAllValuesEmptiesTheSelectedAttribute) {
+  pick("Title");
+  click(ED_DELETE_ALL);
+  click(ED_OK);
+  EXPECT_EQ(LaunchEditor(doc, topic, 0), 1);
+  EXPECT_EQ(values(topic, "Title"), Items{});
+  EXPECT_EQ(values(topic, "Stray"), Items{"s"});
+}
+
 // A value the EDD does not allow: No keeps the editor open with the edits and
 // writes nothing; "Disable this editor" switches the editor off.
 TEST_F(AttrEditor, DeclinedValueKeepsTheEditorOpen) {
