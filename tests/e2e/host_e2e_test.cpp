@@ -1009,4 +1009,26 @@ TEST(Host, TheEditorOpensOnInsertAsTheModeSays) {
   }
 }
 
+// Cancel in the editor after a wrap unwraps the new element again, the words
+// staying in place; Edit Attributes shows the plug-in's editor in place of
+// FrameMaker's dialog while it is on, and FrameMaker's own dialog while it is off.
+TEST(Host, WrapCancelAndEditAttributesWithTheEditorOnAndOff) {
+  for (bool editor : {true, false}) {
+    SCOPED_TRACE(editor ? "editor on" : "editor off");
+    SettingsRoot r("wrapcancel", {{"Setting4", editor ? "<value>True</value>" : "<value>False</value>"},
+                                  {"Setting5", "<value>1</value>"}});
+    std::ofstream(r.root / "C" / "road.fm") << kRoadChapter;
+    std::string cancel = editor ? "dialog bk_CustomAttrEditor click 15\n" : "";
+    HostRun run = r.run("open C:\\road.fm\nselect text /Chapter/Note 0 4\n" + cancel + "wrap Section\n" +
+                        "select element /Chapter/Note\n" + cancel + "function 3917\ntree\n");
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_EQ(run.out.find("warning:"), std::string::npos) << run.out;
+    EXPECT_EQ(run.has("attribute-dialog: Note"), !editor) << run.out;
+    EXPECT_EQ(run.has("function-cancelled: 3917"), editor) << run.out;
+    // Cancelled, the wrap is undone; without the editor FrameMaker's dialog kept it.
+    EXPECT_EQ(run.has("tree:     Section"), !editor) << run.out;
+    EXPECT_NE(run.out.find("Keep"), std::string::npos);
+  }
+}
+
 }  // namespace
