@@ -183,6 +183,12 @@ const std::map<std::string, Action> &actions() {
          std::string verb = firstWord(rest, afterVerb);
          fdk::host::DialogAction a;
          a.line = l.number;
+         if (verb == "recreate" && afterVerb.empty()) {
+           if (!fdk::host::recreateDialog(resource))
+             transcript().record("notify",
+                                 std::to_string(FA_Note_Dialog_Create) + " not delivered: not requested");
+           return;
+         }
          if (verb == "close" && afterVerb.empty()) {
            a.item = FV_DlgCloseBox;
          } else {
@@ -203,7 +209,7 @@ const std::map<std::string, Action> &actions() {
                                          : fdk::host::DialogAction::DoubleClick;
              a.value = *value;
            } else {
-             throw BadLine{"dialog actions are click, set, select, double-click, type and close"};
+             throw BadLine{"dialog actions are click, set, select, double-click, type, close and recreate"};
            }
          }
          fdk::host::dialogAction(resource, a);

@@ -11,6 +11,7 @@
 
 #include <climits>
 
+#include "bk_attreditor.h"
 #include "bk_generalsettings.h"
 #include "hb_dialogs.h"
 #include "hb_translate.h"
@@ -88,6 +89,33 @@ void rememberEditorPlace(F_ObjHandleT dialog, IntT, IntT) {
   gModelessX = F_ApiGetInt(0, dialog, FP_WindowX);
   gModelessY = F_ApiGetInt(0, dialog, FP_WindowY);
   gModelessEditorDlg = 0;
+}
+
+/* Refill the modal editor for the attribute now selected. */
+void editorSelectAttribute(F_ObjHandleT, IntT, IntT) { RefreshEditor(1); }
+
+/* Delete the editor's selected attribute (one the EDD does not declare). */
+void editorDeleteAttribute(F_ObjHandleT, IntT, IntT) { EditorDeleteAttribute(); }
+
+/* Add the value to add to the editor's selected attribute. */
+void editorAddValue(F_ObjHandleT, IntT, IntT) { EditorAddValue(); }
+
+/* Edit the value double-clicked in the editor, and refill the editor when it changed or was cancelled. */
+void editorEditValue(F_ObjHandleT, IntT, IntT) {
+  if (EditorEditValue() >= 0) RefreshEditor(0);
+}
+
+/* Delete the editor's selected value (every copy). */
+void editorDeleteValue(F_ObjHandleT, IntT, IntT) { EditorDeleteValue(); }
+
+/* Delete all values of the editor's selected attribute. */
+void editorDeleteAllValues(F_ObjHandleT, IntT, IntT) { EditorDeleteAllValues(); }
+
+/* Write the editor's values (the editor stays open when the user declines a
+ * value the EDD does not allow) and record OK. */
+void editorOk(F_ObjHandleT, IntT, IntT) {
+  EditorApply();
+  hb_gDialogConfirmed = 1;
 }
 
 /* Record OK in the drop-down dialog. */
@@ -181,18 +209,18 @@ const Route kRoutes[] = {
     {BK_DLG_PROCESS_BOOK, FV_DlgCloseBox, false, unconfirm, CLOSES},
 
     // The modal attribute editor.
-    {BK_DLG_EDITOR, 3, false, nullptr, STAYS_UP},   // RefreshEditor(1)
-    {BK_DLG_EDITOR, 5, false, nullptr, STAYS_UP},   // EditorDeleteAttribute
-    {BK_DLG_EDITOR, 9, false, nullptr, STAYS_UP},   // EditorAddValue
-    {BK_DLG_EDITOR, 11, true, nullptr, STAYS_UP},   // EditorEditValue; when 0 or more, RefreshEditor(0)
-    {BK_DLG_EDITOR, 12, false, nullptr, STAYS_UP},  // EditorDeleteValue
-    {BK_DLG_EDITOR, 13, false, nullptr, STAYS_UP},  // EditorDeleteAllValues
-    {BK_DLG_EDITOR, 14, false, nullptr, CLOSES},    // EditorApply, then hb_gDialogConfirmed := 1
+    {BK_DLG_EDITOR, ED_NAMES, false, editorSelectAttribute, STAYS_UP},
+    {BK_DLG_EDITOR, ED_DELETE_ATTR, false, editorDeleteAttribute, STAYS_UP},
+    {BK_DLG_EDITOR, ED_ADD, false, editorAddValue, STAYS_UP},
+    {BK_DLG_EDITOR, ED_VALUES, true, editorEditValue, STAYS_UP},
+    {BK_DLG_EDITOR, ED_DELETE_VALUE, false, editorDeleteValue, STAYS_UP},
+    {BK_DLG_EDITOR, ED_DELETE_ALL, false, editorDeleteAllValues, STAYS_UP},
+    {BK_DLG_EDITOR, ED_OK, false, editorOk, CLOSES},
     {BK_DLG_EDITOR, 15, false, unconfirm, CLOSES},
     {BK_DLG_EDITOR, FV_DlgCloseBox, false, unconfirm, CLOSES},
 
     // Deleting attributes from the editor.
-    {BK_DLG_DELETE_ATTRIBUTE, 6, false, confirm, CLOSES},
+    {BK_DLG_DELETE_ATTRIBUTE, DA_OK, false, confirm, CLOSES},
 
     // Autoinsertion settings.
     {BK_DLG_AUTOINSERT_SETTINGS, 5, false, editAutoInsertElements, STAYS_UP},
@@ -258,6 +286,8 @@ F_ObjHandleT *heldDialog(IntT dlgNum) {
       return &gProcessBookDlg;
     case BK_DLG_EDITOR:
       return &gEditorDlg;
+    case BK_DLG_DELETE_ATTRIBUTE:
+      return &gDeleteAttrDlg;
     case BK_DLG_AUTOINSERT_SETTINGS:
       return &gAutoInsertDlg;
     case BK_DLG_FILE_MANAGER:

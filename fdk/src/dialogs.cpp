@@ -416,6 +416,22 @@ bool dialogAction(std::string_view resource, const DialogAction &action) {
   return true;
 }
 
+bool recreateDialog(std::string_view resource) {
+  // An open dialog of that resource stays as it is (same handle, items, place
+  // and shown state): the host makes no copy of it and closes nothing, so what
+  // the user entered in a modeless dialog is never lost; the plug-in decides
+  // whether to open one.
+  transcript().record("dialog-recreate", std::string(resource));
+  return notify(FA_Note_Dialog_Create, 0, resource, 0).has_value();
+}
+
+std::vector<std::string> openDialogResources() {
+  std::vector<std::string> names;
+  for (F_ObjHandleT h : state().openDialogs)
+    if (Dialog *d = findDialog(h)) names.push_back(d->resource);
+  return names;
+}
+
 }  // namespace fdk::host
 
 extern "C" {

@@ -208,7 +208,8 @@ TEST(Host, ScriptDrivesTheUserAndASecondStart) {
       "esc\n"
       "dialog Some_Dialog select 3 1\n"
       "menus\n"
-      "esc 4\n";
+      "esc 4\n"
+      "dialog bk_CustomAttrEditor_2 recreate\n";
   HostRun run = runHost({"--host-version", "16.2", mainDeliverable()}, &script);
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   EXPECT_TRUE(run.has("host: FrameMaker 16.2"));
@@ -217,6 +218,8 @@ TEST(Host, ScriptDrivesTheUserAndASecondStart) {
   EXPECT_TRUE(run.has("notify: 13 FA_Note_ClientCall doc 0 \"Hello---World\" 0"));
   EXPECT_TRUE(run.has("notify: 2 FA_Note_PostOpenDoc doc 0 \"text\" 0"));
   EXPECT_TRUE(run.has("notify: 3 not delivered: not requested"));
+  EXPECT_TRUE(run.has("dialog-recreate: bk_CustomAttrEditor_2"));
+  EXPECT_TRUE(run.has("notify: 127 FA_Note_Dialog_Create doc 0 \"bk_CustomAttrEditor_2\" 0"));
   EXPECT_TRUE(run.has("menu: menu !MakerMainMenu \"FrameMaker\""));
   // Esc and the dialog action were never used: the warnings name their lines.
   EXPECT_TRUE(run.has("warning: script line 7: \"esc\" was never asked for")) << run.out;
@@ -384,7 +387,16 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
                    "value=\"2\" />")))
         << tables;
     EXPECT_TRUE(run.has("close: C:\\Books\\Sample\\sample.book"));  // Close All Files
-    EXPECT_EQ(run.out.find("warning:"), std::string::npos);         // every answer was used
+    // With auto-population and the plug-in's editor on, the section inserted got the
+    // rules' values and the audience added in the editor, and was saved; the one
+    // cancelled in the editor is gone.
+    EXPECT_TRUE(run.has("tree:   Section Created=\"2026-01-01\" Status=\"Draft\" Audience=\"Administrator\""))
+        << run.out;
+    std::string intro = readFile(root / "C" / "Books" / "Sample" / "intro.fm");
+    EXPECT_NE(intro.find("<value>2026-01-01</value>"), std::string::npos) << intro;
+    EXPECT_EQ(intro.find("<element tag=\"Section\">"), intro.rfind("<element tag=\"Section\">"));
+    EXPECT_TRUE(run.has("client-call: Pathloom \"BKMessage_InsertedElement\" -> 0"));
+    EXPECT_EQ(run.out.find("warning:"), std::string::npos);  // every answer was used
     EXPECT_TRUE(run.has("end: ok"));
     // The title given in General Settings is FrameMaker's at the next start.
     EXPECT_EQ(run.out.find("title:"), std::string::npos);
@@ -942,6 +954,90 @@ TEST(Host, HelpDocumentsTheOptions) {
   EXPECT_EQ(run.status, 0);
   for (const char *option : {"--host-version", "--plugin-dir", "--root", "--env", "--clock"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+// A chapter for the insertion road: Section declares a required Id and the
+// attributes the delivered rules fill, Note only an optional one, and Ref is a
+// cross-reference (type 3).
+const char kRoadChapter[] = R"(<?xml version="1.0"?>
+<fm-document version="1">
+  <element-definitions>
+    <element-definition name="Chapter" type="1" />
+    <element-definition name="Section" type="1">
+      <attribute name="Id" type="7" required="yes" />
+      <attribute name="Created" type="1" />
+      <attribute name="Status" type="1" />
+    </element-definition>
+    <element-definition name="Note" type="1">
+      <attribute name="Status" type="1" />
+    </element-definition>
+    <element-definition name="Ref" type="3">
+      <attribute name="Status" type="1" />
+    </element-definition>
+  </element-definitions>
+  <flow name="A" main="yes">
+    <element tag="Chapter"><element tag="Note"><text>Keep these words</text></element></element>
+  </flow>
+</fm-document>
+)";
+
+// The insertion road as the user plays it: the modal editor opens for a new
+// element as the editor mode and the (case-sensitive) tag list say, never for a
+// cross-reference, and in place of FrameMaker's own dialog; Pathloom hears of
+// every new element.
+TEST(Host, TheEditorOpensOnInsertAsTheModeSays) {
+  struct {
+    const char *mode, *listed, *tag;
+    bool editor;
+  } cases[] = {
+      {"1", "", "Section", true},
+      {"2", "Section", "Section", true},
+      {"2", "section", "Section", false},
+      {"3", "Section", "Section", false},
+      {"3", "Note", "Section", true},
+      {"4", "", "Section", true},
+      {"4", "", "Note", false},
+      {"5", "", "Section", false},
+      {"1", "", "Ref", false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string("mode ") + c.mode + " listed " + c.listed + " tag " + c.tag);
+    std::string listed = *c.listed ? std::string("<value>") + c.listed + "</value>" : "";
+    SettingsRoot r("road", {{"Setting4", "<value>True</value>"},
+                            {"Setting5", std::string("<value>") + c.mode + "</value>"},
+                            {"Setting6", listed}});
+    std::ofstream(r.root / "C" / "road.fm") << kRoadChapter;
+    HostRun run = r.run(std::string("client Pathloom\nopen C:\\road.fm\nselect after /Chapter/Note\n") +
+                        (c.editor ? "dialog bk_CustomAttrEditor click 14\n" : "") + "insert " + c.tag + "\n");
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_EQ(run.has("dialog-open: bk_CustomAttrEditor as 5 modal"), c.editor) << run.out;
+    // FrameMaker's own dialog only where the plug-in leaves the host's option alone.
+    EXPECT_EQ(run.has(std::string("attribute-dialog: ") + c.tag), std::string(c.mode) == "5");
+    EXPECT_TRUE(run.has("client-call: Pathloom \"BKMessage_InsertedElement\" -> 0")) << run.out;
+    EXPECT_EQ(run.out.find("warning:"), std::string::npos) << run.out;
+  }
+}
+
+// Cancel in the editor after a wrap unwraps the new element again, the words
+// staying in place; Edit Attributes shows the plug-in's editor in place of
+// FrameMaker's dialog while it is on, and FrameMaker's own dialog while it is off.
+TEST(Host, WrapCancelAndEditAttributesWithTheEditorOnAndOff) {
+  for (bool editor : {true, false}) {
+    SCOPED_TRACE(editor ? "editor on" : "editor off");
+    SettingsRoot r("wrapcancel", {{"Setting4", editor ? "<value>True</value>" : "<value>False</value>"},
+                                  {"Setting5", "<value>1</value>"}});
+    std::ofstream(r.root / "C" / "road.fm") << kRoadChapter;
+    std::string cancel = editor ? "dialog bk_CustomAttrEditor click 15\n" : "";
+    HostRun run = r.run("open C:\\road.fm\nselect text /Chapter/Note 0 4\n" + cancel + "wrap Section\n" +
+                        "select element /Chapter/Note\n" + cancel + "function 3917\ntree\n");
+    ASSERT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_EQ(run.out.find("warning:"), std::string::npos) << run.out;
+    EXPECT_EQ(run.has("attribute-dialog: Note"), !editor) << run.out;
+    EXPECT_EQ(run.has("function-cancelled: 3917"), editor) << run.out;
+    // Cancelled, the wrap is undone; without the editor FrameMaker's dialog kept it.
+    EXPECT_EQ(run.has("tree:     Section"), !editor) << run.out;
+    EXPECT_NE(run.out.find("Keep"), std::string::npos);
+  }
 }
 
 }  // namespace

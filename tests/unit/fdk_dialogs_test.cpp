@@ -29,7 +29,9 @@ struct Recorder {
     }
   }
   static void none(IntT) {}
-  static void notify(IntT, F_ObjHandleT, StringT, IntT) {}
+  static void notify(IntT note, F_ObjHandleT, StringT text, IntT) {
+    events.push_back("note " + std::to_string(note) + " " + (text ? text : ""));
+  }
 };
 
 class Dialogs : public HostTest {
@@ -155,6 +157,24 @@ TEST_F(Dialogs, ModelessDialogTakesActionsAtOnce) {
   EXPECT_EQ(F_ApiGetInt(0, dlg, FP_DlgShown), 0);
   EXPECT_EQ(F_ApiClose(dlg, 0), FE_Success);
   EXPECT_EQ(transcript("dialog-close"), (Items{"Test_Options", "Test_Options (released)"}));
+}
+
+// Re-creating a dialog tells the plug-in with 127 and the resource name, and
+// leaves an open modeless dialog of that resource as it was, with what the user
+// typed in it: no copy, nothing closed.
+TEST_F(Dialogs, RecreationNotifiesAndKeepsAnOpenDialog) {
+  EXPECT_FALSE(fdk::host::recreateDialog("Test_Options"));  // not asked for
+  F_ApiNotification(FA_Note_Dialog_Create, True);
+  F_ObjHandleT dlg = F_ApiOpenResource(FO_DialogResource, "Test_Options");
+  ASSERT_EQ(F_ApiModelessDialog(9, dlg), FE_Success);
+  act(DialogAction::Type, 6, 0, "typed");
+  EXPECT_TRUE(fdk::host::recreateDialog("test_options"));
+  EXPECT_EQ(Recorder::events, (Items{"9:6", "note 127 test_options"}));
+  EXPECT_EQ(F_ApiGetInt(0, dlg, FP_DlgShown), 1);
+  EXPECT_EQ(takeString(F_ApiGetString(0, item(dlg, 6), FP_DlgText)), "typed");
+  EXPECT_EQ(fdk::host::openDialogResources(), (Items{"Test_Options"}));
+  EXPECT_EQ(F_ApiClose(dlg, 0), FE_Success);
+  EXPECT_EQ(fdk::host::openDialogResources(), Items{});
 }
 
 // A dialog's place (properties 33 and 34, from the resource's position line);

@@ -162,6 +162,14 @@ struct DialogAction {
 // without case) now, or else queue it for the next modal dialog of that
 // resource. False when a modeless dialog could not take it (also reported).
 bool dialogAction(std::string_view resource, const DialogAction &action);
+// Re-create the plug-in's dialog of that resource as FrameMaker does when it
+// rebuilds its windows: FA_Note_Dialog_Create (127) with the resource name as
+// the string argument. A dialog of that resource that is open stays open as it
+// is. False when the plug-in did not ask for the notification.
+bool recreateDialog(std::string_view resource);
+// The resources of the dialogs opened and not yet released (F_ApiClose), in
+// the order they were opened.
+std::vector<std::string> openDialogResources();
 
 // ---- Documents.
 // Select cells of a table as the user would: rows and columns count from 0.

@@ -292,6 +292,13 @@ enum {
   FV_AttrIdReferences = 9
 };
 
+/* Which attributes an element shows (FP_AttrDisplay). */
+enum {
+  FV_AttrDisplayNone = 1,              /* none */
+  FV_AttrDisplayPopulatedRequired = 2, /* the populated and the required ones */
+  FV_AttrDisplayAll = 3                /* all */
+};
+
 /* Graphic pens (FP_Pen). */
 enum {
   FV_PenNone = 15 /* no pen: the border is not drawn */
