@@ -2,6 +2,7 @@
 // the user's edits through the dialog down to the element, the EDD question
 // that keeps it open, deleting an undeclared attribute, and the dialogs it
 // releases on every way out.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -271,6 +272,19 @@ TEST_F(AttrEditor, MissingResourceFailsCleanly) {
   EXPECT_EQ(alertsWith("A critical error occurred opening the dialog box. Please contact Harbrook."), 1u);
   EXPECT_EQ(hb_gAbort, 0);
   EXPECT_EQ(gEditorParms.allocated, 0);
+
+  // The delete dialog missing: the same message, the attribute kept, the
+  // editor goes on, and hb_gAbort is clear once it closed.
+  std::filesystem::copy_file(HB_RESOURCES_DIR "/dialogs/" BK_EDITOR_RESOURCE ".dlg",
+                             root() / BK_EDITOR_RESOURCE ".dlg");
+  pick("Stray");
+  click(ED_DELETE_ATTR);
+  click(ED_OK);
+  EXPECT_EQ(LaunchEditor(doc, topic, 1), 1);
+  EXPECT_EQ(alertsWith("A critical error occurred opening the dialog box. Please contact Harbrook."), 2u);
+  EXPECT_EQ(hb_gDialogConfirmed, 1);
+  EXPECT_EQ(values(topic, "Stray"), Items{"s"});
+  EXPECT_EQ(hb_gAbort, 0);
 }
 
 // Removing an item keeps the element and the order of the others; a place
