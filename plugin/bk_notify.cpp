@@ -33,8 +33,6 @@ void (*const applyAutoInsertion)(F_ObjHandleT doc, F_ObjHandleT elem) = nullptr;
 void (*const expandCollapse)(IntT mode, F_ObjHandleT doc, F_ObjHandleT elem) = nullptr;
 /* Select all as the Ctrl+A setting says. */
 void (*const ctrlASelect)(F_ObjHandleT doc) = nullptr;
-/* Put the table titles of a document where their formats say. */
-void (*const fixTableTitlePositions)(F_ObjHandleT doc) = nullptr;
 /* Refresh the modeless attribute editor, and open it at a place. */
 void (*const attrEditorRefresh)(void) = nullptr;
 void (*const attrEditorOpen)(IntT x, IntT y) = nullptr;
@@ -236,15 +234,12 @@ void F_ApiNotify(IntT notification, F_ObjHandleT docId, StringT sparm, IntT ipar
       if (gAutoCollapseOnDocSave) collapseAttributeDisplay(doc);
       break;
     case FA_Note_PostOpenXML:
-      if (gFixTableTitlesOnXml == 1 && fixTableTitlePositions) fixTableTitlePositions(doc);
+      // XML brings table titles back above their tables; the setting puts them back.
+      if (gFixTableTitlesOnXml == 1) FixTableTitlePositions(doc);
       if (gAutoCollapseOnXmlOpen) collapseAttributeDisplay(doc);
       break;
     case FA_Note_PreSaveXML:
       if (gAutoCollapseOnXmlSave) collapseAttributeDisplay(doc);
-      break;
-    case FA_Note_PostOpenXML:
-      // XML brings table titles back above their tables; the setting puts them back.
-      if (gFixTableTitlesOnXml) FixTableTitlePositions(doc);
       break;
     case FA_Note_PreQuitSession:
       writeBackScriptHistories();
