@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "debuglog_helpers.h"
 #include "hb_debuglog.h"
 #include "library_fixture.h"
 
@@ -10,16 +11,7 @@ namespace {
 class DebugLog : public TextDocTest {
  protected:
   void TearDown() override {
-    // The log lives for the session; drop it so the next test starts off.
-    F_ApiDeallocateString(&hb_gDebugLog.name);
-    F_ApiDeallocateString(&hb_gDebugLog.path);
-    hb_UIntsFree(&hb_gDebugLog.documents);
-    hb_UIntsFree(&hb_gDebugLog.objects);
-    hb_UIntsFree(&hb_gDebugLog.uniqueIds);
-    hb_StringsFree(&hb_gDebugLog.events);
-    hb_StringsFree(&hb_gDebugLog.tags);
-    hb_gDebugLog.setUp = 0;
-    hb_gDebugLog.mode = 0;
+    dropDebugLog();
     TextDocTest::TearDown();
   }
   static size_t count(const std::string &text, const std::string &what) {

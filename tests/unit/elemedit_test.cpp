@@ -3,6 +3,7 @@
 // character properties over an element's text, and showing objects.
 #include <string>
 
+#include "debuglog_helpers.h"
 #include "hb_debuglog.h"
 #include "hb_elements.h"
 #include "hb_lists.h"
@@ -393,16 +394,7 @@ TEST_F(ElementEdit, DeleteWritesToTheDebugLog) {
     EXPECT_EQ(result, error == 0 ? 1 : 0);
   }
   EXPECT_EQ(FA_errno, FE_BadObjId);
-  // The log lives for the session; drop it so the next test starts off.
-  F_ApiDeallocateString(&hb_gDebugLog.name);
-  F_ApiDeallocateString(&hb_gDebugLog.path);
-  hb_UIntsFree(&hb_gDebugLog.documents);
-  hb_UIntsFree(&hb_gDebugLog.objects);
-  hb_UIntsFree(&hb_gDebugLog.uniqueIds);
-  hb_StringsFree(&hb_gDebugLog.events);
-  hb_StringsFree(&hb_gDebugLog.tags);
-  hb_gDebugLog.setUp = 0;
-  hb_gDebugLog.mode = 0;
+  dropDebugLog();
 }
 #endif
 
