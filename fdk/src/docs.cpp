@@ -437,6 +437,29 @@ F_ObjHandleT newParagraph(Document &doc, F_ObjHandleT flow, const std::string &f
   return p.handle();
 }
 
+F_ObjHandleT newParagraphAt(Document &doc, F_ObjHandleT where) {
+  F_ObjHandleT frameId = where;
+  auto *after = find<Paragraph>(where, FO_Pgf);
+  if (after) frameId = after->frame;
+  auto *frame = find<TextFrame>(frameId, FO_TextFrame);
+  if (!frame || frame->owner != doc.handle()) return 0;
+  auto *flow = find<Flow>(frame->flow, FO_Flow);
+  if (!flow || flow->root) return 0;  // a structured flow's paragraphs come from its elements
+  auto at = frame->paragraphs.begin();
+  if (after) {
+    at = std::find(frame->paragraphs.begin(), frame->paragraphs.end(), where);
+    if (at == frame->paragraphs.end()) return 0;
+    ++at;
+  }
+  Paragraph *made = newOwned<Paragraph>(doc, FO_Pgf);
+  if (!made) return 0;
+  made->frame = frame->handle();
+  made->format = "Body";
+  frame->paragraphs.insert(at, made->handle());
+  structureChanged();  // the document's chain of paragraphs changed
+  return made->handle();
+}
+
 F_ObjHandleT newFormat(FileObject &doc, int kind, const std::string &name) {
   auto key = std::make_pair(kind, name);
   if (auto it = doc.named.find(key); it != doc.named.end() && state().store.find(it->second))
