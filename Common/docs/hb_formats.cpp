@@ -118,6 +118,32 @@ IntT hb_GetColorNames(F_ObjHandleT doc, IntT kind, F_StringsT *list) {
 }
 
 /*
+ * Flag each object of `objects` (FP_ClientFlag := 1). Does nothing for document
+ * 0 or no list.
+ */
+void hb_MarkObjects(F_ObjHandleT doc, const F_UIntsT *objects) {
+  if (!doc || !objects) return;
+  for (UIntT i = 0; i < objects->len; ++i) F_ApiSetInt(doc, objects->val[i], FP_ClientFlag, 1);
+}
+
+/*
+ * Return a new list of the document's flagged objects, in the order of its
+ * chain of flaggable objects, and clear their flags. An empty list for
+ * document 0. The caller releases the list with hb_UIntsFree.
+ */
+F_UIntsT hb_TakeMarkedObjects(F_ObjHandleT doc) {
+  F_UIntsT marked{0, nullptr};
+  if (!doc) return marked;
+  for (F_ObjHandleT o = F_ApiGetId(0, doc, FP_FirstFlaggableInDoc); o;
+       o = F_ApiGetId(doc, o, FP_NextFlaggable)) {
+    if (F_ApiGetInt(doc, o, FP_ClientFlag) != 1) continue;
+    hb_UIntsPush(&marked, o);
+    F_ApiSetInt(doc, o, FP_ClientFlag, 0);
+  }
+  return marked;
+}
+
+/*
  * Return the paragraph where the text range of an element begins, or 0. This
  * routine cannot fail.
  */

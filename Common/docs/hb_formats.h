@@ -17,6 +17,8 @@ IntT hb_ApplyCharFormatToPgf(F_ObjHandleT doc, F_ObjHandleT pgf, ConStringT form
 void hb_ResetPgfFormatting(F_ObjHandleT doc, F_ObjHandleT pgf, IntT start, IntT end);
 void hb_GetFormatNames(F_ObjHandleT doc, IntT kind, F_StringsT *list);
 IntT hb_GetColorNames(F_ObjHandleT doc, IntT kind, F_StringsT *list);
+void hb_MarkObjects(F_ObjHandleT doc, const F_UIntsT *objects);
+F_UIntsT hb_TakeMarkedObjects(F_ObjHandleT doc);
 IntT hb_MarkElementPgf(F_ObjHandleT doc, F_ObjHandleT element);
 IntT hb_TogglePgfFlag(F_ObjHandleT doc, F_ObjHandleT obj);
 StringT hb_GetPgfCharAt(F_ObjHandleT doc, F_ObjHandleT pgf, IntT offset);

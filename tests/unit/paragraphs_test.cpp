@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hb_formats.h"
+#include "hb_lists.h"
 #include "hb_paragraphs.h"
 #include "library_fixture.h"
 
@@ -122,6 +123,33 @@ TEST_F(Paragraphs, FlagsOfParagraphs) {
   F_TextRangeT at{{first, 2}, {first, 2}};
   F_ApiSetTextRange(doc, doc, FP_TextSelection, &at);
   EXPECT_EQ(hb_GetSelectionFlow(doc), F_ApiGetId(0, doc, FP_MainFlowInDoc));
+}
+
+TEST_F(Paragraphs, MarkedObjectsAreTakenOnceInDocumentOrder) {
+  auto p = pgfs();
+  F_UIntsT some = makeUInts({p[2], p[0]});
+  hb_MarkObjects(doc, &some);
+  hb_UIntsFree(&some);
+  EXPECT_EQ(takeUInts(hb_TakeMarkedObjects(doc)), (std::vector<UIntT>{p[0], p[2]}));
+  EXPECT_EQ(takeUInts(hb_TakeMarkedObjects(doc)), (std::vector<UIntT>{}));
+  EXPECT_EQ(takeUInts(hb_TakeMarkedObjects(0)), (std::vector<UIntT>{}));
+}
+
+#if HB_BUILD_HOST_VERSION >= 14
+TEST_F(Paragraphs, PageKindOfObject) {
+  F_ObjHandleT frame = F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_FirstTextFrameInFlow);
+  ASSERT_NE(frame, 0u);
+  EXPECT_EQ(hb_PageKindOfObject(doc, frame), FO_BodyPage);
+  // A paragraph has neither a parent frame nor a page of its own.
+  EXPECT_EQ(hb_PageKindOfObject(doc, pgfs()[0]), FO_TextFrame);
+}
+#endif
+
+TEST_F(TextDocTest, MarkElementPgfOnce) {
+  EXPECT_EQ(hb_MarkElementPgf(doc, title), 1);
+  EXPECT_EQ(hb_MarkElementPgf(doc, title), 0);
+  EXPECT_EQ(hb_MarkElementPgf(doc, 0), 0);
+  EXPECT_EQ(hb_TogglePgfFlag(doc, para), 1);
 }
 
 TEST_F(Paragraphs, FindAndLastParagraph) {
