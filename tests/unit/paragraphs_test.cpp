@@ -197,6 +197,10 @@ TEST_F(Paragraphs, ReplaceText) {
   EXPECT_EQ(texts()[0], "Hello world");
   hb_ReplaceText(doc, first, first, 0, 5, "Goodbye");
   EXPECT_EQ(texts()[0], "Goodbye world");
+  // A negative end reaches the paragraph's end, less the end itself.
+  hb_ReplaceText(doc, first, first, 8, -1, "all");
+  EXPECT_EQ(texts()[0], "Goodbye all");
+  EXPECT_EQ(texts().size(), 3u);
 }
 
 TEST_F(Paragraphs, CopyParagraph) {
