@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "hb_formats.h"
 #include "hb_lists.h"
 #include "hb_paragraphs.h"
 #include "hb_strings.h"
@@ -122,29 +123,15 @@ IntT hb_TrSetCellText(F_ObjHandleT doc, F_ObjHandleT cell, ConStringT text) {
   return hb_SetCellText(doc, 0, cell, 0, 0, text, 0) ? 1 : 0;
 }
 
-/* ---------------------------------------------------------------- waiting */
-
 /*
- * Copy the paragraph `source` (with the table it holds) into a new paragraph
- * after `after`, both of the document; returns the new paragraph, or 0. Stands
- * for hb_CopyParagraph(doc, source, doc, after, 2); until it comes nothing is
- * copied.
+ * Copy the paragraph `source` into a new paragraph after `after`, both of the
+ * document; returns the new paragraph, or 0.
  */
 F_ObjHandleT hb_TrCopyPgfAfter(F_ObjHandleT doc, F_ObjHandleT source, F_ObjHandleT after) {
-  (void)doc;
-  (void)source;
-  (void)after;
-  return 0;
+  return hb_CopyParagraph(doc, source, doc, after, 2);
 }
 
-/*
- * Apply the named character format to the whole paragraph; 1 when done, else
- * 0. Stands for hb_ApplyCharFormatToPgf(doc, pgf, format); until it comes
- * nothing changes.
- */
+/* Apply the named character format to the whole paragraph; 1 when done, else 0. */
 IntT hb_TrApplyCharFormat(F_ObjHandleT doc, F_ObjHandleT pgf, ConStringT format) {
-  (void)doc;
-  (void)pgf;
-  (void)format;
-  return 0;
+  return hb_ApplyCharFormatToPgf(doc, pgf, format);
 }

@@ -305,6 +305,32 @@ void registerElements(PropTable &t) {
        {uint8_t{FO_Element}, uint8_t{FO_Pgf}, uint8_t{FO_Marker}, uint8_t{FO_XRef}, uint8_t{FO_Var}})
     t.computedInt(kind, FP_Unique, FT_Integer,
                   [](const Object &o) { return static_cast<const Owned &>(o).unique; });
+  // Objects a client can flag: a document's paragraphs, markers, elements, tables
+  // and graphics, in the order they were made; the flag is only kept.
+  static const uint8_t flaggable[] = {FO_Pgf, FO_Marker, FO_Element, FO_XRef, FO_Var,    FO_Tbl,
+                                      FO_Row, FO_Cell,   FO_Inset,   FO_Line, FO_AFrame, FO_Rectangle};
+  auto isFlaggable = [](F_ObjHandleT h) {
+    return state().store.find(h) &&
+           std::find(std::begin(flaggable), std::end(flaggable), FO_KindOf(h)) != std::end(flaggable);
+  };
+  auto flaggableFrom = [=](const FileObject &doc, size_t from) {
+    for (size_t i = from; i < doc.owned.size(); ++i)
+      if (isFlaggable(doc.owned[i])) return doc.owned[i];
+    return F_ObjHandleT{0};
+  };
+  t.computed(FO_Doc, FP_FirstFlaggableInDoc, FT_Id,
+             [=](Object &o, F_ObjHandleT) { return toValue(flaggableFrom(static_cast<Document &>(o), 0)); });
+  for (uint8_t kind : flaggable) {
+    t.stored(kind, FP_ClientFlag, FT_Integer);
+    t.computed(kind, FP_NextFlaggable, FT_Id, [=](Object &o, F_ObjHandleT) {
+      auto *doc = find<Document>(static_cast<Owned &>(o).owner, FO_Doc);
+      if (!doc) return toValue(F_ObjHandleT{0});
+      auto it = std::find(doc->owned.begin(), doc->owned.end(), o.handle());
+      return toValue(it == doc->owned.end()
+                         ? F_ObjHandleT{0}
+                         : flaggableFrom(*doc, static_cast<size_t>(it - doc->owned.begin()) + 1));
+    });
+  }
   // Markers: their text and marker type (a marker type of the same document, or 0).
   t.computed(FO_Marker, FP_MarkerText, FT_String, get<Marker>([](Marker &m) { return m.text; }),
              setString<Marker>([](Marker &m, const std::string &v) {
@@ -435,6 +461,29 @@ F_ObjHandleT newParagraph(Document &doc, F_ObjHandleT flow, const std::string &f
   frame->paragraphs.push_back(p.handle());
   structureChanged();  // the document's chain of paragraphs changed
   return p.handle();
+}
+
+F_ObjHandleT newParagraphAt(Document &doc, F_ObjHandleT where) {
+  F_ObjHandleT frameId = where;
+  auto *after = find<Paragraph>(where, FO_Pgf);
+  if (after) frameId = after->frame;
+  auto *frame = find<TextFrame>(frameId, FO_TextFrame);
+  if (!frame || frame->owner != doc.handle()) return 0;
+  auto *flow = find<Flow>(frame->flow, FO_Flow);
+  if (!flow || flow->root) return 0;  // a structured flow's paragraphs come from its elements
+  auto at = frame->paragraphs.begin();
+  if (after) {
+    at = std::find(frame->paragraphs.begin(), frame->paragraphs.end(), where);
+    if (at == frame->paragraphs.end()) return 0;
+    ++at;
+  }
+  Paragraph *made = newOwned<Paragraph>(doc, FO_Pgf);
+  if (!made) return 0;
+  made->frame = frame->handle();
+  made->format = "Body";
+  frame->paragraphs.insert(at, made->handle());
+  structureChanged();  // the document's chain of paragraphs changed
+  return made->handle();
 }
 
 F_ObjHandleT newFormat(FileObject &doc, int kind, const std::string &name) {

@@ -343,6 +343,9 @@ Book *newBook(const std::string &path);
 F_ObjHandleT newFlow(Document &doc, const std::string &name, bool main);
 F_ObjHandleT newParagraph(Document &doc, F_ObjHandleT flow, const std::string &format,
                           const std::string &text);
+// A new empty "Body" paragraph of an unstructured flow: after the paragraph
+// `where`, or first in the text frame `where`. 0 for anything else.
+F_ObjHandleT newParagraphAt(Document &doc, F_ObjHandleT where);
 F_ObjHandleT newFormat(FileObject &doc, int kind, const std::string &name);
 F_ObjHandleT newElementDef(FileObject &doc, const std::string &name);
 F_ObjHandleT newPage(Document &doc, int kind, const std::string &name);

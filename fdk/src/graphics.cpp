@@ -200,6 +200,12 @@ BoolT F_ApiCheckStatus(const F_PropValsT *returned, IntT statusBit) {
 F_ObjHandleT F_ApiNewGraphicObject(F_ObjHandleT docId, IntT kind, F_ObjHandleT frameId) {
   auto *d = state().store.findAs<Document>(docId, FO_Doc);
   if (!d) return fail<F_ObjHandleT>(FE_BadDocId, 0);
+  if (kind == FO_Pgf) {
+    F_ObjHandleT made = fdk::model::newParagraphAt(*d, frameId);
+    if (!made) return fail<F_ObjHandleT>(FE_BadParameter, 0);
+    d->changed = true;
+    return made;
+  }
   auto *frame = state().store.findAs<Graphic>(frameId, FO_AFrame);
   if (!frame || frame->owner != docId) return fail<F_ObjHandleT>(FE_BadObjId, 0);
   if (kind != FO_Rectangle && kind != FO_Line) return fail<F_ObjHandleT>(FE_BadParameter, 0);

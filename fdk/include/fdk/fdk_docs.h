@@ -152,7 +152,9 @@ FDK_API F_PropValsT F_ApiGetImportDefaultParams(void);
 FDK_API F_ObjHandleT F_ApiImport(F_ObjHandleT docId, const F_TextLocT *textLoc, ConStringT fileName,
                                  const F_PropValsT *params, F_PropValsT *returned);
 /* A new graphic object of kind `kind` (FO_Rectangle, FO_Line) in an anchored
- * frame; 0 with FA_errno for another kind or no anchored frame. */
+ * frame; 0 with FA_errno for another kind or no anchored frame. Kind FO_Pgf
+ * makes an empty "Body" paragraph after the paragraph `frameId`, or first in the
+ * text frame `frameId`, of an unstructured flow. */
 FDK_API F_ObjHandleT F_ApiNewGraphicObject(F_ObjHandleT docId, IntT kind, F_ObjHandleT frameId);
 /* The point list of a drawn line (FP_Points); released with
  * F_ApiDeallocatePoints. */

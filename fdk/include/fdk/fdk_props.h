@@ -163,6 +163,11 @@ enum {
   FP_PgfMarked = 722,     /* a flag the plug-in sets to mark a paragraph it visited */
   FP_InTextObj = 1000,    /* paragraph, cell: the text object that holds it (text frame, cell, table) */
 
+  /* ---- Objects a client flags */
+  FP_FirstFlaggableInDoc = 141, /* document: first object a client can flag (next: FP_NextFlaggable) */
+  FP_NextFlaggable = 2050,      /* next object of the document's chain of flaggable objects */
+  FP_ClientFlag = 2056,         /* a flag a client sets on an object; the host only keeps it */
+
   /* ---- Tables, rows and cells */
   FP_CellRow = 1198,            /* cell: its row */
   FP_NextCellInRow = 1202,      /* cell: next cell of its row */
