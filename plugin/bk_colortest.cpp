@@ -92,7 +92,7 @@ IntT ColorPluginTest(void) {
   send("FilterFile---" SAMPLE "---False");
   alert("The file was filtered. Click OK to restore it.");
   send("RestoreFile---" SAMPLE);
-  F_ApiSimpleImportElementDefs(doc, doc, 3);
+  F_ApiSimpleImportElementDefs(doc, doc, FF_IMPORT_EDD_REFRESH);
 
   // The sixth and seventh children of the highest-level element stand for the
   // first and second sections; without one, the client would get element id 0.

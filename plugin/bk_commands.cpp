@@ -141,7 +141,7 @@ void makeHeadingRow(const Context &) { MakeHeadingRow(); }
 /* Re-import the document's own element definitions; a book alone is refused. */
 void refreshEdd(const Context &c) {
   if (c.doc) {
-    F_ApiSimpleImportElementDefs(c.doc, c.doc, 3);
+    F_ApiSimpleImportElementDefs(c.doc, c.doc, FF_IMPORT_EDD_REFRESH);
   } else if (c.book) {
     PluginAlert("This function is not supported on a book-wide basis.");
   }

@@ -118,8 +118,8 @@ bool mergeInto(F_ObjHandleT temporary) {
       "Bramble Kit has detected that you have or have had Bramble Kit installed before. Bramble Kit "
       "will now attempt to merge settings related to this new version into the existing settings "
       "file."));
-  F_ApiSimpleImportElementDefs(gSettingsDoc, temporary, 11);
-  F_ApiSimpleImportFormats(gSettingsDoc, temporary, 1023);
+  F_ApiSimpleImportElementDefs(gSettingsDoc, temporary, FF_IMPORT_EDD_MERGE);
+  F_ApiSimpleImportFormats(gSettingsDoc, temporary, FF_IMPORT_FORMATS_MERGE);
   IntT mine = hb_GetSetting(gSettingsDoc, VERSION_GROUP, "Version2", nullptr, hb_SETTING_INT);
   IntT theirs = hb_GetSetting(temporary, VERSION_GROUP, "Version2", nullptr, hb_SETTING_INT);
   if (mine < theirs) {

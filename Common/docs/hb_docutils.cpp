@@ -403,8 +403,8 @@ F_ObjHandleT hb_MergeSettingsDocuments(ConStringT newPath, ConStringT oldPath, C
            "merge your previous settings with the new version.",
            product ? product : "", product ? product : "");
   F_ApiAlert(hb_gMsgBuf, FF_ALERT_CONTINUE_NOTE);
-  F_ApiSimpleImportElementDefs(fresh, old, 9);
-  F_ApiSimpleImportFormats(fresh, old, 50175);
+  F_ApiSimpleImportElementDefs(fresh, old, FF_IMPORT_EDD_UPGRADE);
+  F_ApiSimpleImportFormats(fresh, old, FF_IMPORT_FORMATS_UPGRADE);
   if (!hb_SaveDocument(fresh, "", -1, 1, 0, 0)) {  // keep the old file: nothing is lost
     closeIfOpenedHere(fresh, freshWasOpen);
     closeIfOpenedHere(old, oldWasOpen);

@@ -126,6 +126,14 @@ FDK_API IntT F_ApiUpdateBook(F_ObjHandleT bookId, const F_PropValsT *params, F_P
  * replacing those of the same name. 0, or an FE_ code. */
 FDK_API IntT F_ApiSimpleImportElementDefs(F_ObjHandleT toDocId, F_ObjHandleT fromDocId, IntT flags);
 FDK_API IntT F_ApiSimpleImportFormats(F_ObjHandleT toDocId, F_ObjHandleT fromDocId, IntT flags);
+/* The flag sets the plug-in passes to the two imports (the stand-in records them
+ * and imports everything). */
+#define FF_IMPORT_EDD_REFRESH 3         /* a document's own element definitions again */
+#define FF_IMPORT_EDD_UPGRADE 9         /* an old settings document's definitions into a new one */
+#define FF_IMPORT_EDD_MERGE 11          /* a delivered settings document's into the user's */
+#define FF_IMPORT_FORMATS_BOOK 64       /* a book's first component's formats into the others */
+#define FF_IMPORT_FORMATS_MERGE 1023    /* a delivered settings document's into the user's */
+#define FF_IMPORT_FORMATS_UPGRADE 50175 /* an old settings document's into a new one */
 /* Bring a document's generated content up to date. 0, or an FE_ code. */
 FDK_API IntT fdk_DocumentUpdate(F_ObjHandleT docId, IntT flags);
 
