@@ -182,13 +182,13 @@ StringT askRuleName(ConStringT prompt) {
 }
 
 /* Give every rule whose name has no element list the list of every element
- * ("width" becomes "width ((all elements))"). */
+ * ("width" becomes "width ((all elements))"); a rule without a name keeps none. */
 void normaliseRuleNames() {
   F_ObjHandleT container = ruleContainer();
   for (F_ObjHandleT child = container ? F_ApiGetId(gSettingsDoc, container, FP_FirstChildElement) : 0; child;
        child = F_ApiGetId(gSettingsDoc, child, FP_NextSiblingElement)) {
     StringT name = nullptr;
-    if (hb_GetAttributeValue(gSettingsDoc, child, "Name", &name) >= 0 && name &&
+    if (hb_GetAttributeValue(gSettingsDoc, child, "Name", &name) >= 0 && !hb_StrIsEmpty(name) &&
         hb_StrIndexOf(name, kNameSeparator, 0, 1) < 0) {
       hb_StrAppend(&name, kAllElementsSuffix);
       hb_SetAttributeValue(gSettingsDoc, child, "Name", name);

@@ -46,7 +46,8 @@ std::string plainText(std::string text) {
   return text;
 }
 
-// A rule element of the settings document; flags "" leaves them out.
+// A rule element of the settings document; an empty name or flags "" leaves
+// them out.
 struct Rule {
   std::string name;
   Items values;
@@ -61,7 +62,7 @@ std::string ruleXml(const Rule &r) {
     return items.empty() ? std::string()
                          : "<attribute name=\"" + std::string(attribute) + "\">" + valued + "</attribute>";
   };
-  std::string xml = "<element tag=\"Attribute\">" + list("Name", {r.name});
+  std::string xml = "<element tag=\"Attribute\">" + list("Name", r.name.empty() ? Items{} : Items{r.name});
   std::istringstream flags(r.flags);
   for (const char *name :
        {"SettingsAreActive", "RestrictFromEditor", "MakeDefaultsReal", "DefaultsHandling"}) {
@@ -196,12 +197,14 @@ class AttributeSettings : public LibraryTest {
 
 // OK writes every edit into the settings document, saves it and reads the rules
 // again: a hand-written name gets its element list, a rule gets an element and
-// a value, a new rule comes last, and the rules move and lose one.
+// a value, a new rule comes last, and the rules move and lose one. A rule
+// without a name stays as it is.
 TEST_F(AttributeSettings, OkSavesEveryEditAndReadsTheRulesAgain) {
   start({{"width", {"10"}, {}},
          {"Status (Section)", {"Draft"}, {"Draft", "Final"}},
          {"Audience (Chapter)", {}, {"Author"}, "1 0 1 2"},
-         {"Gone ((all elements))", {}, {}}});
+         {"Gone ((all elements))", {}, {}},
+         {"", {"x"}, {}}});
   selectRule(2);
   click(AS_EDIT_ELEMENTS);
   act(kListEditor, Action::Click, HB_LISTED_ADD);
@@ -222,11 +225,12 @@ TEST_F(AttributeSettings, OkSavesEveryEditAndReadsTheRulesAgain) {
       "width ((all elements)) | 1 0 0 1 | values 10 | choices ",
       "Audience (Chapter,Section) | 1 0 1 2 | values Administrator | choices Author",
       "Status (Section) | 1 0 0 1 | values Draft | choices Draft,Final",
+      " | 1 0 0 1 | values x | choices ",
       "Owner ((all elements)) | | values  | choices ",
   };
   EXPECT_EQ(savedRules(readFile(kSettings)), expected);
   EXPECT_EQ(ruleNamesInMemory(), (Items{"width ((all elements))", "Audience (Chapter,Section)",
-                                        "Status (Section)", "Owner ((all elements))"}));
+                                        "Status (Section)", "", "Owner ((all elements))"}));
   EXPECT_EQ(gAttrRules.items[1].active, 1);
   EXPECT_EQ(itemsOf(gAttrRules.items[1].values), Items{"Administrator"});
 }
