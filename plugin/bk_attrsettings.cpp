@@ -56,7 +56,7 @@ F_ObjHandleT ruleContainer() {
   return settings ? hb_FindElement(gSettingsDoc, settings, "GeneralAttributeSettings", "*", "*", "Main") : 0;
 }
 
-/* Whether the element has a tag (untagged text holds no rule). */
+/* Tell whether the element has a tag (untagged text holds no rule). */
 bool isTagged(F_ObjHandleT element) { return F_ApiGetId(gSettingsDoc, element, FP_ElementDef) != 0; }
 
 /* Return the rule element at `position` (0-based) among the tagged children of

@@ -92,7 +92,7 @@ void attrSettingsSaveFlags(F_ObjHandleT, IntT, IntT) { AttrSettingsSaveFlags(); 
 /* Edit the elements of the selected rule in Attribute Settings. */
 void attrSettingsEditElements(F_ObjHandleT, IntT, IntT) { AttrSettingsEditElements(); }
 
-/* A click on the values (16) or the choices (30) of Attribute Settings: a
+/* Answer a click on the values (16) or the choices (30) of Attribute Settings: a
  * double click edits the entry; the other list loses its selection, so the
  * preview follows the list clicked last. */
 void attrSettingsClickList(F_ObjHandleT dialog, IntT item, IntT doubleClick) {
