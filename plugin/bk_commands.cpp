@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "bk_attrsettings.h"
 #include "bk_generalsettings.h"
 #include "bk_main.h"
 #include "bk_messages.h"
@@ -166,6 +167,9 @@ void bookToFront(const Context &) { BringBookToFront(); }
 
 /* Show the General Settings dialog. */
 void generalSettings(const Context &) { GeneralSettingsOpen(); }
+
+/* Show Attribute Settings (see AttrSettingsOpen). */
+void attrSettings(const Context &) { AttrSettingsOpen(); }
 
 /* Show the About box. */
 void about(const Context &) { ShowAbout(); }
@@ -347,7 +351,7 @@ const CommandRow kCommands[] = {
     {BK_CMD_TOGGLE_ELEMENT_BRACKETS, "hbbk_Toggle_Elem_Brackets", "Toggle Element Brackets", nullptr,
      "TOGGLE_ELEM_BOUNDARIES", ALWAYS, nullptr},
     {BK_CMD_ATTRIBUTE_SETTINGS, "hbbk_Attr_Settings", "Attribute Settings...", nullptr, nullptr, ALWAYS,
-     nullptr},
+     attrSettings},
     {BK_CMD_AUTOINSERT_SETTINGS, "hbbk_Auto_Insert_Settings", "Autoinsertion Settings (Cartwheel)...",
      nullptr, nullptr, ALWAYS, nullptr},
     {BK_CMD_PROCESS_BOOK, "hbbk_Process_Book", "Process Book...", nullptr, nullptr, ALWAYS, nullptr},

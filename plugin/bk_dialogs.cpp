@@ -12,6 +12,7 @@
 #include <climits>
 
 #include "bk_attreditor.h"
+#include "bk_attrsettings.h"
 #include "bk_generalsettings.h"
 #include "hb_dialogs.h"
 #include "hb_translate.h"
@@ -55,6 +56,63 @@ void confirm(F_ObjHandleT, IntT, IntT) { hb_gDialogConfirmed = 1; }
 
 /* Record that the dialog was not confirmed (Cancel or the close box). */
 void unconfirm(F_ObjHandleT, IntT, IntT) { hb_gDialogConfirmed = 0; }
+
+/* Refill Attribute Settings for the rule now selected. */
+void attrSettingsRefresh(F_ObjHandleT, IntT, IntT) { AttrSettingsRefresh(); }
+
+/* Add a rule, a value to auto-populate or a choice in Attribute Settings. */
+void attrSettingsAddRule(F_ObjHandleT, IntT, IntT) {
+  AttrSettingsAddItem(ATTR_SETTINGS_RULES, "New attribute?");
+}
+void attrSettingsAddValue(F_ObjHandleT, IntT, IntT) {
+  AttrSettingsAddItem(ATTR_SETTINGS_VALUES, "New auto-populate value?");
+}
+void attrSettingsAddChoice(F_ObjHandleT, IntT, IntT) {
+  AttrSettingsAddItem(ATTR_SETTINGS_CHOICES, "New choice?");
+}
+
+/* Return what an item of Attribute Settings works on: its rules, values or choices. */
+IntT attrSettingsKind(IntT item) {
+  if (item <= AS_ACTIVE) return ATTR_SETTINGS_RULES;
+  return item <= AS_VALUE_DOWN ? ATTR_SETTINGS_VALUES : ATTR_SETTINGS_CHOICES;
+}
+
+/* Delete the selected rule, value or choice in Attribute Settings. */
+void attrSettingsDelete(F_ObjHandleT, IntT item, IntT) { AttrSettingsDeleteItem(attrSettingsKind(item)); }
+
+/* Move the selected rule, value or choice in Attribute Settings up or down. */
+void attrSettingsMove(F_ObjHandleT dialog, IntT item, IntT) {
+  bool up = item == AS_RULE_UP || item == AS_VALUE_UP || item == AS_CHOICE_UP;
+  AttrSettingsMoveItem(dialog, attrSettingsKind(item), up ? ATTR_SETTINGS_UP : ATTR_SETTINGS_DOWN);
+}
+
+/* Write the flags of Attribute Settings into the selected rule. */
+void attrSettingsSaveFlags(F_ObjHandleT, IntT, IntT) { AttrSettingsSaveFlags(); }
+
+/* Edit the elements of the selected rule in Attribute Settings. */
+void attrSettingsEditElements(F_ObjHandleT, IntT, IntT) { AttrSettingsEditElements(); }
+
+/* Answer a click on the values (16) or the choices (30) of Attribute Settings: a
+ * double click edits the entry; the other list loses its selection, so the
+ * preview follows the list clicked last. */
+void attrSettingsClickList(F_ObjHandleT dialog, IntT item, IntT doubleClick) {
+  IntT kind = attrSettingsKind(item);
+  if (doubleClick) AttrSettingsEditValue(kind);
+  hb_DlgSetState(dialog, kind == ATTR_SETTINGS_VALUES ? AS_CHOICES : AS_VALUES, -1);
+  AttrSettingsRefresh();
+}
+
+/* Edit the selected value or choice of Attribute Settings, then refill it. */
+void attrSettingsEditValue(F_ObjHandleT, IntT item, IntT) {
+  AttrSettingsEditValue(attrSettingsKind(item));
+  AttrSettingsRefresh();
+}
+
+/* Confirm Attribute Settings. */
+void attrSettingsOk(F_ObjHandleT, IntT, IntT) { AttrSettingsOK(); }
+
+/* Cancel Attribute Settings (also its close box). */
+void attrSettingsCancel(F_ObjHandleT, IntT, IntT) { AttrSettingsCancel(); }
 
 /* Make General Settings' editor items follow its check box 5. */
 void enableEditorItems(F_ObjHandleT, IntT, IntT) { GeneralSettingsEnableEditorItems(); }
@@ -151,38 +209,33 @@ void listCancel(F_ObjHandleT, IntT, IntT) { hb_ListEditorOnCancel(); }
  * row matches change nothing and let a button close its dialog. */
 const Route kRoutes[] = {
     // Attribute settings.
-    {BK_DLG_ATTRIBUTE_SETTINGS, 3, false, nullptr, STAYS_UP},  // AttrSettingsRefresh
-    {BK_DLG_ATTRIBUTE_SETTINGS, 4, false, nullptr, STAYS_UP},  // AttrSettingsAddItem(1, "New attribute?")
-    {BK_DLG_ATTRIBUTE_SETTINGS, 17, false, nullptr,
-     STAYS_UP},  // AttrSettingsAddItem(2, "New auto-populate value?")
-    {BK_DLG_ATTRIBUTE_SETTINGS, 31, false, nullptr, STAYS_UP},  // AttrSettingsAddItem(3, "New choice?")
-    {BK_DLG_ATTRIBUTE_SETTINGS, 5, false, nullptr, STAYS_UP},   // AttrSettingsDeleteItem(1)
-    {BK_DLG_ATTRIBUTE_SETTINGS, 19, false, nullptr, STAYS_UP},  // AttrSettingsDeleteItem(2)
-    {BK_DLG_ATTRIBUTE_SETTINGS, 33, false, nullptr, STAYS_UP},  // AttrSettingsDeleteItem(3)
-    {BK_DLG_ATTRIBUTE_SETTINGS, 6, false, nullptr, STAYS_UP},   // AttrSettingsMoveItem(dialog, 1, 1)
-    {BK_DLG_ATTRIBUTE_SETTINGS, 7, false, nullptr, STAYS_UP},   // AttrSettingsMoveItem(dialog, 1, 2)
-    {BK_DLG_ATTRIBUTE_SETTINGS, 20, false, nullptr, STAYS_UP},  // AttrSettingsMoveItem(dialog, 2, 1)
-    {BK_DLG_ATTRIBUTE_SETTINGS, 21, false, nullptr, STAYS_UP},  // AttrSettingsMoveItem(dialog, 2, 2)
-    {BK_DLG_ATTRIBUTE_SETTINGS, 34, false, nullptr, STAYS_UP},  // AttrSettingsMoveItem(dialog, 3, 1)
-    {BK_DLG_ATTRIBUTE_SETTINGS, 35, false, nullptr, STAYS_UP},  // AttrSettingsMoveItem(dialog, 3, 2)
-    {BK_DLG_ATTRIBUTE_SETTINGS, 8, false, nullptr, STAYS_UP},   // AttrSettingsSaveFlags
-    {BK_DLG_ATTRIBUTE_SETTINGS, 22, false, nullptr, STAYS_UP},  // AttrSettingsSaveFlags
-    {BK_DLG_ATTRIBUTE_SETTINGS, 23, false, nullptr, STAYS_UP},  // AttrSettingsSaveFlags
-    {BK_DLG_ATTRIBUTE_SETTINGS, 24, false, nullptr, STAYS_UP},  // AttrSettingsSaveFlags
-    {BK_DLG_ATTRIBUTE_SETTINGS, 27, false, nullptr, STAYS_UP},  // AttrSettingsSaveFlags
-    {BK_DLG_ATTRIBUTE_SETTINGS, 11, true, nullptr, STAYS_UP},   // AttrSettingsEditElements
-    {BK_DLG_ATTRIBUTE_SETTINGS, 12, false, nullptr, STAYS_UP},  // AttrSettingsEditElements
-    // On a double click AttrSettingsEditValue(2); then list 30's selection cleared and AttrSettingsRefresh.
-    {BK_DLG_ATTRIBUTE_SETTINGS, 16, false, nullptr, STAYS_UP},
-    // On a double click AttrSettingsEditValue(3); then list 16's selection cleared and AttrSettingsRefresh.
-    {BK_DLG_ATTRIBUTE_SETTINGS, 30, false, nullptr, STAYS_UP},
-    {BK_DLG_ATTRIBUTE_SETTINGS, 18, false, nullptr,
-     STAYS_UP},  // AttrSettingsEditValue(2), AttrSettingsRefresh
-    {BK_DLG_ATTRIBUTE_SETTINGS, 32, false, nullptr,
-     STAYS_UP},                                               // AttrSettingsEditValue(3), AttrSettingsRefresh
-    {BK_DLG_ATTRIBUTE_SETTINGS, 37, false, nullptr, CLOSES},  // AttrSettingsOK
-    {BK_DLG_ATTRIBUTE_SETTINGS, 38, false, nullptr, CLOSES},  // AttrSettingsCancel
-    {BK_DLG_ATTRIBUTE_SETTINGS, FV_DlgCloseBox, false, nullptr, CLOSES},  // AttrSettingsCancel
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_RULES, false, attrSettingsRefresh, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_ADD_RULE, false, attrSettingsAddRule, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_ADD_VALUE, false, attrSettingsAddValue, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_ADD_CHOICE, false, attrSettingsAddChoice, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_DELETE_RULE, false, attrSettingsDelete, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_DELETE_VALUE, false, attrSettingsDelete, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_DELETE_CHOICE, false, attrSettingsDelete, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_RULE_UP, false, attrSettingsMove, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_RULE_DOWN, false, attrSettingsMove, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_VALUE_UP, false, attrSettingsMove, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_VALUE_DOWN, false, attrSettingsMove, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_CHOICE_UP, false, attrSettingsMove, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_CHOICE_DOWN, false, attrSettingsMove, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_ACTIVE, false, attrSettingsSaveFlags, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_DEFAULTS_REAL, false, attrSettingsSaveFlags, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_DEFAULTS_ADD, false, attrSettingsSaveFlags, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_DEFAULTS_REPLACE, false, attrSettingsSaveFlags, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_RESTRICT, false, attrSettingsSaveFlags, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_ELEMENTS, true, attrSettingsEditElements, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_EDIT_ELEMENTS, false, attrSettingsEditElements, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_VALUES, false, attrSettingsClickList, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_CHOICES, false, attrSettingsClickList, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_EDIT_VALUE, false, attrSettingsEditValue, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_EDIT_CHOICE, false, attrSettingsEditValue, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_OK, false, attrSettingsOk, CLOSES},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_CANCEL, false, attrSettingsCancel, CLOSES},
+    {BK_DLG_ATTRIBUTE_SETTINGS, FV_DlgCloseBox, false, attrSettingsCancel, CLOSES},
 
     // General Settings.
     {BK_DLG_GENERAL_SETTINGS, GS_CUSTOM_EDITOR, false, enableEditorItems, STAYS_UP},

@@ -396,6 +396,16 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
     EXPECT_NE(intro.find("<value>2026-01-01</value>"), std::string::npos) << intro;
     EXPECT_EQ(intro.find("<element tag=\"Section\">"), intro.rfind("<element tag=\"Section\">"));
     EXPECT_TRUE(run.has("client-call: Pathloom \"BKMessage_InsertedElement\" -> 0"));
+    // Attribute Settings saved the audience rule for sections with its value into the
+    // user's settings document, and the section inserted next got it.
+    std::string settings = readFile(user / "HB_BrambleKit_Settings.fm");
+    EXPECT_TRUE(
+        std::regex_search(settings, std::regex("<value>Audience \\(Chapter,Section\\)</value>\\s*</attribute>"
+                                               "[\\s\\S]*?<attribute name=\"AutoPopulateValues\">\\s*"
+                                               "<value>Author</value>")))
+        << settings;
+    EXPECT_TRUE(run.has("tree:   Section Created=\"2026-01-01\" Status=\"Draft\" Audience=\"Author\""));
+    EXPECT_NE(intro.find("<value>Author</value>"), std::string::npos);
     EXPECT_EQ(run.out.find("warning:"), std::string::npos);  // every answer was used
     EXPECT_TRUE(run.has("end: ok"));
     // The title given in General Settings is FrameMaker's at the next start.
