@@ -3,6 +3,8 @@
 // on them, the values the user adds, its options, and how it follows the
 // selection from document to document and empties when they close.
 #include <algorithm>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -114,8 +116,8 @@ class Modeless : public HostTest {
   }
   void selectOne(F_ObjHandleT doc, const char *path) { selectRange(doc, path, path); }
   // The user's action in the shown editor (or the next modal dialog of that name).
-  static void act(const char *resource, Action::Kind kind, int item, int value = 0) {
-    fdk::host::dialogAction(resource, Action{kind, item, value, ""});
+  static void act(const char *resource, Action::Kind kind, int item, int value = 0, std::string text = "") {
+    fdk::host::dialogAction(resource, Action{kind, item, value, std::move(text)});
   }
   static void click(int item) { act(BK_MODELESS_RESOURCE, Action::Click, item); }
   Items labels(IntT item) {
@@ -414,6 +416,94 @@ TEST_F(Modeless, OptionsTakeEffectOnOkOnly) {
   EXPECT_NE(transcript("alert")[0].find("could not be opened"), std::string::npos);
   hb_StrFree(&gSettingsDocPath);
   gSettingsDocPath = kept;
+}
+
+// OK stores the options and the preferred attributes edited in the list editor
+// in the settings document, which is saved and closed.
+TEST_F(Modeless, OkStoresTheOptionsInTheSettingsDocument) {
+  skipLeakCheck();  // the list editor and drop-down keep their last texts for the session
+  std::ifstream delivered(HB_RESOURCES_DIR "/HB_BrambleKit_Settings.fm", std::ios::binary);
+  writeFile("C:\\s\\settings.fm", std::string(std::istreambuf_iterator<char>(delivered), {}));
+  StringT kept = gSettingsDocPath;  // an earlier test's, given back at the end
+  gSettingsDocPath = hb_StrNew("C:\\s\\settings.fm");
+  act(BK_MODELESS_OPTIONS_RESOURCE, Action::Click, MO_FIRST_OPTION);
+  act(BK_MODELESS_OPTIONS_RESOURCE, Action::Click, MO_PREFERRED);
+  act("hb_DialogStringsListEditor", Action::Click, HB_LISTED_ADD);
+  act("hb_Dialog_DDown", Action::Type, HB_DDOWN_TEXT, 0, "Status");
+  act("hb_Dialog_DDown", Action::Click, HB_DDOWN_OK);
+  act("hb_DialogStringsListEditor", Action::Click, HB_LISTED_OK);
+  act(BK_MODELESS_OPTIONS_RESOURCE, Action::Click, MO_OK);
+  AttrEditorOpenOptions();
+  EXPECT_EQ(itemsOf(gPreferredAttrs), Items{"Status"});
+  EXPECT_EQ(gSettingsDoc, 0u);
+  EXPECT_EQ(transcript("alert"), Items{});
+  std::string saved = readFile("C:\\s\\settings.fm");
+  auto valuesOf = [&](const std::string &name) {
+    std::smatch m;
+    std::regex attribute("<attribute name=\"" + name + "\">\\s*<value>(.*?)</value>");
+    return std::regex_search(saved, m, attribute) ? std::string(m[1]) : std::string("(absent)");
+  };
+  EXPECT_EQ(valuesOf("Setting17"), "True");
+  EXPECT_EQ(valuesOf("Setting18"), "False");
+  EXPECT_EQ(valuesOf("Setting26"), "Status");
+  hb_StrFree(&gSettingsDocPath);
+  gSettingsDocPath = kept;
+}
+
+// The size button reopens the other editor where this one was, refreshed, with
+// the attribute still chosen; there is only ever one editor.
+TEST_F(Modeless, ToggleSizeReopensInPlace) {
+  gModelessX = 300;
+  gModelessY = 200;
+  openEditor();
+  selectOne(a_, "/Doc/Topic");
+  choose("Tags");
+  struct Case {
+    const char *from, *resource, *sizeLabel;
+  } cases[] = {{BK_MODELESS_RESOURCE, BK_MODELESS_BIGGER_RESOURCE, "^^ Smaller ^^"},
+               {BK_MODELESS_BIGGER_RESOURCE, BK_MODELESS_RESOURCE, "vv Bigger vv"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.resource);
+    act(c.from, Action::Click, ME_SIZE);
+    EXPECT_EQ(fdk::host::openDialogResources(), Items{c.resource});
+    EXPECT_EQ(F_ApiGetInt(0, gModelessEditorDlg, FP_WindowX), 300);
+    EXPECT_EQ(F_ApiGetInt(0, gModelessEditorDlg, FP_WindowY), 200);
+    EXPECT_EQ(takeString(F_ApiGetString(0, F_ApiDialogItemId(gModelessEditorDlg, ME_SIZE), FP_Label)),
+              c.sizeLabel);
+    EXPECT_EQ(chosen(ME_NAMES), "Tags");
+    EXPECT_EQ(labels(ME_CURRENT), (Items{"a", "shared"}));
+  }
+}
+
+// The values on offer are the applying rule's choices, then the EDD's, each
+// once (the first kept), sorted when the option says so; with auto-collapse a
+// move shows only the populated and required attributes of the element.
+TEST_F(Modeless, OffersTheRulesChoicesFirst) {
+  gAttrRules = AttrParmsT{1, 1, 0, 0, static_cast<AttrParmT *>(F_Alloc(sizeof(AttrParmT), 0))};
+  AttrParmT &rule = gAttrRules.items[0];
+  rule = AttrParmT{};
+  rule.name = hb_StrNew("Status");
+  rule.active = 1;
+  hb_StringsInit(&rule.values, 0, 0);
+  hb_StringsInit(&rule.choices, 0, 0);
+  for (const char *choice : {"review", "draft"}) hb_StringsAppend(&rule.choices, choice);
+  openEditor();
+  struct Case {
+    IntT sorted;
+    Items offered;
+  } cases[] = {{0, {"review", "draft", "final", BK_MODELESS_ADD_ENTRY}},
+               {1, {"draft", "final", "review", BK_MODELESS_ADD_ENTRY}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.sorted);
+    gModelessSortValues = c.sorted;
+    selectOne(a_, "/Doc/Topic");
+    choose("Status");
+    EXPECT_EQ(labels(ME_AVAILABLE), c.offered);
+  }
+  gModelessAutoCollapse = 1;
+  pick(ME_AVAILABLE, "review", true);
+  EXPECT_EQ(values(a_, "/Doc/Topic", "Status"), Items{"review"});
+  EXPECT_EQ(F_ApiGetInt(a_, element(a_, "/Doc/Topic"), FP_AttrDisplay), FV_AttrDisplayPopulatedRequired);
 }
 
 }  // namespace
