@@ -257,7 +257,7 @@ void F_ApiNotify(IntT notification, F_ObjHandleT docId, StringT sparm, IntT ipar
       refreshModelessEditor();
       break;
     case FA_Note_PostQuitDoc:
-      // The editor follows to the document now in front, or empties with none left.
+      // The editor shows the document now in front, or empties with none in front.
       refreshModelessEditor();
       break;
     case FA_Note_PreInsertElement:
