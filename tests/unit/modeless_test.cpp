@@ -506,4 +506,28 @@ TEST_F(Modeless, OffersTheRulesChoicesFirst) {
   EXPECT_EQ(F_ApiGetInt(a_, element(a_, "/Doc/Topic"), FP_AttrDisplay), FV_AttrDisplayPopulatedRequired);
 }
 
+// A choice is added in memory to the rules of that name when one applies and
+// does not offer it yet; no rule, or a choice offered already, changes nothing.
+TEST_F(Modeless, AddingAChoiceToTheRules) {
+  gAttrRules = AttrParmsT{1, 1, 0, 0, static_cast<AttrParmT *>(F_Alloc(sizeof(AttrParmT), 0))};
+  AttrParmT &rule = gAttrRules.items[0];
+  rule = AttrParmT{};
+  rule.name = hb_StrNew("Status");
+  rule.active = 1;
+  hb_StringsInit(&rule.values, 0, 0);
+  hb_StringsInit(&rule.choices, 0, 0);
+  hb_StringsAppend(&rule.choices, "review");
+  F_ObjHandleT topic = element(a_, "/Doc/Topic");
+  struct Case {
+    const char *name, *value;
+    Items choices;
+  } cases[] = {
+      {"Status", "x", {"review", "x"}}, {"Status", "x", {"review", "x"}}, {"Tags", "y", {"review", "x"}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+    AttrRulesAddChoice(a_, topic, c.name, c.value);
+    EXPECT_EQ(itemsOf(gAttrRules.items[0].choices), c.choices);
+  }
+}
+
 }  // namespace
