@@ -13,9 +13,11 @@
 #include <string>
 
 #include "bk_attrsettings.h"
+#include "bk_dialogs.h"
 #include "bk_generalsettings.h"
 #include "bk_main.h"
 #include "bk_messages.h"
+#include "bk_modeless.h"
 #include "bk_settings.h"
 #include "bk_tablefixes.h"
 #include "bk_window.h"
@@ -281,6 +283,9 @@ void openSettingsFile(const Context &) { OpenSettingsTextFile(); }
 /* Read the additional-settings file again. */
 void rereadSettingsFile(const Context &) { ReadAdditionalSettings(1); }
 
+/* Open the modeless attribute editor where the user left it last. */
+void openModelessEditor(const Context &) { AttrEditorOpen(gModelessX, gModelessY); }
+
 /* Warn that this deliverable was built for another release of FrameMaker. */
 void versionWarning(const Context &) {
   alertCount(
@@ -384,7 +389,7 @@ const CommandRow kCommands[] = {
     {BK_CMD_COLLAPSE_ATTRIBUTES, "hbbk_CollapseAttrs", "Collapse Attribute Displays", nullptr,
      "COLLAPSE_ALL_ATTRS", ALWAYS, nullptr},
     {BK_CMD_MODELESS_ATTRIBUTE_EDITOR, "hbbk_LaunchAttrEditor_2", "Modeless Attribute Editor...", nullptr,
-     nullptr, ALWAYS, nullptr},
+     nullptr, ALWAYS, openModelessEditor},
     {BK_CMD_OPEN_SETTINGS_FILE, "hbbk_Open Settings File", "Open Additional Settings File...", nullptr,
      nullptr, ALWAYS, openSettingsFile},
     {BK_CMD_REREAD_SETTINGS_FILE, "hbbk_RereadLocalSettings", "Re-read Additional Settings From File...",

@@ -14,7 +14,10 @@
 #include "bk_attreditor.h"
 #include "bk_attrsettings.h"
 #include "bk_generalsettings.h"
+#include "bk_modeless.h"
+#include "bk_settings.h"
 #include "hb_dialogs.h"
+#include "hb_strings.h"
 #include "hb_translate.h"
 
 F_ObjHandleT gAttrSettingsDlg = 0;
@@ -25,8 +28,8 @@ F_ObjHandleT gAutoInsertDlg = 0;
 F_ObjHandleT gFileManagerDlg = 0;
 F_ObjHandleT gModelessEditorDlg = 0;
 F_ObjHandleT gModelessOptionsDlg = 0;
-IntT gModelessX = 0;
-IntT gModelessY = 0;
+IntT gModelessX = -1000;  // no place remembered yet
+IntT gModelessY = -1000;
 
 namespace {
 
@@ -142,12 +145,55 @@ void closeFileManager(F_ObjHandleT dialog, IntT, IntT) {
   gFileManagerDlg = 0;
 }
 
-/* Remember where the modeless editor was when its close box closed it. */
+/* Remember where the modeless editor was when its close box closed it, and
+ * release the dialog, which is gone from the screen. */
 void rememberEditorPlace(F_ObjHandleT dialog, IntT, IntT) {
   gModelessX = F_ApiGetInt(0, dialog, FP_WindowX);
   gModelessY = F_ApiGetInt(0, dialog, FP_WindowY);
-  gModelessEditorDlg = 0;
+  gModelessEditorDlg = hb_DlgCloseIfOpen(dialog);
 }
+
+/* Refill the modeless editor's values for the attribute now chosen, and
+ * remember that attribute for later refreshes. */
+void modelessChooseAttribute(F_ObjHandleT dialog, IntT, IntT) {
+  AttrEditorRefreshValues();
+  StringT name = hb_DlgGetSelectedLabel(dialog, ME_NAMES, nullptr);
+  if (!hb_StrIsEmpty(name)) hb_StrSet(&gModelessAttrName, name);
+  hb_StrFree(&name);
+}
+
+/* Move a value clicked in a value list of the modeless editor, on a double
+ * click or with single-click actions on; else only refresh. */
+void modelessValueClicked(F_ObjHandleT, IntT item, IntT doubleClick) {
+  if (gModelessSingleClick || doubleClick)
+    AttrEditorMoveValue(item);
+  else
+    AttrEditorRefresh();
+}
+
+/* Move the chosen value by the modeless editor's > or < button. */
+void modelessMoveValue(F_ObjHandleT, IntT item, IntT) { AttrEditorMoveValue(item); }
+
+/* Show the modeless editor's options. */
+void modelessOptions(F_ObjHandleT, IntT, IntT) { AttrEditorOpenOptions(); }
+
+/* Switch the modeless editor between its sizes. */
+void modelessToggleSize(F_ObjHandleT, IntT, IntT) { AttrEditorToggleSize(); }
+
+/* Write the modeless editor's current values to every selected element. */
+void modelessSet(F_ObjHandleT, IntT, IntT) { AttrEditorSet(); }
+
+/* Close the modeless editor by its Close button. */
+void modelessClose(F_ObjHandleT, IntT, IntT) { AttrEditorClose(); }
+
+/* Refresh the modeless editor. */
+void modelessRefresh(F_ObjHandleT, IntT, IntT) { AttrEditorRefresh(); }
+
+/* Edit the preferred attributes from the modeless editor's options. */
+void modelessEditPreferred(F_ObjHandleT, IntT, IntT) { AttrEditorEditPreferred(); }
+
+/* Store the modeless editor's options (their OK). */
+void modelessSaveOptions(F_ObjHandleT, IntT, IntT) { AttrEditorSaveOptions(); }
 
 /* Refill the modal editor for the attribute now selected. */
 void editorSelectAttribute(F_ObjHandleT, IntT, IntT) { RefreshEditor(1); }
@@ -286,24 +332,21 @@ const Route kRoutes[] = {
     {BK_DLG_FILE_MANAGER, 5, false, closeFileManager, MODELESS},
 
     // The modeless attribute editor.
-    // AttrEditorRefreshValues; the selected attribute (when not empty) becomes its current one.
-    {BK_DLG_MODELESS_EDITOR, 3, false, nullptr, MODELESS},
-    // With gModelessSingleClick set or on a double click AttrEditorMoveValue(item), else AttrEditorRefresh.
-    {BK_DLG_MODELESS_EDITOR, 5, false, nullptr, MODELESS},
-    {BK_DLG_MODELESS_EDITOR, 9, false, nullptr, MODELESS},
-    {BK_DLG_MODELESS_EDITOR, 6, false, nullptr, MODELESS},   // AttrEditorMoveValue(6)
-    {BK_DLG_MODELESS_EDITOR, 7, false, nullptr, MODELESS},   // AttrEditorMoveValue(7)
-    {BK_DLG_MODELESS_EDITOR, 10, false, nullptr, MODELESS},  // AttrEditorOpenOptions
-    {BK_DLG_MODELESS_EDITOR, 11, false, nullptr, MODELESS},  // AttrEditorToggleSize
-    {BK_DLG_MODELESS_EDITOR, 12, false, nullptr, MODELESS},  // AttrEditorSet
-    // With gModelessRestoreChoices set the remembered extra values are emptied; F_ApiClose(dialog, 0).
-    {BK_DLG_MODELESS_EDITOR, 13, false, nullptr, MODELESS},
+    {BK_DLG_MODELESS_EDITOR, ME_NAMES, false, modelessChooseAttribute, MODELESS},
+    {BK_DLG_MODELESS_EDITOR, ME_AVAILABLE, false, modelessValueClicked, MODELESS},
+    {BK_DLG_MODELESS_EDITOR, ME_CURRENT, false, modelessValueClicked, MODELESS},
+    {BK_DLG_MODELESS_EDITOR, ME_ADD, false, modelessMoveValue, MODELESS},
+    {BK_DLG_MODELESS_EDITOR, ME_REMOVE, false, modelessMoveValue, MODELESS},
+    {BK_DLG_MODELESS_EDITOR, ME_OPTIONS, false, modelessOptions, MODELESS},
+    {BK_DLG_MODELESS_EDITOR, ME_SIZE, false, modelessToggleSize, MODELESS},
+    {BK_DLG_MODELESS_EDITOR, ME_SET, false, modelessSet, MODELESS},
+    {BK_DLG_MODELESS_EDITOR, ME_CLOSE, false, modelessClose, MODELESS},
     {BK_DLG_MODELESS_EDITOR, FV_DlgCloseBox, false, rememberEditorPlace, MODELESS},
-    {BK_DLG_MODELESS_EDITOR, ANY_ITEM, false, nullptr, MODELESS},  // AttrEditorRefresh
+    {BK_DLG_MODELESS_EDITOR, ANY_ITEM, false, modelessRefresh, MODELESS},
 
     // The modeless editor's options.
-    {BK_DLG_MODELESS_OPTIONS, 11, false, nullptr, STAYS_UP},  // AttrEditorEditPreferred
-    {BK_DLG_MODELESS_OPTIONS, 12, false, nullptr, CLOSES},    // AttrEditorSaveOptions
+    {BK_DLG_MODELESS_OPTIONS, MO_PREFERRED, false, modelessEditPreferred, STAYS_UP},
+    {BK_DLG_MODELESS_OPTIONS, MO_OK, false, modelessSaveOptions, CLOSES},
 
     // A dialog nothing opens: its items 1 to 4 keep it up.
     {BK_DLG_TEST_HELP, 1, false, nullptr, STAYS_UP},

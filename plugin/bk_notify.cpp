@@ -14,6 +14,7 @@
 #include "bk_attrrules.h"
 #include "bk_autopop.h"
 #include "bk_dialogs.h"
+#include "bk_modeless.h"
 #include "bk_settings.h"
 #include "bk_tablefixes.h"
 #include "bk_window.h"
@@ -33,9 +34,6 @@ void (*const applyAutoInsertion)(F_ObjHandleT doc, F_ObjHandleT elem) = nullptr;
 void (*const expandCollapse)(IntT mode, F_ObjHandleT doc, F_ObjHandleT elem) = nullptr;
 /* Select all as the Ctrl+A setting says. */
 void (*const ctrlASelect)(F_ObjHandleT doc) = nullptr;
-/* Refresh the modeless attribute editor, and open it at a place. */
-void (*const attrEditorRefresh)(void) = nullptr;
-void (*const attrEditorOpen)(IntT x, IntT y) = nullptr;
 /* Refresh the referenced-file manager. */
 void (*const refreshFileManager)(void) = nullptr;
 
@@ -114,7 +112,7 @@ void tellPathloom(ConStringT message) { (void)F_ApiCallClient(PATHLOOM, message)
 
 /* Refresh the modeless attribute editor while it is open. */
 void refreshModelessEditor(void) {
-  if (gModelessEditorDlg && attrEditorRefresh) attrEditorRefresh();
+  if (gModelessEditorDlg) AttrEditorRefresh();
 }
 
 /* Tell whether the modal editor opens for a new element with this tag. */
@@ -258,6 +256,10 @@ void F_ApiNotify(IntT notification, F_ObjHandleT docId, StringT sparm, IntT ipar
       if (gFileManagerDlg && refreshFileManager) refreshFileManager();
       refreshModelessEditor();
       break;
+    case FA_Note_PostQuitDoc:
+      // The editor shows the document now in front, or empties with none in front.
+      refreshModelessEditor();
+      break;
     case FA_Note_PreInsertElement:
     case FA_Note_PreWrapElement:
       saveNewElementOption(doc);
@@ -269,9 +271,8 @@ void F_ApiNotify(IntT notification, F_ObjHandleT docId, StringT sparm, IntT ipar
       postWrapElement(doc, object, text);
       break;
     case FA_Note_Dialog_Create:
-      if ((F_StrIEqual(text, "bk_CustomAttrEditor_2") || F_StrIEqual(text, "bk_CustomAttrEditor_2_Bigger")) &&
-          attrEditorOpen)
-        attrEditorOpen(DEFAULT_DIALOG_PLACE, DEFAULT_DIALOG_PLACE);
+      if (F_StrIEqual(text, BK_MODELESS_RESOURCE) || F_StrIEqual(text, BK_MODELESS_BIGGER_RESOURCE))
+        AttrEditorOpen(DEFAULT_DIALOG_PLACE, DEFAULT_DIALOG_PLACE);
       break;
     default:
       break;

@@ -50,6 +50,7 @@ class Dialog : public Object {
   int number = 0;  // the dialog number it is shown under
   int32_t doubleClick = 0;
   int32_t x = 0, y = 0;  // its place on the screen
+  uint64_t raised = 0;   // when it was last shown or brought to the front
 };
 
 }  // namespace fdk::model
@@ -298,11 +299,24 @@ bool play(Dialog &d, const DialogAction &a) {
   return true;
 }
 
+// The order in which dialogs were shown or brought to the front.
+uint64_t gRaises = 0;
+
+// Tell whether a dialog is the front one: shown, and of the shown dialogs the
+// one shown or brought to the front last.
+bool inFront(const Dialog &d) {
+  if (!d.shown) return false;
+  for (F_ObjHandleT h : state().openDialogs)
+    if (const Dialog *other = findDialog(h); other && other->shown && other->raised > d.raised) return false;
+  return true;
+}
+
 int show(IntT dlgNum, F_ObjHandleT dialogId, bool modal) {
   Dialog *d = findDialog(dialogId);
   if (!d) return fail<IntT>(FE_BadObjId, FE_BadObjId);
   if (d->shown) return fail<IntT>(FE_BadParameter, FE_BadParameter);
   d->shown = true;
+  d->raised = ++gRaises;
   d->modal = modal;
   d->number = dlgNum;
   transcript().record("dialog-open",
@@ -328,15 +342,35 @@ void registerDialogProperties(PropTable &t) {
         noteLabel(&d, -1, d.title, std::get<std::string>(v));
         return d.title = std::get<std::string>(v), 0;
       });
-  // The dialog's place on the screen: the window properties 33 and 34.
+  // The dialog's place on the screen: the window properties 33 and 34. A shown
+  // dialog that moves is recorded, so a run shows where the user finds it.
   for (auto [num, member] : {std::pair{FP_WindowX, &Dialog::x}, std::pair{FP_WindowY, &Dialog::y}}) {
     t.computed(
         FO_DialogResource, num, FT_Integer,
         [m = member](Object &o, F_ObjHandleT) { return Value{static_cast<Dialog &>(o).*m}; },
         [m = member](Object &o, F_ObjHandleT, const Value &v) {
-          return static_cast<Dialog &>(o).*m = std::get<int32_t>(v), 0;
+          auto &d = static_cast<Dialog &>(o);
+          int32_t before = d.*m;
+          d.*m = std::get<int32_t>(v);
+          if (d.shown && d.*m != before)
+            transcript().record("dialog-place",
+                                d.resource + " at " + std::to_string(d.x) + " " + std::to_string(d.y));
+          return 0;
         });
   }
+  // 1 for the front dialog; setting 1 brings a shown dialog to the front (a
+  // hidden one cannot come forward).
+  t.computed(
+      FO_DialogResource, FP_IsInFront, FT_Integer,
+      [](Object &o, F_ObjHandleT) { return Value{int32_t{inFront(static_cast<Dialog &>(o)) ? 1 : 0}}; },
+      [](Object &o, F_ObjHandleT, const Value &v) {
+        auto &d = static_cast<Dialog &>(o);
+        if (!std::get<int32_t>(v)) return 0;
+        if (!d.shown) return static_cast<int>(FE_BadParameter);
+        d.raised = ++gRaises;
+        transcript().record("dialog-front", d.resource);
+        return 0;
+      });
   t.computed(FO_DialogResource, FP_DlgItemCount, FT_Integer, [](Object &o, F_ObjHandleT) {
     return Value{static_cast<int32_t>(static_cast<Dialog &>(o).items.size())};
   });

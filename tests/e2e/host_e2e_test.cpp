@@ -394,7 +394,12 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
         << run.out;
     std::string intro = readFile(root / "C" / "Books" / "Sample" / "intro.fm");
     EXPECT_NE(intro.find("<value>2026-01-01</value>"), std::string::npos) << intro;
-    EXPECT_EQ(intro.find("<element tag=\"Section\">"), intro.rfind("<element tag=\"Section\">"));
+    // Two sections stay (the first, and the one Attribute Settings filled); the one
+    // cancelled in between is gone.
+    const std::regex section("<element tag=\"Section\"[ >]");
+    EXPECT_EQ(
+        std::distance(std::sregex_iterator(intro.begin(), intro.end(), section), std::sregex_iterator()), 2)
+        << intro;
     EXPECT_TRUE(run.has("client-call: Pathloom \"BKMessage_InsertedElement\" -> 0"));
     // Attribute Settings saved the audience rule for sections with its value into the
     // user's settings document, and the section inserted next got it.
@@ -406,6 +411,18 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
         << settings;
     EXPECT_TRUE(run.has("tree:   Section Created=\"2026-01-01\" Status=\"Draft\" Audience=\"Author\""));
     EXPECT_NE(intro.find("<value>Author</value>"), std::string::npos);
+    // The modeless editor wrote the value the user moved in (saved), opened again
+    // where FrameMaker puts it after a re-creation, never off the screen, and came
+    // to the front when asked for while open, with no second copy.
+    EXPECT_TRUE(std::regex_search(intro, std::regex("<attribute name=\"Status\">\\s*<value>Review</value>")))
+        << intro;
+    EXPECT_EQ(run.out.find("dialog-place: bk_CustomAttrEditor_2 at -1000"), std::string::npos) << run.out;
+    EXPECT_TRUE(run.has("dialog-front: bk_CustomAttrEditor_2")) << run.out;
+    size_t editors = 0;
+    for (size_t at = run.out.find("dialog-open: bk_CustomAttrEditor_2 as 9"); at != std::string::npos;
+         at = run.out.find("dialog-open: bk_CustomAttrEditor_2 as 9", at + 1))
+      ++editors;
+    EXPECT_EQ(editors, 2u);  // by the command, and by the re-creation after the close box
     EXPECT_EQ(run.out.find("warning:"), std::string::npos);  // every answer was used
     EXPECT_TRUE(run.has("end: ok"));
     // The title given in General Settings is FrameMaker's at the next start.

@@ -407,13 +407,13 @@ TEST_F(Toolkit, ModelessEditorsCloseBoxRemembersWhereItWas) {
   gModelessEditorDlg = dlg;
   F_ApiModelessDialog(BK_DLG_MODELESS_EDITOR, dlg);
   act("Test_Options", action(Action::Click, 0));  // any other item: no position taken
-  EXPECT_EQ(gModelessX, 0);
+  EXPECT_EQ(gModelessX, -1000);
   closeBox("Test_Options");
   EXPECT_EQ(gModelessX, 420);
   EXPECT_EQ(gModelessY, 37);
   EXPECT_EQ(gModelessEditorDlg, 0u);
   F_ApiClose(dlg, 0);
-  gModelessX = gModelessY = 0;
+  gModelessX = gModelessY = -1000;
 }
 
 }  // namespace

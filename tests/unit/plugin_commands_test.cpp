@@ -133,6 +133,7 @@ TEST_F(PluginCommands, DispatchOfEveryNumberWithNothingOpen) {
       {BK_CMD_OPEN_SETTINGS_FILE, "attempt to open a text file containing additional plugin settings"},
       {BK_CMD_REREAD_SETTINGS_FILE, "appears to be invalid, or perhaps the file is empty."},
       {BK_CMD_VERSION_WARNING, versionWarning},
+      {BK_CMD_MODELESS_ATTRIBUTE_EDITOR, "A critical error occurred opening the dialog box."},
   };
   for (int n = -1; n <= 400; ++n) {
     SCOPED_TRACE(n);
