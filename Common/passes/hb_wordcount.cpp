@@ -33,8 +33,7 @@ namespace {
 UIntT nextCharacter(const unsigned char **text) {
   const unsigned char *c = *text;
   UIntT code = c[0];
-  int extra = code >= 0xF0 && code < 0xF8 ? 3 : code >= 0xE0 ? 2 : code >= 0xC0 ? 1 : 0;
-  if (code >= 0xF8) extra = 0;
+  int extra = code >= 0xF8 ? 0 : code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : code >= 0xC0 ? 1 : 0;
   for (int k = 1; k <= extra; ++k)
     if ((c[k] & 0xC0) != 0x80) extra = 0;  // also stops at the terminating NUL
   if (extra) code &= 0x3F >> extra;
