@@ -169,11 +169,33 @@ int graphicKind(const std::string &word) {
   if (word == "inset") return FO_Inset;
   if (word == "rectangle") return FO_Rectangle;
   if (word == "line") return FO_Line;
+  if (word == "text-line") return FO_TextLine;
   throw Malformed{"unknown graphic kind " + word};
 }
 
 const char *graphicWord(int kind) {
-  return kind == FO_Inset ? "inset" : kind == FO_Line ? "line" : "rectangle";
+  return kind == FO_Inset      ? "inset"
+         : kind == FO_Line     ? "line"
+         : kind == FO_TextLine ? "text-line"
+                               : "rectangle";
+}
+
+// The master, reference or hidden page of that name, or 0.
+F_ObjHandleT pageNamed(const Document &doc, const std::string &name) {
+  for (const auto *pages : {&doc.masterPages, &doc.refPages, &doc.hiddenPages})
+    for (F_ObjHandleT h : *pages)
+      if (auto *pg = state().store.find(h); pg && static_cast<Page *>(pg)->name == name) return h;
+  return 0;
+}
+
+// The name under which a file names a page of the document: that of a master,
+// reference or hidden page; "" for a body page.
+std::string pageName(F_ObjHandleT page) {
+  uint8_t kind = static_cast<uint8_t>(page >> 24);
+  auto *pg = state().store.find(page);
+  return pg && (kind == FO_MasterPage || kind == FO_RefPage || kind == FO_HiddenPage)
+             ? static_cast<Page *>(pg)->name
+             : std::string();
 }
 
 // The stored file path of an imported graphic.
@@ -273,6 +295,7 @@ void writeElement(pugi::xml_node parent, const Element &e, const Document *doc) 
       pugi::xml_node gn = node.append_child("graphic");
       gn.append_attribute("kind") = graphicWord(g->kind());
       if (g->kind() == FO_Inset) gn.append_attribute("path") = insetPath(*g).c_str();
+      if (g->kind() == FO_TextLine) gn.append_attribute("text") = static_cast<Graphic *>(g)->text.c_str();
       writeStored(gn, *g, 852);
     }
   }
@@ -570,6 +593,7 @@ void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_
       }
       int kind = graphicKind(need(child, "kind"));
       F_ObjHandleT g = made(newGraphic(*doc, kind, child.attribute("path").value(), frame));
+      find<Graphic>(g, static_cast<uint8_t>(kind))->text = child.attribute("text").value();
       readGraphicProperties(child, *state().store.find(g));
     } else if (name == "text") {
       auto *t = find<Element>(made(newElement(owner, h, "")), FO_Element);
@@ -642,6 +666,7 @@ void readDocument(pugi::xml_node root, Document &doc) {
         int k = kind == "body"        ? FO_BodyPage
                 : kind == "master"    ? FO_MasterPage
                 : kind == "reference" ? FO_RefPage
+                : kind == "hidden"    ? FO_HiddenPage
                                       : 0;
         if (!k) throw Malformed{"unknown page kind " + kind};
         F_ObjHandleT page = made(newPage(doc, k, pn.attribute("name").value()));
@@ -651,7 +676,14 @@ void readDocument(pugi::xml_node root, Document &doc) {
       for (pugi::xml_node gn : section.children()) {
         int kind = graphicKind(gn.name());
         F_ObjHandleT g = made(newGraphic(doc, kind, kind == FO_Inset ? need(gn, "path") : ""));
-        readGraphicProperties(gn, *state().store.find(g));
+        auto *graphic = find<Graphic>(g, static_cast<uint8_t>(kind));
+        graphic->text = gn.attribute("text").value();
+        // A graphic may lie on a master, reference or hidden page, named by its page.
+        if (pugi::xml_attribute on = gn.attribute("page");
+            on && !(graphic->page = pageNamed(doc, on.value())))
+          throw Malformed{std::string("a ") + gn.name() + " names no master, reference or hidden page " +
+                          on.value()};
+        readGraphicProperties(gn, *graphic);
       }
     } else if (name == "cross-references") {
       for (pugi::xml_node xn : section.children()) {
@@ -699,12 +731,9 @@ void readDocument(pugi::xml_node root, Document &doc) {
       auto *frame = find<TextFrame>(f->frames.front(), FO_TextFrame);
       // A flow may lie on a master or reference page, named by its page.
       if (pugi::xml_attribute on = section.attribute("page")) {
-        F_ObjHandleT page = 0;
-        for (const auto *pages : {&doc.masterPages, &doc.refPages})
-          for (F_ObjHandleT h : *pages)
-            if (auto *pg = state().store.find(h); pg && !page && static_cast<Page *>(pg)->name == on.value())
-              page = h;
-        if (!page) throw Malformed{"flow " + f->name + " names no master or reference page " + on.value()};
+        F_ObjHandleT page = pageNamed(doc, on.value());
+        if (!page)
+          throw Malformed{"flow " + f->name + " names no master, reference or hidden page " + on.value()};
         frame->page = page;
       }
       if (f->root && !frame->paragraphs.empty())
@@ -969,6 +998,7 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
   };
   writePages(doc.masterPages, "master");
   writePages(doc.refPages, "reference");
+  writePages(doc.hiddenPages, "hidden");
   writePages(doc.bodyPages, "body");
   // Graphics outside any frame; those of anchored frames go with their elements.
   pugi::xml_node gs;
@@ -978,6 +1008,8 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
     if (!gs) gs = root.append_child("graphics");
     pugi::xml_node gn = gs.append_child(graphicWord(g->kind()));
     if (g->kind() == FO_Inset) gn.append_attribute("path") = insetPath(*g).c_str();
+    if (g->kind() == FO_TextLine) gn.append_attribute("text") = g->text.c_str();
+    if (std::string page = pageName(g->page); !page.empty()) gn.append_attribute("page") = page.c_str();
     writeStored(gn, *g, 852);
   }
   pugi::xml_node xs;
@@ -995,10 +1027,7 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
     fn.append_attribute("name") = f->name.c_str();
     if (h == doc.mainFlow) fn.append_attribute("main") = "yes";
     if (auto *first = f->frames.empty() ? nullptr : find<TextFrame>(f->frames.front(), FO_TextFrame)) {
-      uint8_t kind = static_cast<uint8_t>(first->page >> 24);
-      auto *pg = state().store.find(first->page);
-      if (pg && (kind == FO_MasterPage || kind == FO_RefPage))
-        fn.append_attribute("page") = static_cast<Page *>(pg)->name.c_str();
+      if (std::string page = pageName(first->page); !page.empty()) fn.append_attribute("page") = page.c_str();
     }
     for (F_ObjHandleT fr : f->frames) {
       auto *frame = find<TextFrame>(fr, FO_TextFrame);

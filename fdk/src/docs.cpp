@@ -201,7 +201,7 @@ void registerDocument(PropTable &t) {
 void registerFormats(PropTable &t) {
   for (uint8_t kind : {uint8_t{FO_XRefFmt}, uint8_t{FO_VarFmt}, uint8_t{FO_PgfFmt}, uint8_t{FO_CharFmt},
                        uint8_t{FO_CondFmt}, uint8_t{FO_Color}, uint8_t{FO_TblFmt}, uint8_t{FO_MarkerType},
-                       uint8_t{FO_MasterPage}, uint8_t{FO_RefPage}})
+                       uint8_t{FO_MasterPage}, uint8_t{FO_RefPage}, uint8_t{FO_HiddenPage}})
     t.computed(kind, FP_Name, FT_String, get<Object>([](Object &o) { return o.name; }));
   t.computed(FO_TblFmt, FP_TblTag, FT_String, get<Object>([](Object &o) { return o.name; }));
   t.stored(FO_CondFmt, FP_CondFmtIsShown, FT_Integer, int32_t{1});
@@ -523,6 +523,9 @@ F_ObjHandleT newPage(Document &doc, int kind, const std::string &name) {
   } else if (kind == FO_MasterPage) {
     doc.masterPages.push_back(p.handle());
     doc.named[{kind, name}] = p.handle();
+  } else if (kind == FO_HiddenPage) {
+    doc.hiddenPages.push_back(p.handle());
+    doc.named[{kind, name}] = p.handle();
   } else {
     doc.refPages.push_back(p.handle());
     doc.named[{kind, name}] = p.handle();
@@ -683,8 +686,8 @@ bool deleteOwned(F_ObjHandleT h) {
   std::erase(f->elementDefs, h);
   for (auto &[kind, list] : f->formats) std::erase(list, h);
   if (auto *doc = dynamic_cast<Document *>(f)) {
-    for (auto *list :
-         {&doc->bodyPages, &doc->masterPages, &doc->refPages, &doc->flows, &doc->graphics, &doc->xrefs})
+    for (auto *list : {&doc->bodyPages, &doc->masterPages, &doc->refPages, &doc->hiddenPages, &doc->flows,
+                       &doc->graphics, &doc->xrefs})
       std::erase(*list, h);
     if (doc->mainFlow == h) doc->mainFlow = firstIn(doc->flows);
     for (F_ObjHandleT fl : doc->flows)
@@ -783,6 +786,7 @@ void destroyObjectOf(Element &e) {
   if (auto *t = dynamic_cast<Table *>(o)) owner = t->element;
   if (auto *r = dynamic_cast<Row *>(o)) owner = r->element;
   if (auto *c = dynamic_cast<Cell *>(o)) owner = c->element;
+  if (auto *n = dynamic_cast<Footnote *>(o)) owner = n->element;
   if (auto *m = dynamic_cast<Marker *>(o)) owner = m->element;
   if (auto *x = dynamic_cast<XRef *>(o)) owner = x->element;
   if (auto *v = dynamic_cast<Var *>(o)) owner = v->element;

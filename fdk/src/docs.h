@@ -177,19 +177,27 @@ class Paragraph : public Owned {
   std::vector<std::pair<int32_t, F_ObjHandleT>> prefixes;
   // Tables anchored in this paragraph, by character offset.
   std::vector<std::pair<int32_t, F_ObjHandleT>> tables;
+  // Footnotes anchored in this paragraph, by character offset.
+  std::vector<std::pair<int32_t, F_ObjHandleT>> footnotes;
+  // Variable elements that stand in this paragraph, by character offset: their
+  // text is shown there and takes no character offsets.
+  std::vector<std::pair<int32_t, F_ObjHandleT>> variables;
   int32_t length = 0;  // in characters
   // Where the paragraph runs on into the next text frames: (offset, frame).
   std::vector<std::pair<int32_t, F_ObjHandleT>> continues;
 };
 
-// A graphic: an imported graphic (FO_Inset), a drawn one (FO_Rectangle), or an
-// anchored frame (FO_AFrame) that holds graphics and is anchored where its
-// graphic element stands in the text. Graphics outside any frame lie on the
-// first body page.
+// A graphic: an imported graphic (FO_Inset), a drawn one (FO_Rectangle), a
+// text line (FO_TextLine) with a line of text of its own, or an anchored frame
+// (FO_AFrame) that holds graphics and is anchored where its graphic element
+// stands in the text. Graphics outside any frame lie on their page, by default
+// the first body page.
 class Graphic : public Owned {
  public:
   using Owned::Owned;
   F_ObjHandleT frame = 0;  // the anchored frame that holds it
+  F_ObjHandleT page = 0;   // outside any frame: the page it lies on (0: the first body page)
+  std::string text;        // a text line: its text
   bool selected = false;
   F_ObjHandleT element = 0;            // an anchored frame: its graphic element
   std::vector<F_ObjHandleT> graphics;  // an anchored frame: what it holds
@@ -206,6 +214,17 @@ class Table : public Owned {
   std::vector<F_ObjHandleT> titleParagraphs;
   F_ObjHandleT anchor = 0;   // the flow paragraph the table follows (0: before all)
   int32_t anchorOffset = 0;  // where in that paragraph its anchor stands
+};
+
+// A footnote made from a footnote element (type 5) that stands in a paragraph:
+// its content is laid out into paragraphs the footnote holds.
+class Footnote : public Owned {
+ public:
+  using Owned::Owned;
+  F_ObjHandleT element = 0;
+  F_ObjHandleT anchor = 0;   // the paragraph it stands in
+  int32_t anchorOffset = 0;  // where in that paragraph
+  std::vector<F_ObjHandleT> paragraphs;
 };
 
 class Row : public Owned {
@@ -272,7 +291,7 @@ class Document : public FileObject {
   using FileObject::FileObject;
   std::vector<F_ObjHandleT> flows;
   F_ObjHandleT mainFlow = 0;
-  std::vector<F_ObjHandleT> bodyPages, masterPages, refPages;
+  std::vector<F_ObjHandleT> bodyPages, masterPages, refPages, hiddenPages;
   // Graphics (imported and drawn) and cross-references, in document order.
   std::vector<F_ObjHandleT> graphics, xrefs;
   bool structureView = false;  // the Structure View window

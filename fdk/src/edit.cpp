@@ -500,6 +500,13 @@ F_TextItemsT F_ApiGetText(F_ObjHandleT docId, F_ObjHandleT objId, IntT flags) {
   F_TextRangeT r{};
   if (auto *p = state().store.findAs<Paragraph>(objId, FO_Pgf); p && p->owner == docId) {
     r = {{objId, 0}, {objId, kEndOfObject}};
+  } else if (auto *line = state().store.findAs<fdk::model::Graphic>(objId, FO_TextLine);
+             line && line->owner == docId) {
+    // A text line is one line: its text, then the end of that line.
+    std::vector<fdk::model::TextPiece> pieces;
+    if (flags & FTI_String && !line->text.empty()) pieces.push_back({0, FTI_String, line->text, 0});
+    if (flags & FTI_LineEnd) pieces.push_back({fdk::model::charLength(line->text), FTI_LineEnd, {}, 0});
+    return fdk::model::toTextItems(pieces);
   } else if (Element *e = elementIn(*d, objId)) {
     r = elementTextRange(*d, e->handle());
     if (!r.beg.objId) return F_TextItemsT{0, nullptr};

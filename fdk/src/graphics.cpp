@@ -29,7 +29,7 @@ Document *ownerDoc(const Owned &o) { return state().store.findAs<Document>(o.own
 Value idOf(F_ObjHandleT h) { return Value{static_cast<int32_t>(h)}; }
 
 // Every kind of graphic the host has.
-constexpr uint8_t kGraphicKinds[] = {FO_Rectangle, FO_Line, FO_Inset, FO_AFrame};
+constexpr uint8_t kGraphicKinds[] = {FO_Rectangle, FO_Line, FO_TextLine, FO_Inset, FO_AFrame};
 
 // The live graphic after `g` in `list` that passes `wanted`, or 0.
 template <class Wanted>
@@ -97,7 +97,7 @@ void registerGraphicProperties(PropTable &t) {
       return idOf(frame ? frame->element : 0);
     });
     // The page an outermost graphic lies on: an anchored frame's is its anchor's,
-    // one outside any frame lies on the first body page.
+    // one outside any frame lies on its page, by default the first body page.
     t.computed(kind, FP_PageFramePage, FT_Id, [](Object &o, F_ObjHandleT) {
       auto &g = static_cast<Graphic &>(o);
       if (g.frame) return idOf(0);
@@ -108,6 +108,7 @@ void registerGraphicProperties(PropTable &t) {
         auto *text = state().store.findAs<TextFrame>(textFrameOfAnchor(g), FO_TextFrame);
         return idOf(text ? text->page : 0);
       }
+      if (state().store.find(g.page)) return idOf(g.page);
       return idOf(d->bodyPages.empty() ? 0 : d->bodyPages.front());
     });
   }

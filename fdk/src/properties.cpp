@@ -57,8 +57,9 @@ const PropDesc *lookup(F_ObjHandleT objId, IntT propNum, Object **out) {
   if (!obj) return fail<const PropDesc *>(FE_BadObjId, nullptr);
   // Laying out the text makes and deletes paragraphs, tables and text frames:
   // it runs before such an object is read, so a getter never holds one it deletes.
-  if (uint8_t kind = static_cast<uint8_t>(FO_KindOf(objId));
-      kind == FO_Pgf || kind == FO_Tbl || kind == FO_Row || kind == FO_Cell || kind == FO_TextFrame) {
+  if (uint8_t kind = static_cast<uint8_t>(FO_KindOf(objId)); kind == FO_Pgf || kind == FO_Tbl ||
+                                                             kind == FO_Row || kind == FO_Cell ||
+                                                             kind == FO_TextFrame || kind == FO_Footnote) {
     if (fdk::model::Document *d = fdk::model::documentOf(objId)) fdk::model::ensureLayout(*d);
     if (!(obj = fdk::model::resolve(objId))) return fail<const PropDesc *>(FE_BadObjId, nullptr);
   }

@@ -3,6 +3,7 @@
 #include "text.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_set>
 
 namespace fdk::model {
@@ -32,7 +33,8 @@ bool isTablePart(const Element &e) {
 
 bool isInline(const Element &e) {
   const ElementDef *d = definitionOf(e);
-  return !d || d->textRange || d->elementType == FV_ElemGraphic || textObjectKind(d->elementType);
+  return !d || d->textRange || d->elementType == FV_ElemGraphic || d->elementType == FV_ElemType5 ||
+         textObjectKind(d->elementType);
 }
 
 bool isParagraphElement(const Element &e) {
@@ -132,6 +134,8 @@ class Layout {
     p->runs.clear();
     p->prefixes.clear();
     p->tables.clear();
+    p->footnotes.clear();
+    p->variables.clear();
     list.push_back(p->handle());
     if (find<TextFrame>(container, FO_TextFrame)) lastFlowParagraph_ = p->handle();
     doc_.blockParagraph[e.handle()] = p->handle();
@@ -154,11 +158,14 @@ class Layout {
         complete_ = false;
       if (const ElementDef *d = definitionOf(e); d && !d->prefix.empty())
         p.prefixes.emplace_back(offset, e.handle());
+      if (typeOf(e) == FV_ElemVariable) p.variables.emplace_back(offset, e.handle());
       for (F_ObjHandleT c : std::vector<F_ObjHandleT>(e.children)) {
         Element *child = element(c);
         if (!child) continue;
         if (typeOf(*child) == FV_ElemTable) {
           table(*child, offset);  // an anchored table: its text lies in its cells
+        } else if (typeOf(*child) == FV_ElemType5) {
+          footnote(*child, p, offset);  // its text lies in its own paragraphs
         } else {
           inlineContent(*child, p, offset);
         }
@@ -181,6 +188,18 @@ class Layout {
       e.object = obj->handle();
     }
     return obj;
+  }
+
+  // Lay out a footnote anchored at `offset` of paragraph `p`: its content goes
+  // into paragraphs the footnote holds, as a cell's does.
+  void footnote(Element &e, Paragraph &p, int32_t offset) {
+    auto *note = objectFor<Footnote>(e, FO_Footnote);
+    if (!note) return outOfHandles(e);
+    note->anchor = p.handle();
+    note->anchorOffset = offset;
+    note->paragraphs.clear();
+    p.footnotes.emplace_back(offset, note->handle());
+    content(e, note->handle(), note->paragraphs);
   }
 
   // Lay out a table anchored at `offset` of the latest flow paragraph (a
@@ -356,6 +375,7 @@ const std::vector<F_ObjHandleT> *paragraphsAround(const Paragraph &p) {
   if (auto *frame = find<TextFrame>(p.frame, FO_TextFrame)) return &frame->paragraphs;
   if (auto *cell = find<Cell>(p.frame, FO_Cell)) return &cell->paragraphs;
   if (auto *table = find<Table>(p.frame, FO_Tbl)) return &table->titleParagraphs;
+  if (auto *note = find<Footnote>(p.frame, FO_Footnote)) return &note->paragraphs;
   return nullptr;
 }
 
@@ -371,21 +391,58 @@ size_t sequenceLength(const std::string &text, size_t i) {
 
 int32_t clampOffset(int32_t offset, int32_t length) { return offset < 0 ? 0 : std::min(offset, length); }
 
-// The characters `from` to `to` of `text` as a string piece at offset `at`.
-void addString(std::vector<TextPiece> &out, const std::string &text, int32_t from, int32_t to, int32_t at) {
+// The character that stands for a forced line end in text (U+2028).
+constexpr std::string_view kForcedLineEnd = "\xE2\x80\xA8";
+
+// The characters `from` to `to` of `text` as pieces from offset `at`: string
+// pieces, and for each forced line end a line-end piece of that kind (it is no
+// part of any string).
+void addString(std::vector<TextPiece> &out, const std::string &text, int32_t from, int32_t to, int32_t at,
+               int mask) {
   if (from >= to) return;
   size_t b = byteIndex(text, from), e = byteIndex(text, to);
-  out.push_back({at, FTI_String, text.substr(b, e - b), 0});
+  std::string_view piece(text.data() + b, e - b);
+  for (;;) {
+    size_t stop = piece.find(kForcedLineEnd);
+    std::string_view part = piece.substr(0, stop);
+    if (!part.empty() && mask & FTI_String) out.push_back({at, FTI_String, std::string(part), 0});
+    if (stop == std::string_view::npos) break;
+    at += charLength(std::string(part));
+    if (mask & FTI_LineEnd) out.push_back({at, FTI_LineEnd, {}, FTI_ForcedLineEnd});
+    at += 1;
+    piece.remove_prefix(stop + kForcedLineEnd.size());
+  }
+}
+
+// The text a variable element shows: its variable format's definition, without
+// its building blocks ("<$curdate>", "<Emphasis>").
+std::string variableText(Document &doc, const Element &e) {
+  auto *var = find<Var>(e.object, FO_Var);
+  auto it = var ? doc.named.find({FO_VarFmt, var->format}) : doc.named.end();
+  Object *format = it == doc.named.end() ? nullptr : state().store.find(it->second);
+  const PropDesc *d = format ? state().props.find(FO_VarFmt, FP_Fmt) : nullptr;
+  const Value *v = d ? format->slot(d->slot) : nullptr;
+  std::string shown;
+  int depth = 0;
+  for (char c : v ? std::get<std::string>(*v) : std::string()) {
+    if (c == '<') ++depth;
+    if (!depth) shown += c;
+    if (c == '>' && depth) --depth;
+  }
+  return shown;
 }
 
 // The pieces of paragraph `p` from `from` to `to`.
-void paragraphPieces(const Paragraph &p, int32_t from, int32_t to, int mask, std::vector<TextPiece> &out) {
+void paragraphPieces(Document &doc, const Paragraph &p, int32_t from, int32_t to, int mask,
+                     std::vector<TextPiece> &out) {
   const size_t first = out.size();
   if (mask & FTI_PgfBegin && from == 0) out.push_back({0, FTI_PgfBegin, {}, p.handle()});
+  auto inRange = [&](int32_t at) { return at >= from && !(at == to && to > from); };
   auto prefix = p.prefixes.begin();
+  auto variable = p.variables.begin();
   auto prefixesUpTo = [&](int32_t offset) {
     for (; prefix != p.prefixes.end() && prefix->first <= offset; ++prefix) {
-      if (prefix->first < from || (prefix->first == to && to > from)) continue;
+      if (!inRange(prefix->first)) continue;
       const Element *e = element(prefix->second);
       const ElementDef *d = e ? definitionOf(*e) : nullptr;
       if (!d || !(mask & (FTI_ElemPrefixBegin | FTI_ElemPrefixEnd))) continue;
@@ -393,26 +450,35 @@ void paragraphPieces(const Paragraph &p, int32_t from, int32_t to, int mask, std
       if (mask & FTI_String) out.push_back({prefix->first, FTI_String, d->prefix, 0});
       if (mask & FTI_ElemPrefixEnd) out.push_back({prefix->first, FTI_ElemPrefixEnd, {}, e->handle()});
     }
+    // A variable's text stands where the variable does.
+    for (; variable != p.variables.end() && variable->first <= offset; ++variable) {
+      const Element *e = element(variable->second);
+      if (!e || !inRange(variable->first) || !(mask & FTI_String)) continue;
+      if (std::string shown = variableText(doc, *e); !shown.empty())
+        out.push_back({variable->first, FTI_String, shown, 0});
+    }
   };
   if (p.block) {
     for (const TextRun &run : p.runs) {
       prefixesUpTo(run.start);
-      if (mask & FTI_String) {
+      if (mask & (FTI_String | FTI_LineEnd)) {
         int32_t a = std::max(from, run.start), b = std::min(to, run.start + run.length);
-        addString(out, element(run.element)->text, a - run.start, b - run.start, a);
+        addString(out, element(run.element)->text, a - run.start, b - run.start, a, mask);
       }
     }
     prefixesUpTo(p.length);
-  } else if (mask & FTI_String) {
-    addString(out, p.text, from, to, from);
+  } else if (mask & (FTI_String | FTI_LineEnd)) {
+    addString(out, p.text, from, to, from, mask);
   }
-  if (mask & FTI_TblAnchor) {
-    for (const auto &[at, table] : p.tables)
-      if (at >= from && (at < to || (at == to && to == p.length)))
-        out.push_back({at, FTI_TblAnchor, {}, table});
+  if (mask & (FTI_TblAnchor | FTI_FnAnchor)) {
+    for (auto [kind, list] : {std::pair{FTI_TblAnchor, &p.tables}, std::pair{FTI_FnAnchor, &p.footnotes}}) {
+      if (!(mask & kind)) continue;
+      for (const auto &[at, object] : *list)
+        if (at >= from && (at < to || (at == to && to == p.length))) out.push_back({at, kind, {}, object});
+    }
     // An anchor stands before the text that follows it.
     auto rank = [](const TextPiece &t) {
-      return t.type == FTI_PgfBegin ? 0 : t.type == FTI_TblAnchor ? 1 : 2;
+      return t.type == FTI_PgfBegin ? 0 : t.type == FTI_TblAnchor || t.type == FTI_FnAnchor ? 1 : 2;
     };
     std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
                      [&](const TextPiece &a, const TextPiece &b) {
@@ -420,7 +486,7 @@ void paragraphPieces(const Paragraph &p, int32_t from, int32_t to, int mask, std
                      });
   }
   if (to == p.length) {
-    if (mask & FTI_LineEnd) out.push_back({p.length, FTI_LineEnd, {}, p.handle()});
+    if (mask & FTI_LineEnd) out.push_back({p.length, FTI_LineEnd, {}, 0});
     if (mask & FTI_PgfEnd) out.push_back({p.length, FTI_PgfEnd, {}, p.handle()});
   }
 }
@@ -447,7 +513,9 @@ int64_t charactersIn(const Element &e) {
   if (!e.def) return charLength(e.text);
   int64_t n = 0;
   for (F_ObjHandleT c : e.children)
-    if (const Element *child = element(c); child && typeOf(*child) != FV_ElemTable) n += charactersIn(*child);
+    if (const Element *child = element(c);
+        child && typeOf(*child) != FV_ElemTable && typeOf(*child) != FV_ElemType5)
+      n += charactersIn(*child);
   return n;
 }
 
@@ -544,6 +612,11 @@ F_ObjHandleT frameOfParagraph(Paragraph &p) {
   Table *table = find<Table>(p.frame, FO_Tbl);
   if (auto *cell = find<Cell>(p.frame, FO_Cell))
     if (auto *row = find<Row>(cell->row, FO_Row)) table = find<Table>(row->table, FO_Tbl);
+  // A footnote's paragraph lies where the footnote stands.
+  if (auto *note = find<Footnote>(p.frame, FO_Footnote)) {
+    auto *anchor = find<Paragraph>(note->anchor, FO_Pgf);
+    return anchor ? frameAtOffset(*anchor, note->anchorOffset) : 0;
+  }
   if (!table) return 0;
   if (auto *anchor = find<Paragraph>(table->anchor, FO_Pgf)) {
     return anchor->continues.empty() ? anchor->frame : anchor->continues.back().second;
@@ -641,7 +714,7 @@ std::vector<TextPiece> textPieces(Document &doc, const F_TextRangeT &range, int 
     bool isFirst = p == first, isLast = p->handle() == range.end.objId;
     int32_t from = isFirst ? clampOffset(range.beg.offset, p->length) : 0;
     int32_t to = isLast ? std::max(from, clampOffset(range.end.offset, p->length)) : p->length;
-    paragraphPieces(*p, from, to, mask, out);
+    paragraphPieces(doc, *p, from, to, mask, out);
     if (isLast) break;
   }
   return out;

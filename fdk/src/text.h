@@ -67,6 +67,9 @@ struct TextPiece {
 // to the end of the paragraph it begins in and the paragraphs after it in the
 // same text object, up to its end.
 std::vector<TextPiece> textPieces(Document &doc, const F_TextRangeT &range, int mask);
+// The pieces as the text items the API hands out (a fresh list; empty with
+// FA_errno FE_NoMemory when it cannot be made).
+F_TextItemsT toTextItems(const std::vector<TextPiece> &pieces);
 
 // Read a property of text (FP_CharTag, FP_TextColor, ...) at a location of a
 // paragraph into `out` (a fresh copy the caller releases); false when `num` is

@@ -72,6 +72,7 @@ F_ObjHandleT nextParagraph(Paragraph &p) {
   }
   if (auto *cell = state().store.findAs<Cell>(p.frame, FO_Cell)) list = &cell->paragraphs;
   if (auto *table = state().store.findAs<Table>(p.frame, FO_Tbl)) list = &table->titleParagraphs;
+  if (auto *note = state().store.findAs<Footnote>(p.frame, FO_Footnote)) list = &note->paragraphs;
   if (!list) return 0;
   auto it = std::find(list->begin(), list->end(), p.handle());
   return it == list->end() || it + 1 == list->end() ? 0 : *(it + 1);
@@ -95,6 +96,7 @@ F_ObjHandleT prevParagraph(Paragraph &p) {
   }
   if (auto *cell = state().store.findAs<Cell>(p.frame, FO_Cell)) list = &cell->paragraphs;
   if (auto *table = state().store.findAs<Table>(p.frame, FO_Tbl)) list = &table->titleParagraphs;
+  if (auto *note = state().store.findAs<Footnote>(p.frame, FO_Footnote)) list = &note->paragraphs;
   if (!list) return 0;
   auto it = std::find(list->begin(), list->end(), p.handle());
   return it == list->end() || it == list->begin() ? 0 : *(it - 1);
@@ -164,6 +166,28 @@ void registerTextProperties(PropTable &t) {
       auto &cell = static_cast<Cell &>(o);
       auto *pgf = state().store.findAs<Paragraph>(first(cell.paragraphs), FO_Pgf);
       return idOf(pgf ? frameOfParagraph(*pgf) : 0);
+    });
+  }
+  // Rows have no condition tags in the host: every row is shown.
+  t.computed(FO_Row, FP_RowIsShown, FT_Integer, [](Object &, F_ObjHandleT) { return Value{int32_t{1}}; });
+  // Footnotes: their paragraphs, their element, and the text frame they stand in.
+  t.computed(FO_Footnote, FP_FirstPgf, FT_Id, [=](Object &o, F_ObjHandleT) {
+    layoutOf(o);
+    return idOf(first(static_cast<Footnote &>(o).paragraphs));
+  });
+  t.computed(FO_Footnote, FP_LastPgf, FT_Id, [=](Object &o, F_ObjHandleT) {
+    layoutOf(o);
+    auto &list = static_cast<Footnote &>(o).paragraphs;
+    return idOf(list.empty() ? 0 : list.back());
+  });
+  t.computed(FO_Footnote, FP_Element, FT_Id,
+             [=](Object &o, F_ObjHandleT) { return idOf(static_cast<Footnote &>(o).element); });
+  for (int num : {FP_InTextObj, FP_InTextFrame}) {
+    t.computed(FO_Footnote, num, FT_Id, [=](Object &o, F_ObjHandleT) {
+      layoutOf(o);
+      auto &note = static_cast<Footnote &>(o);
+      auto *anchor = state().store.findAs<Paragraph>(note.anchor, FO_Pgf);
+      return idOf(anchor ? frameAtOffset(*anchor, note.anchorOffset) : 0);
     });
   }
   t.computed(FO_Row, FP_RowTbl, FT_Id,
@@ -294,6 +318,33 @@ void registerTextProperties(PropTable &t) {
 
 }  // namespace fdk::model
 
+namespace fdk::model {
+
+F_TextItemsT toTextItems(const std::vector<TextPiece> &pieces) {
+  F_TextItemsT out{0, nullptr};
+  if (pieces.empty()) return out;
+  out.val = static_cast<F_TextItemT *>(F_Alloc(static_cast<UIntT>(sizeof(F_TextItemT) * pieces.size()), 0));
+  if (!out.val) return fail(FE_NoMemory, out);
+  for (const auto &piece : pieces) {
+    F_TextItemT &item = out.val[out.len];
+    item.offset = piece.offset;
+    item.dataType = piece.type;
+    if (piece.type == FTI_String) {
+      item.u.sdata = F_StrCopyString(piece.text.c_str());
+      if (!item.u.sdata) {
+        F_ApiDeallocateTextItems(&out);
+        return fail(FE_NoMemory, out);
+      }
+    } else {
+      item.u.idata = piece.object;
+    }
+    ++out.len;
+  }
+  return out;
+}
+
+}  // namespace fdk::model
+
 namespace fdk::host {
 
 bool selectCells(F_ObjHandleT docId, F_ObjHandleT table, int topRow, int bottomRow, int leftColumn,
@@ -338,32 +389,12 @@ F_ElementLocT F_ApiTextLocToElementLoc(F_ObjHandleT docId, const F_TextLocT *tex
 }
 
 F_TextItemsT F_ApiGetTextForRange(F_ObjHandleT docId, const F_TextRangeT *textRange, IntT flags) {
-  F_TextItemsT out{0, nullptr};
   Document *d = document(docId);
-  if (!d) return fail(FE_BadDocId, out);
-  if (!textRange) return fail(FE_BadParameter, out);
+  if (!d) return fail(FE_BadDocId, F_TextItemsT{0, nullptr});
+  if (!textRange) return fail(FE_BadParameter, F_TextItemsT{0, nullptr});
   if (!paragraphOrZero(*d, textRange->beg.objId) || !paragraphOrZero(*d, textRange->end.objId))
-    return fail(FE_BadObjId, out);
-  auto pieces = fdk::model::textPieces(*d, *textRange, flags);
-  if (pieces.empty()) return out;
-  out.val = static_cast<F_TextItemT *>(F_Alloc(static_cast<UIntT>(sizeof(F_TextItemT) * pieces.size()), 0));
-  if (!out.val) return fail(FE_NoMemory, out);
-  for (const auto &piece : pieces) {
-    F_TextItemT &item = out.val[out.len];
-    item.offset = piece.offset;
-    item.dataType = piece.type;
-    if (piece.type == FTI_String) {
-      item.u.sdata = F_StrCopyString(piece.text.c_str());
-      if (!item.u.sdata) {
-        F_ApiDeallocateTextItems(&out);
-        return fail(FE_NoMemory, out);
-      }
-    } else {
-      item.u.idata = piece.object;
-    }
-    ++out.len;
-  }
-  return out;
+    return fail(FE_BadObjId, F_TextItemsT{0, nullptr});
+  return fdk::model::toTextItems(fdk::model::textPieces(*d, *textRange, flags));
 }
 
 F_TextRangeT F_ApiGetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {

@@ -358,4 +358,113 @@ TEST_F(Text, AnchoredFramesAndGraphics) {
   F_ApiClose(figs, FF_CLOSE_MODIFIED);
 }
 
+// The word-count fixture: footnotes, variables, forced line ends, text lines
+// and pages of every kind.
+class PagesAndNotes : public LibraryTest {
+ protected:
+  F_ObjHandleT doc = 0, root = 0;
+  void SetUp() override {
+    LibraryTest::SetUp();
+    writeFile("C:\\wc.fm", fixtureFile("wordcount.fm"));
+    doc = openFile("C:\\wc.fm");
+    root = F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
+  }
+  void TearDown() override {
+    F_ApiClose(doc, FF_CLOSE_MODIFIED);
+    LibraryTest::TearDown();
+  }
+  F_ObjHandleT childOfRoot(int n) {
+    F_ObjHandleT c = F_ApiGetId(doc, root, FP_FirstChildElement);
+    while (c && n-- > 0) c = F_ApiGetId(doc, c, FP_NextSiblingElement);
+    return c;
+  }
+  // The items of an object as "type@offset[:text]" lines, a line end with its kind.
+  std::vector<std::string> items(F_ObjHandleT d, F_ObjHandleT object, IntT mask) {
+    F_TextItemsT list = F_ApiGetText(d, object, mask);
+    std::vector<std::string> out;
+    for (UIntT i = 0; i < list.len; ++i) {
+      std::string s = std::to_string(list.val[i].dataType) + "@" + std::to_string(list.val[i].offset);
+      if (list.val[i].dataType == FTI_String) s += std::string(":") + list.val[i].u.sdata;
+      if (list.val[i].dataType == FTI_LineEnd) s += "/" + std::to_string(list.val[i].u.idata);
+      out.push_back(s);
+    }
+    F_ApiDeallocateTextItems(&list);
+    return out;
+  }
+  std::string pgfText(F_ObjHandleT pgf) {
+    auto strings = items(doc, pgf, FTI_String);
+    return strings.size() == 1 ? strings.front().substr(strings.front().find(':') + 1) : "";
+  }
+};
+
+TEST_F(PagesAndNotes, AFootnoteHoldsItsParagraphsWhereItStands) {
+  F_ObjHandleT para = childOfRoot(5), element = F_ApiGetId(doc, para, FP_FirstChildElement);
+  element = F_ApiGetId(doc, element, FP_NextSiblingElement);
+  F_ObjHandleT note = F_ApiGetId(doc, element, FP_Object);
+  ASSERT_EQ(FO_KindOf(note), FO_Footnote);
+  EXPECT_EQ(F_ApiGetId(doc, note, FP_Element), element);
+  // The anchor takes no character; the text around it reads on.
+  F_ObjHandleT pgf = F_ApiGetTextRange(doc, para, FP_TextRange).beg.objId;
+  EXPECT_EQ(items(doc, pgf, FTI_String | FTI_FnAnchor | FTI_PgfEnd),
+            (std::vector<std::string>{"1@0:See the note", "4096@12", "1@12: here.", "16@18"}));
+  F_TextItemsT anchor = F_ApiGetText(doc, pgf, FTI_FnAnchor);
+  ASSERT_EQ(anchor.len, 1u);
+  EXPECT_EQ(anchor.val[0].u.idata, note);
+  F_ApiDeallocateTextItems(&anchor);
+  // Its two paragraphs, first to last, in the text frame of its anchor.
+  F_ObjHandleT first = F_ApiGetId(doc, note, FP_FirstPgf), last = F_ApiGetId(doc, note, FP_LastPgf);
+  EXPECT_EQ(pgfText(first), "Écrit à Zürich,");
+  EXPECT_EQ(pgfText(last), "le 3 mai.");
+  EXPECT_EQ(F_ApiGetId(doc, first, FP_NextPgfInFlow), last);
+  EXPECT_EQ(F_ApiGetId(doc, last, FP_NextPgfInFlow), 0u);
+  EXPECT_EQ(F_ApiGetId(doc, first, FP_InTextObj), note);
+  EXPECT_EQ(F_ApiGetId(doc, note, FP_InTextFrame), F_ApiGetId(doc, pgf, FP_InTextFrame));
+  EXPECT_EQ(F_ApiGetId(doc, first, FP_InTextFrame), F_ApiGetId(doc, pgf, FP_InTextFrame));
+}
+
+TEST_F(PagesAndNotes, VariablesShowTheirTextAndForcedLineEndsEndLines) {
+  F_ObjHandleT made = F_ApiGetTextRange(doc, childOfRoot(4), FP_TextRange).beg.objId;
+  EXPECT_EQ(items(doc, made, FTI_String),
+            (std::vector<std::string>{"1@0:Made by ", "1@8:HB Bramble Kit", "1@8: today."}));
+  F_ObjHandleT lines = F_ApiGetTextRange(doc, childOfRoot(6), FP_TextRange).beg.objId;
+  EXPECT_EQ(items(doc, lines, FTI_String | FTI_LineEnd | FTI_PgfEnd),
+            (std::vector<std::string>{"1@0:Erste Zeile", "4@11/1", "1@12:zweite Zeile", "4@24/0", "16@24"}));
+  EXPECT_EQ(items(doc, lines, FTI_String),
+            (std::vector<std::string>{"1@0:Erste Zeile", "1@12:zweite Zeile"}));
+}
+
+TEST_F(PagesAndNotes, TextLinesAndFlowsLieOnPagesOfEveryKindAndAreSaved) {
+  // Saved and read back, everything stands where it stood.
+  F_PropValsT params = F_ApiGetSaveDefaultParams();
+  ASSERT_NE(F_ApiSave(doc, "C:\\copy.fm", &params, nullptr), 0u);
+  F_ApiDeallocatePropVals(&params);
+  F_ObjHandleT copy = openFile("C:\\copy.fm");
+  ASSERT_NE(copy, 0u);
+  for (F_ObjHandleT d : {doc, copy}) {
+    SCOPED_TRACE(d == doc ? "read" : "saved and read again");
+    std::vector<std::string> lines;
+    for (F_ObjHandleT g = F_ApiGetId(0, d, FP_FirstGraphicInDoc); g;
+         g = F_ApiGetId(d, g, FP_NextGraphicInDoc)) {
+      ASSERT_EQ(FO_KindOf(g), FO_TextLine);
+      F_ObjHandleT page = F_ApiGetId(d, g, FP_PageFramePage);
+      lines.push_back(std::to_string(FO_KindOf(page)) + " " + items(d, g, FTI_String | FTI_LineEnd).front() +
+                      " " + items(d, g, FTI_LineEnd).front());
+    }
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"5 1@0:Entwurf vom Montag 4@18/0", "6 1@0:Seite eins von zwei 4@19/0",
+                                        "7 1@0:Linie 4@5/0", "8 1@0:Versteckte Linie 4@16/0"}));
+    std::vector<IntT> flowPages;
+    for (F_ObjHandleT f = F_ApiGetId(0, d, FP_FirstFlowInDoc); f; f = F_ApiGetId(d, f, FP_NextFlowInDoc))
+      flowPages.push_back(
+          FO_KindOf(F_ApiGetId(d, F_ApiGetId(d, f, FP_FirstTextFrameInFlow), FP_PageFramePage)));
+    EXPECT_EQ(flowPages,
+              (std::vector<IntT>{FO_BodyPage, FO_BodyPage, FO_MasterPage, FO_RefPage, FO_HiddenPage}));
+  }
+  std::string file = readFile("C:\\copy.fm");
+  for (const char *part : {"<page kind=\"hidden\" name=\"HiddenPage\"", "page=\"HiddenPage\"", "Footnote",
+                           "Erste Zeile\xE2\x80\xA8zweite", "<variable"})
+    EXPECT_NE(file.find(part), std::string::npos) << part;
+  F_ApiClose(copy, FF_CLOSE_MODIFIED);
+}
+
 }  // namespace

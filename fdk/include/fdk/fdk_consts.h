@@ -23,6 +23,7 @@ enum {
   FO_FirstGraphicKind = 9,   /* kinds 9 to 21 are graphic objects (rectangles, lines, text frames, ...) */
   FO_Rectangle = 13,         /* a drawn rectangle (box) */
   FO_Line = 17,              /* a drawn line */
+  FO_TextLine = 18,          /* a text line: a graphic that holds one line of text of its own */
   FO_TextFrame = 19,         /* a text frame */
   FO_Inset = 20,             /* an imported graphic */
   FO_LastGraphicKind = 21,   /* the last kind of graphic object */
@@ -75,13 +76,18 @@ enum {
 /* ---- Kinds of text item (F_TextItemT.dataType); bit flags */
 enum {
   FTI_String = 0x1,                /* a run of text in u.sdata */
-  FTI_LineEnd = 0x4,               /* the end of a line; u.idata the paragraph */
+  FTI_LineEnd = 0x4,               /* the end of a line; u.idata its kind (FTI_ForcedLineEnd or 0) */
   FTI_PgfBegin = 0x8,              /* the beginning of a paragraph; u.idata the paragraph */
   FTI_PgfEnd = 0x10,               /* the end of a paragraph; u.idata the paragraph */
+  FTI_FnAnchor = 0x1000,           /* a footnote's anchor; u.idata the footnote */
   FTI_TblAnchor = 0x2000,          /* a table's anchor; u.idata the table */
   FTI_ElemPrefixBegin = 0x8000000, /* an element's prefix begins; u.idata the element */
   FTI_ElemPrefixEnd = 0x10000000   /* an element's prefix ends; u.idata the element */
 };
+
+/* The kind of a line end (u.idata of an FTI_LineEnd item): 0 where the text wraps
+ * or the paragraph ends, this where the text holds a forced line end. */
+#define FTI_ForcedLineEnd 0x1
 
 /* The text offset that stands for the end of a paragraph or text object. */
 #define FV_OBJ_END_OFFSET 0x50000000

@@ -176,6 +176,7 @@ enum {
   FP_RowTbl = 1246,             /* row: its table */
   FP_FirstCellInRow = 1247,     /* row: first cell */
   FP_RowType = 1253,            /* row: 0 heading, 1 body, 2 footing */
+  FP_RowIsShown = 1254,         /* row: 1 when shown (0: hidden with its condition tags) */
   FP_TblTitlePosition = 1289,   /* table: where its title stands (0 none: setting 0 removes the title) */
   FP_FirstRowInTbl = 1338,      /* table: first row */
   FP_LastRowInTbl = 1339,       /* table: last row */
@@ -242,7 +243,7 @@ enum {
   FV_ElemVariable = 2,      /* a variable: its object is the variable */
   FV_ElemXRef = 3,          /* a cross-reference: its object is the cross-reference */
   FV_ElemMarker = 4,        /* a marker */
-  FV_ElemType5 = 5,         /* an object that stands in a text frame (its frame: FP_InTextFrame) */
+  FV_ElemType5 = 5,         /* a footnote: it stands in a text frame (its frame: FP_InTextFrame) */
   FV_ElemGraphic = 6,       /* a graphic: its object is an anchored frame */
   FV_ElemType7 = 7,         /* an object that stands in a frame (its frame: FP_FrameParent) */
   FV_ElemTable = 8,         /* a table */
