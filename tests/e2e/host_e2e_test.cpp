@@ -396,6 +396,28 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
     EXPECT_NE(intro.find("<value>2026-01-01</value>"), std::string::npos) << intro;
     EXPECT_EQ(intro.find("<element tag=\"Section\">"), intro.rfind("<element tag=\"Section\">"));
     EXPECT_TRUE(run.has("client-call: Pathloom \"BKMessage_InsertedElement\" -> 0"));
+    // The Structure View: the chapter collapsed whole, then one sublevel shown, then
+    // the tree expanded down to the emphasis; the saved introduction keeps it.
+    for (const char *view :
+         {"structure: + Chapter Id=\"intro\" Status=\"\"",
+          "structure:   + Section Created=\"2026-01-01\" Status=\"Draft\" Audience=\"Administrator\"",
+          "structure:   - Para", "structure:     - Emph", "structure:       \"one command\""})
+      EXPECT_TRUE(run.has(view)) << view;
+    EXPECT_TRUE(std::regex_search(
+        intro, std::regex("<element tag=\"Title\"[^>]*>\\s*<property num=\"1627\" value=\"1\" />")))
+        << intro;
+    // The chapter's attributes copied, never its ID, and pasted onto two other chapters.
+    EXPECT_NE(
+        run.out.find("Recorded markup:\\n\\nElement tag: (not applicable)\\n\\nAttributes:\\n\\n  Name:  "
+                     "Status\\n  Values: Review\\n"),
+        std::string::npos);
+    for (const char *chapter : {"install.fm", "configure.fm"}) {
+      std::string pasted = readFile(root / "C" / "Books" / "Sample" / chapter);
+      EXPECT_TRUE(
+          std::regex_search(pasted, std::regex("<attribute name=\"Status\">\\s*<value>Review</value>")))
+          << chapter;
+      EXPECT_EQ(pasted.find("<value>intro</value>"), std::string::npos) << chapter;
+    }
     EXPECT_EQ(run.out.find("warning:"), std::string::npos);  // every answer was used
     EXPECT_TRUE(run.has("end: ok"));
     // The title given in General Settings is FrameMaker's at the next start.
