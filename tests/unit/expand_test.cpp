@@ -228,6 +228,28 @@ TEST_F(ExpandCollapseTest, TheStructureViewShowsAttributesAsTheirDisplaySays) {
             std::string::npos);
 }
 
+TEST_F(ExpandCollapseTest, PopulatedAttributesOverTheWholeDocument) {
+  struct Case {
+    std::string what;
+    bool book;
+    bool shown;
+  } cases[] = {
+      {"on open", false, true}, {"by command 62", false, true}, {"not with a book active", true, false}};
+  writeFile("C:\\Docs\\one.book", "<fm-book version=\"1\" root=\"One\"></fm-book>");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    gAutoCollapseOnDocOpen = c.what == "on open";
+    F_ObjHandleT doc = fdk::host::userOpen("C:\\Docs\\branches.fm");
+    F_ObjHandleT book = c.book ? openFile("C:\\Docs\\one.book") : 0;
+    if (c.what != "on open") F_ApiCommand(BK_CMD_SHOW_POPULATED_ATTRIBUTES_ALL);
+    EXPECT_EQ(withAttrDisplay(doc, FV_AttrDisplayPopulatedRequired), c.shown ? kAll : Paths{});
+    EXPECT_EQ(collapsed(doc), Paths{});
+    if (book) F_ApiClose(book, FF_CLOSE_MODIFIED);
+    F_ApiClose(doc, FF_CLOSE_MODIFIED);
+  }
+  gAutoCollapseOnDocOpen = 0;
+}
+
 TEST_F(ExpandCollapseTest, TheDisplayIsSavedWithTheDocument) {
   F_ObjHandleT doc = openFile("C:\\Docs\\branches.fm");
   selectWhole(doc, "/Chapter/Section");
