@@ -410,6 +410,14 @@ const std::map<std::string, Action> &actions() {
          std::istringstream lines(tree);
          for (std::string line; std::getline(lines, line);) transcript().record("tree", line);
        }},
+      {"structure",
+       [](const ScriptLine &l) {
+         F_ObjHandleT h = target(l.rest);
+         if (FO_KindOf(h) != FO_Doc)
+           throw BadLine{"structure shows a document's Structure View, not a book's"};
+         std::istringstream lines(fdk::host::structureView(h));
+         for (std::string line; std::getline(lines, line);) transcript().record("structure", line);
+       }},
       {"menus",
        [](const ScriptLine &l) {
          if (!l.rest.empty()) throw BadLine{"menus takes nothing"};

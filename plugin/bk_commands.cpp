@@ -14,8 +14,10 @@
 
 #include "bk_attrsettings.h"
 #include "bk_dialogs.h"
+#include "bk_expand.h"
 #include "bk_generalsettings.h"
 #include "bk_main.h"
+#include "bk_markup.h"
 #include "bk_messages.h"
 #include "bk_modeless.h"
 #include "bk_settings.h"
@@ -277,6 +279,32 @@ void openGraphicInVisio(const Context &c) {
   hb_StrFree(&path);
 }
 
+/* The Structure View's display (bk_expand.cpp): the selection, or the book. */
+void expandElements(const Context &) { ExpandCollapse(BK_EXPAND_ELEMENTS, 0, 0); }
+void collapseElements(const Context &) { ExpandCollapse(BK_COLLAPSE_ELEMENTS, 0, 0); }
+void expandWholeTree(const Context &) { ExpandCollapse(BK_EXPAND_WHOLE_TREE, 0, 0); }
+void collapseWholeTree(const Context &) { ExpandCollapse(BK_COLLAPSE_WHOLE_TREE, 0, 0); }
+void expandToElement(const Context &) { ExpandCollapse(BK_EXPAND_TO_ELEMENT, 0, 0); }
+void showAllAttributes(const Context &) { ExpandCollapse(BK_SHOW_ALL_ATTRS, 0, 0); }
+void showPopulatedAttributes(const Context &) { ExpandCollapse(BK_SHOW_POPULATED_ATTRS, 0, 0); }
+void hideAttributes(const Context &) { ExpandCollapse(BK_HIDE_ATTRS, 0, 0); }
+void exposeOneSublevel(const Context &) { ExposeSublevels(1); }
+void exposeTwoSublevels(const Context &) { ExposeSublevels(2); }
+void exposeThreeSublevels(const Context &) { ExposeSublevels(3); }
+void toggleElementBrackets(const Context &c) { ToggleElementBrackets(c.doc); }
+
+/* Show populated and required attributes over the whole document; not book-wide. */
+void showPopulatedAttributesAll(const Context &c) {
+  if (!c.doc || c.book) return;
+  if (F_ObjHandleT root = hb_GetRootElement(c.doc, "", 0))
+    ExpandCollapse(BK_SHOW_POPULATED_ATTRS, c.doc, root);
+}
+
+/* Copy and paste markup (bk_markup.cpp). */
+void copyAttributes(const Context &c) { CopyMarkup(c.doc, 0); }
+void copyMarkup(const Context &c) { CopyMarkup(c.doc, 1); }
+void pasteMarkup(const Context &c) { PasteMarkup(c.doc, 0, gPasteEmptyValues); }
+
 /* Open the additional-settings file in the editor. */
 void openSettingsFile(const Context &) { OpenSettingsTextFile(); }
 
@@ -348,13 +376,13 @@ const CommandRow kCommands[] = {
     {BK_CMD_GENERAL_SETTINGS, "hbbk_Edit_Settings", "General Settings...", nullptr, nullptr, ALWAYS,
      generalSettings},
     {BK_CMD_EXPAND_ELEMENTS, "hbbk_Expand_Elements", "HB BK - Expand Elements", nullptr, "EXPAND_ELEMENTS",
-     ALWAYS, nullptr},
+     ALWAYS, expandElements},
     {BK_CMD_COLLAPSE_ELEMENTS, "hbbk_Collapse_Elements", "HB BK - Collapse Elements", nullptr,
-     "COLLAPSE_ELEMENTS", ALWAYS, nullptr},
+     "COLLAPSE_ELEMENTS", ALWAYS, collapseElements},
     {BK_CMD_REFRESH_EDD, "hbbk_Refresh_EDD", "Reimport (Refresh) EDD", nullptr, "REFRESH_EDD", ALWAYS,
      refreshEdd},
     {BK_CMD_TOGGLE_ELEMENT_BRACKETS, "hbbk_Toggle_Elem_Brackets", "Toggle Element Brackets", nullptr,
-     "TOGGLE_ELEM_BOUNDARIES", ALWAYS, nullptr},
+     "TOGGLE_ELEM_BOUNDARIES", ALWAYS, toggleElementBrackets},
     {BK_CMD_ATTRIBUTE_SETTINGS, "hbbk_Attr_Settings", "Attribute Settings...", nullptr, nullptr, ALWAYS,
      attrSettings},
     {BK_CMD_AUTOINSERT_SETTINGS, "hbbk_Auto_Insert_Settings", "Autoinsertion Settings (Cartwheel)...",
@@ -368,26 +396,26 @@ const CommandRow kCommands[] = {
     {BK_CMD_SPLIT_PARAGRAPHS, "hbbk_SplitParas", "Split Paragraphs Into Elements", nullptr, nullptr, ALWAYS,
      nullptr},
     {BK_CMD_EXPAND_WHOLE_TREE, "hbbk_ExpandWholeTree", "Expand Whole Tree", nullptr, "EXPAND_WHOLE_TREE",
-     ALWAYS, nullptr},
+     ALWAYS, expandWholeTree},
     {BK_CMD_COLLAPSE_WHOLE_TREE, "hbbk_CollapseWholeTree", "Collapse Whole Tree", nullptr,
-     "COLLAPSE_WHOLE_TREE", ALWAYS, nullptr},
+     "COLLAPSE_WHOLE_TREE", ALWAYS, collapseWholeTree},
     {BK_CMD_EXPOSE_ONE_SUBLEVEL, "hbbk_SetBranchAtOneLevel", "Expose One Sublevel", nullptr,
-     "SET_BRANCH_ONE_LEVEL", ALWAYS, nullptr},
+     "SET_BRANCH_ONE_LEVEL", ALWAYS, exposeOneSublevel},
     {BK_CMD_EXPOSE_TWO_SUBLEVELS, "hbbk_SetBranchAtTwoLevels", "Expose Two Sublevels", nullptr,
-     "SET_BRANCH_TWO_LEVELS", ALWAYS, nullptr},
+     "SET_BRANCH_TWO_LEVELS", ALWAYS, exposeTwoSublevels},
     {BK_CMD_EXPOSE_THREE_SUBLEVELS, "hbbk_SetBranchAtThreeLevels", "Expose Three Sublevels", nullptr,
-     "SET_BRANCH_THREE_LEVELS", ALWAYS, nullptr},
+     "SET_BRANCH_THREE_LEVELS", ALWAYS, exposeThreeSublevels},
     {BK_CMD_EXPAND_TO_ELEMENT, "hbbk_ExpandToElement", "HB BK - Expand Tree To Current Element", nullptr,
-     "EXPAND_TO_CURRENT_ELEM", ALWAYS, nullptr},
+     "EXPAND_TO_CURRENT_ELEM", ALWAYS, expandToElement},
     {BK_CMD_EXPAND_ATTRIBUTES, "hbbk_ExpandAttrs", "Expand Attribute Displays", nullptr, "EXPAND_ALL_ATTRS",
-     ALWAYS, nullptr},
+     ALWAYS, showAllAttributes},
     {BK_CMD_SHOW_POPULATED_ATTRIBUTES, "hbbk_ShowPopAttrs", "Show Pop. And Req. Attrs", nullptr,
-     "SHOW_POP_AND_REQ_ATTRS", ALWAYS, nullptr},
+     "SHOW_POP_AND_REQ_ATTRS", ALWAYS, showPopulatedAttributes},
     // The same tag as the row above: FrameMaker takes it as a second definition.
     {BK_CMD_SHOW_POPULATED_ATTRIBUTES_ALL, "hbbk_ShowPopAttrs", "Show Pop. And Req. Attrs (All)", nullptr,
-     "SHOW_POP_AND_REQ_ATTRS_ALL", SHORTCUT_GIVEN, nullptr},
+     "SHOW_POP_AND_REQ_ATTRS_ALL", SHORTCUT_GIVEN, showPopulatedAttributesAll},
     {BK_CMD_COLLAPSE_ATTRIBUTES, "hbbk_CollapseAttrs", "Collapse Attribute Displays", nullptr,
-     "COLLAPSE_ALL_ATTRS", ALWAYS, nullptr},
+     "COLLAPSE_ALL_ATTRS", ALWAYS, hideAttributes},
     {BK_CMD_MODELESS_ATTRIBUTE_EDITOR, "hbbk_LaunchAttrEditor_2", "Modeless Attribute Editor...", nullptr,
      nullptr, ALWAYS, openModelessEditor},
     {BK_CMD_OPEN_SETTINGS_FILE, "hbbk_Open Settings File", "Open Additional Settings File...", nullptr,
@@ -397,11 +425,11 @@ const CommandRow kCommands[] = {
     {BK_CMD_VERSION_WARNING, "hbbk_Cmd_VersionWarning", "FRAMEMAKER VERSION WARNING!...", nullptr, nullptr,
      VERSION_DIFFERS, versionWarning},
     {BK_CMD_COPY_ATTRIBUTES, "hbbk_CopyAttrs", "HB BK - Copy Attributes", nullptr, "COPY_ATTRS", ALWAYS,
-     nullptr},
+     copyAttributes},
     {BK_CMD_COPY_MARKUP, "hbbk_CopyMarkup", "HB BK - Copy All Markup", nullptr, "COPY_MARKUP", ALWAYS,
-     nullptr},
+     copyMarkup},
     {BK_CMD_PASTE_MARKUP, "hbbk_PasteMarkup", "HB BK - Paste Markup", nullptr, "PASTE_MARKUP", ALWAYS,
-     nullptr},
+     pasteMarkup},
     // No menu item or shortcut sends these numbers; F_ApiCommand still runs them.
     {BK_CMD_OPEN_GRAPHIC_IN_PHOTOSHOP, nullptr, nullptr, nullptr, nullptr, DISPATCH_ONLY,
      openGraphicInPhotoshop},

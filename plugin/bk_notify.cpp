@@ -14,6 +14,7 @@
 #include "bk_attrrules.h"
 #include "bk_autopop.h"
 #include "bk_dialogs.h"
+#include "bk_expand.h"
 #include "bk_modeless.h"
 #include "bk_settings.h"
 #include "bk_tablefixes.h"
@@ -30,15 +31,9 @@ namespace {
 
 /* Insert the elements the autoinsertion settings name into a new element. */
 void (*const applyAutoInsertion)(F_ObjHandleT doc, F_ObjHandleT elem) = nullptr;
-/* Expand or collapse the attribute display of an element's subtree. */
-void (*const expandCollapse)(IntT mode, F_ObjHandleT doc, F_ObjHandleT elem) = nullptr;
-/* Select all as the Ctrl+A setting says. */
-void (*const ctrlASelect)(F_ObjHandleT doc) = nullptr;
 /* Refresh the referenced-file manager. */
 void (*const refreshFileManager)(void) = nullptr;
 
-/* The attribute display mode of ExpandCollapse: populated and required attributes only. */
-constexpr IntT COLLAPSE_POPULATED_AND_REQUIRED = 9;
 /* gEditorOnInsert: the host's own new-element option decides; never. */
 constexpr IntT EDITOR_AS_HOST = 4;
 constexpr IntT EDITOR_NEVER = 5;
@@ -101,9 +96,9 @@ void restoreNewElementOption(F_ObjHandleT doc) {
 
 /* Show only the populated and required attributes of the document's elements. */
 void collapseAttributeDisplay(F_ObjHandleT doc) {
-  if (!doc || !expandCollapse) return;
+  if (!doc) return;
   F_ObjHandleT root = hb_GetRootElement(doc, "", 0);
-  if (root) expandCollapse(COLLAPSE_POPULATED_AND_REQUIRED, doc, root);
+  if (root) ExpandCollapse(BK_SHOW_POPULATED_ATTRS, doc, root);
 }
 
 /* Tell the other client about a change; its answer is not used and it may not
@@ -244,7 +239,7 @@ void F_ApiNotify(IntT notification, F_ObjHandleT docId, StringT sparm, IntT ipar
       break;
     case FA_Note_PreFunction:
       if (iparm == FC_EditAttributes) editAttributes(doc);
-      if (iparm == FC_SelectAll && ctrlASelect) ctrlASelect(doc);
+      if (iparm == FC_SelectAll) CtrlASelect(doc);
       break;
     case FA_Note_PostFunction:
       refreshModelessEditor();

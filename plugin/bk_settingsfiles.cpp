@@ -6,7 +6,9 @@
  */
 #include <string>
 
+#include "bk_expand.h"
 #include "bk_main.h"
+#include "bk_markup.h"
 #include "bk_messages.h"
 #include "bk_settings.h"
 #include "hb_docs.h"
@@ -117,6 +119,8 @@ void InitPathsAndDefaults(void) {
   hb_StrSet(&hb_gCallClientName, "HB_Utils");
   hb_StrSet(&hb_gCallClientMessage, "UpdateInsets");
   hb_UIntsFree(&hb_gWalkStepStack);
+  ResetRecordedMarkup();
+  CtrlAReset();
 }
 
 /*

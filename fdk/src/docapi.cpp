@@ -485,4 +485,60 @@ std::string elementTree(F_ObjHandleT h) {
   return out;
 }
 
+namespace {
+
+// Describe an element as the Structure View shows it: "+" collapsed (its
+// children hidden) or "-" expanded, its attributes as its display says (1
+// none, 2 those with a value and the required ones, 3 all), untagged text
+// quoted; then, when expanded, its children one level deeper.
+void describeInView(std::string &out, F_ObjHandleT doc, F_ObjHandleT h, int depth) {
+  auto *e = state().store.findAs<fdk::model::Element>(h, FO_Element);
+  if (!e) return;
+  out += std::string(static_cast<size_t>(depth) * 2, ' ');
+  if (!e->def) {
+    out += "\"" + escape(e->text) + "\"\n";
+    return;
+  }
+  bool collapsed = F_ApiGetInt(doc, h, FP_ElementIsCollapsed) != 0;
+  IntT display = F_ApiGetInt(doc, h, FP_AttrDisplay);
+  out += (collapsed ? "+ " : "- ") + escape(fdk::model::elementTag(*e));
+  const auto *def = state().store.findAs<fdk::model::ElementDef>(e->def, FO_ElementDef);
+  auto valuesOf = [&](const std::string &name) -> const std::vector<std::string> * {
+    for (const auto &a : e->attributes)
+      if (a.name == name) return &a.values;
+    return nullptr;
+  };
+  auto show = [&](const std::string &name, const std::vector<std::string> *values) {
+    std::string joined;
+    for (const auto &v : values ? *values : std::vector<std::string>{})
+      joined += (joined.empty() ? "" : " ") + v;
+    out += " " + escape(name) + "=\"" + escape(joined) + "\"";
+  };
+  if (display != FV_AttrDisplayNone) {
+    for (const auto &d : def ? def->attributes : std::vector<fdk::model::AttrDef>{}) {
+      const auto *values = valuesOf(d.name);
+      bool populated = values && !values->empty();
+      if (display == FV_AttrDisplayAll || populated || d.required) show(d.name, values);
+    }
+    for (const auto &a : e->attributes) {
+      bool defined = def && std::any_of(def->attributes.begin(), def->attributes.end(),
+                                        [&](const fdk::model::AttrDef &d) { return d.name == a.name; });
+      if (!defined && (display == FV_AttrDisplayAll || !a.values.empty())) show(a.name, &a.values);
+    }
+  }
+  out += "\n";
+  if (!collapsed)
+    for (F_ObjHandleT child : e->children) describeInView(out, doc, child, depth + 1);
+}
+
+}  // namespace
+
+std::string structureView(F_ObjHandleT h) {
+  std::string out;
+  if (auto *doc = state().store.findAs<Document>(h, FO_Doc))
+    if (auto *flow = state().store.findAs<fdk::model::Flow>(doc->mainFlow, FO_Flow))
+      describeInView(out, h, flow->root, 0);
+  return out;
+}
+
 }  // namespace fdk::host

@@ -423,6 +423,28 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
          at = run.out.find("dialog-open: bk_CustomAttrEditor_2 as 9", at + 1))
       ++editors;
     EXPECT_EQ(editors, 2u);  // by the command, and by the re-creation after the close box
+    // The Structure View: the chapter collapsed whole, then one sublevel shown, then
+    // the tree expanded down to the emphasis; the saved introduction keeps it.
+    for (const char *view :
+         {"structure: + Chapter Id=\"intro\" Status=\"\"",
+          "structure:   + Section Created=\"2026-01-01\" Status=\"Review\" Audience=\"Administrator\"",
+          "structure:   - Para", "structure:     - Emph", "structure:       \"one command\""})
+      EXPECT_TRUE(run.has(view)) << view;
+    EXPECT_TRUE(std::regex_search(
+        intro, std::regex("<element tag=\"Title\"[^>]*>\\s*<property num=\"1627\" value=\"1\" />")))
+        << intro;
+    // The chapter's attributes copied, never its ID, and pasted onto two other chapters.
+    EXPECT_NE(
+        run.out.find("Recorded markup:\\n\\nElement tag: (not applicable)\\n\\nAttributes:\\n\\n  Name:  "
+                     "Status\\n  Values: Review\\n"),
+        std::string::npos);
+    for (const char *chapter : {"install.fm", "configure.fm"}) {
+      std::string pasted = readFile(root / "C" / "Books" / "Sample" / chapter);
+      EXPECT_TRUE(
+          std::regex_search(pasted, std::regex("<attribute name=\"Status\">\\s*<value>Review</value>")))
+          << chapter;
+      EXPECT_EQ(pasted.find("<value>intro</value>"), std::string::npos) << chapter;
+    }
     EXPECT_EQ(run.out.find("warning:"), std::string::npos);  // every answer was used
     EXPECT_TRUE(run.has("end: ok"));
     // The title given in General Settings is FrameMaker's at the next start.

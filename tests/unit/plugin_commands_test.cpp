@@ -134,6 +134,9 @@ TEST_F(PluginCommands, DispatchOfEveryNumberWithNothingOpen) {
       {BK_CMD_REREAD_SETTINGS_FILE, "appears to be invalid, or perhaps the file is empty."},
       {BK_CMD_VERSION_WARNING, versionWarning},
       {BK_CMD_MODELESS_ATTRIBUTE_EDITOR, "A critical error occurred opening the dialog box."},
+      {BK_CMD_COPY_ATTRIBUTES, "No element appears to be selected. Cannot copy."},
+      {BK_CMD_COPY_MARKUP, "No element appears to be selected. Cannot copy."},
+      {BK_CMD_PASTE_MARKUP, "No element appears to be selected. Cannot paste."},
   };
   for (int n = -1; n <= 400; ++n) {
     SCOPED_TRACE(n);

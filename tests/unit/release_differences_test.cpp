@@ -110,6 +110,30 @@ TEST_F(Release, CleanOutVariablesCommand) {
 #endif
 }
 
+TEST_F(Release, ToggleElementBrackets) {
+  writeBook();
+  F_ObjHandleT doc = openFile("C:\\Books\\a.fm");  // brackets shown (1484 is 1)
+  F_ApiCommand(BK_CMD_TOGGLE_ELEMENT_BRACKETS);
+  EXPECT_EQ(F_ApiGetInt(0, doc, FP_ElementBoundaryDisplay), 0);
+  F_ObjHandleT book = openFile("C:\\Books\\manual.book");
+  ASSERT_EQ(F_ApiGetId(0, 0, FP_ActiveBook), book);
+  fdk::host::transcript().clear();
+  F_ApiCommand(BK_CMD_TOGGLE_ELEMENT_BRACKETS);
+#if HB_BUILD_HOST_VERSION <= 13
+  // Set by the plug-in on the document, and refused while a book is active.
+  EXPECT_EQ(F_ApiGetInt(0, doc, FP_ElementBoundaryDisplay), 0);
+  ASSERT_EQ(transcript("alert").size(), 1u);
+  EXPECT_NE(transcript("alert")[0].find("Bracket toggling is not supported on a book-wide basis."),
+            std::string::npos);
+#else
+  // The host's own toggle of the active document.
+  EXPECT_EQ(F_ApiGetInt(0, doc, FP_ElementBoundaryDisplay), 1);
+  EXPECT_EQ(transcript("fcode"), (Items{std::to_string(FC_ToggleElementBrackets)}));
+#endif
+  F_ApiClose(book, FF_CLOSE_MODIFIED);
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+}
+
 TEST_F(Release, AdditionalSettingsKeys) {
   skipLeakCheck();  // the settings values live for the session
   InitPathsAndDefaults();
@@ -120,7 +144,7 @@ TEST_F(Release, AdditionalSettingsKeys) {
 #if HB_BUILD_HOST_VERSION >= 17
   EXPECT_STREQ(gBatchFilePath, "C:\\after.bat");
 #else
-  EXPECT_STREQ(gBatchFilePath, "");          // not read by these releases
+  EXPECT_STREQ(gBatchFilePath, "");  // not read by these releases
 #endif
   EXPECT_EQ(gAutoCollapseOnScreenRefresh, HB_BUILD_HOST_VERSION >= 15 ? 1 : 0);
 }

@@ -235,6 +235,11 @@ std::vector<std::pair<int, int>> lastOpenParams();
 // element per line, indented by depth: tags with their attributes, untagged text
 // quoted; control characters escaped as `escape` does, so an element is one line.
 std::string elementTree(F_ObjHandleT doc);
+// The element tree of a document's main flow as its Structure View shows it:
+// each element "+ " when collapsed (element property 1627; its children are
+// not shown) or "- " when expanded, with the attributes its display (1635)
+// shows; untagged text quoted, escaped as `escape` does.
+std::string structureView(F_ObjHandleT doc);
 
 // ---- The user editing, as with FrameMaker's mouse and keyboard (user.cpp). Each
 // action works on the active document (or book) and raises the notifications
