@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "bk_autoinsert.h"
 #include "bk_generalsettings.h"
 #include "bk_main.h"
 #include "bk_messages.h"
@@ -166,6 +167,9 @@ void bookToFront(const Context &) { BringBookToFront(); }
 
 /* Show the General Settings dialog. */
 void generalSettings(const Context &) { GeneralSettingsOpen(); }
+
+/* Show the autoinsertion settings. */
+void autoInsertSettings(const Context &) { AutoInsertSettingsOpen(); }
 
 /* Show the About box. */
 void about(const Context &) { ShowAbout(); }
@@ -349,7 +353,7 @@ const CommandRow kCommands[] = {
     {BK_CMD_ATTRIBUTE_SETTINGS, "hbbk_Attr_Settings", "Attribute Settings...", nullptr, nullptr, ALWAYS,
      nullptr},
     {BK_CMD_AUTOINSERT_SETTINGS, "hbbk_Auto_Insert_Settings", "Autoinsertion Settings (Cartwheel)...",
-     nullptr, nullptr, ALWAYS, nullptr},
+     nullptr, nullptr, ALWAYS, autoInsertSettings},
     {BK_CMD_PROCESS_BOOK, "hbbk_Process_Book", "Process Book...", nullptr, nullptr, ALWAYS, nullptr},
     {BK_CMD_ABOUT, "hbbk_Help_About", "About HB Bramble Kit...", nullptr, nullptr, ALWAYS, about},
     {BK_CMD_WINDOW_CONFIG_README, "hbbk_Srr_Warning", "Window Configuration README...", nullptr, nullptr,

@@ -12,6 +12,7 @@
 
 #include "bk_attreditor.h"
 #include "bk_attrrules.h"
+#include "bk_autoinsert.h"
 #include "bk_autopop.h"
 #include "bk_dialogs.h"
 #include "bk_settings.h"
@@ -27,8 +28,6 @@ namespace {
  * Each is nullptr while its tool is not built, and its step is skipped; once
  * the tool is there, its calls name its routine and its line here goes. */
 
-/* Insert the elements the autoinsertion settings name into a new element. */
-void (*const applyAutoInsertion)(F_ObjHandleT doc, F_ObjHandleT elem) = nullptr;
 /* Expand or collapse the attribute display of an element's subtree. */
 void (*const expandCollapse)(IntT mode, F_ObjHandleT doc, F_ObjHandleT elem) = nullptr;
 /* Select all as the Ctrl+A setting says. */
@@ -150,8 +149,8 @@ IntT fillNewElement(F_ObjHandleT doc, F_ObjHandleT elem, ConStringT tag, bool ty
  * option restored. A cancelled editor deletes the element again. */
 void postInsertElement(F_ObjHandleT doc, F_ObjHandleT elem, ConStringT tag) {
   if (doc && elem) {
-    if (gAutoInsertEnabled && applyAutoInsertion && hb_StringsIndexOf(&gAutoInsertExcluded, tag, 1) < 0)
-      applyAutoInsertion(doc, elem);
+    if (gAutoInsertEnabled && hb_StringsIndexOf(&gAutoInsertExcluded, tag, 1) < 0)
+      ApplyAutoInsertion(doc, elem);
     if (fillNewElement(doc, elem, tag, true)) F_ApiDelete(doc, elem);
     tellPathloom(MSG_INSERTED);
   }

@@ -396,6 +396,15 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
     EXPECT_NE(intro.find("<value>2026-01-01</value>"), std::string::npos) << intro;
     EXPECT_EQ(intro.find("<element tag=\"Section\">"), intro.rfind("<element tag=\"Section\">"));
     EXPECT_TRUE(run.has("client-call: Pathloom \"BKMessage_InsertedElement\" -> 0"));
+    // With autoinsertion switched on, the step inserted into the configuring chapter got
+    // its template's title and paragraph, the typed words at the end of the title, and
+    // was saved; the template stays as it was.
+    EXPECT_TRUE(run.has("tree:       \"Step: check the options\"")) << run.out;
+    std::string configure = readFile(root / "C" / "Books" / "Sample" / "configure.fm");
+    EXPECT_NE(configure.find("<text>Step: check the options</text>"), std::string::npos) << configure;
+    EXPECT_NE(configure.find("<text>Say what the user does.</text>"),
+              configure.rfind("<text>Say what the user does.</text>"));
+    EXPECT_NE(configure.find("<text>Step</text>"), std::string::npos);
     EXPECT_EQ(run.out.find("warning:"), std::string::npos);  // every answer was used
     EXPECT_TRUE(run.has("end: ok"));
     // The title given in General Settings is FrameMaker's at the next start.
