@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bk_attrsettings.h"
+#include "bk_autoinsert.h"
 #include "bk_dialogs.h"
 #include "bk_expand.h"
 #include "bk_generalsettings.h"
@@ -174,6 +175,9 @@ void generalSettings(const Context &) { GeneralSettingsOpen(); }
 
 /* Show Attribute Settings (see AttrSettingsOpen). */
 void attrSettings(const Context &) { AttrSettingsOpen(); }
+
+/* Show the autoinsertion settings. */
+void autoInsertSettings(const Context &) { AutoInsertSettingsOpen(); }
 
 /* Show the About box. */
 void about(const Context &) { ShowAbout(); }
@@ -386,7 +390,7 @@ const CommandRow kCommands[] = {
     {BK_CMD_ATTRIBUTE_SETTINGS, "hbbk_Attr_Settings", "Attribute Settings...", nullptr, nullptr, ALWAYS,
      attrSettings},
     {BK_CMD_AUTOINSERT_SETTINGS, "hbbk_Auto_Insert_Settings", "Autoinsertion Settings (Cartwheel)...",
-     nullptr, nullptr, ALWAYS, nullptr},
+     nullptr, nullptr, ALWAYS, autoInsertSettings},
     {BK_CMD_PROCESS_BOOK, "hbbk_Process_Book", "Process Book...", nullptr, nullptr, ALWAYS, nullptr},
     {BK_CMD_ABOUT, "hbbk_Help_About", "About HB Bramble Kit...", nullptr, nullptr, ALWAYS, about},
     {BK_CMD_WINDOW_CONFIG_README, "hbbk_Srr_Warning", "Window Configuration README...", nullptr, nullptr,

@@ -13,6 +13,7 @@
 
 #include "bk_attreditor.h"
 #include "bk_attrsettings.h"
+#include "bk_autoinsert.h"
 #include "bk_generalsettings.h"
 #include "bk_modeless.h"
 #include "bk_settings.h"
@@ -138,6 +139,12 @@ void generalSettingsCancel(F_ObjHandleT, IntT, IntT) { GeneralSettingsCancel(); 
 void editAutoInsertElements(F_ObjHandleT dialog, IntT, IntT) {
   hb_DlgEditListLabels(dialog, 4, "Edit Elements", HB_NO_TRANSLATION_TABLE);
 }
+
+/* Confirm the autoinsertion settings. */
+void autoInsertOk(F_ObjHandleT, IntT, IntT) { AutoInsertSettingsOK(); }
+
+/* Cancel the autoinsertion settings (also their close box). */
+void autoInsertCancel(F_ObjHandleT, IntT, IntT) { AutoInsertSettingsCancel(); }
 
 /* Close the referenced-file manager. */
 void closeFileManager(F_ObjHandleT dialog, IntT, IntT) {
@@ -323,9 +330,9 @@ const Route kRoutes[] = {
 
     // Autoinsertion settings.
     {BK_DLG_AUTOINSERT_SETTINGS, 5, false, editAutoInsertElements, STAYS_UP},
-    {BK_DLG_AUTOINSERT_SETTINGS, 6, false, nullptr, CLOSES},               // AutoInsertSettingsOK
-    {BK_DLG_AUTOINSERT_SETTINGS, 7, false, nullptr, CLOSES},               // AutoInsertSettingsCancel
-    {BK_DLG_AUTOINSERT_SETTINGS, FV_DlgCloseBox, false, nullptr, CLOSES},  // AutoInsertSettingsCancel
+    {BK_DLG_AUTOINSERT_SETTINGS, AI_OK, false, autoInsertOk, CLOSES},
+    {BK_DLG_AUTOINSERT_SETTINGS, AI_CANCEL, false, autoInsertCancel, CLOSES},
+    {BK_DLG_AUTOINSERT_SETTINGS, FV_DlgCloseBox, false, autoInsertCancel, CLOSES},
 
     // The referenced-file manager.
     {BK_DLG_FILE_MANAGER, 4, false, nullptr, MODELESS},  // SetReferencedFilePath

@@ -12,6 +12,7 @@
 
 #include "bk_attreditor.h"
 #include "bk_attrrules.h"
+#include "bk_autoinsert.h"
 #include "bk_autopop.h"
 #include "bk_dialogs.h"
 #include "bk_expand.h"
@@ -29,8 +30,6 @@ namespace {
  * Each is nullptr while its tool is not built, and its step is skipped; once
  * the tool is there, its calls name its routine and its line here goes. */
 
-/* Insert the elements the autoinsertion settings name into a new element. */
-void (*const applyAutoInsertion)(F_ObjHandleT doc, F_ObjHandleT elem) = nullptr;
 /* Refresh the referenced-file manager. */
 void (*const refreshFileManager)(void) = nullptr;
 
@@ -143,8 +142,8 @@ IntT fillNewElement(F_ObjHandleT doc, F_ObjHandleT elem, ConStringT tag, bool ty
  * option restored. A cancelled editor deletes the element again. */
 void postInsertElement(F_ObjHandleT doc, F_ObjHandleT elem, ConStringT tag) {
   if (doc && elem) {
-    if (gAutoInsertEnabled && applyAutoInsertion && hb_StringsIndexOf(&gAutoInsertExcluded, tag, 1) < 0)
-      applyAutoInsertion(doc, elem);
+    if (gAutoInsertEnabled && hb_StringsIndexOf(&gAutoInsertExcluded, tag, 1) < 0)
+      ApplyAutoInsertion(doc, elem);
     if (fillNewElement(doc, elem, tag, true)) F_ApiDelete(doc, elem);
     tellPathloom(MSG_INSERTED);
   }

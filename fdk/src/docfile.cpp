@@ -292,6 +292,13 @@ void writeElement(pugi::xml_node parent, const Element &e, const Document *doc) 
     for (F_ObjHandleT h : frame->graphics) {
       Object *g = state().store.find(h);
       if (!g) continue;
+      if (auto *text = find<TextFrame>(h, FO_TextFrame)) {
+        pugi::xml_node tn = node.append_child("graphic");
+        tn.append_attribute("kind") = "text-frame";
+        auto *flow = find<Flow>(text->flow, FO_Flow);
+        if (auto *root = flow ? find<Element>(flow->root, FO_Element) : nullptr) writeElement(tn, *root, doc);
+        continue;
+      }
       pugi::xml_node gn = node.append_child("graphic");
       gn.append_attribute("kind") = graphicWord(g->kind());
       if (g->kind() == FO_Inset) gn.append_attribute("path") = insetPath(*g).c_str();
@@ -589,6 +596,17 @@ void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_
       F_ObjHandleT frame = made(anchoredFrameOf(*doc, h));
       if (std::string(child.attribute("frame").value()) == "yes") {
         readGraphicProperties(child, *state().store.find(frame));  // the frame's own geometry
+        continue;
+      }
+      if (need(child, "kind") == "text-frame") {
+        // A text frame with a flow of its own, whose structure stands inside.
+        auto *flow = find<Flow>(made(newFrameFlow(*doc, frame)), FO_Flow);
+        for (pugi::xml_node item : child.children()) {
+          if (std::string(item.name()) != "element") unexpected(item, "graphic");
+          if (flow->root)
+            throw Malformed{"a text frame in element " + tag + " has two highest-level elements"};
+          readElement(item, owner, 0, &flow->root, depth + 1);
+        }
         continue;
       }
       int kind = graphicKind(need(child, "kind"));
@@ -1023,6 +1041,10 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
   for (F_ObjHandleT h : doc.flows) {
     auto *f = find<Flow>(h, FO_Flow);
     if (!f) continue;
+    // A flow in a text frame of an anchored frame goes with the frame's element.
+    if (auto *first = f->frames.empty() ? nullptr : find<TextFrame>(f->frames.front(), FO_TextFrame);
+        first && first->frame)
+      continue;
     pugi::xml_node fn = root.append_child("flow");
     fn.append_attribute("name") = f->name.c_str();
     if (h == doc.mainFlow) fn.append_attribute("main") = "yes";

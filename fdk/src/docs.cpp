@@ -559,6 +559,23 @@ F_ObjHandleT anchoredFrameOf(Document &doc, F_ObjHandleT element) {
   return frame.handle();
 }
 
+F_ObjHandleT newFrameFlow(Document &doc, F_ObjHandleT aframe) {
+  auto *holder = find<Graphic>(aframe, FO_AFrame);
+  if (!holder || holder->owner != doc.handle()) return 0;
+  Flow *flow = newOwned<Flow>(doc, FO_Flow);
+  TextFrame *frame = flow ? newOwned<TextFrame>(doc, FO_TextFrame) : nullptr;
+  if (!frame) {
+    if (flow) state().store.destroy(flow->handle());
+    return 0;
+  }
+  frame->flow = flow->handle();
+  frame->frame = aframe;
+  flow->frames.push_back(frame->handle());
+  holder->graphics.push_back(frame->handle());
+  doc.flows.push_back(flow->handle());
+  return flow->handle();
+}
+
 uint8_t textObjectKind(int type) {
   return type == FV_ElemMarker     ? FO_Marker
          : type == FV_ElemXRef     ? FO_XRef
@@ -776,8 +793,24 @@ void structureChanged() { ++state().structureGeneration; }
 
 namespace {
 
-// Delete the table, row, cell or anchored frame an element stands for (with an
-// anchored frame's graphics); a table part that only points to its table's
+void destroyElementTree(Element &e);
+
+// Destroy what an anchored frame holds: a graphic, or a text frame with its
+// flow and the flow's structure.
+void destroyInFrame(F_ObjHandleT inner) {
+  if (auto *frame = find<TextFrame>(inner, FO_TextFrame)) {
+    if (auto *flow = find<Flow>(frame->flow, FO_Flow)) {
+      if (auto *doc = find<Document>(flow->owner, FO_Doc)) std::erase(doc->flows, flow->handle());
+      if (auto *root = find<Element>(flow->root, FO_Element)) destroyElementTree(*root);
+      state().store.destroy(flow->handle());
+      structureChanged();
+    }
+  }
+  state().store.destroy(inner);
+}
+
+// Delete the table, row, cell or anchored frame an element stands for (with what
+// an anchored frame holds); a table part that only points to its table's
 // object leaves it alone.
 void destroyObjectOf(Element &e) {
   Object *o = state().store.find(e.object);
@@ -793,7 +826,7 @@ void destroyObjectOf(Element &e) {
   if (auto *g = dynamic_cast<Graphic *>(o)) {
     owner = g->element;
     if (owner == e.handle())
-      for (F_ObjHandleT inner : g->graphics) state().store.destroy(inner);
+      for (F_ObjHandleT inner : g->graphics) destroyInFrame(inner);
   }
   if (owner == e.handle()) state().store.destroy(e.object);
 }

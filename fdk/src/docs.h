@@ -250,7 +250,8 @@ class TextFrame : public Owned {
  public:
   using Owned::Owned;
   F_ObjHandleT flow = 0;
-  F_ObjHandleT page = 0;
+  F_ObjHandleT page = 0;   // 0 inside an anchored frame
+  F_ObjHandleT frame = 0;  // the anchored frame that holds it, or 0 on a page
   std::vector<F_ObjHandleT> paragraphs;
 };
 
@@ -373,6 +374,10 @@ F_ObjHandleT newPage(Document &doc, int kind, const std::string &name);
 F_ObjHandleT newGraphic(Document &doc, int kind, const std::string &path, F_ObjHandleT frame = 0);
 // The anchored frame of a graphic element (made when it has none).
 F_ObjHandleT anchoredFrameOf(Document &doc, F_ObjHandleT element);
+// A new flow of its own (unnamed, never the main flow) in a new text frame that
+// the anchored frame `aframe` holds after its graphics; 0 when `aframe` is no
+// anchored frame of `doc` or the handles ran out.
+F_ObjHandleT newFrameFlow(Document &doc, F_ObjHandleT aframe);
 // The object of a marker, cross-reference or variable element (FO_Marker,
 // FO_XRef, FO_Var: `kind`), made when it has none; 0 when the handles ran out.
 F_ObjHandleT textObjectOf(Document &doc, F_ObjHandleT element, uint8_t kind);

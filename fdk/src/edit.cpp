@@ -308,6 +308,7 @@ bool unstructuredText(Document &d, Paragraph *&p, int32_t &from, int32_t &to) {
 int copyOrCut(F_ObjHandleT docId, IntT flags, bool cut, const char *what) {
   Document *d = document(docId);
   if (!d) return fail<IntT>(FE_BadDocId, FE_BadDocId);
+  if (int refused = state().clipboardCopyFailure) return fail<IntT>(refused, refused);
   ensureLayout(*d);
   std::vector<ClipNode> clip;
   if (d->elementSelection.beg.parentId) {
@@ -656,3 +657,9 @@ IntT fdk_DeleteAttribute(F_ObjHandleT docId, ConStringT name, IntT scope, F_ObjH
 }
 
 }  // extern "C"
+
+namespace fdk::host {
+
+void failClipboardCopies(int error) { state().clipboardCopyFailure = error; }
+
+}  // namespace fdk::host

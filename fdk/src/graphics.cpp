@@ -44,6 +44,16 @@ F_ObjHandleT nextWhere(const std::vector<F_ObjHandleT> &list, F_ObjHandleT g, Wa
 bool any(const Graphic &) { return true; }
 bool isSelected(const Graphic &g) { return g.selected; }
 
+// What an anchored frame holds after `h` (0: from the start): the next live
+// graphic or text frame, or 0.
+F_ObjHandleT nextHeld(const std::vector<F_ObjHandleT> &held, F_ObjHandleT h) {
+  auto it = h ? std::find(held.begin(), held.end(), h) : held.begin();
+  if (h && it != held.end()) ++it;
+  for (; it != held.end(); ++it)
+    if (state().store.find(*it)) return *it;
+  return 0;
+}
+
 }  // namespace
 
 // Where an anchored frame's anchor lies: where its graphic element stands.
@@ -57,6 +67,34 @@ F_ObjHandleT textFrameOfAnchor(Graphic &frame) {
   F_TextLocT at = anchorOf(frame);
   auto *p = state().store.findAs<Paragraph>(at.objId, FO_Pgf);
   return p ? frameAtOffset(*p, at.offset) : 0;
+}
+
+// The anchored frames whose anchors lie in a text frame, in text order.
+std::vector<F_ObjHandleT> framesAnchoredIn(TextFrame &text) {
+  Document *d = ownerDoc(text);
+  if (!d) return {};
+  ensureLayout(*d);
+  struct Found {
+    size_t paragraph;
+    int32_t offset;
+    F_ObjHandleT frame;
+  };
+  std::vector<Found> found;
+  for (F_ObjHandleT h : d->graphics) {
+    auto *g = state().store.findAs<Graphic>(h, FO_AFrame);
+    if (!g || textFrameOfAnchor(*g) != text.handle()) continue;
+    F_TextLocT at = anchorOf(*g);
+    auto it = std::find(text.paragraphs.begin(), text.paragraphs.end(), at.objId);
+    // A paragraph running on into the frame from the one before comes first.
+    size_t index = it == text.paragraphs.end() ? 0 : static_cast<size_t>(it - text.paragraphs.begin()) + 1;
+    found.push_back({index, at.offset, h});
+  }
+  std::stable_sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
+    return a.paragraph != b.paragraph ? a.paragraph < b.paragraph : a.offset < b.offset;
+  });
+  std::vector<F_ObjHandleT> out;
+  for (const Found &f : found) out.push_back(f.frame);
+  return out;
 }
 
 void registerGraphicProperties(PropTable &t) {
@@ -86,7 +124,7 @@ void registerGraphicProperties(PropTable &t) {
     t.computed(kind, FP_NextGraphicInFrame, FT_Id, [](Object &o, F_ObjHandleT) {
       auto &g = static_cast<Graphic &>(o);
       auto *frame = state().store.findAs<Graphic>(g.frame, FO_AFrame);
-      return idOf(frame ? nextWhere(frame->graphics, g.handle(), any) : 0);
+      return idOf(frame ? nextHeld(frame->graphics, g.handle()) : 0);
     });
     t.computed(kind, FP_Unique, FT_Integer,
                [](Object &o, F_ObjHandleT) { return Value{static_cast<int32_t>(o.handle() & 0xFFFFFF)}; });
@@ -121,8 +159,26 @@ void registerGraphicProperties(PropTable &t) {
     t.stored(kind, FP_Fill, FT_Integer, int32_t{7});
   }
   t.stored(FO_Inset, FP_InsetFile, FT_String, std::string());
-  t.computed(FO_AFrame, FP_FirstGraphicInFrame, FT_Id, [](Object &o, F_ObjHandleT) {
-    return idOf(nextWhere(static_cast<Graphic &>(o).graphics, 0, any));
+  t.computed(FO_AFrame, FP_FirstGraphicInFrame, FT_Id,
+             [](Object &o, F_ObjHandleT) { return idOf(nextHeld(static_cast<Graphic &>(o).graphics, 0)); });
+  // A text frame inside an anchored frame: what comes after it there.
+  t.computed(FO_TextFrame, FP_NextGraphicInFrame, FT_Id, [](Object &o, F_ObjHandleT) {
+    auto &text = static_cast<TextFrame &>(o);
+    auto *frame = state().store.findAs<Graphic>(text.frame, FO_AFrame);
+    return idOf(frame ? nextHeld(frame->graphics, text.handle()) : 0);
+  });
+  t.computed(FO_TextFrame, FP_FirstAFrame, FT_Id, [](Object &o, F_ObjHandleT) {
+    std::vector<F_ObjHandleT> frames = framesAnchoredIn(static_cast<TextFrame &>(o));
+    return idOf(frames.empty() ? 0 : frames.front());
+  });
+  t.computed(FO_AFrame, FP_NextAFrame, FT_Id, [](Object &o, F_ObjHandleT) {
+    Document *d = ownerDoc(static_cast<Graphic &>(o));
+    if (d) ensureLayout(*d);
+    auto *text = state().store.findAs<TextFrame>(textFrameOfAnchor(static_cast<Graphic &>(o)), FO_TextFrame);
+    if (!text) return idOf(0);
+    std::vector<F_ObjHandleT> frames = framesAnchoredIn(*text);
+    auto it = std::find(frames.begin(), frames.end(), o.handle());
+    return idOf(it != frames.end() && it + 1 != frames.end() ? *(it + 1) : 0);
   });
   t.computed(FO_AFrame, FP_InTextFrame, FT_Id, [](Object &o, F_ObjHandleT) {
     Document *d = ownerDoc(static_cast<Graphic &>(o));

@@ -181,6 +181,7 @@ struct State {
   // The clipboard of text and structure, and the depth of open batches of edits.
   std::vector<ClipNode> clipboard;
   int batchDepth = 0;
+  int clipboardCopyFailure = 0;  // an FE_ code every copy and cut fails with (0: none)
 };
 
 State &state();

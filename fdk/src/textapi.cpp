@@ -281,8 +281,8 @@ void registerTextProperties(PropTable &t) {
       });
   // Text frames: the page they lie on, their last paragraph. Paragraphs: the
   // next paragraph of their flow (or cell).
-  t.computed(FO_TextFrame, FP_FrameParent, FT_Id,
-             [](Object &, F_ObjHandleT) { return Value{int32_t{0}}; });  // on its page
+  t.computed(FO_TextFrame, FP_FrameParent, FT_Id,  // the anchored frame that holds it, 0 on its page
+             [=](Object &o, F_ObjHandleT) { return idOf(static_cast<TextFrame &>(o).frame); });
   t.computed(FO_TextFrame, FP_PageFramePage, FT_Id,
              [=](Object &o, F_ObjHandleT) { return idOf(static_cast<TextFrame &>(o).page); });
   t.computed(FO_TextFrame, FP_LastPgf, FT_Id, [=](Object &o, F_ObjHandleT) {

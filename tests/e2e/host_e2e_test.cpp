@@ -445,6 +445,15 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
           << chapter;
       EXPECT_EQ(pasted.find("<value>intro</value>"), std::string::npos) << chapter;
     }
+    // With autoinsertion switched on, the step inserted into the configuring chapter got
+    // its template's title and paragraph, the typed words at the end of the title, and
+    // was saved; the template stays as it was.
+    EXPECT_TRUE(run.has("tree:       \"Step: check the options\"")) << run.out;
+    std::string configure = readFile(root / "C" / "Books" / "Sample" / "configure.fm");
+    EXPECT_NE(configure.find(">Step: check the options</text>"), std::string::npos) << configure;
+    EXPECT_NE(configure.find(">Say what the user does.</text>"),
+              configure.rfind(">Say what the user does.</text>"));
+    EXPECT_NE(configure.find(">Step</text>"), std::string::npos);
     EXPECT_EQ(run.out.find("warning:"), std::string::npos);  // every answer was used
     EXPECT_TRUE(run.has("end: ok"));
     // The title given in General Settings is FrameMaker's at the next start.

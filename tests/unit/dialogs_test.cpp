@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bk_settings.h"
 #include "toolkit_fixture.h"
 
 namespace {
@@ -272,6 +273,10 @@ TEST_F(Toolkit, EditButtonsOfSettingsDialogsEditTheirListsInTheListEditor) {
   }
   EXPECT_TRUE(fdk::host::takeErrors().empty());
   EXPECT_EQ(transcript("dialog-open")[1], "hb_DialogStringsListEditor as 1223 modal");
+  // OK of the autoinsertion settings took their list into memory.
+  EXPECT_EQ(itemsOf(gAutoInsertExcluded), (Items{"Para", "Title", "Section"}));
+  hb_StringsFree(&gAutoInsertExcluded);
+  gAutoInsertEnabled = 0;
 }
 
 // ---------------------------------------------------------------- the status dialog

@@ -118,6 +118,7 @@ TEST_F(PluginCommands, DispatchOfEveryNumberWithNothingOpen) {
       {BK_CMD_CAPTURE_WINDOW_SETTINGS, "An error has occurred while accessing your settings document."},
       {BK_CMD_GENERAL_SETTINGS, "An error has occurred while accessing your settings document."},
       {BK_CMD_ATTRIBUTE_SETTINGS, "An error has occurred while accessing your settings document."},
+      {BK_CMD_AUTOINSERT_SETTINGS, "An error has occurred while accessing your settings document."},
       {BK_CMD_DELETE_UNUSED_MASTER_PAGES, noTarget},
       {BK_CMD_DELETE_ALL_PARAGRAPH_FORMATS, noTarget},
       {BK_CMD_DELETE_ALL_CHARACTER_FORMATS, noTarget},

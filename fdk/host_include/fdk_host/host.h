@@ -192,6 +192,9 @@ void failChannelsAfter(long bytes);
 // Let file copies (CopyFileA) write `bytes` more bytes, then fail as on a full
 // disk; a negative number never fails.
 void failCopiesAfter(long bytes);
+// Make every F_ApiCopy and F_ApiCut fail with `error` (an FE_ code) before they
+// change anything, the clipboard included; 0 lets them copy again.
+void failClipboardCopies(int error);
 // Make every save of a document, book or export fail as the system would with
 // `error` (an errno value such as ENOSPC); 0 lets saves write again.
 void failSaves(int error);

@@ -129,6 +129,7 @@ enum {
   FP_Flow = 982,                  /* text frame: its flow */
   FP_FirstPgf = 972,              /* text frame, cell, table title: first paragraph */
   FP_LastPgf = 973,               /* text frame: last paragraph */
+  FP_FirstAFrame = 974,           /* text frame: first anchored frame anchored in it */
 
   /* ---- Graphics (rectangles, lines, imported graphics, anchored frames) and text frames */
   FP_BorderWidth = 740,              /* border width (a metric) */
@@ -147,7 +148,8 @@ enum {
   FP_InsetFile = 852,                /* imported graphic: path of its file */
   FP_AnchorLocation = 879,           /* anchored frame: where its anchor lies in the text (a text location) */
   FP_PageFramePage = 880,            /* outermost graphic, text frame: the page it lies on */
-  FP_FirstGraphicInFrame = 882,      /* anchored frame: first graphic inside it */
+  FP_FirstGraphicInFrame = 882,      /* anchored frame: first graphic (or text frame) inside it */
+  FP_NextAFrame = 885,               /* anchored frame: next one anchored in its text frame */
   FP_Points = 908,                   /* line: its points (F_ApiGetPoints) */
   FP_InTextFrame = 1001,             /* paragraph, anchored frame, cell: the text frame that holds it */
   FP_Element = 2170,                 /* graphic, table, row, cell: the element it belongs to */
