@@ -1,9 +1,10 @@
 /*
  * Documents and books: opening, saving and closing them; finding open documents
  * and books and moving between a book and its components' documents; the book
- * component cursor; and small utilities around flows, books, conditions,
- * windows, other clients and the per-user folder. Every returned string or list
- * is new and belongs to the caller.
+ * component cursor; small utilities around flows, books, conditions, windows,
+ * other clients and the per-user folder; a document's XMP metadata; and the
+ * colouring plug-in test. Every returned string or list is new and belongs to
+ * the caller.
  */
 #ifndef HB_DOCS_H
 #define HB_DOCS_H
@@ -107,6 +108,8 @@ IntT hb_CountBookComponents(F_ObjHandleT book);
 IntT hb_SetConditionsShown(F_ObjHandleT doc, const F_StringsT *names, IntT mode);
 IntT hb_TestCallClient(ConStringT client, ConStringT message, IntT show, IntT remember);
 IntT hb_CallClientChecked(ConStringT client, ConStringT message, IntT check);
+IntT hb_ColorPluginTestWith(ConStringT client);
+IntT hb_ColorPluginTest2(void);
 IntT hb_ChooseFile(IntT mode, ConStringT title, ConStringT start, ConStringT defaultName, StringT *out,
                    IntT separator, ConStringT table);
 StringT hb_LocateFile(ConStringT path, F_ObjHandleT baseDoc, ConStringT basePath, ConStringT folder);
@@ -117,5 +120,8 @@ void hb_OffsetWindow(F_ObjHandleT doc, IntT amount, IntT height);
 void hb_SetSessionValues(IntT first, IntT second, IntT third);
 F_ObjHandleT hb_MergeSettingsDocuments(ConStringT newPath, ConStringT oldPath, ConStringT product,
                                        ConStringT version);
+
+/* ---- XMP metadata */
+void hb_SetXmpMetadata(F_ObjHandleT doc, ConStringT name, ConStringT value);
 
 #endif /* HB_DOCS_H */

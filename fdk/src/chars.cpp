@@ -335,6 +335,24 @@ bool readTextProp(Document &, Paragraph &p, int32_t offset, int num, F_PropValT 
   return true;
 }
 
+namespace {
+
+// A new marker in structured text: a marker element of the document's first
+// marker definition at the location, and its marker. Refused (FE_BadParameter)
+// when the document defines no marker element.
+F_ObjHandleT newMarkerElement(Document &d, const F_TextLocT &loc) {
+  for (F_ObjHandleT h : d.elementDefs) {
+    auto *def = state().store.findAs<ElementDef>(h, FO_ElementDef);
+    if (!def || def->elementType != FV_ElemMarker) continue;
+    F_ElementLocT at = toElementLoc(d, loc);
+    F_ObjHandleT element = F_ApiNewElement(d.handle(), h, &at);
+    return element ? F_ApiGetId(d.handle(), element, FP_Object) : 0;
+  }
+  return fail<F_ObjHandleT>(FE_BadParameter, 0);
+}
+
+}  // namespace
+
 }  // namespace fdk::model
 
 extern "C" {
@@ -346,7 +364,7 @@ F_ObjHandleT F_ApiNewAnchoredObject(F_ObjHandleT docId, IntT objType, const F_Te
   ensureLayout(*d);
   Paragraph *p = paragraphOf(*d, textLoc->objId);
   if (!p) return fail<F_ObjHandleT>(FE_BadObjId, 0);
-  if (p->block) return fail<F_ObjHandleT>(FE_BadParameter, 0);
+  if (p->block) return newMarkerElement(*d, *textLoc);
   auto *m = newOwned<Marker>(*d, FO_Marker);
   if (!m) return 0;
   m->pgf = p->handle();

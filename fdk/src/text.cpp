@@ -470,15 +470,24 @@ void paragraphPieces(Document &doc, const Paragraph &p, int32_t from, int32_t to
   } else if (mask & (FTI_String | FTI_LineEnd)) {
     addString(out, p.text, from, to, from, mask);
   }
-  if (mask & (FTI_TblAnchor | FTI_FnAnchor)) {
+  if (mask & (FTI_TblAnchor | FTI_FnAnchor | FTI_MarkerAnchor)) {
+    auto anchored = [&](int32_t at) { return at >= from && (at < to || (at == to && to == p.length)); };
     for (auto [kind, list] : {std::pair{FTI_TblAnchor, &p.tables}, std::pair{FTI_FnAnchor, &p.footnotes}}) {
       if (!(mask & kind)) continue;
       for (const auto &[at, object] : *list)
-        if (at >= from && (at < to || (at == to && to == p.length))) out.push_back({at, kind, {}, object});
+        if (anchored(at)) out.push_back({at, kind, {}, object});
     }
+    // The markers anchored in an unstructured paragraph (a structured one has
+    // marker elements instead).
+    if (mask & FTI_MarkerAnchor)
+      for (F_ObjHandleT m : p.markers)
+        if (auto *marker = state().store.findAs<Marker>(m, FO_Marker); marker && anchored(marker->offset))
+          out.push_back({marker->offset, FTI_MarkerAnchor, {}, m});
     // An anchor stands before the text that follows it.
     auto rank = [](const TextPiece &t) {
-      return t.type == FTI_PgfBegin ? 0 : t.type == FTI_TblAnchor || t.type == FTI_FnAnchor ? 1 : 2;
+      return t.type == FTI_PgfBegin                                                            ? 0
+             : t.type == FTI_TblAnchor || t.type == FTI_FnAnchor || t.type == FTI_MarkerAnchor ? 1
+                                                                                               : 2;
     };
     std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
                      [&](const TextPiece &a, const TextPiece &b) {

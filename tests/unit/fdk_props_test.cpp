@@ -536,8 +536,8 @@ TEST_F(Props, MarkersAnchoredInTextMoveWithIt) {
   EXPECT_FALSE(F_ApiObjectValid(d, m8));
   EXPECT_EQ(anchor(n3).objId, one);
   EXPECT_EQ(anchor(n3).offset, 10);
-  // The file keeps them, as they read back and save again; in structured text a
-  // new marker is refused.
+  // The file keeps them, as they read back and save again; in structured text
+  // without a marker element definition a new marker is refused.
   std::string expected[] = {"<marker offset=\"4\" unique=\"" + std::to_string(F_ApiGetInt(d, m2, FP_Unique)) +
                                 "\" type=\"Hypertext\">at 2</marker>",
                             "<marker offset=\"10\" unique=\"" +

@@ -79,6 +79,7 @@ enum {
   FTI_LineEnd = 0x4,               /* the end of a line; u.idata its kind (FTI_ForcedLineEnd or 0) */
   FTI_PgfBegin = 0x8,              /* the beginning of a paragraph; u.idata the paragraph */
   FTI_PgfEnd = 0x10,               /* the end of a paragraph; u.idata the paragraph */
+  FTI_MarkerAnchor = 0x800,        /* a marker's anchor; u.idata the marker */
   FTI_FnAnchor = 0x1000,           /* a footnote's anchor; u.idata the footnote */
   FTI_TblAnchor = 0x2000,          /* a table's anchor; u.idata the table */
   FTI_ElemPrefixBegin = 0x8000000, /* an element's prefix begins; u.idata the element */
