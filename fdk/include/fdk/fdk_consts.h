@@ -80,6 +80,8 @@ enum {
   FTI_PgfEnd = 0x10,               /* the end of a paragraph; u.idata the paragraph */
   FTI_MarkerAnchor = 0x800,        /* a marker's anchor; u.idata the marker */
   FTI_TblAnchor = 0x2000,          /* a table's anchor; u.idata the table */
+  FTI_VarBegin = 0x100000,         /* a variable begins; u.idata the variable */
+  FTI_VarEnd = 0x200000,           /* a variable ends; u.idata the variable */
   FTI_ElemPrefixBegin = 0x8000000, /* an element's prefix begins; u.idata the element */
   FTI_ElemPrefixEnd = 0x10000000   /* an element's prefix ends; u.idata the element */
 };
