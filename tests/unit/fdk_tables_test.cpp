@@ -138,6 +138,19 @@ TEST_F(Tables, RowsAddedWhereAsked) {
   EXPECT_EQ(rowsOf(table1).size(), count);
 }
 
+// Deleting a table or row object deletes its element, which would otherwise
+// make it again.
+TEST_F(Tables, DeletedRowsAndTablesStayDeleted) {
+  F_ObjHandleT row = rowsOf(table1)[1];
+  F_ObjHandleT rowElement = F_ApiGetId(doc, row, FP_Element);
+  ASSERT_EQ(F_ApiDelete(doc, row), FE_Success);
+  EXPECT_EQ(rowsOf(table1).size(), 2u);
+  EXPECT_FALSE(F_ApiObjectValid(doc, rowElement));
+  ASSERT_EQ(F_ApiDelete(doc, table1), FE_Success);
+  EXPECT_EQ(F_ApiGetId(0, doc, FP_FirstTblInDoc), table2);
+  EXPECT_FALSE(F_ApiObjectValid(doc, tableElement1));
+}
+
 TEST_F(Tables, NewTableAtATextLocation) {
   F_TextLocT at{pgfOf(before), 3};
   F_ObjHandleT made = F_ApiNewTable(doc, "Plain", 3, 2, 1, 0, &at);
