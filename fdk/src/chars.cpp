@@ -130,36 +130,76 @@ void setCharProp(CharRuns &runs, int32_t from, int32_t to, int num, const Value 
 
 namespace {
 
-Marker *anchoredMarker(F_ObjHandleT h) { return state().store.findAs<Marker>(h, FO_Marker); }
+Anchored *anchoredMarker(F_ObjHandleT h) { return dynamic_cast<Anchored *>(state().store.find(h)); }
+Table *anchoredTable(F_ObjHandleT h) { return state().store.findAs<Table>(h, FO_Tbl); }
 
 }  // namespace
 
 void anchorsInserted(Paragraph &p, int32_t at, int32_t n) {
   for (F_ObjHandleT h : p.markers)
-    if (Marker *m = anchoredMarker(h); m && m->offset >= at) m->offset += n;
+    if (Anchored *m = anchoredMarker(h); m && m->offset >= at) m->offset += n;
+  for (F_ObjHandleT h : p.anchoredTables)
+    if (Table *t = anchoredTable(h); t && t->anchorOffset >= at) t->anchorOffset += n;
 }
 
 void anchorsErased(Paragraph &p, int32_t from, int32_t n) {
   if (n <= 0) return;
   std::erase_if(p.markers, [&](F_ObjHandleT h) {
-    Marker *m = anchoredMarker(h);
+    Anchored *m = anchoredMarker(h);
     if (!m) return true;
     if (m->offset >= from + n) m->offset -= n;
     if (m->offset < from || m->offset >= from + n) return false;
     state().store.destroy(h);
     return true;
   });
+  std::erase_if(p.anchoredTables, [&](F_ObjHandleT h) {
+    Table *t = anchoredTable(h);
+    if (!t) return true;
+    if (t->anchorOffset >= from + n) t->anchorOffset -= n;
+    if (t->anchorOffset < from || t->anchorOffset >= from + n) return false;
+    deleteElementTree(t->element);
+    return true;
+  });
 }
 
 void anchorsMoved(Paragraph &from, Paragraph &to, int32_t shift) {
   for (F_ObjHandleT h : from.markers) {
-    if (Marker *m = anchoredMarker(h)) {
+    if (Anchored *m = anchoredMarker(h)) {
       m->pgf = to.handle();
       m->offset += shift;
       to.markers.push_back(h);
     }
   }
   from.markers.clear();
+  for (F_ObjHandleT h : from.anchoredTables) {
+    if (Table *t = anchoredTable(h)) {
+      t->anchor = to.handle();
+      t->anchorOffset += shift;
+      to.anchoredTables.push_back(h);
+    }
+  }
+  from.anchoredTables.clear();
+  structureChanged();
+}
+
+Table *anchorTable(Document &doc, Paragraph &p, int32_t offset, F_ObjHandleT element) {
+  auto *e = state().store.findAs<Element>(element, FO_Element);
+  if (!e) return nullptr;
+  auto *t = state().store.findAs<Table>(e->object, FO_Tbl);
+  if (!t) {
+    t = newOwned<Table>(doc, FO_Tbl);
+    if (!t) {
+      deleteElementTree(element);
+      return nullptr;
+    }
+    t->element = element;
+    e->object = t->handle();
+  }
+  t->anchor = p.handle();
+  t->anchorOffset = std::clamp(offset, 0, charLength(p.text));
+  p.anchoredTables.push_back(t->handle());
+  structureChanged();
+  return t;
 }
 
 }  // namespace fdk::model
@@ -360,12 +400,15 @@ extern "C" {
 F_ObjHandleT F_ApiNewAnchoredObject(F_ObjHandleT docId, IntT objType, const F_TextLocT *textLoc) {
   Document *d = document(docId);
   if (!d) return fail<F_ObjHandleT>(FE_BadDocId, 0);
-  if (!textLoc || objType != FO_Marker) return fail<F_ObjHandleT>(FE_BadParameter, 0);
+  if (!textLoc || (objType != FO_Marker && objType != FO_Var)) return fail<F_ObjHandleT>(FE_BadParameter, 0);
   ensureLayout(*d);
   Paragraph *p = paragraphOf(*d, textLoc->objId);
   if (!p) return fail<F_ObjHandleT>(FE_BadObjId, 0);
-  if (p->block) return newMarkerElement(*d, *textLoc);
-  auto *m = newOwned<Marker>(*d, FO_Marker);
+  // A variable in structured text is a variable element's; the call makes none.
+  if (p->block)
+    return objType == FO_Marker ? newMarkerElement(*d, *textLoc) : fail<F_ObjHandleT>(FE_BadParameter, 0);
+  Anchored *m = objType == FO_Marker ? static_cast<Anchored *>(newOwned<Marker>(*d, FO_Marker))
+                                     : static_cast<Anchored *>(newOwned<Var>(*d, FO_Var));
   if (!m) return 0;
   m->pgf = p->handle();
   m->offset = std::clamp(textLoc->offset, 0, charLength(p->text));

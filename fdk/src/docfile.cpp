@@ -732,6 +732,27 @@ void readDocument(pugi::xml_node root, Document &doc) {
               if (pugi::xml_attribute type = pp.attribute("type"))
                 m.type = made(newFormat(doc, FO_MarkerType, type.value()));
               p->markers.push_back(m.handle());
+            } else if (part == "variable") {
+              auto &v = made(newOwned<Var>(doc, FO_Var));
+              readUnique(pp, v.unique);
+              v.pgf = p->handle();
+              v.offset = pp.attribute("offset") ? needInt(pp, "offset", 0, charLength(p->text)) : 0;
+              v.format = pp.attribute("format").value();
+              p->markers.push_back(v.handle());
+            } else if (part == "table") {
+              // A table anchored in the paragraph: its element tree stands in no flow.
+              pugi::xml_node en = pp.child("element");
+              if (!en) throw Malformed{"a <table> holds no <element>", pp.offset_debug()};
+              F_ObjHandleT top = 0;
+              readElement(en, doc, 0, &top);
+              auto *e = find<Element>(top, FO_Element);
+              auto *def = e ? find<ElementDef>(e->def, FO_ElementDef) : nullptr;
+              if (!def || def->elementType != FV_ElemTable)
+                throw Malformed{
+                    "a <table> holds element " + (e ? elementTag(*e) : std::string()) + ", which is no table",
+                    en.offset_debug()};
+              int32_t offset = pp.attribute("offset") ? needInt(pp, "offset", 0, charLength(p->text)) : 0;
+              made(anchorTable(doc, *p, offset, top));
             } else if (part != "chars" && part != "run") {
               unexpected(pp, "paragraph");
             }
@@ -1062,7 +1083,7 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
         bool stored = false;
         for (const auto &[num, desc] : state().props.storedProperties(FO_Pgf))
           stored = stored || (num != FP_PgfNumString && p->slot(desc->slot));
-        writeChars(pn, p->text, p->chars, stored || !p->markers.empty());
+        writeChars(pn, p->text, p->chars, stored || !p->markers.empty() || !p->anchoredTables.empty());
         writeParagraphProperties(pn, *p);
         for (F_ObjHandleT mh : p->markers) {
           auto *m = find<Marker>(mh, FO_Marker);
@@ -1072,6 +1093,22 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
           mn.append_attribute("unique") = m->unique;
           if (find<Format>(m->type, FO_MarkerType)) mn.append_attribute("type") = nameOf(m->type).c_str();
           mn.text() = m->text.c_str();
+        }
+        for (F_ObjHandleT vh : p->markers) {
+          auto *v = find<Var>(vh, FO_Var);
+          if (!v) continue;
+          pugi::xml_node vn = pn.append_child("variable");
+          vn.append_attribute("offset") = v->offset;
+          vn.append_attribute("unique") = v->unique;
+          vn.append_attribute("format") = v->format.c_str();
+        }
+        for (F_ObjHandleT th : p->anchoredTables) {
+          auto *t = find<Table>(th, FO_Tbl);
+          auto *e = t ? find<Element>(t->element, FO_Element) : nullptr;
+          if (!e) continue;
+          pugi::xml_node tn = pn.append_child("table");
+          tn.append_attribute("offset") = t->anchorOffset;
+          writeElement(tn, *e, &doc);
         }
       }
     }

@@ -369,6 +369,13 @@ void registerElements(PropTable &t) {
              }));
   t.computed(FO_XRef, FP_Element, FT_Id, get<XRef>([](XRef &x) { return x.element; }));
   t.computed(FO_Var, FP_Element, FT_Id, get<Var>([](Var &v) { return v.element; }));
+  // A variable's name: the variable format it is shown in.
+  t.computed(FO_Var, FP_Name, FT_String, get<Var>([](Var &v) { return v.format; }),
+             setString<Var>([](Var &v, const std::string &name) {
+               v.format = name;
+               if (FileObject *f = ownerOf(v)) f->changed = true;
+               return 0;
+             }));
   // Objects listed with an element, and their flag: the host lists none.
   t.computed(FO_Element, FP_ListedObjects, FT_Ints,
              [](Object &, F_ObjHandleT) { return Value{std::vector<int32_t>{}}; });
@@ -463,9 +470,58 @@ F_ObjHandleT newParagraph(Document &doc, F_ObjHandleT flow, const std::string &f
   return p.handle();
 }
 
+namespace {
+
+// A new empty paragraph after `after`, a paragraph of a cell of a table in
+// unstructured text (whose element tree stands in no flow); 0 for any other.
+// A cell whose own element holds its text first gets that text moved into a
+// "Paragraph" element, which keeps the paragraph (and its handle).
+F_ObjHandleT newCellParagraphAfter(Document &doc, Paragraph &after) {
+  auto *cell = find<Cell>(after.frame, FO_Cell);
+  auto *row = cell ? find<Row>(cell->row, FO_Row) : nullptr;
+  auto *table = row ? find<Table>(row->table, FO_Tbl) : nullptr;
+  auto *tableElement = table ? find<Element>(table->element, FO_Element) : nullptr;
+  auto *cellElement = cell ? find<Element>(cell->element, FO_Element) : nullptr;
+  auto *block = find<Element>(after.block, FO_Element);
+  if (!tableElement || tableElement->parent || !cellElement || !block) return 0;
+  F_ObjHandleT def = newElementDef(doc, "Paragraph");
+  if (!def) return 0;
+  if (block == cellElement) {
+    auto *wrap = newOwned<Element>(doc, FO_Element);
+    if (!wrap) return 0;
+    wrap->def = def;
+    wrap->parent = cellElement->handle();
+    wrap->children = std::move(cellElement->children);
+    for (size_t i = 0; i < wrap->children.size(); ++i)
+      if (auto *c = find<Element>(wrap->children[i], FO_Element))
+        c->parent = wrap->handle(), c->siblingIndex = i;
+    cellElement->children = {wrap->handle()};
+    wrap->siblingIndex = 0;
+    doc.blockParagraph.erase(cellElement->handle());
+    doc.blockParagraph[wrap->handle()] = after.handle();
+    after.block = wrap->handle();
+    block = wrap;
+  }
+  auto *parent = find<Element>(block->parent, FO_Element);
+  if (!parent) return 0;
+  auto *made = newOwned<Element>(doc, FO_Element);
+  if (!made) return 0;
+  made->def = def;
+  made->parent = parent->handle();
+  auto at = std::find(parent->children.begin(), parent->children.end(), block->handle());
+  parent->children.insert(at == parent->children.end() ? at : at + 1, made->handle());
+  structureChanged();
+  ensureLayout(doc);
+  auto it = doc.blockParagraph.find(made->handle());
+  return it == doc.blockParagraph.end() ? 0 : it->second;
+}
+
+}  // namespace
+
 F_ObjHandleT newParagraphAt(Document &doc, F_ObjHandleT where) {
   F_ObjHandleT frameId = where;
   auto *after = find<Paragraph>(where, FO_Pgf);
+  if (after && find<Cell>(after->frame, FO_Cell)) return newCellParagraphAfter(doc, *after);
   if (after) frameId = after->frame;
   auto *frame = find<TextFrame>(frameId, FO_TextFrame);
   if (!frame || frame->owner != doc.handle()) return 0;
@@ -720,9 +776,24 @@ bool deleteOwned(F_ObjHandleT h) {
       if (auto *frame = find<TextFrame>(static_cast<Paragraph *>(o)->frame, FO_TextFrame))
         std::erase(frame->paragraphs, h);
       for (F_ObjHandleT m : static_cast<Paragraph *>(o)->markers) s.store.destroy(m);
+      for (F_ObjHandleT t : static_cast<Paragraph *>(o)->anchoredTables)
+        if (auto *table = find<Table>(t, FO_Tbl)) deleteElementTree(table->element);
       s.store.destroy(h);
       structureChanged();  // the document's chain of paragraphs changed
       break;
+    case FO_Tbl:
+    case FO_Row: {
+      // A table or row goes with its element, which would make it again.
+      F_ObjHandleT element =
+          o->kind() == FO_Tbl ? static_cast<Table *>(o)->element : static_cast<Row *>(o)->element;
+      if (find<Element>(element, FO_Element)) {
+        deleteElementTree(element);
+      } else {
+        s.store.destroy(h);
+      }
+      structureChanged();
+      break;
+    }
     case FO_Marker:
     case FO_XRef:
     case FO_Var:
@@ -734,7 +805,7 @@ bool deleteOwned(F_ObjHandleT h) {
         selectWhereElementStood(*e);
         deleteElementTree(e->handle());
       } else {
-        if (auto *m = dynamic_cast<Marker *>(o))
+        if (auto *m = dynamic_cast<Anchored *>(o))
           if (auto *p = find<Paragraph>(m->pgf, FO_Pgf)) std::erase(p->markers, h);
         s.store.destroy(h);
       }

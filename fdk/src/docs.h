@@ -60,6 +60,7 @@ const CharProps &charPropsAt(const CharRuns &runs, int32_t at);
 // Set one property over the characters [from, to).
 void setCharProp(CharRuns &runs, int32_t from, int32_t to, int num, const Value &value);
 class Paragraph;
+class Document;
 // Keep the markers anchored in an unstructured paragraph right through edits of
 // its text: `n` characters inserted at `at` move the markers from there on;
 // characters erased take their markers with them (deleted) and move those after.
@@ -67,6 +68,11 @@ void anchorsInserted(Paragraph &p, int32_t at, int32_t n);
 void anchorsErased(Paragraph &p, int32_t from, int32_t n);
 // Move the markers of `from` into `to`, their offsets moved by `shift`.
 void anchorsMoved(Paragraph &from, Paragraph &to, int32_t shift);
+// Anchor a table made from the element tree `element` (which stands in no flow)
+// at `offset` of the unstructured paragraph `p`; nullptr when the handles ran
+// out (the tree is then deleted).
+class Table;
+Table *anchorTable(Document &doc, Paragraph &p, int32_t offset, F_ObjHandleT element);
 
 // A named format-like object of a document: paragraph and character formats,
 // colours, condition tags, variable and cross-reference formats, table formats,
@@ -112,17 +118,23 @@ class Element : public Owned {
   std::optional<PgfSeed> pgfSeed;
 };
 
-// A marker: the object of a marker element (element type 4), with its text and
-// marker type (a named object of kind FO_MarkerType).
-class Marker : public Owned {
+// An object anchored in an unstructured paragraph (a marker or a variable):
+// the paragraph and the character offset where it stands.
+class Anchored : public Owned {
  public:
   using Owned::Owned;
+  F_ObjHandleT pgf = 0;
+  int32_t offset = 0;
+};
+
+// A marker: the object of a marker element (element type 4), with its text and
+// marker type (a named object of kind FO_MarkerType).
+class Marker : public Anchored {
+ public:
+  using Anchored::Anchored;
   F_ObjHandleT element = 0;
   std::string text;
   F_ObjHandleT type = 0;  // 0: none set
-  // A marker anchored in an unstructured paragraph: the paragraph and offset.
-  F_ObjHandleT pgf = 0;
-  int32_t offset = 0;
 };
 
 // A cross-reference: a loose one knows only its target file (a stored
@@ -136,11 +148,11 @@ class XRef : public Owned {
   std::string source;
 };
 
-// A variable: the object of a variable element (type 2), shown in the variable
-// format of its name.
-class Var : public Owned {
+// A variable: the object of a variable element (type 2), or anchored in an
+// unstructured paragraph, shown in the variable format of its name.
+class Var : public Anchored {
  public:
-  using Owned::Owned;
+  using Anchored::Anchored;
   F_ObjHandleT element = 0;
   std::string format;
 };
@@ -171,7 +183,7 @@ class Paragraph : public Owned {
   std::string text;
   F_ObjHandleT block = 0;
   CharRuns chars;                     // an unstructured paragraph: the properties of its characters
-  std::vector<F_ObjHandleT> markers;  // an unstructured paragraph: markers anchored in it
+  std::vector<F_ObjHandleT> markers;  // an unstructured paragraph: markers and variables anchored in it
   std::vector<TextRun> runs;
   // Elements with a prefix that start in this paragraph, by character offset.
   std::vector<std::pair<int32_t, F_ObjHandleT>> prefixes;
@@ -182,6 +194,9 @@ class Paragraph : public Owned {
   // Variable elements that stand in this paragraph, by character offset: their
   // text is shown there and takes no character offsets.
   std::vector<std::pair<int32_t, F_ObjHandleT>> variables;
+  // An unstructured paragraph: the tables anchored in it (each keeps its offset;
+  // its element tree stands in no flow).
+  std::vector<F_ObjHandleT> anchoredTables;
   int32_t length = 0;  // in characters
   // Where the paragraph runs on into the next text frames: (offset, frame).
   std::vector<std::pair<int32_t, F_ObjHandleT>> continues;

@@ -185,6 +185,25 @@ Element *paste(Document &d, Element &parent, size_t index, const ClipNode &n) {
   return e;
 }
 
+// Paste a copied table element as a new table anchored at `offset` of the
+// unstructured paragraph `p`, its element tree standing in no flow; false when
+// the handles ran out (nothing is left behind).
+bool pasteTable(Document &d, Paragraph &p, int32_t offset, const ClipNode &n) {
+  auto *holder = newOwned<Element>(d, FO_Element);
+  if (!holder) return false;
+  Element *e = paste(d, *holder, 0, n);
+  F_ObjHandleT made = e ? e->handle() : 0;
+  if (e) e->parent = 0;
+  if (!e && !holder->children.empty()) made = holder->children.front();
+  holder->children.clear();
+  state().store.destroy(holder->handle());
+  if (!e) {
+    deleteElementTree(made);
+    return false;
+  }
+  return anchorTable(d, p, offset, made) != nullptr;
+}
+
 int elementType(const Element &e) {
   auto *def = state().store.findAs<ElementDef>(e.def, FO_ElementDef);
   return def ? def->elementType : 1;
@@ -333,6 +352,13 @@ int copyOrCut(F_ObjHandleT docId, IntT flags, bool cut, const char *what) {
     CharRuns runs = p->chars;
     splitChars(runs, to);
     text.chars = splitChars(runs, from);
+    for (const auto &[at, th] : p->tables) {
+      auto *t = state().store.findAs<Table>(th, FO_Tbl);
+      auto *e = t ? elementIn(*d, t->element) : nullptr;
+      if (!e || at < from || (at >= to && !(at == to && to == p->length))) continue;
+      text.tables.push_back(copyOf(*e));
+      text.tables.back().at = at - from;
+    }
     clip.push_back(std::move(text));
     if (cut) {
       p->text.erase(a, b - a);
@@ -375,7 +401,9 @@ IntT F_ApiPaste(F_ObjHandleT docId, IntT flags) {
     // Unstructured text takes only the text of the clipboard.
     std::string text;
     CharRuns runs;
+    std::vector<std::pair<int32_t, const ClipNode *>> tables;  // with their offsets in `text`
     std::function<void(const ClipNode &)> gather = [&](const ClipNode &n) {
+      for (const ClipNode &t : n.tables) tables.emplace_back(charLength(text) + t.at, &t);
       appendChars(runs, charLength(text), n.chars);
       text += n.text;
       for (const ClipNode &c : n.children) gather(c);
@@ -391,6 +419,8 @@ IntT F_ApiPaste(F_ObjHandleT docId, IntT flags) {
     appendChars(p->chars, end, after);
     anchorsErased(*p, from, to - from);
     anchorsInserted(*p, from, end - from);
+    for (const auto &[at, node] : tables)
+      if (!pasteTable(*d, *p, from + at, *node)) rc = FE_NoMemory;
     d->textSelection = {{p->handle(), end}, {p->handle(), end}};
     markChanged(*d);
   }

@@ -96,6 +96,10 @@ struct ClipNode {
   std::vector<std::pair<std::string, std::vector<std::string>>> attributes;
   std::vector<std::pair<int, Value>> stored;
   std::vector<ClipNode> children;
+  // Unstructured text: the tables anchored in it (each a table element), and
+  // for such a table where it stands in the copied text.
+  std::vector<ClipNode> tables;
+  int32_t at = 0;
 };
 
 struct State {

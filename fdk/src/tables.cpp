@@ -331,8 +331,15 @@ F_ObjHandleT F_ApiNewTable(F_ObjHandleT docId, ConStringT tblTag, IntT numCols, 
   if (!d) return fail<F_ObjHandleT>(FE_BadDocId, 0);
   if (!textLoc || numCols < 1 || numBodyRows < 1 || numHeaderRows < 0 || numFooterRows < 0)
     return fail<F_ObjHandleT>(FE_BadParameter, 0);
+  ensureLayout(*d);
+  // In an unstructured paragraph the table's element tree stands in no flow;
+  // the table is anchored in the paragraph.
+  auto *pgf = state().store.findAs<fdk::model::Paragraph>(textLoc->objId, FO_Pgf);
+  if (pgf && (pgf->owner != docId || pgf->block ||
+              !state().store.findAs<fdk::model::TextFrame>(pgf->frame, FO_TextFrame)))
+    pgf = nullptr;
   F_ElementLocT at = fdk::model::toElementLoc(*d, *textLoc);
-  if (!elementIn(*d, at.parentId)) return fail<F_ObjHandleT>(FE_BadParameter, 0);  // no structured text there
+  if (!pgf && !elementIn(*d, at.parentId)) return fail<F_ObjHandleT>(FE_BadParameter, 0);  // no text there
   struct Part {
     int type;
     const char *name;
@@ -344,9 +351,17 @@ F_ObjHandleT F_ApiNewTable(F_ObjHandleT docId, ConStringT tblTag, IntT numCols, 
   for (size_t i = 0; i < std::size(kParts); ++i)
     if (!(defs[i] = definitionOfType(*d, kParts[i].type, kParts[i].name)))
       return fail<F_ObjHandleT>(FE_NoMemory, 0);
-  F_ObjHandleT tableId = F_ApiNewElement(docId, defs[0], &at);
+  F_ObjHandleT tableId = 0;
+  if (pgf) {
+    auto *loose = fdk::model::newOwned<Element>(*d, FO_Element);
+    if (!loose) return 0;
+    loose->def = defs[0];
+    tableId = loose->handle();
+  } else {
+    tableId = F_ApiNewElement(docId, defs[0], &at);
+  }
   Element *table = elementIn(*d, tableId);
-  if (!table) return 0;  // F_ApiNewElement set FA_errno
+  if (!table) return 0;  // F_ApiNewElement or newOwned set FA_errno
   const IntT counts[] = {numHeaderRows, numBodyRows, numFooterRows};
   for (size_t part = 0; part < 3; ++part) {
     if (!counts[part]) continue;
@@ -362,6 +377,8 @@ F_ObjHandleT F_ApiNewTable(F_ObjHandleT docId, ConStringT tblTag, IntT numCols, 
       return fail<F_ObjHandleT>(FE_NoMemory, 0);
     }
   }
+  if (pgf && !fdk::model::anchorTable(*d, *pgf, textLoc->offset, tableId)) return 0;
+  d->changed = true;
   ensureLayout(*d);
   F_ObjHandleT made = table->object;
   if (auto *object = state().store.findAs<Table>(made, FO_Tbl))

@@ -77,6 +77,7 @@ class Layout {
             if (!p || p->block) continue;
             p->length = charLength(p->text);
             paragraphs.push_back(ph);
+            anchoredTables(*p);
           }
         }
       }
@@ -90,6 +91,20 @@ class Layout {
   }
 
  private:
+  // Lay out the tables anchored in an unstructured paragraph from their
+  // element trees, which stand in no flow.
+  void anchoredTables(Paragraph &p) {
+    p.tables.clear();
+    lastFlowParagraph_ = p.handle();
+    std::erase_if(p.anchoredTables, [](F_ObjHandleT h) { return !find<Table>(h, FO_Tbl); });
+    for (F_ObjHandleT h : std::vector<F_ObjHandleT>(p.anchoredTables)) {
+      auto *t = find<Table>(h, FO_Tbl);
+      if (Element *e = element(t->element)) table(*e, std::clamp(t->anchorOffset, 0, p.length));
+    }
+    std::stable_sort(p.tables.begin(), p.tables.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+  }
+
   // Lay out an element that lies outside any paragraph into `list`, whose
   // paragraphs `container` holds.
   void block(Element &e, F_ObjHandleT container, std::vector<F_ObjHandleT> &list) {
@@ -470,7 +485,7 @@ void paragraphPieces(Document &doc, const Paragraph &p, int32_t from, int32_t to
   } else if (mask & (FTI_String | FTI_LineEnd)) {
     addString(out, p.text, from, to, from, mask);
   }
-  if (mask & (FTI_TblAnchor | FTI_FnAnchor | FTI_MarkerAnchor)) {
+  if (mask & (FTI_TblAnchor | FTI_FnAnchor | FTI_MarkerAnchor | FTI_VarBegin | FTI_VarEnd)) {
     auto anchored = [&](int32_t at) { return at >= from && (at < to || (at == to && to == p.length)); };
     for (auto [kind, list] : {std::pair{FTI_TblAnchor, &p.tables}, std::pair{FTI_FnAnchor, &p.footnotes}}) {
       if (!(mask & kind)) continue;
@@ -483,11 +498,19 @@ void paragraphPieces(Document &doc, const Paragraph &p, int32_t from, int32_t to
       for (F_ObjHandleT m : p.markers)
         if (auto *marker = state().store.findAs<Marker>(m, FO_Marker); marker && anchored(marker->offset))
           out.push_back({marker->offset, FTI_MarkerAnchor, {}, m});
+    // The variables anchored there: each begins and ends where it stands.
+    for (F_ObjHandleT v : p.markers)
+      if (auto *var = state().store.findAs<Var>(v, FO_Var); var && anchored(var->offset)) {
+        if (mask & FTI_VarBegin) out.push_back({var->offset, FTI_VarBegin, {}, v});
+        if (mask & FTI_VarEnd) out.push_back({var->offset, FTI_VarEnd, {}, v});
+      }
     // An anchor stands before the text that follows it.
     auto rank = [](const TextPiece &t) {
-      return t.type == FTI_PgfBegin                                                            ? 0
-             : t.type == FTI_TblAnchor || t.type == FTI_FnAnchor || t.type == FTI_MarkerAnchor ? 1
-                                                                                               : 2;
+      return t.type == FTI_PgfBegin ? 0
+             : t.type == FTI_TblAnchor || t.type == FTI_FnAnchor || t.type == FTI_MarkerAnchor ||
+                     t.type == FTI_VarBegin || t.type == FTI_VarEnd
+                 ? 1
+                 : 2;
     };
     std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
                      [&](const TextPiece &a, const TextPiece &b) {
@@ -601,10 +624,17 @@ const std::vector<F_ObjHandleT> &paragraphChain(Document &doc) {
       chainElements(doc, *root, doc.pgfChain);
       continue;
     }
+    // An unstructured paragraph is followed by the paragraphs of the tables
+    // anchored in it.
     for (F_ObjHandleT fr : flow->frames)
       if (auto *frame = find<TextFrame>(fr, FO_TextFrame))
         for (F_ObjHandleT ph : frame->paragraphs)
-          if (find<Paragraph>(ph, FO_Pgf)) doc.pgfChain.push_back(ph);
+          if (auto *p = find<Paragraph>(ph, FO_Pgf)) {
+            doc.pgfChain.push_back(ph);
+            for (const auto &[at, th] : p->tables)
+              if (auto *t = find<Table>(th, FO_Tbl); t && element(t->element))
+                chainElements(doc, *element(t->element), doc.pgfChain);
+          }
   }
   for (size_t i = 0; i < doc.pgfChain.size(); ++i) doc.pgfChainIndex[doc.pgfChain[i]] = i;
   doc.pgfChainGeneration = doc.layoutGeneration;

@@ -418,8 +418,12 @@ F_TextRangeT F_ApiGetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT prop
   F_ObjHandleT element = 0;
   if (auto *x = state().store.findAs<fdk::model::XRef>(objId, FO_XRef); x && x->owner == docId)
     element = x->element;
-  if (auto *v = state().store.findAs<fdk::model::Var>(objId, FO_Var); v && v->owner == docId)
+  if (auto *v = state().store.findAs<fdk::model::Var>(objId, FO_Var); v && v->owner == docId) {
     element = v->element;
+    // A variable anchored in an unstructured paragraph takes no characters there.
+    if (!element && propNum == FP_TextRange && paragraphOrZero(*d, v->pgf) && v->pgf)
+      return F_TextRangeT{{v->pgf, v->offset}, {v->pgf, v->offset}};
+  }
   if (propNum == FP_TextRange && elementOrZero(*d, element) && element)
     return fdk::model::elementTextRange(*d, element);
   return fail(state().store.find(objId) ? FE_BadPropNum : FE_BadObjId, F_TextRangeT{});

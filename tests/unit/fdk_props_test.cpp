@@ -501,6 +501,55 @@ TEST_F(PropsFile, CommandsFormTheSessionsChain) {
   EXPECT_EQ(F_ApiGetId(0, mine, FP_NextCommandInSession), 0u);
 }
 
+TEST_F(Props, VariablesAnchoredInTextAreShownByNameAndKept) {
+  writeFile("C:\\vars.fm",
+            "<fm-document version=\"1\"><flow name=\"A\" main=\"yes\">"
+            "<paragraph format=\"Body\">0123456789</paragraph></flow></fm-document>");
+  F_ObjHandleT d = openFile("C:\\vars.fm");
+  ASSERT_NE(d, 0u);
+  F_ObjHandleT pgf = F_ApiGetId(0, d, FP_FirstPgfInDoc);
+  F_TextLocT at{pgf, 3};
+  F_ObjHandleT var = F_ApiNewAnchoredObject(d, FO_Var, &at);
+  ASSERT_EQ(FO_KindOf(var), FO_Var);
+  F_ApiSetString(d, var, FP_Name, "Product");
+  EXPECT_EQ(takeString(F_ApiGetString(d, var, FP_Name)), "Product");
+  // The variable begins and ends where it stands; text added before it moves it.
+  F_TextLocT start{pgf, 0};
+  F_ApiAddText(d, &start, "ab");
+  auto items = [&](F_ObjHandleT in, F_ObjHandleT p) {
+    F_TextRangeT r{{p, 0}, {p, FV_OBJ_END_OFFSET}};
+    F_TextItemsT list = F_ApiGetTextForRange(in, &r, FTI_String | FTI_VarBegin | FTI_VarEnd);
+    std::vector<std::string> out;
+    for (UIntT i = 0; i < list.len; ++i)
+      out.push_back(std::to_string(list.val[i].offset) + " " +
+                    (list.val[i].dataType == FTI_String ? list.val[i].u.sdata
+                     : list.val[i].dataType == FTI_VarBegin
+                         ? "begin " + takeString(F_ApiGetString(
+                                          in, static_cast<F_ObjHandleT>(list.val[i].u.idata), FP_Name))
+                         : std::string("end")));
+    F_ApiDeallocateTextItems(&list);
+    return out;
+  };
+  const std::vector<std::string> expected{"0 ab0123456789", "5 begin Product", "5 end"};
+  EXPECT_EQ(items(d, pgf), expected);
+  F_TextRangeT range = F_ApiGetTextRange(d, var, FP_TextRange);
+  EXPECT_EQ(range.beg.objId, pgf);
+  EXPECT_EQ(range.beg.offset, 5);
+  EXPECT_EQ(range.end.offset, 5);
+  // The file keeps it.
+  ASSERT_EQ(F_ApiSave(d, "C:\\vars.fm", nullptr, nullptr), d);
+  F_ApiClose(d, FF_CLOSE_MODIFIED);
+  d = reopen(openFile("C:\\vars.fm"), "C:\\again.fm");
+  EXPECT_EQ(readFile("C:\\again.fm"), readFile("C:\\vars.fm"));
+  EXPECT_EQ(items(d, F_ApiGetId(0, d, FP_FirstPgfInDoc)), expected);
+  F_ApiClose(d, FF_CLOSE_MODIFIED);
+  // In structured text the call makes no variable.
+  F_TextLocT inStructure{pgfOf(title), 1};
+  EXPECT_EQ(F_ApiNewAnchoredObject(doc, FO_Var, &inStructure), 0u);
+  EXPECT_EQ(FA_errno, FE_BadParameter);
+  FA_errno = 0;
+}
+
 TEST_F(Props, MarkersAnchoredInTextMoveWithIt) {
   writeFile("C:\\anchors.fm",
             "<fm-document version=\"1\"><flow name=\"A\" main=\"yes\">"

@@ -1,6 +1,7 @@
 // The host's tables: the document's chain, anchors in text, title positions,
 // heading and body elements, rows added, new tables, column widths, ruling
-// formats and cell bottom rulings, and all of it kept in the file.
+// formats and cell bottom rulings, and all of it kept in the file; tables in
+// unstructured text, copied and pasted with their paragraph.
 #include <string>
 #include <vector>
 
@@ -137,6 +138,19 @@ TEST_F(Tables, RowsAddedWhereAsked) {
   EXPECT_EQ(rowsOf(table1).size(), count);
 }
 
+// Deleting a table or row object deletes its element, which would otherwise
+// make it again.
+TEST_F(Tables, DeletedRowsAndTablesStayDeleted) {
+  F_ObjHandleT row = rowsOf(table1)[1];
+  F_ObjHandleT rowElement = F_ApiGetId(doc, row, FP_Element);
+  ASSERT_EQ(F_ApiDelete(doc, row), FE_Success);
+  EXPECT_EQ(rowsOf(table1).size(), 2u);
+  EXPECT_FALSE(F_ApiObjectValid(doc, rowElement));
+  ASSERT_EQ(F_ApiDelete(doc, table1), FE_Success);
+  EXPECT_EQ(F_ApiGetId(0, doc, FP_FirstTblInDoc), table2);
+  EXPECT_FALSE(F_ApiObjectValid(doc, tableElement1));
+}
+
 TEST_F(Tables, NewTableAtATextLocation) {
   F_TextLocT at{pgfOf(before), 3};
   F_ObjHandleT made = F_ApiNewTable(doc, "Plain", 3, 2, 1, 0, &at);
@@ -262,6 +276,143 @@ TEST_F(Tables, AnObjectOutsideATableElementIsRefused) {
   writeFile("C:\\bad.fm", file);
   EXPECT_EQ(openFile("C:\\bad.fm"), 0u);
   EXPECT_EQ(FA_errno, FE_BadFileType);
+}
+
+// Tables in unstructured text: a document of two plain paragraphs.
+class PlainTables : public LibraryTest {
+ protected:
+  F_ObjHandleT doc = 0, one = 0, two = 0;
+  void SetUp() override {
+    LibraryTest::SetUp();
+    writeFile("C:\\plain.fm",
+              "<fm-document version=\"1\"><flow name=\"A\" main=\"yes\">"
+              "<paragraph format=\"Body\">Before</paragraph><paragraph format=\"Body\">After text</paragraph>"
+              "</flow></fm-document>");
+    open("C:\\plain.fm");
+  }
+  void TearDown() override {
+    F_ApiClose(doc, FF_CLOSE_MODIFIED);
+    LibraryTest::TearDown();
+  }
+  void open(ConStringT path) {
+    doc = openFile(path);
+    one = F_ApiGetId(0, doc, FP_FirstPgfInDoc);
+    two = F_ApiGetId(doc, one, FP_NextPgfInFlow);
+  }
+  std::string textOf(F_ObjHandleT pgf) {
+    F_TextRangeT r{{pgf, 0}, {pgf, FV_OBJ_END_OFFSET}};
+    F_TextItemsT items = F_ApiGetTextForRange(doc, &r, FTI_String);
+    std::string text;
+    for (UIntT i = 0; i < items.len; ++i) text += items.val[i].u.sdata;
+    F_ApiDeallocateTextItems(&items);
+    return text;
+  }
+  std::vector<F_ObjHandleT> tables() {
+    std::vector<F_ObjHandleT> out;
+    for (F_ObjHandleT t = F_ApiGetId(0, doc, FP_FirstTblInDoc); t; t = F_ApiGetId(doc, t, FP_NextTblInDoc))
+      out.push_back(t);
+    return out;
+  }
+  // The table as the text of its cells' first paragraphs, row by row.
+  std::vector<std::vector<std::string>> cells(F_ObjHandleT table) {
+    std::vector<std::vector<std::string>> out;
+    for (F_ObjHandleT r = F_ApiGetId(doc, table, FP_FirstRowInTbl); r;
+         r = F_ApiGetId(doc, r, FP_NextRowInTbl)) {
+      out.emplace_back();
+      for (F_ObjHandleT c = F_ApiGetId(doc, r, FP_FirstCellInRow); c;
+           c = F_ApiGetId(doc, c, FP_NextCellInRow))
+        out.back().push_back(textOf(F_ApiGetId(doc, c, FP_FirstPgf)));
+    }
+    return out;
+  }
+  void write(F_ObjHandleT table, int row, int column, const char *text) {
+    F_ObjHandleT r = F_ApiGetId(doc, table, FP_FirstRowInTbl);
+    for (int i = 0; i < row; ++i) r = F_ApiGetId(doc, r, FP_NextRowInTbl);
+    F_ObjHandleT c = F_ApiGetId(doc, r, FP_FirstCellInRow);
+    for (int i = 0; i < column; ++i) c = F_ApiGetId(doc, c, FP_NextCellInRow);
+    F_TextLocT at{F_ApiGetId(doc, c, FP_FirstPgf), 0};
+    F_ApiAddText(doc, &at, text);
+  }
+  std::vector<std::pair<IntT, F_ObjHandleT>> anchorsIn(F_ObjHandleT pgf) {
+    F_TextRangeT r{{pgf, 0}, {pgf, FV_OBJ_END_OFFSET}};
+    F_TextItemsT items = F_ApiGetTextForRange(doc, &r, FTI_TblAnchor);
+    std::vector<std::pair<IntT, F_ObjHandleT>> out;
+    for (UIntT i = 0; i < items.len; ++i) out.emplace_back(items.val[i].offset, items.val[i].u.idata);
+    F_ApiDeallocateTextItems(&items);
+    return out;
+  }
+};
+
+using Grid = std::vector<std::vector<std::string>>;
+using Anchors = std::vector<std::pair<IntT, F_ObjHandleT>>;
+
+TEST_F(PlainTables, ANewTableStandsInItsParagraphAndIsKeptInTheFile) {
+  F_TextLocT at{two, 5};
+  F_ObjHandleT table = F_ApiNewTable(doc, "Format A", 2, 1, 1, 0, &at);
+  ASSERT_NE(table, 0u);
+  EXPECT_EQ(tables(), std::vector<F_ObjHandleT>{table});
+  EXPECT_EQ(anchorsIn(two), (Anchors{{5, table}}));
+  EXPECT_EQ(textOf(two), "After text");  // the anchor takes no characters
+  EXPECT_EQ(takeString(F_ApiGetString(doc, table, FP_TblTag)), "Format A");
+  write(table, 0, 0, "Head");
+  write(table, 1, 1, "Body");
+  F_ObjHandleT body = F_ApiGetId(doc, table, FP_LastRowInTbl);
+  ASSERT_EQ(F_ApiAddRows(doc, body, FV_Below, 1), FE_Success);
+  write(table, 2, 0, "Added");
+  const Grid grid{{"Head", ""}, {"", "Body"}, {"Added", ""}};
+  EXPECT_EQ(cells(table), grid);
+  EXPECT_EQ(F_ApiGetInt(doc, F_ApiGetId(doc, table, FP_FirstRowInTbl), FP_RowType), FV_RowHeading);
+  // The cells' paragraphs follow the paragraph that anchors the table.
+  F_ObjHandleT next = F_ApiGetId(doc, two, FP_NextPgfInDoc);
+  EXPECT_EQ(textOf(next), "Head");
+  // The anchor moves with the text before it, and the document stays unstructured.
+  F_TextLocT start{two, 0};
+  F_ApiAddText(doc, &start, "New ");
+  EXPECT_EQ(anchorsIn(two), (Anchors{{9, table}}));
+  EXPECT_EQ(F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement), 0u);
+
+  ASSERT_EQ(F_ApiSave(doc, "C:\\saved.fm", nullptr, nullptr), doc);
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+  open("C:\\saved.fm");
+  ASSERT_NE(doc, 0u);
+  ASSERT_EQ(tables().size(), 1u);
+  table = tables()[0];
+  EXPECT_EQ(anchorsIn(two), (Anchors{{9, table}}));
+  EXPECT_EQ(cells(table), grid);
+  EXPECT_EQ(takeString(F_ApiGetString(doc, table, FP_TblTag)), "Format A");
+  ASSERT_EQ(F_ApiSave(doc, "C:\\again.fm", nullptr, nullptr), doc);
+  EXPECT_EQ(readFile("C:\\again.fm"), readFile("C:\\saved.fm"));
+}
+
+TEST_F(PlainTables, CopyingTheParagraphCopiesItsTable) {
+  F_TextLocT at{two, 0};
+  F_ObjHandleT table = F_ApiNewTable(doc, "", 1, 2, 0, 0, &at);
+  ASSERT_NE(table, 0u);
+  write(table, 0, 0, "first");
+  write(table, 1, 0, "sample");
+  F_TextRangeT whole{{two, 0}, {two, FV_OBJ_END_OFFSET}};
+  F_ApiSetTextRange(doc, doc, FP_TextSelection, &whole);
+  ASSERT_EQ(F_ApiCopy(doc, 0), FE_Success);
+  F_TextRangeT end{{one, 6}, {one, 6}};
+  F_ApiSetTextRange(doc, doc, FP_TextSelection, &end);
+  ASSERT_EQ(F_ApiPaste(doc, 0), FE_Success);
+  EXPECT_EQ(textOf(one), "BeforeAfter text");
+  auto all = tables();
+  ASSERT_EQ(all.size(), 2u);
+  F_ObjHandleT copy = all[0];
+  EXPECT_NE(copy, table);
+  EXPECT_EQ(anchorsIn(one), (Anchors{{6, copy}}));
+  EXPECT_EQ(cells(copy), (Grid{{"first"}, {"sample"}}));
+  // The copy is a table of its own: deleting a row of it leaves the other be.
+  EXPECT_EQ(F_ApiDelete(doc, F_ApiGetId(doc, copy, FP_LastRowInTbl)), FE_Success);
+  EXPECT_EQ(cells(copy), (Grid{{"first"}}));
+  EXPECT_EQ(cells(table), (Grid{{"first"}, {"sample"}}));
+  // Cutting the text around an anchor, or deleting the paragraph, deletes the table.
+  F_ApiSetTextRange(doc, doc, FP_TextSelection, &whole);
+  ASSERT_EQ(F_ApiCut(doc, 0), FE_Success);
+  EXPECT_EQ(tables(), std::vector<F_ObjHandleT>{copy});
+  EXPECT_EQ(F_ApiDelete(doc, one), FE_Success);
+  EXPECT_EQ(tables(), std::vector<F_ObjHandleT>{});
 }
 
 }  // namespace

@@ -277,6 +277,30 @@ TEST_F(Paragraphs, VariableFormats) {
   EXPECT_EQ(definition("Product"), "Kit");
 }
 
+TEST_F(Paragraphs, InsertVariableAnchorsANamedVariable) {
+  F_ObjHandleT frame = F_ApiGetId(doc, pgfs()[0], FP_InTextFrame);
+  struct Case {
+    const char *what;
+    F_ObjHandleT obj, pgf;
+    IntT offset;
+    const char *name;
+    F_ObjHandleT at;
+  } cases[] = {{"in a paragraph", 0, pgfs()[1], 3, "Product", pgfs()[1]},
+               {"a new format", 0, pgfs()[2], 0, "Edition", pgfs()[2]},
+               {"in a frame's first paragraph", frame, pgfs()[2], 5, "Product", pgfs()[0]}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    F_ObjHandleT var = hb_InsertVariable(doc, c.obj, c.pgf, c.offset, c.name, "");
+    ASSERT_EQ(FO_KindOf(var), FO_Var);
+    EXPECT_EQ(takeString(F_ApiGetString(doc, var, FP_Name)), c.name);
+    EXPECT_NE(F_ApiGetNamedObject(doc, FO_VarFmt, c.name), 0u);
+    F_TextRangeT range = F_ApiGetTextRange(doc, var, FP_TextRange);
+    EXPECT_EQ(range.beg.objId, c.at);
+    EXPECT_EQ(range.beg.offset, c.offset);
+  }
+  EXPECT_EQ(texts()[1], "Second");  // a variable takes no characters of the text
+}
+
 TEST_F(Paragraphs, ListCommandsInDoc) {
   F_ObjHandleT mine = F_ApiDefineCommand(1, "Mine", "My command", "");
   F_ApiSetInt(0, mine, FP_Fcode, 807);

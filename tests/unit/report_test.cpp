@@ -10,6 +10,7 @@
 #include "hb_elements.h"
 #include "hb_paragraphs.h"
 #include "hb_report.h"
+#include "hb_tables.h"
 #include "library_fixture.h"
 
 namespace {
@@ -189,10 +190,18 @@ TEST_F(Report, MarkersFormatsAndVariablesGoToTheLastParagraph) {
   F_ObjHandleT format = F_ApiGetNamedObject(report, FO_VarFmt, "Checked");
   EXPECT_EQ(takeString(F_ApiGetString(report, format, FP_Fmt)), "12 files");
   EXPECT_EQ(hb_ReportSetVariable("Unknown", "x"), 0u);
+  F_ObjHandleT var = hb_ReportAddVariable("Checked", 2, "3 files");
+  ASSERT_EQ(FO_KindOf(var), FO_Var);
+  EXPECT_EQ(takeString(F_ApiGetString(report, var, FP_Name)), "Checked");
+  EXPECT_EQ(takeString(F_ApiGetString(report, format, FP_Fmt)), "3 files");
+  F_TextRangeT range = F_ApiGetTextRange(report, var, FP_TextRange);
+  EXPECT_EQ(range.beg.objId, last);
+  EXPECT_EQ(range.beg.offset, 2);
 }
 
-// The stand-in makes tables only in structured text, so in a report only the
-// table's paragraph shows; no table means no row and no cell paragraph.
+// A table goes into a "Spacer" paragraph of its own, one column for each
+// width up to the first that is not above zero; rows go below the last and
+// cell paragraphs into the last row.
 TEST_F(Report, TablesStartWithASpacerWhenTheirFirstWidthIsAboveZero) {
   hb_ReportInit("Audit", "Links", 0);
   hb_ReportAddTable("Report", 0, 72, 72, 0, 0, 0);
@@ -200,10 +209,37 @@ TEST_F(Report, TablesStartWithASpacerWhenTheirFirstWidthIsAboveZero) {
   hb_ReportAddTable("Report", 72.9, 0, 36, 0, 0, 0);
   F_ObjHandleT report = hb_FindOpenReport("");
   ASSERT_NE(report, 0u);
-  EXPECT_EQ(pgfs(report).back(), "Spacer: ");
+  F_ObjHandleT spacer = hb_LastPgfOfFlow(report, "", 0);
+  EXPECT_EQ(takeString(F_ApiGetString(report, spacer, FP_Name)), "Spacer");
+  F_ObjHandleT table = hb_FindTableInPgf(report, spacer);
+  ASSERT_NE(table, 0u);
+  EXPECT_EQ(takeString(F_ApiGetString(report, table, FP_TblTag)), "Report");
+  F_MetricsT widths = F_ApiGetMetrics(report, table, FP_TblColWidths);
+  EXPECT_EQ(std::vector<MetricT>(widths.val, widths.val + widths.len), std::vector<MetricT>{72 * 65536});
+  F_ApiDeallocateMetrics(&widths);
+
+  F_ObjHandleT first = hb_ReportAddCellParagraph(0, "", 0, 1, "Note", "", "cell");
+  ASSERT_NE(first, 0u);
+  EXPECT_EQ(hb_ReportLastPgf(), first);
+  EXPECT_EQ(takeString(hb_GetPgfText(report, first, -1, 0, 0)), "cell");
+  EXPECT_EQ(takeString(F_ApiGetString(report, first, FP_Name)), "Note");
+  EXPECT_EQ(hb_ReportAddCellParagraph(0, "", 0, 2, "Body", "", "none"), 0u);  // no second column
+  // A cell that holds text gets a new paragraph after it.
+  F_ObjHandleT more = hb_ReportAddCellParagraph(0, "", 0, 1, "Body", "", "more");
+  ASSERT_NE(more, 0u);
+  EXPECT_EQ(F_ApiGetId(report, first, FP_NextPgfInFlow), more);
+  EXPECT_EQ(takeString(hb_GetPgfText(report, first, -1, 0, 0)), "cell");
+  EXPECT_EQ(takeString(hb_GetPgfText(report, more, -1, 0, 0)), "more");
   hb_ReportAddTableRow();
-  EXPECT_EQ(hb_ReportAddCellParagraph(0, "", 0, 1, "Body", "", "cell"), 0u);
-  EXPECT_EQ(pgfs(report).back(), "Spacer: ");
+  F_ObjHandleT row = F_ApiGetId(report, table, FP_LastRowInTbl);
+  EXPECT_NE(row, F_ApiGetId(report, table, FP_FirstRowInTbl));
+  F_ObjHandleT second = hb_ReportAddCellParagraph(0, "", 0, 1, "Body", "", "next row");
+  EXPECT_EQ(second, F_ApiGetId(report, F_ApiGetId(report, row, FP_FirstCellInRow), FP_FirstPgf));
+  EXPECT_EQ(takeString(hb_GetPgfText(report, second, -1, 0, 0)), "next row");
+  // The cells' paragraphs follow the spacer in the document's chain.
+  auto all = pgfs(report);
+  EXPECT_EQ(std::vector<std::string>(all.end() - 4, all.end()),
+            (std::vector<std::string>{"Spacer: ", "Note: cell", "Body: more", "Body: next row"}));
 }
 
 TEST_F(Report, PrintfTemplateIsASettingThatStartsAtTheDevelopersPath) {

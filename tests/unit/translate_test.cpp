@@ -405,6 +405,68 @@ TEST_F(TranslationOn, TablesAreFoundByTitleAndWrittenRowByRow) {
   F_ApiClose(doc, FF_CLOSE_MODIFIED);
 }
 
+// A language document as FrameMaker has it: plain paragraphs, the second
+// anchoring the template table (a heading row and a sample body row).
+std::string plainLanguageDoc() {
+  auto row = [](const char *a, const char *b) {
+    return std::string("<element tag=\"Row\"><element tag=\"Cell\"><text>") + a +
+           "</text></element><element tag=\"Cell\"><text>" + b + "</text></element></element>";
+  };
+  return "<?xml version=\"1.0\"?><fm-document version=\"1\"><element-definitions>"
+         "<element-definition name=\"Table\" type=\"8\"/><element-definition name=\"TableTitle\" type=\"9\"/>"
+         "<element-definition name=\"TableHeading\" type=\"10\"/>"
+         "<element-definition name=\"TableBody\" type=\"11\"/><element-definition name=\"Row\" type=\"13\"/>"
+         "<element-definition name=\"Cell\" type=\"14\"/></element-definitions>"
+         "<flow name=\"A\" main=\"yes\"><paragraph format=\"Body\">Language file</paragraph>"
+         "<paragraph format=\"Body\"><table offset=\"0\"><element tag=\"Table\">"
+         "<element tag=\"TableTitle\"><text>" HB_TRANSLATION_TEMPLATE_TITLE
+         "</text></element>"
+         "<element tag=\"TableHeading\">" +
+         row("Source", "Translation") + "</element><element tag=\"TableBody\">" + row("sample", "Probe") +
+         "</element></element></table></paragraph></flow></fm-document>";
+}
+
+TEST_F(TranslationOn, NewTablesAreCopiedFromTheTemplateInAPlainDocument) {
+  writeFile(kGuiGerman, plainLanguageDoc());
+  F_ObjHandleT doc = openFile(kGuiGerman);
+  ASSERT_NE(doc, 0u);
+  auto firstCells = [&](F_ObjHandleT table) {
+    Items out;
+    for (F_ObjHandleT row = F_ApiGetId(doc, table, FP_FirstRowInTbl); row;
+         row = F_ApiGetId(doc, row, FP_NextRowInTbl))
+      out.push_back(takeString(hb_TrCellText(doc, hb_TrRowCell(doc, row, 0), 0)));
+    return out;
+  };
+  F_ObjHandleT model = hb_TrFindTable(doc, HB_TRANSLATION_TEMPLATE_TITLE, "");
+  ASSERT_NE(model, 0u);
+  // Writing into a missing table makes it after the last paragraph, from the
+  // template, without the template's sample row.
+  F_StringsT strings = makeStrings({"OK", "Apply"});
+  F_ObjHandleT table = hb_WriteTranslationTable(doc, 0, "Dialog", &strings);
+  F_ApiDeallocateStrings(&strings);
+  ASSERT_NE(table, 0u);
+  EXPECT_NE(table, model);
+  EXPECT_EQ(hb_TrFindTable(doc, "Dialog", ""), table);
+  EXPECT_EQ(hb_TrTablePgf(doc, table), hb_TrLastPgfOfMainFlow(doc));
+  EXPECT_EQ(firstCells(table), (Items{"Source", "OK", "Apply"}));
+  EXPECT_EQ(firstCells(model), (Items{"Source", "sample"}));
+  // A table made after a given paragraph.
+  F_ObjHandleT first = F_ApiGetId(0, doc, FP_FirstPgfInDoc);
+  F_ObjHandleT pgf = hb_NewTranslationTable(doc, first, "Menus");
+  ASSERT_NE(pgf, 0u);
+  EXPECT_EQ(F_ApiGetId(doc, first, FP_NextPgfInFlow), pgf);
+  EXPECT_EQ(hb_TrFindTable(doc, "Menus", ""), hb_TrTableInPgf(doc, pgf));
+  // The file keeps them.
+  ASSERT_EQ(F_ApiSave(doc, "C:\\Plugins\\saved.fm", nullptr, nullptr), doc);
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+  doc = openFile("C:\\Plugins\\saved.fm");
+  ASSERT_NE(doc, 0u);
+  ASSERT_NE(hb_TrFindTable(doc, "Dialog", ""), 0u);
+  EXPECT_EQ(firstCells(hb_TrFindTable(doc, "Dialog", "")), (Items{"Source", "OK", "Apply"}));
+  EXPECT_NE(hb_TrFindTable(doc, "Menus", ""), 0u);
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+}
+
 TEST_F(TranslationOn, TranslationMessagesAreCutBetweenCharacters) {
   hb_TranslationInit("hbbk", "", "German");
   std::string message;

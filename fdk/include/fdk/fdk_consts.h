@@ -82,6 +82,8 @@ enum {
   FTI_MarkerAnchor = 0x800,        /* a marker's anchor; u.idata the marker */
   FTI_FnAnchor = 0x1000,           /* a footnote's anchor; u.idata the footnote */
   FTI_TblAnchor = 0x2000,          /* a table's anchor; u.idata the table */
+  FTI_VarBegin = 0x100000,         /* a variable begins; u.idata the variable */
+  FTI_VarEnd = 0x200000,           /* a variable ends; u.idata the variable */
   FTI_ElemPrefixBegin = 0x8000000, /* an element's prefix begins; u.idata the element */
   FTI_ElemPrefixEnd = 0x10000000   /* an element's prefix ends; u.idata the element */
 };
