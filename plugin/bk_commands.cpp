@@ -21,6 +21,7 @@
 #include "bk_markup.h"
 #include "bk_messages.h"
 #include "bk_modeless.h"
+#include "bk_processbook.h"
 #include "bk_settings.h"
 #include "bk_tablefixes.h"
 #include "bk_window.h"
@@ -172,6 +173,9 @@ void bookToFront(const Context &) { BringBookToFront(); }
 
 /* Show the General Settings dialog. */
 void generalSettings(const Context &) { GeneralSettingsOpen(); }
+
+/* Show Process Book for the active book. */
+void processBook(const Context &) { ProcessBookOpen(); }
 
 /* Show Attribute Settings (see AttrSettingsOpen). */
 void attrSettings(const Context &) { AttrSettingsOpen(); }
@@ -391,7 +395,7 @@ const CommandRow kCommands[] = {
      attrSettings},
     {BK_CMD_AUTOINSERT_SETTINGS, "hbbk_Auto_Insert_Settings", "Autoinsertion Settings (Cartwheel)...",
      nullptr, nullptr, ALWAYS, autoInsertSettings},
-    {BK_CMD_PROCESS_BOOK, "hbbk_Process_Book", "Process Book...", nullptr, nullptr, ALWAYS, nullptr},
+    {BK_CMD_PROCESS_BOOK, "hbbk_Process_Book", "Process Book...", nullptr, nullptr, ALWAYS, processBook},
     {BK_CMD_ABOUT, "hbbk_Help_About", "About HB Bramble Kit...", nullptr, nullptr, ALWAYS, about},
     {BK_CMD_WINDOW_CONFIG_README, "hbbk_Srr_Warning", "Window Configuration README...", nullptr, nullptr,
      ALWAYS, windowConfigReadme},

@@ -16,6 +16,7 @@
 #include "bk_autoinsert.h"
 #include "bk_generalsettings.h"
 #include "bk_modeless.h"
+#include "bk_processbook.h"
 #include "bk_settings.h"
 #include "hb_dialogs.h"
 #include "hb_strings.h"
@@ -60,6 +61,9 @@ void confirm(F_ObjHandleT, IntT, IntT) { hb_gDialogConfirmed = 1; }
 
 /* Record that the dialog was not confirmed (Cancel or the close box). */
 void unconfirm(F_ObjHandleT, IntT, IntT) { hb_gDialogConfirmed = 0; }
+
+/* Refresh Process Book's sensitivity, condition lists and script pop-ups. */
+void processBookRefresh(F_ObjHandleT, IntT, IntT) { ProcessBookRefresh(); }
 
 /* Refill Attribute Settings for the rule now selected. */
 void attrSettingsRefresh(F_ObjHandleT, IntT, IntT) { AttrSettingsRefresh(); }
@@ -300,16 +304,16 @@ const Route kRoutes[] = {
 
     // Process Book. Moves between the condition lists 19 and 23 are followed by
     // taking both lists into the book's parameters and ProcessBookRefresh.
-    {BK_DLG_PROCESS_BOOK, 6, false, nullptr, STAYS_UP},   // ProcessBookRefresh
-    {BK_DLG_PROCESS_BOOK, 17, false, nullptr, STAYS_UP},  // ProcessBookRefresh
-    {BK_DLG_PROCESS_BOOK, 26, false, nullptr, STAYS_UP},  // ProcessBookRefresh
-    {BK_DLG_PROCESS_BOOK, 32, false, nullptr, STAYS_UP},  // ProcessBookRefresh
-    {BK_DLG_PROCESS_BOOK, 42, false, nullptr, STAYS_UP},  // ProcessBookRefresh
-    {BK_DLG_PROCESS_BOOK, 45, false, nullptr, STAYS_UP},  // ProcessBookRefresh
-    {BK_DLG_PROCESS_BOOK, 20, false, nullptr, STAYS_UP},  // hb_DlgMoveSelectedLabel(dialog, 19, 23, 1)
-    {BK_DLG_PROCESS_BOOK, 19, false, nullptr, STAYS_UP},  // the same on a double click
-    {BK_DLG_PROCESS_BOOK, 21, false, nullptr, STAYS_UP},  // hb_DlgMoveSelectedLabel(dialog, 23, 19, 1)
-    {BK_DLG_PROCESS_BOOK, 23, false, nullptr, STAYS_UP},  // the same on a double click
+    {BK_DLG_PROCESS_BOOK, 6, false, processBookRefresh, STAYS_UP},
+    {BK_DLG_PROCESS_BOOK, 17, false, processBookRefresh, STAYS_UP},
+    {BK_DLG_PROCESS_BOOK, 26, false, processBookRefresh, STAYS_UP},
+    {BK_DLG_PROCESS_BOOK, 32, false, processBookRefresh, STAYS_UP},
+    {BK_DLG_PROCESS_BOOK, 42, false, processBookRefresh, STAYS_UP},
+    {BK_DLG_PROCESS_BOOK, 45, false, processBookRefresh, STAYS_UP},
+    {BK_DLG_PROCESS_BOOK, 20, false, ProcessBookMoveCondition, STAYS_UP},
+    {BK_DLG_PROCESS_BOOK, 19, false, ProcessBookMoveCondition, STAYS_UP},  // moves on a double click
+    {BK_DLG_PROCESS_BOOK, 21, false, ProcessBookMoveCondition, STAYS_UP},
+    {BK_DLG_PROCESS_BOOK, 23, false, ProcessBookMoveCondition, STAYS_UP},  // moves on a double click
     {BK_DLG_PROCESS_BOOK, 46, false, confirm, CLOSES},
     {BK_DLG_PROCESS_BOOK, 47, false, unconfirm, CLOSES},
     {BK_DLG_PROCESS_BOOK, FV_DlgCloseBox, false, unconfirm, CLOSES},
