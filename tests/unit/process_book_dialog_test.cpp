@@ -1,0 +1,190 @@
+// Process Book's dialog through command 13's opener: the condition lists that
+// carry over in the record, OK taking the dialog into the record, Cancel and a
+// dialog that ends without either, and the offer of an open book.
+#include <string>
+#include <vector>
+
+#include "bk_dialogs.h"
+#include "bk_processbook.h"
+#include "bk_settings.h"
+#include "hb_dialogs.h"
+#include "hb_globals.h"
+#include "hb_lists.h"
+#include "library_fixture.h"
+
+namespace {
+
+const char kDialog[] = BK_PROCESS_BOOK_RESOURCE;
+
+class ProcessBookDialog : public LibraryTest {
+ protected:
+  using Action = fdk::host::DialogAction;
+
+  void SetUp() override {
+    LibraryTest::SetUp();
+    skipLeakCheck();  // the record and the script histories live for the session
+    fdk::host::setResourceDir(HB_RESOURCES_DIR "/dialogs");
+    ASSERT_EQ(F_ApiClientInit(), 0);
+    resetRecord();
+    // a.fm defines Draft, b.fm (in a folder) Review, c.fm Print.
+    std::string chapter = fixtureFile("chapter.fm");
+    const std::pair<const char *, const char *> tags[] = {
+        {"a.fm", "Draft"}, {"b.fm", "Review"}, {"c.fm", "Print"}};
+    for (const auto &[file, tag] : tags) {
+      std::string text = chapter;
+      text.replace(text.find("\"Internal\""), 10, std::string("\"") + tag + "\"");
+      writeFile(std::string("C:\\Books\\") + file, text);
+    }
+    writeFile("C:\\Books\\manual.book",
+              "<fm-book version=\"1\" root=\"Manual\">"
+              "<component type=\"file\" path=\"a.fm\" element=\"Chapter\"/>"
+              "<component type=\"folder\" name=\"Part\"><component type=\"file\" path=\"b.fm\" "
+              "element=\"Chapter\"/>"
+              "</component><component type=\"file\" path=\"c.fm\" element=\"Chapter\"/></fm-book>");
+  }
+  void TearDown() override {
+    gProcessBookDlg = hb_DlgCloseIfOpen(gProcessBookDlg);
+    resetRecord();
+    hb_gDialogConfirmed = 0;
+    hb_gAbort = 0;
+    LibraryTest::TearDown();
+  }
+  static void resetRecord() {
+    ProcessBookParmsT &p = gProcessBookParms;
+    hb_StringsFree(&p.showConditions);
+    hb_StringsFree(&p.hideConditions);
+    StringT table = p.conversionTable, pre = p.preScript, post = p.postScript;
+    hb_StrFree(&pre);
+    hb_StrFree(&post);
+    p = ProcessBookParmsT{};
+    p.conversionTable = table;
+  }
+  static void setList(F_StringsT *list, std::initializer_list<const char *> names) {
+    hb_StringsFree(list);
+    *list = makeStrings(names);
+  }
+  // The book open with the named components' documents open.
+  F_ObjHandleT openBook(std::initializer_list<const char *> openComponents) {
+    for (const char *name : openComponents)
+      EXPECT_NE(openFile((std::string("C:\\Books\\") + name).c_str()), 0u);
+    F_ObjHandleT book = openFile("C:\\Books\\manual.book");
+    EXPECT_NE(book, 0u);
+    return book;
+  }
+  static void act(Action::Kind kind, int item, int value = 0) {
+    Action a;
+    a.kind = kind;
+    a.item = item;
+    a.value = value;
+    fdk::host::dialogAction(kDialog, a);
+  }
+  static void click(int item) { act(Action::Click, item); }
+};
+
+// The condition lists keep the user's choice between runs; tags come from the
+// open components in book order. A tag goes away only when every component
+// was read: a closed component may still define it.
+TEST_F(ProcessBookDialog, ConditionListsFollowTheBooksTags) {
+  struct Case {
+    const char *name;
+    std::initializer_list<const char *> open;
+    Items show, hide;
+  } cases[] = {
+      {"every component open", {"a.fm", "b.fm", "c.fm"}, {"Draft", "Print"}, {"Review"}},
+      {"the folder's component closed", {"a.fm", "c.fm"}, {"Draft", "Gone"}, {"Review"}},
+      {"the first component closed", {"b.fm", "c.fm"}, {"Gone"}, {"Review"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    setList(&gProcessBookParms.showConditions, {"Gone"});
+    setList(&gProcessBookParms.hideConditions, {"Review"});
+    F_ObjHandleT book = openBook(c.open);
+    IntT allOpen = ProcessBookFillConditions(book);
+    EXPECT_EQ(allOpen, c.open.size() == 3 ? 1 : 0);
+    EXPECT_EQ(itemsOf(gProcessBookParms.showConditions), c.show);
+    EXPECT_EQ(itemsOf(gProcessBookParms.hideConditions), c.hide);
+    for (const char *name : {"a.fm", "b.fm", "c.fm"}) {
+      F_ObjHandleT doc = hb_FindOpenDocByPath((std::string("C:\\Books\\") + name).c_str());
+      if (doc) F_ApiClose(doc, FF_CLOSE_MODIFIED);
+    }
+    F_ApiClose(book, FF_CLOSE_MODIFIED);
+  }
+}
+
+// OK takes the dialog's items into the record; the boxes open as the resource
+// gives them, never from the record. Cancel, the close box and a dialog that
+// ends with neither (even after another dialog's OK) leave the flags alone,
+// while a tag moved between the lists stays moved.
+TEST_F(ProcessBookDialog, OnlyOkTakesTheDialogIntoTheRecord) {
+  struct Case {
+    const char *name;
+    int last;  // the closing item; 0: the dialog ends without OK or Cancel
+    bool staleConfirmation;
+    bool taken;
+  } cases[] = {
+      {"OK", 46, false, true},
+      {"Cancel", 47, false, false},
+      {"the close box", FV_DlgCloseBox, false, false},
+      {"no answer after another dialog's OK", 0, true, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    resetRecord();
+    gProcessBookParms.updateMasterPages = 1;  // set by a client call: the dialog does not show it
+    gProcessBookParms.preScript = hb_StrNew("C:\\scripts\\old.fsl");
+    F_ObjHandleT book = openBook({"a.fm", "b.fm", "c.fm"});
+    F_ApiSetInt(0, book, FP_IsInFront, 1);
+    hb_gDialogConfirmed = c.staleConfirmation ? 1 : 0;
+    click(17);                   // show/hide conditions
+    act(Action::Select, 19, 0);  // Draft
+    click(20);                   // to Hide
+    for (int item : {26, 32, 35, 13}) click(item);
+    if (c.last) click(c.last);
+    ProcessBookOpen();
+
+    const ProcessBookParmsT &p = gProcessBookParms;
+    EXPECT_EQ(itemsOf(p.showConditions), (Items{"Print", "Review"}));
+    EXPECT_EQ(itemsOf(p.hideConditions), (Items{"Draft"}));
+    struct Field {
+      const char *name;
+      IntT value, whenTaken, otherwise;
+    } fields[] = {
+        {"doBookUpdate", p.doBookUpdate, 1, 0},
+        {"updateNumbering", p.updateNumbering, 1, 0},
+        {"updateXrefs", p.updateXrefs, 1, 0},
+        {"updateMasterPages", p.updateMasterPages, 0, 1},
+        {"regenerateFiles", p.regenerateFiles, 1, 0},
+        {"regenerationOption", p.regenerationOption, 3, 0},
+        {"saveFiles", p.saveFiles, 1, 0},
+        {"showHideConditions", p.showHideConditions, 1, 0},
+        {"warnClosedFiles", p.warnClosedFiles, 1, 0},
+        {"openClosedFiles", p.openClosedFiles, 0, 0},
+    };
+    for (const Field &f : fields) EXPECT_EQ(f.value, c.taken ? f.whenTaken : f.otherwise) << f.name;
+    EXPECT_EQ(std::string(p.preScript), c.taken ? "" : "C:\\scripts\\old.fsl");
+    EXPECT_EQ(gProcessBookDlg, 0u);
+    for (const char *name : {"a.fm", "b.fm", "c.fm"})
+      F_ApiClose(hb_FindOpenDocByPath((std::string("C:\\Books\\") + name).c_str()), FF_CLOSE_MODIFIED);
+    F_ApiClose(book, FF_CLOSE_MODIFIED);
+  }
+}
+
+// Without an active book the command offers the open book of the active
+// document; No ends it without a dialog.
+TEST_F(ProcessBookDialog, OffersTheBookOfTheActiveDocument) {
+  openBook({});
+  openFile("C:\\Books\\a.fm");
+  F_ApiSetId(0, 0, FP_ActiveBook, 0);  // the document's window is in front
+  fdk::host::transcript().clear();
+  fdk::host::answerAlert(fdk::host::AlertButton::No);
+  ProcessBookOpen();
+  Items alerts = transcript("alert");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_NE(
+      alerts[0].find("Would you like to process the following open book?\\n\\n  C:\\\\Books\\\\manual.book"),
+      std::string::npos)
+      << alerts[0] << "\n";
+  EXPECT_TRUE(fdk::host::openDialogResources().empty());
+}
+
+}  // namespace
