@@ -187,4 +187,30 @@ TEST_F(ProcessBookDialog, OffersTheBookOfTheActiveDocument) {
   EXPECT_TRUE(fdk::host::openDialogResources().empty());
 }
 
+// The book update's options are usable only with the update on, the radios
+// only with regeneration on as well, and the closed-file options only while
+// closed files may be opened.
+TEST_F(ProcessBookDialog, ItemsAreUsableOnlyWithTheirSwitch) {
+  gProcessBookDlg = F_ApiOpenResource(FO_DialogResource, kDialog);
+  ASSERT_NE(gProcessBookDlg, 0u);
+  struct Case {
+    std::vector<int> on;
+    std::vector<int> usable, unusable;
+  } cases[] = {
+      {{}, {6, 26}, {7, 8, 27, 31, 32, 33, 37}},
+      {{26}, {27, 28, 29, 30, 31, 32}, {33, 34, 35, 37, 7}},
+      {{26, 32}, {32, 33, 34, 35, 37}, {7, 8}},
+      {{32}, {}, {27, 32, 33, 37}},
+      {{6}, {7, 8}, {27, 33}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.on));
+    for (int item : {6, 26, 32}) hb_DlgSetChecked(gProcessBookDlg, item, 0);
+    for (int item : c.on) hb_DlgSetChecked(gProcessBookDlg, item, 1);
+    ProcessBookRefresh();
+    for (int item : c.usable) EXPECT_TRUE(hb_DlgIsSensitive(gProcessBookDlg, item)) << item;
+    for (int item : c.unusable) EXPECT_FALSE(hb_DlgIsSensitive(gProcessBookDlg, item)) << item;
+  }
+}
+
 }  // namespace
