@@ -213,4 +213,30 @@ TEST_F(ProcessBookDialog, ItemsAreUsableOnlyWithTheirSwitch) {
   }
 }
 
+// "(clear list)" in a script box asks before the script history goes; the box
+// is emptied either way and the pop-up offers what is left.
+TEST_F(ProcessBookDialog, ClearListEmptiesTheScriptHistoryOnlyOnYes) {
+  struct Case {
+    fdk::host::AlertButton answer;
+    Items history, labels;
+  } cases[] = {
+      {fdk::host::AlertButton::Yes, {}, {"label"}},
+      {fdk::host::AlertButton::No, {"C:\\s\\a.fsl"}, {"label", "C:\\s\\a.fsl", "(clear list)"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.labels.size());
+    gProcessBookDlg = F_ApiOpenResource(FO_DialogResource, kDialog);
+    ASSERT_NE(gProcessBookDlg, 0u);
+    setList(&gPreScriptHistory, {"C:\\s\\a.fsl"});
+    hb_DlgSetText(gProcessBookDlg, 41, "(Clear List)", "");
+    fdk::host::answerAlert(c.answer);
+    ProcessBookRefresh();
+    EXPECT_EQ(itemsOf(gPreScriptHistory), c.history);
+    EXPECT_EQ(takeString(hb_DlgGetText(gProcessBookDlg, 41, "")), "");
+    EXPECT_EQ(takeStrings(hb_DlgGetLabels(gProcessBookDlg, 42, "")), c.labels);
+    gProcessBookDlg = hb_DlgCloseIfOpen(gProcessBookDlg);
+  }
+  hb_StringsFree(&gPreScriptHistory);
+}
+
 }  // namespace
