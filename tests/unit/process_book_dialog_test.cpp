@@ -239,4 +239,37 @@ TEST_F(ProcessBookDialog, ClearListEmptiesTheScriptHistoryOnlyOnYes) {
   hb_StringsFree(&gPreScriptHistory);
 }
 
+// With a closed component OK runs only when opening closed files is allowed
+// and, while the warning is on, the user agrees; otherwise the record keeps
+// its options.
+TEST_F(ProcessBookDialog, ClosedComponentsNeedTheUsersConsent) {
+  using fdk::host::AlertButton;
+  struct Case {
+    const char *name;
+    std::vector<int> clicks;
+    AlertButton answer;
+    IntT taken;
+  } cases[] = {
+      {"opening not allowed", {}, AlertButton::OK, 0},
+      {"the warning answered No", {6}, AlertButton::No, 0},
+      {"the warning answered Yes", {6}, AlertButton::Yes, 1},
+      {"no warning", {6, 8}, AlertButton::OK, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    resetRecord();
+    F_ObjHandleT book = openBook({"a.fm"});
+    for (int item : c.clicks) click(item);
+    click(26);
+    click(46);
+    fdk::host::answerAlert(AlertButton::OK);  // the closed components noticed as the dialog opens
+    if (c.clicks != std::vector<int>{6, 8}) fdk::host::answerAlert(c.answer);
+    ProcessBookOpen();
+    EXPECT_EQ(gProcessBookParms.doBookUpdate, c.taken);
+    EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
+    F_ApiClose(hb_FindOpenDocByPath("C:\\Books\\a.fm"), FF_CLOSE_MODIFIED);
+    F_ApiClose(book, FF_CLOSE_MODIFIED);
+  }
+}
+
 }  // namespace
