@@ -1,6 +1,7 @@
 // Copying a book into another folder, and book-wide open, save and close.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,37 @@ TEST_F(BookCopy, CopiesOpenClosedEditedAndNoneComponents) {
     EXPECT_NE(reopened, 0u);
     reset();
   }
+}
+
+TEST_F(BookCopy, CopiesTheSampleBook) {
+  for (const char *name : {"sample.book", "toc.fm", "intro.fm", "install.fm", "configure.fm", "tables.fm"}) {
+    std::ifstream in(std::string(HB_EXAMPLES_DIR) + "/root/C/Books/Sample/" + name, std::ios::binary);
+    writeFile(std::string("C:\\Books\\Sample\\") + name, std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  F_ObjHandleT book = openFile("C:\\Books\\Sample\\sample.book");
+  ASSERT_NE(book, 0u);
+  F_ApiSetString(0, components(book)[4], FP_ComponentCopyMark, "<none>");  // tables.fm
+  F_ObjHandleT intro = openFile("C:\\Books\\Sample\\intro.fm");
+  edit(intro, "intro-edited");
+  openFile("C:\\Books\\Sample\\configure.fm");
+  F_ObjHandleT tables = openFile("C:\\Books\\Sample\\tables.fm");
+  edit(tables, "tables-edited");
+
+  F_ObjHandleT copy = hb_CopyBook(book, "C:\\Copy", nullptr, 1, 0);
+  ASSERT_NE(copy, 0u) << hb_gError;
+  EXPECT_EQ(componentPaths(copy),
+            (std::vector<std::string>{"C:\\Copy\\toc.fm", "C:\\Copy\\intro.fm", "C:\\Copy\\install.fm",
+                                      "C:\\Copy\\configure.fm"}));
+  for (const char *name : {"toc.fm", "intro.fm", "install.fm", "configure.fm"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(findOpen((std::string("C:\\Copy\\") + name).c_str()), 0u);
+    EXPECT_FALSE(readFile(std::string("C:\\Copy\\") + name).empty());
+  }
+  EXPECT_EQ(findOpen("C:\\Copy\\intro.fm"), intro);
+  EXPECT_NE(readFile("C:\\Copy\\intro.fm").find("intro-edited"), std::string::npos);
+  // The left-out document keeps the user's unsaved edit in its open window.
+  EXPECT_EQ(findOpen("C:\\Books\\Sample\\tables.fm"), tables);
+  EXPECT_EQ(F_ApiClose(tables, 0), FE_DocModified);
 }
 
 TEST_F(BookCopy, RetargetAllAndDropNone) {
