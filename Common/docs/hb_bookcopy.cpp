@@ -202,10 +202,7 @@ F_ObjHandleT hb_SaveBookAndComponents(F_ObjHandleT book, IntT withComponents) {
   for (F_ObjHandleT c = hb_BookFirstComponent(saved, hb_COMPONENT_FILE); c;
        c = hb_BookNextComponent(saved, hb_COMPONENT_FILE)) {
     F_ObjHandleT doc = hb_GetOpenComponentDoc(saved, c);
-    if (!doc || !hb_SaveDocument(doc, "", -1, 1, 0, 0)) {
-      hb_BookCursorInit(0);
-      return 0;
-    }
+    if (!doc || !hb_SaveDocument(doc, "", -1, 1, 0, 0)) return 0;
   }
   return saved;
 }
