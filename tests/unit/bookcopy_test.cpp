@@ -1,0 +1,259 @@
+// Copying a book into another folder, and book-wide open, save and close.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "hb_bookcopy.h"
+#include "hb_strings.h"
+#include "library_fixture.h"
+
+namespace {
+
+class BookCopy : public LibraryTest {
+ protected:
+  // The small book, a.fm holding cross-references into the book (c.fm) and
+  // outside it, and the empty folder C:\Copy to copy into.
+  void SetUp() override {
+    LibraryTest::SetUp();
+    prepare();
+  }
+  void TearDown() override {
+    closeAll();
+    LibraryTest::TearDown();
+  }
+  // Start a case afresh: nothing open, the book's files as written, C:\Copy empty.
+  void reset() {
+    closeAll();
+    hb_BookCursorInit(1);
+    std::filesystem::remove_all(onDisk("C:\\Copy"));
+    prepare();
+  }
+  void prepare() {
+    writeBook();
+    std::string a = fixtureFile("chapter.fm");
+    a.insert(a.find("</fm-document>"),
+             "<cross-references><xref path=\"C:\\Books\\c.fm\" /><xref path=\"C:\\Other\\x.fm\" />"
+             "<xref path=\"\" /></cross-references>");
+    writeFile("C:\\Books\\a.fm", a);
+    std::filesystem::create_directories(onDisk("C:\\Copy"));
+  }
+  void closeAll() {
+    for (F_ObjHandleT doc = F_ApiGetId(0, 0, FP_FirstOpenDoc); doc; doc = F_ApiGetId(0, 0, FP_FirstOpenDoc))
+      F_ApiClose(doc, FF_CLOSE_MODIFIED);
+    for (F_ObjHandleT book = F_ApiGetId(0, 0, FP_FirstOpenBook); book;
+         book = F_ApiGetId(0, 0, FP_FirstOpenBook))
+      F_ApiClose(book, FF_CLOSE_MODIFIED);
+  }
+  // The book's file components in order.
+  std::vector<F_ObjHandleT> components(F_ObjHandleT book) {
+    std::vector<F_ObjHandleT> out;
+    for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
+         c = hb_BookNextComponent(book, hb_COMPONENT_FILE))
+      out.push_back(c);
+    return out;
+  }
+  std::vector<std::string> componentPaths(F_ObjHandleT book) {
+    std::vector<std::string> out;
+    for (F_ObjHandleT c : components(book)) out.push_back(pathOf(c));
+    return out;
+  }
+  std::vector<std::string> xrefFiles(F_ObjHandleT doc) {
+    std::vector<std::string> out;
+    for (F_ObjHandleT x = F_ApiGetId(0, doc, FP_FirstXRefInDoc); x; x = F_ApiGetId(doc, x, FP_NextXRefInDoc))
+      out.push_back(takeString(F_ApiGetString(doc, x, FP_XRefFile)));
+    return out;
+  }
+  // Type text at the start of the document's first paragraph (an unsaved change).
+  void edit(F_ObjHandleT doc, const char *text) {
+    F_TextLocT loc{F_ApiGetId(0, doc, FP_FirstPgfInDoc), 0};
+    F_ApiAddText(doc, &loc, text);
+  }
+
+  F_ObjHandleT findOpen(const char *path) { return hb_FindOpenDocByPath(path); }
+};
+
+TEST_F(BookCopy, CopiesOpenClosedEditedAndNoneComponents) {
+  // a.fm closed, b.fm open with an edit, c.fm marked "<none>" and open in the user's
+  // window: with an unsaved edit it stays open, unchanged it is closed.
+  for (bool noneEdited : {true, false}) {
+    SCOPED_TRACE(noneEdited ? "<none> edited" : "<none> unchanged");
+    F_ObjHandleT book = openFile("C:\\Books\\manual.book");
+    F_ApiSetString(0, components(book)[2], FP_ComponentCopyMark, "<NONE>");
+    F_ObjHandleT b = openFile("C:\\Books\\b.fm");
+    edit(b, "b-edited");
+    F_ObjHandleT c = openFile("C:\\Books\\c.fm");
+    if (noneEdited) edit(c, "c-edited");
+
+    StringT fail = nullptr;
+    F_ObjHandleT copy = hb_CopyBook(book, "C:\\Copy", &fail, 0, 0);
+    ASSERT_NE(copy, 0u) << hb_gError << " " << (fail ? fail : "");
+    EXPECT_EQ(hb_gError, 0);
+    hb_StrFree(&fail);
+    EXPECT_EQ(pathOf(copy), "C:\\Copy\\manual.book");
+    EXPECT_EQ(componentPaths(copy),
+              (std::vector<std::string>{"C:\\Copy\\a.fm", "C:\\Copy\\b.fm", "C:\\Books\\c.fm"}));
+    EXPECT_TRUE(hb_StrIEqual(takeString(F_ApiGetString(0, components(copy)[2], FP_ComponentCopyMark)).c_str(),
+                             "<none>"));
+    // The source book is left as it was on disk and closed.
+    EXPECT_EQ(hb_FindOpenBookByPath("C:\\Books\\manual.book"), 0u);
+
+    // The open documents took the copies' names; the edit is in the copy.
+    F_ObjHandleT a = findOpen("C:\\Copy\\a.fm");
+    ASSERT_NE(a, 0u);
+    EXPECT_EQ(xrefFiles(a), (std::vector<std::string>{"C:\\Copy\\c.fm", "C:\\Other\\x.fm", ""}));
+    EXPECT_EQ(findOpen("C:\\Copy\\b.fm"), b);
+    EXPECT_NE(readFile("C:\\Copy\\b.fm").find("b-edited"), std::string::npos);
+    EXPECT_EQ(readFile("C:\\Books\\b.fm").find("b-edited"), std::string::npos);
+    EXPECT_TRUE(readFile("C:\\Copy\\c.fm").empty());
+
+    // The "<none>" document: an unsaved edit keeps it open with the edit.
+    F_ObjHandleT stillOpen = findOpen("C:\\Books\\c.fm");
+    if (noneEdited) {
+      ASSERT_EQ(stillOpen, c);
+      EXPECT_EQ(F_ApiClose(c, 0), FE_DocModified);  // the edit is still there, unsaved
+    } else {
+      EXPECT_EQ(stillOpen, 0u);
+    }
+
+    // The copy on disk opens.
+    F_ApiClose(copy, FF_CLOSE_MODIFIED);
+    F_ObjHandleT reopened = openFile("C:\\Copy\\manual.book");
+    EXPECT_NE(reopened, 0u);
+    reset();
+  }
+}
+
+TEST_F(BookCopy, CopiesTheSampleBook) {
+  for (const char *name : {"sample.book", "toc.fm", "intro.fm", "install.fm", "configure.fm", "tables.fm"}) {
+    std::ifstream in(std::string(HB_EXAMPLES_DIR) + "/root/C/Books/Sample/" + name, std::ios::binary);
+    writeFile(std::string("C:\\Books\\Sample\\") + name, std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  F_ObjHandleT book = openFile("C:\\Books\\Sample\\sample.book");
+  ASSERT_NE(book, 0u);
+  F_ApiSetString(0, components(book)[4], FP_ComponentCopyMark, "<none>");  // tables.fm
+  F_ObjHandleT intro = openFile("C:\\Books\\Sample\\intro.fm");
+  edit(intro, "intro-edited");
+  openFile("C:\\Books\\Sample\\configure.fm");
+  F_ObjHandleT tables = openFile("C:\\Books\\Sample\\tables.fm");
+  edit(tables, "tables-edited");
+
+  F_ObjHandleT copy = hb_CopyBook(book, "C:\\Copy", nullptr, 1, 0);
+  ASSERT_NE(copy, 0u) << hb_gError;
+  EXPECT_EQ(componentPaths(copy),
+            (std::vector<std::string>{"C:\\Copy\\toc.fm", "C:\\Copy\\intro.fm", "C:\\Copy\\install.fm",
+                                      "C:\\Copy\\configure.fm"}));
+  for (const char *name : {"toc.fm", "intro.fm", "install.fm", "configure.fm"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(findOpen((std::string("C:\\Copy\\") + name).c_str()), 0u);
+    EXPECT_FALSE(readFile(std::string("C:\\Copy\\") + name).empty());
+  }
+  EXPECT_EQ(findOpen("C:\\Copy\\intro.fm"), intro);
+  EXPECT_NE(readFile("C:\\Copy\\intro.fm").find("intro-edited"), std::string::npos);
+  // The left-out document keeps the user's unsaved edit in its open window.
+  EXPECT_EQ(findOpen("C:\\Books\\Sample\\tables.fm"), tables);
+  EXPECT_EQ(F_ApiClose(tables, 0), FE_DocModified);
+}
+
+TEST_F(BookCopy, RetargetAllAndDropNone) {
+  F_ObjHandleT book = openFile("C:\\Books\\manual.book");
+  F_ApiSetString(0, components(book)[2], FP_ComponentCopyMark, "<none>");
+  openFile("C:\\Books\\c.fm");
+  F_ObjHandleT copy = hb_CopyBook(book, "C:\\Copy\\", nullptr, 1, 1);
+  ASSERT_NE(copy, 0u) << hb_gError;
+  EXPECT_EQ(componentPaths(copy), (std::vector<std::string>{"C:\\Copy\\a.fm", "C:\\Copy\\b.fm"}));
+  // A "<none>" target points to the target folder; with retargetAll so does one outside the book.
+  EXPECT_EQ(xrefFiles(findOpen("C:\\Copy\\a.fm")),
+            (std::vector<std::string>{"C:\\Copy\\c.fm", "C:\\Copy\\x.fm", ""}));
+}
+
+TEST_F(BookCopy, Failures) {
+  struct {
+    const char *name;
+    bool book;
+    const char *folder;
+    bool noneOpen;
+    IntT error;
+    std::string failPath;
+  } cases[] = {
+      {"no book", false, "C:\\Copy", false, hb_ERR_NO_DOC, ""},
+      {"folder missing", true, "C:\\Nowhere", false, hb_ERR_FOLDER_UNLISTABLE, ""},
+      {"<none> document not open", true, "C:\\Copy", false, hb_ERR_INDEX_PAST_END, "C:\\Books\\c.fm"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    F_ObjHandleT book = c.book ? openFile("C:\\Books\\manual.book") : 0;
+    if (book && c.error == hb_ERR_INDEX_PAST_END)
+      F_ApiSetString(0, components(book)[2], FP_ComponentCopyMark, "<none>");
+    StringT fail = nullptr;
+    EXPECT_EQ(hb_CopyBook(book, c.folder, &fail, 0, 0), 0u);
+    EXPECT_EQ(hb_gError, c.error);
+    EXPECT_EQ(hb_gAbort, 1);
+    EXPECT_EQ(std::string(fail ? fail : ""), c.failPath);
+    hb_StrFree(&fail);
+    if (c.error == hb_ERR_FOLDER_UNLISTABLE) {
+      EXPECT_EQ(F_ApiGetId(0, 0, FP_FirstOpenDoc), 0u);  // nothing opened
+    }
+    reset();
+  }
+}
+
+TEST_F(BookCopy, OpenSaveAndCloseBookwide) {
+  F_ObjHandleT book = hb_OpenBookComponents(0, "C:\\Books\\manual.book");
+  ASSERT_NE(book, 0u);
+  EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveBook), book);
+  EXPECT_TRUE(hb_AllBookComponentsOpen(book));
+
+  F_ObjHandleT b = findOpen("C:\\Books\\b.fm");
+  edit(b, "saved");
+  EXPECT_EQ(hb_SaveBookAndComponents(book, 1), book);
+  EXPECT_NE(readFile("C:\\Books\\b.fm").find("saved"), std::string::npos);
+  F_ApiClose(b, 0);
+  EXPECT_EQ(hb_SaveBookAndComponents(book, 1), 0u);  // b.fm is closed
+  EXPECT_EQ(hb_SaveBookAndComponents(book, 0), book);
+
+  F_ObjHandleT a = findOpen("C:\\Books\\a.fm");
+  edit(a, "dropped");
+  EXPECT_EQ(hb_SaveAndCloseBookDocs(book, 0, 0), 1);
+  EXPECT_EQ(F_ApiGetId(0, 0, FP_FirstOpenDoc), 0u);
+  EXPECT_EQ(readFile("C:\\Books\\a.fm").find("dropped"), std::string::npos);
+  EXPECT_EQ(hb_SaveAndCloseBookDocs(book, 0, 1), 0);  // none open
+  EXPECT_EQ(hb_SaveAndCloseBookDocs(book, 1, 1), 1);
+  EXPECT_EQ(hb_FindOpenBookByPath("C:\\Books\\manual.book"), 0u);
+}
+
+TEST_F(BookCopy, CloseTaggedDocs) {
+  struct {
+    const char *name;
+    IntT hiddenOnly;
+    const char *tag;
+    const char *rootTag;
+    std::vector<std::string> left;
+  } cases[] = {
+      {"tag, any root", 0, "chapter-1", "", {"C:\\Books\\c.fm"}},
+      {"tag and root", 0, "chapter-1", "Chapter", {"C:\\Books\\c.fm"}},
+      {"root differs", 0, "chapter-1", "Book", {"C:\\Books\\a.fm", "C:\\Books\\b.fm", "C:\\Books\\c.fm"}},
+      {"hidden only", 1, "chapter-1", "", {"C:\\Books\\a.fm", "C:\\Books\\c.fm"}},
+      {"tag case differs", 0, "Chapter-1", "", {"C:\\Books\\a.fm", "C:\\Books\\b.fm", "C:\\Books\\c.fm"}},
+      {"no tag", 0, "", "", {"C:\\Books\\a.fm", "C:\\Books\\b.fm"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    F_ObjHandleT a = openFile("C:\\Books\\a.fm");
+    openFile("C:\\Books\\b.fm", false);
+    F_ObjHandleT third = openFile("C:\\Books\\c.fm");
+    edit(a, "unsaved");  // an unsaved change does not keep a document open
+    F_ApiDelete(third, F_ApiGetNamedObject(third, FO_VarFmt, "HarbrookTag"));
+    std::vector<std::string> left;
+    IntT closed = hb_CloseTaggedDocs(c.hiddenOnly, c.tag, c.rootTag);
+    for (F_ObjHandleT d = F_ApiGetId(0, 0, FP_FirstOpenDoc); d; d = F_ApiGetId(0, d, FP_NextOpenDoc))
+      left.push_back(pathOf(d));
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(closed, IntT(3 - c.left.size()));
+    reset();
+  }
+}
+
+}  // namespace
