@@ -220,20 +220,9 @@ bool moveRule(F_ObjHandleT rule, IntT direction) {
  * opened is reported, sets hb_gAbort, and closes the settings document unsaved.
  */
 void AttrSettingsOpen(void) {
-  if (!OpenSettingsDoc()) {
-    PluginAlert(
-        "An error has occurred while accessing your settings document. This command will need to abort. "
-        "Please contact Harbrook.");
-    return;
-  }
+  gAttrSettingsDlg = OpenSettingsDialog(BK_ATTRIBUTE_SETTINGS_RESOURCE);
+  if (!gAttrSettingsDlg) return;
   normaliseRuleNames();
-  gAttrSettingsDlg = F_ApiOpenResource(FO_DialogResource, BK_ATTRIBUTE_SETTINGS_RESOURCE);
-  if (!gAttrSettingsDlg) {
-    CloseSettingsDoc(0);  // the normalised names are not the user's change
-    PluginAlert("A critical error occurred opening the dialog box. Please contact Harbrook.");
-    hb_gAbort = 1;
-    return;
-  }
   F_ObjHandleT dialog = gAttrSettingsDlg;
   AttrSettingsRefresh();
   hb_DlgSetState(dialog, AS_RULES, 0);

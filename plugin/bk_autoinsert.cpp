@@ -157,19 +157,8 @@ IntT ApplyAutoInsertion(F_ObjHandleT doc, F_ObjHandleT element) {
  * cannot be opened is reported, sets hb_gAbort, and closes the settings document.
  */
 void AutoInsertSettingsOpen(void) {
-  if (!OpenSettingsDoc()) {
-    PluginAlert(
-        "An error has occurred while accessing your settings document. This command will need to abort. "
-        "Please contact Harbrook.");
-    return;
-  }
-  gAutoInsertDlg = F_ApiOpenResource(FO_DialogResource, BK_AUTOINSERT_SETTINGS_RESOURCE);
-  if (!gAutoInsertDlg) {
-    CloseSettingsDoc(0);  // nothing was changed; the next settings operation opens it afresh
-    PluginAlert("A critical error occurred opening the dialog box. Please contact Harbrook.");
-    hb_gAbort = 1;
-    return;
-  }
+  gAutoInsertDlg = OpenSettingsDialog(BK_AUTOINSERT_SETTINGS_RESOURCE);
+  if (!gAutoInsertDlg) return;
   AutoInsertSettingsFill();
   F_ApiModalDialog(BK_DLG_AUTOINSERT_SETTINGS, gAutoInsertDlg);
   // A dialog that ended without OK or Cancel (the host could not show it) must

@@ -60,19 +60,8 @@ void takeText(F_ObjHandleT dialog, IntT item, StringT *var) {
  * opened is reported, sets hb_gAbort, and closes the settings document.
  */
 void GeneralSettingsOpen(void) {
-  if (!OpenSettingsDoc()) {
-    PluginAlert(
-        "An error has occurred while accessing your settings document. This command will need to abort. "
-        "Please contact Harbrook.");
-    return;
-  }
-  gGeneralSettingsDlg = F_ApiOpenResource(FO_DialogResource, BK_GENERAL_SETTINGS_RESOURCE);
-  if (!gGeneralSettingsDlg) {
-    CloseSettingsDoc(0);  // nothing was changed; the next settings operation opens it afresh
-    PluginAlert("A critical error occurred opening the dialog box. Please contact Harbrook.");
-    hb_gAbort = 1;
-    return;
-  }
+  gGeneralSettingsDlg = OpenSettingsDialog(BK_GENERAL_SETTINGS_RESOURCE);
+  if (!gGeneralSettingsDlg) return;
   GeneralSettingsFill();
   GeneralSettingsEnableEditorItems();
   F_ApiModalDialog(BK_DLG_GENERAL_SETTINGS, gGeneralSettingsDlg);

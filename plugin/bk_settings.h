@@ -107,6 +107,7 @@ IntT InitUserSettingsArea(void);
 /* ---- The settings document */
 F_ObjHandleT OpenSettingsDoc(void);
 void CloseSettingsDoc(IntT save);
+F_ObjHandleT OpenSettingsDialog(ConStringT resource);
 void ReadSettingsGroup(IntT withHistories);
 void WriteGeneralSettings(IntT fromDialog);
 void TakeGeneralSettingsFromDialog(void);

@@ -187,6 +187,28 @@ void CloseSettingsDoc(IntT save) {
   PluginAlert(message.c_str());
 }
 
+/*
+ * Open a settings dialog's resource with the settings document open hidden.
+ * A settings document that cannot be opened is reported and nothing is
+ * opened; a resource that cannot be opened is reported, sets hb_gAbort and
+ * closes the settings document unsaved. Returns the dialog, or 0.
+ */
+F_ObjHandleT OpenSettingsDialog(ConStringT resource) {
+  if (!OpenSettingsDoc()) {
+    PluginAlert(
+        "An error has occurred while accessing your settings document. This command will need to abort. "
+        "Please contact Harbrook.");
+    return 0;
+  }
+  F_ObjHandleT dialog = F_ApiOpenResource(FO_DialogResource, resource);
+  if (!dialog) {
+    CloseSettingsDoc(0);  // nothing was changed; the next settings operation opens it afresh
+    PluginAlert("A critical error occurred opening the dialog box. Please contact Harbrook.");
+    hb_gAbort = 1;
+  }
+  return dialog;
+}
+
 /* ---------------------------------------------------------------- the general settings */
 
 /*
