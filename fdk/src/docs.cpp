@@ -390,7 +390,12 @@ void registerBooks(PropTable &t) {
   t.computed(FO_Book, FP_HighestLevelElement, FT_Id, get<Book>([](Book &b) { return b.root; }));
 
   t.computed(FO_BookComponent, FP_Name, FT_String, get<Object>([](Object &o) { return o.name; }),
-             setString<BookComponent>([](BookComponent &c, const std::string &v) { return c.name = v, 0; }));
+             setString<BookComponent>([](BookComponent &c, const std::string &v) {
+               // A new path is a change to the book file: it must not close silently unsaved.
+               if (c.name != v)
+                 if (FileObject *book = ownerOf(c)) book->changed = true;
+               return c.name = v, 0;
+             }));
   t.computed(FO_BookComponent, FP_NextComponentInBook, FT_Id,
              get<BookComponent>([](BookComponent &c) { return nextIn(siblingsOf(c), c.handle()); }));
   t.computed(FO_BookComponent, FP_FirstChildComponent, FT_Id,

@@ -117,6 +117,8 @@ TEST_F(BookCopy, CopiesOpenClosedEditedAndNoneComponents) {
       EXPECT_EQ(stillOpen, 0u);
     }
 
+    // The copy holds its new component paths unsaved, so it does not close without saying so.
+    EXPECT_EQ(F_ApiClose(copy, 0), FE_DocModified);
     // The copy on disk opens.
     F_ApiClose(copy, FF_CLOSE_MODIFIED);
     F_ObjHandleT reopened = openFile("C:\\Copy\\manual.book");
