@@ -2,7 +2,6 @@
 // renamed, reordered and edited through command 11 and the routing, OK saving
 // them and reading them again, Cancel and the close box keeping the document
 // as it was, and what the dialog shows and lets the user reach.
-#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -18,21 +17,14 @@
 #include "bk_main.h"
 #include "bk_settings.h"
 #include "hb_dialogs.h"
-#include "library_fixture.h"
+#include "settings_dialog_fixture.h"
 
 namespace {
 
-const std::string kPlugins = "C:\\Program Files\\Adobe\\FrameMaker\\fminit\\Plugins";
-const std::string kSettings = kPlugins + "\\HB_BrambleKit_Settings.fm";
 const char kDialog[] = BK_ATTRIBUTE_SETTINGS_RESOURCE;
 const char kValueDialog[] = "hb_Dialog_DDown_WIDE";
 const char kListEditor[] = "hb_DialogStringsListEditor";
 const char kDropDown[] = "hb_Dialog_DDown";
-
-std::string delivered(const char *name) {
-  std::ifstream in(std::string(HB_RESOURCES_DIR) + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string xmlText(const std::string &text) {
   std::string out;
@@ -101,25 +93,12 @@ Items savedRules(const std::string &text) {
   return rules;
 }
 
-class AttributeSettings : public LibraryTest {
+class AttributeSettings : public SettingsDialogTest {
  protected:
-  using Action = fdk::host::DialogAction;
-
-  void SetUp() override {
-    LibraryTest::SetUp();
-    skipLeakCheck();  // the rules and settings live for the session
-    fdk::host::setHostVersion(HB_BUILD_HOST_VERSION, 0);
-    fdk::host::setEnv("APPDATA", "C:\\Users\\author\\AppData\\Roaming");
-    fdk::host::setResourceDir(HB_RESOURCES_DIR "/dialogs");
-    ASSERT_EQ(F_ApiClientInit(), 0);
-  }
   void TearDown() override {
     gAttrSettingsDlg = hb_DlgCloseIfOpen(gAttrSettingsDlg);
     if (gSettingsDoc) CloseSettingsDoc(0);
-    hb_gAbort = 0;
-    fdk::host::failSaves(0);
-    fdk::host::setResourceDir(HB_RESOURCES_DIR "/dialogs");
-    LibraryTest::TearDown();
+    SettingsDialogTest::TearDown();
   }
 
   // Install the delivered settings with these rules (kept in the plug-in
@@ -133,22 +112,10 @@ class AttributeSettings : public LibraryTest {
         std::regex("<element tag=\"GeneralAttributeSettings\">[\\s\\S]*?</element>\\s*</element>"
                    "\\s*</element>\\s*</flow>"),
         "<element tag=\"GeneralAttributeSettings\">" + xml + "</element></element></element></flow>");
-    writeFile(kPlugins + "\\HB_BrambleKit.ini", "SETTINGS_LOCATION=IN\r\n");
-    writeFile(kSettings, text);
-    writeFile(kPlugins + "\\HB_BrambleKit_Settings.txt", delivered("HB_BrambleKit_Settings.txt"));
-    fdk::host::initialize(FA_Init_First);
-    fdk::host::transcript().clear();
+    install(text);
   }
 
-  // The user's actions, queued for the next dialog of that resource.
-  static void act(const char *resource, Action::Kind kind, int item, int value = 0, std::string text = "") {
-    Action a;
-    a.kind = kind;
-    a.item = item;
-    a.value = value;
-    a.text = std::move(text);
-    fdk::host::dialogAction(resource, a);
-  }
+  using SettingsDialogTest::click;
   static void click(int item) { act(kDialog, Action::Click, item); }
   static void selectRule(int index) { act(kDialog, Action::Select, AS_RULES, index); }
   // Enter a text in the value dialog that `item` opens, and confirm it.
@@ -182,11 +149,6 @@ class AttributeSettings : public LibraryTest {
     Items names;
     for (UIntT i = 0; i < gAttrRules.count; ++i) names.push_back(gAttrRules.items[i].name);
     return names;
-  }
-  size_t alertsWith(const std::string &said) const {
-    size_t n = 0;
-    for (const auto &a : transcript("alert")) n += a.find(said) != std::string::npos;
-    return n;
   }
   void expectSettingsClosed() {
     EXPECT_EQ(gSettingsDoc, 0u);
@@ -496,46 +458,19 @@ TEST_F(AttributeSettings, PreviewShowsTheEntryClickedLast) {
   }
 }
 
-// What goes wrong is said, once, and the settings document is never left open:
-// no settings document (nothing shown), no dialog resource (the command aborts,
-// the names it made complete are not kept), a save on OK that fails (the
-// user's changes are lost).
+// What goes wrong is said, once, and the settings document is never left open
+// or changed; with no dialog resource the names the command made complete are
+// not kept.
 TEST_F(AttributeSettings, FailuresAreSaidOnceAndCloseTheSettingsDocument) {
-  const std::filesystem::path noResources = root() / "no-dialogs";
-  std::filesystem::create_directories(noResources);
-  struct Case {
-    const char *what;
-    std::function<void()> before;
-    std::string said;
-    IntT abort;
-  } cases[] = {
-      {"no settings document", [this] { std::filesystem::remove(onDisk(kSettings)); },
-       "An error has occurred while accessing your settings document. This command will need to abort.", 0},
-      {"no dialog resource", [&] { fdk::host::setResourceDir(noResources.string()); },
-       "A critical error occurred opening the dialog box. Please contact Harbrook.", 1},
-      {"a save that fails",
-       [] {
-         click(AS_DELETE_RULE);
-         click(AS_OK);
-         fdk::host::failSaves(ENOSPC);
-       },
-       "could not save your settings to:\\n\\n" + fdk::host::escape(kSettings), 0},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.what);
-    start({{"width", {}, {}}});
-    c.before();
-    std::string before = readFile(kSettings);
-    attributeSettings();
-    fdk::host::failSaves(0);
-    fdk::host::setResourceDir(HB_RESOURCES_DIR "/dialogs");
-    EXPECT_EQ(transcript("alert").size(), 1u);
-    EXPECT_EQ(alertsWith(c.said), 1u);
-    EXPECT_EQ(hb_gAbort, c.abort);
-    expectSettingsClosed();
-    EXPECT_EQ(readFile(kSettings), before);
-    hb_gAbort = 0;
-  }
+  expectFailuresSaidOnce(
+      [this] {
+        start({{"width", {}, {}}});
+      },
+      [] {
+        click(AS_DELETE_RULE);
+        click(AS_OK);
+      },
+      BK_CMD_ATTRIBUTE_SETTINGS, [this] { expectSettingsClosed(); });
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // "HB_AutoInsertions", their content pasted into new elements with the user's
 // clipboard kept, the insertion from the user's insert, and the settings dialog
 // (command 32) down to the settings document on disk.
-#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -18,7 +17,7 @@
 #include "hb_elements.h"
 #include "hb_lists.h"
 #include "hb_strings.h"
-#include "library_fixture.h"
+#include "settings_dialog_fixture.h"
 
 namespace {
 
@@ -282,46 +281,16 @@ TEST_F(AutoInsert, InsertFillsTheNewElementAsTheSettingsSay) {
 
 // ------------------------------------------------------------ the settings dialog
 
-const std::string kPlugins = "C:\\Program Files\\Adobe\\FrameMaker\\fminit\\Plugins";
-const std::string kSettings = kPlugins + "\\HB_BrambleKit_Settings.fm";
 const char kDialog[] = BK_AUTOINSERT_SETTINGS_RESOURCE;
 const char kListEditor[] = "hb_DialogStringsListEditor";
 
-std::string delivered(const char *name) {
-  std::ifstream in(std::string(HB_RESOURCES_DIR) + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The values a saved settings document gives the attribute `name`, in order.
-Items savedValues(const std::string &text, const std::string &name) {
-  std::smatch m;
-  if (!std::regex_search(text, m, std::regex("<attribute name=\"" + name + "\">([\\s\\S]*?)</attribute>")))
-    return {};
-  Items values;
-  std::string inner = m[1];
-  std::regex value("<value>(.*?)</value>");
-  for (auto it = std::sregex_iterator(inner.begin(), inner.end(), value); it != std::sregex_iterator(); ++it)
-    values.push_back((*it)[1]);
-  return values;
-}
-
-class AutoInsertSettings : public LibraryTest {
+class AutoInsertSettings : public SettingsDialogTest {
  protected:
-  using Action = fdk::host::DialogAction;
-
-  void SetUp() override {
-    LibraryTest::SetUp();
-    skipLeakCheck();  // the settings values live for the session
-    fdk::host::setHostVersion(HB_BUILD_HOST_VERSION, 0);
-    fdk::host::setResourceDir(HB_RESOURCES_DIR "/dialogs");
-    ASSERT_EQ(F_ApiClientInit(), 0);
-  }
   void TearDown() override {
     gAutoInsertDlg = hb_DlgCloseIfOpen(gAutoInsertDlg);
     gAutoInsertEnabled = 0;
     hb_StringsFree(&gAutoInsertExcluded);
-    hb_gAbort = 0;
-    LibraryTest::TearDown();
+    SettingsDialogTest::TearDown();
   }
   // Install the delivered settings with Setting12 and Setting13 set, and start
   // the plug-in.
@@ -334,26 +303,9 @@ class AutoInsertSettings : public LibraryTest {
         std::string("<attribute name=\"Setting12\"><value>") + enabled + "</value></attribute>");
     std::string group = "<element tag=\"SettingsGroupC\">";
     text.insert(text.find(group) + group.size(), "<attribute name=\"Setting13\">" + values + "</attribute>");
-    writeFile(kPlugins + "\\HB_BrambleKit.ini", "SETTINGS_LOCATION=IN\r\n");
-    writeFile(kSettings, text);
-    writeFile(kPlugins + "\\HB_BrambleKit_Settings.txt", delivered("HB_BrambleKit_Settings.txt"));
-    fdk::host::initialize(FA_Init_First);
-    fdk::host::transcript().clear();
+    install(text);
   }
-  static void act(const char *resource, Action::Kind kind, int item, const std::string &text = "") {
-    Action a;
-    a.kind = kind;
-    a.item = item;
-    a.text = text;
-    fdk::host::dialogAction(resource, a);
-  }
-  static void click(const char *resource, int item) { act(resource, Action::Click, item); }
   void settings() { ASSERT_TRUE(fdk::host::runCommand(BK_CMD_AUTOINSERT_SETTINGS)); }
-  size_t alertsWith(const std::string &said) const {
-    size_t n = 0;
-    for (const auto &a : transcript("alert")) n += a.find(said) != std::string::npos;
-    return n;
-  }
 };
 
 // The dialog shows the document's settings; OK takes the check box and the
@@ -373,7 +325,7 @@ TEST_F(AutoInsertSettings, OkWritesWhatTheDialogShows) {
   click(kDialog, AI_ENABLED);
   click(kDialog, AI_EDIT_LIST);
   click(kListEditor, HB_LISTED_ADD);
-  act("hb_Dialog_DDown", Action::Type, HB_DDOWN_TEXT, "Title");
+  type("hb_Dialog_DDown", HB_DDOWN_TEXT, "Title");
   click("hb_Dialog_DDown", HB_DDOWN_OK);
   click(kListEditor, HB_LISTED_OK);
   click(kDialog, AI_OK);
@@ -410,46 +362,15 @@ TEST_F(AutoInsertSettings, CancelAndCloseBoxChangeNothing) {
   }
 }
 
-// What goes wrong is said once and never leaves the settings document open:
-// no settings document, no dialog resource (the command aborts), a save on OK
-// that fails.
+// What goes wrong is said once and never leaves the settings document open or
+// changed.
 TEST_F(AutoInsertSettings, FailuresAreSaidOnceAndCloseTheSettingsDocument) {
-  const std::filesystem::path noResources = root() / "no-dialogs";
-  std::filesystem::create_directories(noResources);
-  struct Case {
-    const char *what;
-    std::function<void()> before;
-    std::string said;
-    IntT abort;
-  } cases[] = {
-      {"no settings document", [this] { std::filesystem::remove(onDisk(kSettings)); },
-       "An error has occurred while accessing your settings document. This command will need to abort.", 0},
-      {"no dialog resource", [&] { fdk::host::setResourceDir(noResources.string()); },
-       "A critical error occurred opening the dialog box. Please contact Harbrook.", 1},
-      {"a save that fails",
-       [] {
-         click(kDialog, AI_ENABLED);
-         click(kDialog, AI_OK);
-         fdk::host::failSaves(ENOSPC);
-       },
-       "could not save your settings to:\\n\\n" + fdk::host::escape(kSettings), 0},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.what);
-    start("False", {});
-    c.before();
-    std::string before = readFile(kSettings);
-    settings();
-    fdk::host::failSaves(0);
-    fdk::host::setResourceDir(HB_RESOURCES_DIR "/dialogs");
-    EXPECT_EQ(transcript("alert").size(), 1u);
-    EXPECT_EQ(alertsWith(c.said), 1u);
-    EXPECT_EQ(hb_gAbort, c.abort);
-    EXPECT_EQ(gSettingsDoc, 0u);
-    EXPECT_EQ(fdk::host::openFileObject(kSettings), 0u);
-    EXPECT_EQ(readFile(kSettings), before);
-    hb_gAbort = 0;
-  }
+  expectFailuresSaidOnce([this] { start("False", {}); },
+                         [] {
+                           click(kDialog, AI_ENABLED);
+                           click(kDialog, AI_OK);
+                         },
+                         BK_CMD_AUTOINSERT_SETTINGS);
 }
 
 }  // namespace

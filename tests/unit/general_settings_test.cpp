@@ -1,7 +1,6 @@
 // General Settings: the dialog filled from memory, its editor items following
 // check box 5, the conversion table chooser, and the user's OK, Cancel and close
 // box through command 5 and the routing, down to the settings document on disk.
-#include <cerrno>
 #include <functional>
 #include <optional>
 #include <regex>
@@ -14,51 +13,23 @@
 #include "bk_main.h"
 #include "bk_settings.h"
 #include "hb_dialogs.h"
-#include "library_fixture.h"
+#include "settings_dialog_fixture.h"
 
 namespace {
 
-const std::string kPlugins = "C:\\Program Files\\Adobe\\FrameMaker\\fminit\\Plugins";
-const std::string kSettings = kPlugins + "\\HB_BrambleKit_Settings.fm";
 const char kDialog[] = BK_GENERAL_SETTINGS_RESOURCE;
 const char kListEditor[] = "hb_DialogStringsListEditor";
 const char kDropDown[] = "hb_Dialog_DDown";
 
-std::string delivered(const char *name) {
-  std::ifstream in(std::string(HB_RESOURCES_DIR) + "/" + name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The values a saved settings document gives the attribute `name`, in order.
-Items savedValues(const std::string &text, const std::string &name) {
-  std::smatch m;
-  if (!std::regex_search(text, m, std::regex("<attribute name=\"" + name + "\">([\\s\\S]*?)</attribute>")))
-    return {};
-  Items values;
-  std::string inner = m[1];
-  std::regex value("<value>(.*?)</value>");
-  for (auto it = std::sregex_iterator(inner.begin(), inner.end(), value); it != std::sregex_iterator(); ++it)
-    values.push_back((*it)[1]);
-  return values;
-}
-
-class GeneralSettings : public LibraryTest {
+class GeneralSettings : public SettingsDialogTest {
  protected:
-  using Action = fdk::host::DialogAction;
-
   void SetUp() override {
-    LibraryTest::SetUp();
-    skipLeakCheck();  // the settings values live for the session
-    fdk::host::setHostVersion(HB_BUILD_HOST_VERSION, 0);
-    fdk::host::setEnv("APPDATA", "C:\\Users\\author\\AppData\\Roaming");
-    fdk::host::setResourceDir(HB_RESOURCES_DIR "/dialogs");
-    ASSERT_EQ(F_ApiClientInit(), 0);
+    SettingsDialogTest::SetUp();
     text_ = delivered("HB_BrambleKit_Settings.fm");
   }
   void TearDown() override {
     gGeneralSettingsDlg = hb_DlgCloseIfOpen(gGeneralSettingsDlg);
-    hb_gAbort = 0;
-    LibraryTest::TearDown();
+    SettingsDialogTest::TearDown();
   }
 
   // Give a general setting of the document to install these values (none: take
@@ -79,27 +50,10 @@ class GeneralSettings : public LibraryTest {
   // Install the settings (kept in the plug-in folder) and start the plug-in on a
   // host of that major version.
   void start(int hostMajor = HB_BUILD_HOST_VERSION) {
-    writeFile(kPlugins + "\\HB_BrambleKit.ini", "SETTINGS_LOCATION=IN\r\n");
-    writeFile(kSettings, text_);
-    writeFile(kPlugins + "\\HB_BrambleKit_Settings.txt", delivered("HB_BrambleKit_Settings.txt"));
     fdk::host::setHostVersion(hostMajor, 0);
-    fdk::host::initialize(FA_Init_First);
-    fdk::host::transcript().clear();
+    install(text_);
   }
 
-  // The user's actions, queued for the next dialog of that resource.
-  static void click(const char *resource, int item) {
-    Action a;
-    a.item = item;
-    fdk::host::dialogAction(resource, a);
-  }
-  static void type(const char *resource, int item, const std::string &text) {
-    Action a;
-    a.kind = Action::Type;
-    a.item = item;
-    a.text = text;
-    fdk::host::dialogAction(resource, a);
-  }
   // General Settings through its command, with the actions queued before.
   void generalSettings() { ASSERT_TRUE(fdk::host::runCommand(BK_CMD_GENERAL_SETTINGS)); }
 
@@ -124,11 +78,6 @@ class GeneralSettings : public LibraryTest {
     for (IntT i = first; i <= last; ++i)
       if (hb_DlgIsSensitive(dialog, i)) items.push_back(i);
     return items;
-  }
-  size_t alertsWith(const std::string &said) const {
-    size_t n = 0;
-    for (const auto &a : transcript("alert")) n += a.find(said) != std::string::npos;
-    return n;
   }
 
   std::string text_;
@@ -346,46 +295,15 @@ TEST_F(GeneralSettings, CancelAndCloseBoxChangeNothing) {
   }
 }
 
-// What goes wrong is said, once, and the settings document is never left open:
-// no settings document (nothing shown), no dialog resource (the command aborts),
-// a save on OK that fails (the user's changes are lost).
+// What goes wrong is said, once, and the settings document is never left open
+// or changed.
 TEST_F(GeneralSettings, FailuresAreSaidOnceAndCloseTheSettingsDocument) {
-  const std::filesystem::path noResources = root() / "no-dialogs";
-  std::filesystem::create_directories(noResources);
-  struct Case {
-    const char *what;
-    std::function<void()> before;
-    std::string said;
-    IntT abort;
-  } cases[] = {
-      {"no settings document", [this] { std::filesystem::remove(onDisk(kSettings)); },
-       "An error has occurred while accessing your settings document. This command will need to abort.", 0},
-      {"no dialog resource", [&] { fdk::host::setResourceDir(noResources.string()); },
-       "A critical error occurred opening the dialog box. Please contact Harbrook.", 1},
-      {"a save that fails",
-       [] {
-         click(kDialog, GS_AUTO_POPULATE);
-         click(kDialog, GS_OK);
-         fdk::host::failSaves(ENOSPC);
-       },
-       "could not save your settings to:\\n\\n" + fdk::host::escape(kSettings), 0},
-  };
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.what);
-    start();
-    c.before();
-    std::string before = readFile(kSettings);
-    generalSettings();
-    fdk::host::failSaves(0);
-    fdk::host::setResourceDir(HB_RESOURCES_DIR "/dialogs");
-    EXPECT_EQ(transcript("alert").size(), 1u);
-    EXPECT_EQ(alertsWith(c.said), 1u);
-    EXPECT_EQ(hb_gAbort, c.abort);
-    EXPECT_EQ(gSettingsDoc, 0u);
-    EXPECT_EQ(fdk::host::openFileObject(kSettings), 0u);
-    EXPECT_EQ(readFile(kSettings), before);
-    hb_gAbort = 0;
-  }
+  expectFailuresSaidOnce([this] { start(); },
+                         [] {
+                           click(kDialog, GS_AUTO_POPULATE);
+                           click(kDialog, GS_OK);
+                         },
+                         BK_CMD_GENERAL_SETTINGS);
 }
 
 }  // namespace
