@@ -454,6 +454,22 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
     EXPECT_NE(configure.find(">Say what the user does.</text>"),
               configure.rfind(">Say what the user does.</text>"));
     EXPECT_NE(configure.find(">Step</text>"), std::string::npos);
+    // Save As XML and back: the copy of the introduction written as XML under its
+    // structure application, read back through the application's template, and
+    // saved as the same chapter again, with its definitions.
+    EXPECT_TRUE(
+        run.has("save: C:\\Books\\Sample\\intro-copy.fm -> C:\\Books\\Sample\\intro-copy.xml type 10 "
+                "application Bramble Chapter"));
+    EXPECT_TRUE(
+        run.has("xml-application: Bramble Chapter: template C:\\Program Files\\Adobe\\FrameMaker\\"
+                "Structure\\xml\\bramble\\chapter.fm"));
+    EXPECT_TRUE(
+        run.has("save: C:\\Books\\Sample\\intro-copy.xml -> C:\\Books\\Sample\\intro-copy.fm type 0"));
+    std::string copy = readFile(root / "C" / "Books" / "Sample" / "intro-copy.fm");
+    EXPECT_NE(copy.find("<attribute name=\"Id\" type=\"7\" required=\"yes\" />"), std::string::npos) << copy;
+    EXPECT_TRUE(std::regex_search(copy, std::regex("<attribute name=\"Id\">\\s*<value>intro</value>")))
+        << copy;
+    EXPECT_NE(copy.find(">one command</text>"), std::string::npos) << copy;
     EXPECT_EQ(run.out.find("warning:"), std::string::npos);  // every answer was used
     EXPECT_TRUE(run.has("end: ok"));
     // The title given in General Settings is FrameMaker's at the next start.
