@@ -34,15 +34,19 @@ StringT pathOfDoc(F_ObjHandleT doc) {
 
 /*
  * Return the path `doc` saves under with `extension`, or nullptr after telling
- * the user why there is none (its file name has no extension to replace). The
- * caller frees the result with hb_StrFree.
+ * the user why there is none (a document never saved, or a file name without
+ * an extension to replace). The caller frees the result with hb_StrFree.
  */
 StringT targetPath(F_ObjHandleT doc, ConStringT extension, ConStringT command) {
   StringT path = pathOfDoc(doc);
   StringT target = ReplaceFinalExtension(path, extension);
   if (!target) {
-    std::string message = std::string(command) + ": the file name \"" + path +
-                          "\" has no extension to replace, so it is not saved.";
+    std::string message = std::string(command) + ": ";
+    if (hb_StrIsEmpty(path)) {
+      message += "the document has never been saved, so it has no file name to start from. Save it first.";
+    } else {
+      message += "\"" + std::string(path) + "\" has no file extension to replace, so it is not saved.";
+    }
     PluginAlert(message.c_str());
   }
   hb_StrFree(&path);

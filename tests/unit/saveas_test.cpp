@@ -203,7 +203,7 @@ TEST_F(SaveAs, OnlyTheFinalExtensionIsReplaced) {
       EXPECT_TRUE(std::filesystem::is_regular_file(onDisk(c.target)));
     } else {
       EXPECT_EQ(saved, 0u);
-      EXPECT_TRUE(alerted("has no extension to replace, so it is not saved."))
+      EXPECT_TRUE(alerted("has no file extension to replace, so it is not saved."))
           << ::testing::PrintToString(transcript("alert"));
       EXPECT_TRUE(transcript("save").empty());
     }
@@ -263,6 +263,20 @@ TEST_F(SaveAs, BookSavesItsSelectedOpenComponents) {
   EXPECT_EQ(transcript("alert").size(), 1u) << ::testing::PrintToString(transcript("alert"));
   EXPECT_TRUE(alerted("Some files were closed and could not be saved."));
   EXPECT_EQ(fdk::host::processStarts().size(), 1u);
+
+  // Esc after the first component, confirmed: the run ends there, with no alert
+  // about closed files and no batch file.
+  std::filesystem::remove(onDisk("C:\\Books\\a.xml"));
+  F_ObjHandleT c = openFile("C:\\Books\\c.fm");
+  fdk::host::transcript().clear();
+  fdk::host::pressEsc();
+  fdk::host::answerAlert(fdk::host::AlertButton::Yes);
+  SaveBookAsXml(book, 1, 1);
+  EXPECT_TRUE(std::filesystem::exists(onDisk("C:\\Books\\a.xml")));
+  EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Books\\c.xml")));
+  EXPECT_FALSE(alerted("Some files were closed"));
+  EXPECT_EQ(fdk::host::processStarts().size(), 1u);
+  F_ApiClose(c, FF_CLOSE_MODIFIED);
 }
 
 // One named master page goes from every document that has it; other names,
