@@ -482,6 +482,37 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
   }
 }
 
+// After Save As XML the deliverables before FrameMaker 2022 run their fixed batch
+// file, by its path alone and only when it exists; FrameMaker 2022's runs the one
+// the settings file names, and the delivered file names none.
+TEST(Host, SaveAsXmlRunsTheFixedBatchFileOnlyWhereItExists) {
+  const std::string script = "open C:\\Books\\Sample\\intro.fm\ncommand hbbk_SaveAsXML\n";
+  const std::string fixedRun =
+      "process: \"C:\\\\tools_and_templates\\\\batch_files\\\\Copy_all_files_to_local_webserver.bat\" (not "
+      "run) -> exit 0";
+  for (const Release &r : builtReleases()) {
+    for (bool present : {false, true}) {
+      SCOPED_TRACE(r.name + (present ? " with the fixed file" : " without it"));
+      fs::path root = fs::temp_directory_path() / ("hb_e2e_batch_" + std::to_string(getpid()));
+      fs::remove_all(root);
+      fs::copy(std::string(HB_EXAMPLES_DIR) + "/root", root, fs::copy_options::recursive);
+      if (present) {
+        fs::create_directories(root / "C" / "tools_and_templates" / "batch_files");
+        std::ofstream(root / "C" / "tools_and_templates" / "batch_files" /
+                      "Copy_all_files_to_local_webserver.bat")
+            << "x";
+      }
+      HostRun run = runHost({"--root", root.string(), deliverable(r.name)}, &script);
+      EXPECT_EQ(run.status, 0) << run.err << run.out;
+      EXPECT_TRUE(fs::exists(root / "C" / "Books" / "Sample" / "intro.xml"));
+      EXPECT_EQ(run.has(fixedRun), present && r.hostVersion < 17) << run.out;
+      EXPECT_EQ(run.out.find("process:"),
+                present && r.hostVersion < 17 ? run.out.find(fixedRun) : std::string::npos);
+      fs::remove_all(root);
+    }
+  }
+}
+
 TEST(Host, ANewRootGetsThePluginsDeliveredFilesOnce) {
   fs::path root = fs::temp_directory_path() / ("hb_e2e_install_" + std::to_string(getpid()));
   fs::remove_all(root);
