@@ -175,12 +175,14 @@ TEST_F(Release, DialogShownTests) {
 // The batch file after Save As XML: FrameMaker 2022's is the configured one,
 // the older deliverables' the fixed one; each runs only when it exists.
 TEST_F(Release, SaveAsXmlBatchFile) {
+  StringT before = gBatchFilePath;  // an earlier test's value, put back after
+  gBatchFilePath = hb_StrNew("C:\\Tools\\mine.bat");
   writeFile("C:\\Tools\\mine.bat", "x");
-  hb_StrSet(&gBatchFilePath, "C:\\Tools\\mine.bat");
   RunSaveAsXmlBatchFile();
   writeFile(BK_FIXED_BATCH_FILE, "x");
   RunSaveAsXmlBatchFile();
   hb_StrFree(&gBatchFilePath);
+  gBatchFilePath = before;
 #if HB_BUILD_HOST_VERSION >= 17
   EXPECT_EQ(fdk::host::processStarts(),
             (std::vector<std::string>{"\"C:\\\\Tools\\\\mine.bat\"", "\"C:\\\\Tools\\\\mine.bat\""}));

@@ -24,12 +24,15 @@ class SaveAs : public ToolkitTest {
   void SetUp() override {
     hb_BookCursorInit(1);
     ToolkitTest::SetUp();
-    hb_StrSet(&gBatchFilePath, "");
+    batchBefore_ = gBatchFilePath;  // an earlier test's value, put back after
+    gBatchFilePath = hb_StrNew("");
   }
   void TearDown() override {
     hb_StrFree(&gBatchFilePath);
+    gBatchFilePath = batchBefore_;
     ToolkitTest::TearDown();
   }
+  StringT batchBefore_ = nullptr;
   // C:\Books\manual.book with the components a.fm, a folder holding b.fm, and
   // c.fm; every chapter a copy of the chapter fixture.
   void writeBook() {
