@@ -22,6 +22,7 @@
 #include "bk_messages.h"
 #include "bk_modeless.h"
 #include "bk_processbook.h"
+#include "bk_saveas.h"
 #include "bk_settings.h"
 #include "bk_tablefixes.h"
 #include "bk_window.h"
@@ -139,6 +140,25 @@ std::string definitionName(F_ObjHandleT doc, F_ObjHandleT element) {
 }
 
 /* ---------------------------------------------------------------- operations */
+
+/* Save As XML and Save As FM (bk_saveas.cpp): the book first, else the document. */
+void saveAsXml(const Context &c) {
+  if (c.book) {
+    SaveBookAsXml(c.book, 1, 1);
+  } else if (c.doc) {
+    SaveDocAsXml(c.doc, 1, 1, 1);
+  } else {
+    PluginAlert(NO_TARGET);
+  }
+}
+void saveAsFm(const Context &c) {
+  if (c.doc) {
+    SaveDocAsFm(c.doc, 1);
+  } else {
+    PluginAlert(NO_TARGET);
+  }
+}
+void deleteMasterPagesByName(const Context &) { DeleteMasterPagesByName(); }
 
 /* The table fixes (bk_tablefixes.cpp), with their reports. */
 void fixTableTitles(const Context &) { FixTableTitles(1); }
@@ -341,7 +361,7 @@ const CommandRow kCommands[] = {
      ALWAYS, nullptr},
     {BK_CMD_LISTIZE, "hbbk_Temp_3", "listize", nullptr, nullptr, ALWAYS, nullptr},
     {BK_CMD_DELETE_MASTER_PAGES_BY_NAME, "hbbk_DeleteMasterPageBookwide", "Delete Master Pages By Name...",
-     nullptr, nullptr, ALWAYS, nullptr},
+     nullptr, nullptr, ALWAYS, deleteMasterPagesByName},
     {BK_CMD_DELETE_UNUSED_MASTER_PAGES, "hbbk_DeleteUnusedMasterPages", "Delete Unused Master Pages...",
      nullptr, nullptr, ALWAYS, deleteUnusedMasterPages},
     {BK_CMD_DELETE_ALL_PARAGRAPH_FORMATS, "hbbk_DeleteAllParagraphFormats", "Delete All Paragraph Formats...",
@@ -352,8 +372,8 @@ const CommandRow kCommands[] = {
      ALWAYS, cleanOutVariables},
     {BK_CMD_CLOSE_ALL_FILES, "hbbk_CloseAllFiles", "Close All Files (No Save!)...", nullptr, nullptr, ALWAYS,
      closeAllFiles},
-    {BK_CMD_SAVE_AS_XML, "hbbk_SaveAsXML", "Save As XML", nullptr, nullptr, ALWAYS, nullptr},
-    {BK_CMD_SAVE_AS_FM, "hbbk_SaveAsFM", "Save As FM", nullptr, nullptr, ALWAYS, nullptr},
+    {BK_CMD_SAVE_AS_XML, "hbbk_SaveAsXML", "Save As XML", nullptr, nullptr, ALWAYS, saveAsXml},
+    {BK_CMD_SAVE_AS_FM, "hbbk_SaveAsFM", "Save As FM", nullptr, nullptr, ALWAYS, saveAsFm},
     {BK_CMD_CALL_CLIENT, "hbbk_CallClient", "Call Client...", nullptr, nullptr, ALWAYS, callClient},
     {BK_CMD_REPORT_IDS, "hbbk_ReportIds", "Report IDs...", nullptr, nullptr, ALWAYS, reportIds},
     {BK_CMD_LOWER_CASE_GRAPHIC_PATHS, "hbbk_LowerCaseGraphics", "Set Graphic Filenames To Lower Case",

@@ -240,6 +240,8 @@ F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropVa
   std::string error;
   bool ok = false;
   auto *doc = f->kind() == FO_Doc ? static_cast<Document *>(f) : nullptr;
+  // Without an application named for the save, a document saves under its own.
+  if (doc && application.empty()) application = doc->application;
   if (!doc) {
     ok = type == FV_SaveFmtBinary && fdk::model::writeBook(*static_cast<Book *>(f), *path, error);
     if (type != FV_SaveFmtBinary) error = path->text() + ": a book saves only as a book file";

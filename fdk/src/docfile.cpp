@@ -652,6 +652,7 @@ void readDocument(pugi::xml_node root, Document &doc) {
   constexpr int kMost = 1000000;
   if (root.attribute("lines-per-frame")) doc.linesPerFrame = needInt(root, "lines-per-frame", 1, kMost);
   if (root.attribute("chars-per-line")) doc.charsPerLine = needInt(root, "chars-per-line", 1, kMost);
+  doc.application = root.attribute("application").value();
   for (pugi::xml_node section : root.children()) {
     std::string name = section.name();
     if (name == "property") {
@@ -839,6 +840,19 @@ void readBook(pugi::xml_node root, Book &book, const files::WinPath &path) {
   readComponents(root, book, 0, path);
 }
 
+// The values of an XML attribute for an attribute of `type` (0 when the
+// definition does not declare it): Integers, Reals and IDReferences take one
+// value per blank-separated word, as export joins them (their values hold no
+// blanks); every other type, Strings included, takes the whole text as one
+// value, so that no text a user typed is ever cut at its blanks.
+std::vector<std::string> importedValues(const char *text, int type) {
+  if (type != FV_AttrIntegers && type != FV_AttrReals && type != FV_AttrIdReferences) return {text};
+  std::vector<std::string> values;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) values.push_back(word);
+  return values;
+}
+
 // Import an XML file: its root element becomes the main flow's highest-level
 // element; XML attributes become attributes, text becomes untagged text.
 void importXmlElement(pugi::xml_node node, Document &doc, F_ObjHandleT parent, F_ObjHandleT *root,
@@ -847,7 +861,13 @@ void importXmlElement(pugi::xml_node node, Document &doc, F_ObjHandleT parent, F
   F_ObjHandleT h = made(newElement(doc, parent, node.name()));
   if (root) *root = h;
   auto *e = find<Element>(h, FO_Element);
-  for (pugi::xml_attribute a : node.attributes()) e->attributes.push_back({a.name(), {a.value()}});
+  auto *def = find<ElementDef>(e->def, FO_ElementDef);
+  for (pugi::xml_attribute a : node.attributes()) {
+    int type = 0;
+    for (const AttrDef &d : def ? def->attributes : std::vector<AttrDef>{})
+      if (d.name == a.name()) type = d.type;
+    e->attributes.push_back({a.name(), importedValues(a.value(), type)});
+  }
   for (pugi::xml_node child : node.children()) {
     if (child.type() == pugi::node_element) {
       importXmlElement(child, doc, h, nullptr, depth + 1);
@@ -908,6 +928,90 @@ void takeUniques(pugi::xml_node root, FileObject &f) {
   f.nextUnique = walker.most + 1;
 }
 
+// The structure application an XML file names in its <?FM application "NAME"?>
+// instruction before the root element, or "".
+std::string namedApplication(const pugi::xml_document &xml) {
+  for (pugi::xml_node n : xml.children()) {
+    if (n.type() == pugi::node_element) break;
+    if (n.type() != pugi::node_pi || std::string(n.name()) != "FM") continue;
+    std::string value = n.value();
+    const std::string lead = "application \"";
+    if (value.compare(0, lead.size(), lead) == 0 && value.size() > lead.size() && value.back() == '"')
+      return value.substr(lead.size(), value.size() - lead.size() - 1);
+  }
+  return "";
+}
+
+// The text of an element of a host document file: its <text> children joined.
+std::string elementText(pugi::xml_node element) {
+  std::string text;
+  for (pugi::xml_node t : element.children("text")) text += t.text().get();
+  return text;
+}
+
+// The template of the XML application `name` in the host's global
+// structapps.fm ("$STRUCTDIR" standing for its Structure folder), or "" when
+// the file, the application or its template is missing.
+std::string applicationTemplate(const std::string &name) {
+  const std::string structDir = state().fmHome + "\\Structure";
+  auto list = files::parse(structDir + "\\structapps.fm");
+  auto host = list ? files::toHost(*list) : std::nullopt;
+  pugi::xml_document xml;
+  if (!host || !files::isFile(*list) || !xml.load_file(host->c_str())) return "";
+  struct Walker : pugi::xml_tree_walker {
+    std::string name, found;
+    bool for_each(pugi::xml_node &node) override {
+      if (std::string(node.attribute("tag").value()) != "XMLApplication") return true;
+      std::string app, templ;
+      for (pugi::xml_node c : node.children("element")) {
+        std::string tag = c.attribute("tag").value();
+        if (tag == "ApplicationName") app = elementText(c);
+        if (tag == "Template") templ = elementText(c);
+      }
+      if (app != name) return true;
+      found = templ;
+      return false;  // the first application of that name counts
+    }
+  } walker;
+  walker.name = name;
+  xml.traverse(walker);
+  if (walker.found.compare(0, 10, "$STRUCTDIR") == 0) walker.found = structDir + walker.found.substr(10);
+  return walker.found;
+}
+
+// Give a document imported from XML its structure application: the
+// application's name, and the formats and element definitions (types,
+// attributes) of its template, so that its elements are typed and tables
+// become tables. An application without a template (not listed, or its file
+// missing) leaves bare definitions, and the transcript says so; a template
+// that is no document file refuses the import.
+void applyApplication(Document &doc, const std::string &name) {
+  std::string templ = applicationTemplate(name);
+  auto path = templ.empty() ? std::nullopt : files::parse(templ);
+  auto host = path && files::isFile(*path) ? files::toHost(*path) : std::nullopt;
+  if (!host) {
+    fdk::host::transcript().record(
+        "xml-application",
+        name + ": " + (templ.empty() ? "no template" : templ + " missing") + ", bare element definitions");
+    doc.application = name;
+    return;
+  }
+  pugi::xml_document xml;
+  if (!xml.load_file(host->c_str()) || std::string(xml.document_element().name()) != "fm-document")
+    throw Malformed{"the template " + templ + " of application " + name + " is no document file"};
+  pugi::xml_document wanted;
+  pugi::xml_node root = wanted.append_child("fm-document");
+  for (const char *section : {"formats", "element-definitions"})
+    if (pugi::xml_node n = xml.document_element().child(section)) root.append_copy(n);
+  try {
+    readDocument(root, doc);
+  } catch (const Malformed &m) {
+    throw Malformed{"the template " + templ + " of application " + name + ": " + m.what};
+  }
+  doc.application = name;  // the template's own reading left it empty
+  fdk::host::transcript().record("xml-application", name + ": template " + templ);
+}
+
 size_t lineOf(const std::string &bytes, ptrdiff_t offset) {
   if (offset < 0) return 1;
   return 1 + static_cast<size_t>(
@@ -929,8 +1033,8 @@ F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error, int 
   std::ifstream in(*host, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
   pugi::xml_document xml;
-  pugi::xml_parse_result parsed =
-      xml.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+  pugi::xml_parse_result parsed = xml.load_buffer(
+      bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_pi);
   if (!parsed) {
     error =
         path.text() + ": line " + std::to_string(lineOf(bytes, parsed.offset)) + ": " + parsed.description();
@@ -958,6 +1062,8 @@ F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error, int 
     if (xmlFile) {
       Document &doc = made(newDocument(path.text()));
       object = doc.handle();
+      if (std::string application = namedApplication(xml); !application.empty())
+        applyApplication(doc, application);
       F_ObjHandleT flow = made(newFlow(doc, "A", true));
       importXmlElement(root, doc, 0, &find<Flow>(flow, FO_Flow)->root);
     } else if (kind == "fm-document") {
@@ -1005,6 +1111,7 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
     root.append_attribute("lines-per-frame") = doc.linesPerFrame;
   if (doc.charsPerLine != Document::kDefaultCharsPerLine)
     root.append_attribute("chars-per-line") = doc.charsPerLine;
+  if (!doc.application.empty()) root.append_attribute("application") = doc.application.c_str();
   writeStored(root, doc);
   pugi::xml_node formats;
   for (const auto &k : kFormatKinds) {

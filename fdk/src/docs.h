@@ -307,6 +307,9 @@ class Document : public FileObject {
   using FileObject::FileObject;
   std::vector<F_ObjHandleT> flows;
   F_ObjHandleT mainFlow = 0;
+  // The structure application the document was imported with or saved under
+  // ("" none): XML export names it, so that import finds its template again.
+  std::string application;
   std::vector<F_ObjHandleT> bodyPages, masterPages, refPages, hiddenPages;
   // Graphics (imported and drawn) and cross-references, in document order.
   std::vector<F_ObjHandleT> graphics, xrefs;

@@ -454,6 +454,22 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
     EXPECT_NE(configure.find(">Say what the user does.</text>"),
               configure.rfind(">Say what the user does.</text>"));
     EXPECT_NE(configure.find(">Step</text>"), std::string::npos);
+    // Save As XML and back: the copy of the introduction written as XML under its
+    // structure application, read back through the application's template, and
+    // saved as the same chapter again, with its definitions.
+    EXPECT_TRUE(
+        run.has("save: C:\\Books\\Sample\\intro-copy.fm -> C:\\Books\\Sample\\intro-copy.xml type 10 "
+                "application Bramble Chapter"));
+    EXPECT_TRUE(
+        run.has("xml-application: Bramble Chapter: template C:\\Program Files\\Adobe\\FrameMaker\\"
+                "Structure\\xml\\bramble\\chapter.fm"));
+    EXPECT_TRUE(
+        run.has("save: C:\\Books\\Sample\\intro-copy.xml -> C:\\Books\\Sample\\intro-copy.fm type 0"));
+    std::string copy = readFile(root / "C" / "Books" / "Sample" / "intro-copy.fm");
+    EXPECT_NE(copy.find("<attribute name=\"Id\" type=\"7\" required=\"yes\" />"), std::string::npos) << copy;
+    EXPECT_TRUE(std::regex_search(copy, std::regex("<attribute name=\"Id\">\\s*<value>intro</value>")))
+        << copy;
+    EXPECT_NE(copy.find(">one command</text>"), std::string::npos) << copy;
     EXPECT_EQ(run.out.find("warning:"), std::string::npos);  // every answer was used
     EXPECT_TRUE(run.has("end: ok"));
     // The title given in General Settings is FrameMaker's at the next start.
@@ -463,6 +479,37 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
     EXPECT_EQ(next.status, 0) << next.err << next.out;
     EXPECT_TRUE(next.has("title: HB Bramble Kit Demo")) << next.out;
     fs::remove_all(root);
+  }
+}
+
+// After Save As XML the deliverables before FrameMaker 2022 run their fixed batch
+// file, by its path alone and only when it exists; FrameMaker 2022's runs the one
+// the settings file names, and the delivered file names none.
+TEST(Host, SaveAsXmlRunsTheFixedBatchFileOnlyWhereItExists) {
+  const std::string script = "open C:\\Books\\Sample\\intro.fm\ncommand hbbk_SaveAsXML\n";
+  const std::string fixedRun =
+      "process: \"C:\\\\tools_and_templates\\\\batch_files\\\\Copy_all_files_to_local_webserver.bat\" (not "
+      "run) -> exit 0";
+  for (const Release &r : builtReleases()) {
+    for (bool present : {false, true}) {
+      SCOPED_TRACE(r.name + (present ? " with the fixed file" : " without it"));
+      fs::path root = fs::temp_directory_path() / ("hb_e2e_batch_" + std::to_string(getpid()));
+      fs::remove_all(root);
+      fs::copy(std::string(HB_EXAMPLES_DIR) + "/root", root, fs::copy_options::recursive);
+      if (present) {
+        fs::create_directories(root / "C" / "tools_and_templates" / "batch_files");
+        std::ofstream(root / "C" / "tools_and_templates" / "batch_files" /
+                      "Copy_all_files_to_local_webserver.bat")
+            << "x";
+      }
+      HostRun run = runHost({"--root", root.string(), deliverable(r.name)}, &script);
+      EXPECT_EQ(run.status, 0) << run.err << run.out;
+      EXPECT_TRUE(fs::exists(root / "C" / "Books" / "Sample" / "intro.xml"));
+      EXPECT_EQ(run.has(fixedRun), present && r.hostVersion < 17) << run.out;
+      EXPECT_EQ(run.out.find("process:"),
+                present && r.hostVersion < 17 ? run.out.find(fixedRun) : std::string::npos);
+      fs::remove_all(root);
+    }
   }
 }
 

@@ -139,6 +139,9 @@ TEST_F(PluginCommands, DispatchOfEveryNumberWithNothingOpen) {
       {BK_CMD_COPY_ATTRIBUTES, "No element appears to be selected. Cannot copy."},
       {BK_CMD_COPY_MARKUP, "No element appears to be selected. Cannot copy."},
       {BK_CMD_PASTE_MARKUP, "No element appears to be selected. Cannot paste."},
+      {BK_CMD_SAVE_AS_XML, noTarget},
+      {BK_CMD_SAVE_AS_FM, noTarget},
+      {BK_CMD_DELETE_MASTER_PAGES_BY_NAME, "This function works at a book level only."},
   };
   for (int n = -1; n <= 400; ++n) {
     SCOPED_TRACE(n);

@@ -5,6 +5,7 @@
 
 #include "bk_commands.h"
 #include "bk_main.h"
+#include "bk_saveas.h"
 #include "bk_settings.h"
 #include "hb_commands.h"
 #include "hb_dialogs.h"
@@ -169,6 +170,28 @@ TEST_F(Release, DialogShownTests) {
   EXPECT_EQ(held, 0u);
 #endif
   F_ApiClose(dlg, 0);
+}
+
+// The batch file after Save As XML: FrameMaker 2022's is the configured one,
+// the older deliverables' the fixed one; each runs only when it exists.
+TEST_F(Release, SaveAsXmlBatchFile) {
+  StringT before = gBatchFilePath;  // an earlier test's value, put back after
+  gBatchFilePath = hb_StrNew("C:\\Tools\\mine.bat");
+  writeFile("C:\\Tools\\mine.bat", "x");
+  RunSaveAsXmlBatchFile();
+  writeFile(BK_FIXED_BATCH_FILE, "x");
+  RunSaveAsXmlBatchFile();
+  hb_StrFree(&gBatchFilePath);
+  gBatchFilePath = before;
+#if HB_BUILD_HOST_VERSION >= 17
+  EXPECT_EQ(fdk::host::processStarts(),
+            (std::vector<std::string>{"\"C:\\\\Tools\\\\mine.bat\"", "\"C:\\\\Tools\\\\mine.bat\""}));
+#else
+  // Nothing while the fixed file is missing, then the fixed file by its path alone.
+  EXPECT_EQ(fdk::host::processStarts(),
+            std::vector<std::string>{"\"C:\\\\tools_and_templates\\\\batch_files\\\\"
+                                     "Copy_all_files_to_local_webserver.bat\""});
+#endif
 }
 
 }  // namespace

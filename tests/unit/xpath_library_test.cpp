@@ -54,19 +54,55 @@ TEST_F(StructureApplications, ListsTheNamesOfBothFilesWithEachOption) {
     IntT only, first, sorted;
     Items expected;
   } cases[] = {
-      {3, 0, "", 0, 0, 0, {"DITA Topic", "Legacy Manual", "DocBook 5", "Harbrook Notes", "acme Specs"}},
-      {3, 0, "", 0, 0, 1, {"acme Specs", "DITA Topic", "DocBook 5", "Harbrook Notes", "Legacy Manual"}},
-      {1, hb_STRUCTAPPS_XML, "", 0, 0, 0, {"DITA Topic", "DocBook 5"}},
+      {3,
+       0,
+       "",
+       0,
+       0,
+       0,
+       {"DITA Topic", "Legacy Manual", "DocBook 5", "Bramble Chapter", "Harbrook Notes", "acme Specs"}},
+      {3,
+       0,
+       "",
+       0,
+       0,
+       1,
+       {"acme Specs", "Bramble Chapter", "DITA Topic", "DocBook 5", "Harbrook Notes", "Legacy Manual"}},
+      {1, hb_STRUCTAPPS_XML, "", 0, 0, 0, {"DITA Topic", "DocBook 5", "Bramble Chapter"}},
       {1, hb_STRUCTAPPS_SGML, "", 0, 0, 0, {"Legacy Manual"}},
       {2, hb_STRUCTAPPS_SGML, "", 0, 0, 0, {"acme Specs"}},
       {2, 0, "", 0, 0, 0, {"Harbrook Notes", "DocBook 5", "acme Specs"}},
       {3, 0, "manual", 1, 0, 0, {"Legacy Manual", "acme Specs"}},
-      {3, 0, "manual", 0, 1, 1, {"acme Specs", "Legacy Manual", "DITA Topic", "DocBook 5", "Harbrook Notes"}},
-      {3, 0, "manual", 0, 1, 0, {"Legacy Manual", "acme Specs", "DITA Topic", "DocBook 5", "Harbrook Notes"}},
-      {3, 0, "manual", 0, 0, 0, {"DITA Topic", "Legacy Manual", "DocBook 5", "Harbrook Notes", "acme Specs"}},
+      {3,
+       0,
+       "manual",
+       0,
+       1,
+       1,
+       {"acme Specs", "Legacy Manual", "Bramble Chapter", "DITA Topic", "DocBook 5", "Harbrook Notes"}},
+      {3,
+       0,
+       "manual",
+       0,
+       1,
+       0,
+       {"Legacy Manual", "acme Specs", "DITA Topic", "DocBook 5", "Bramble Chapter", "Harbrook Notes"}},
+      {3,
+       0,
+       "manual",
+       0,
+       0,
+       0,
+       {"DITA Topic", "Legacy Manual", "DocBook 5", "Bramble Chapter", "Harbrook Notes", "acme Specs"}},
       {3, hb_STRUCTAPPS_XML, "set", 1, 0, 0, {"DocBook 5"}},  // the per-user DocBook, listed once
       {3, 0, "MANUAL", 1, 0, 0, {}},                          // doctypes compare exactly
-      {3, 0, "none", 0, 1, 0, {"DITA Topic", "Legacy Manual", "DocBook 5", "Harbrook Notes", "acme Specs"}},
+      {3,
+       0,
+       "none",
+       0,
+       1,
+       0,
+       {"DITA Topic", "Legacy Manual", "DocBook 5", "Bramble Chapter", "Harbrook Notes", "acme Specs"}},
       {4, 0, "", 0, 0, 0, {}},
   };
   for (const auto &c : cases) {
@@ -86,7 +122,7 @@ TEST_F(StructureApplications, AMissingFileAddsNothing) {
     Items expected;
   } cases[] = {
       {false, true, 3, {"Harbrook Notes", "DocBook 5", "acme Specs"}},
-      {true, false, 3, {"DITA Topic", "Legacy Manual", "DocBook 5"}},
+      {true, false, 3, {"DITA Topic", "Legacy Manual", "DocBook 5", "Bramble Chapter"}},
       {false, false, 3, {}},
       {false, true, 1, {}},
       {true, false, 2, {}},
@@ -112,7 +148,7 @@ TEST_F(StructureApplications, KeepsTheEnginesLimits) {
   install(true, true);
   hb_XPathInit(0, 512, 0);
   hb_XPathSetCacheLimit(700);
-  EXPECT_EQ(list(3, 0).size(), 5u);
+  EXPECT_EQ(list(3, 0).size(), 6u);
   EXPECT_EQ(hb_gXPathMaxExprLength, 512);
   EXPECT_EQ(hb_XPathGetCacheLimit(), 700);
   EXPECT_EQ(hb_gXPathMaxMatches, hb_XPATH_DEFAULT_MAX_MATCHES);

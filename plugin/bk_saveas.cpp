@@ -1,0 +1,190 @@
+/*
+ * Save As XML, Save As FM and Delete Master Pages By Name. The new file's name
+ * is the document's with only its final extension replaced, so a folder whose
+ * name holds ".fm" or ".xml" is never touched and a file without an extension
+ * is refused rather than overwritten. The batch file after Save As XML is
+ * started from its path with no arguments, never through a command
+ * interpreter, and only when the path names an existing file.
+ */
+#include "bk_saveas.h"
+
+#include <string>
+
+#include "bk_messages.h"
+#include "bk_settings.h"
+#include "hb_dialogs.h"
+#include "hb_docs.h"
+#include "hb_filetests.h"
+#include "hb_paths.h"
+#include "hb_strings.h"
+
+namespace {
+
+/* The status dialog's title (not translated). */
+constexpr ConStringT STATUS_TITLE = "Saving As XML";
+
+/*
+ * Return the path of `doc` (its FP_Name), "" for a document never saved. The
+ * caller frees the result with hb_StrFree.
+ */
+StringT pathOfDoc(F_ObjHandleT doc) {
+  StringT path = F_ApiGetString(0, doc, FP_Name);
+  return path ? path : hb_StrNew("");
+}
+
+/*
+ * Return the path `doc` saves under with `extension`, or nullptr after telling
+ * the user why there is none (a document never saved, or a file name without
+ * an extension to replace). The caller frees the result with hb_StrFree.
+ */
+StringT targetPath(F_ObjHandleT doc, ConStringT extension, ConStringT command) {
+  StringT path = pathOfDoc(doc);
+  StringT target = ReplaceFinalExtension(path, extension);
+  if (!target) {
+    std::string message = std::string(command) + ": ";
+    if (hb_StrIsEmpty(path)) {
+      message += "the document has never been saved, so it has no file name to start from. Save it first.";
+    } else {
+      message += "\"" + std::string(path) + "\" has no file extension to replace, so it is not saved.";
+    }
+    PluginAlert(message.c_str());
+  }
+  hb_StrFree(&path);
+  return target;
+}
+
+}  // namespace
+
+/*
+ * Return `path` with the extension of its file name (from the file name's last
+ * "." on, in any case) replaced by `extension` (given with its "."). Folder
+ * names are left as they are. Returns nullptr when the file name has no
+ * extension (no ".", or only a leading one). The caller frees the result with
+ * hb_StrFree.
+ */
+StringT ReplaceFinalExtension(ConStringT path, ConStringT extension) {
+  std::string text = path ? path : "";
+  size_t nameStart = text.find_last_of("\\/:");
+  nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
+  size_t dot = text.rfind('.');
+  if (dot == std::string::npos || dot <= nameStart) return nullptr;
+  return hb_StrNew((text.substr(0, dot) + (extension ? extension : "")).c_str());
+}
+
+/*
+ * Run the batch file that follows Save As XML: the path of "BATCH_FILE_PATH"
+ * in the additional settings, or the fixed file of the deliverables before
+ * FrameMaker 2022. The file is started by its path with no arguments, never
+ * through a command interpreter, and only when it exists; an empty or missing
+ * path runs nothing. The run is waited for; its result is not reported.
+ */
+void RunSaveAsXmlBatchFile(void) {
+#if HB_BUILD_HOST_VERSION >= 17
+  ConStringT batch = gBatchFilePath;
+#else
+  ConStringT batch = BK_FIXED_BATCH_FILE;
+#endif
+  if (hb_StrIsEmpty(batch) || !hb_FileExists(batch)) return;
+  F_StringsT none{0, nullptr};
+  IntT status = 0;
+  fdk_RunProcess(batch, &none, &status);
+}
+
+/*
+ * Save `doc` as XML beside its FrameMaker file (the final extension replaced by
+ * ".xml"). `flag` has no effect. With `runBatch` 1 the batch file runs after
+ * the save; with `statusMode` 1 the routine opens and closes its own status
+ * dialog, else it writes into the open one. Returns the saved document's id, 0
+ * when it was not saved (no extension to replace, which is told to the user,
+ * or a failed save).
+ */
+F_ObjHandleT SaveDocAsXml(F_ObjHandleT doc, IntT flag, IntT runBatch, IntT statusMode) {
+  (void)flag;
+  if (statusMode == 1) hb_StatusDialogOpen(HB_DLG_STATUS, STATUS_TITLE, 0, "");
+  F_ObjHandleT saved = 0;
+  if (StringT target = targetPath(doc, ".xml", "Save As XML")) {
+    StringT name = hb_GetFileName(0, target);
+    hb_StatusDialogSetLines("Saving:", name, "", "Press Esc To Cancel");
+    hb_StrFree(&name);
+    saved = hb_SaveDocument(doc, target, FV_SaveFmtXml, 1, 0, 0);
+    hb_StrFree(&target);
+    if (runBatch == 1) RunSaveAsXmlBatchFile();
+  }
+  if (statusMode == 1) hb_StatusDialogClose();
+  return saved;
+}
+
+/*
+ * Save every open component of `book` that is selected in the book window as
+ * XML (top-level components only), then, with `runBatch` 1, run the batch file
+ * once. With `report` 1 the user is told when selected components were closed
+ * and so not saved. Esc, confirmed, ends the run at once (no alert, no batch
+ * file). Book 0 does nothing.
+ */
+void SaveBookAsXml(F_ObjHandleT book, IntT report, IntT runBatch) {
+  if (!book) return;
+  hb_StatusDialogOpen(HB_DLG_STATUS, STATUS_TITLE, 0, "");
+  bool someClosed = false;
+  for (F_ObjHandleT c = F_ApiGetId(0, book, FP_FirstComponentInBook); c;
+       c = F_ApiGetId(book, c, FP_NextComponentInBook)) {
+    if (!F_ApiGetInt(book, c, FP_ComponentIsSelected)) continue;
+    StringT path = F_ApiGetString(book, c, FP_Name);
+    if (F_ObjHandleT doc = hb_FindOpenDocOrBook(path, 0, 0)) {
+      SaveDocAsXml(doc, 1, 0, 2);
+    } else {
+      someClosed = true;
+    }
+    hb_StrFree(&path);
+    if (hb_UserCancelled("")) {
+      hb_StatusDialogClose();
+      return;
+    }
+  }
+  if (report == 1 && someClosed) PluginAlert("Some files were closed and could not be saved.");
+  if (runBatch == 1) RunSaveAsXmlBatchFile();
+  hb_StatusDialogClose();
+}
+
+/*
+ * Save `doc` (an imported XML document) as a FrameMaker document beside its
+ * XML file (the final extension replaced by ".fm"); the open document takes
+ * the new name. `flag` has no effect. Returns the saved document's id, 0 when
+ * it was not saved (no extension to replace, which is told to the user, or a
+ * failed save).
+ */
+F_ObjHandleT SaveDocAsFm(F_ObjHandleT doc, IntT flag) {
+  (void)flag;
+  StringT target = targetPath(doc, ".fm", "Save As FM");
+  if (!target) return 0;
+  F_ObjHandleT saved = hb_SaveDocument(doc, target, FV_SaveFmtBinary, 1, 0, 0);
+  hb_StrFree(&target);
+  return saved;
+}
+
+/*
+ * Delete the master page whose name the user gives from every document of the
+ * active book. Needs an active book whose components are all open; a cancelled
+ * or empty answer changes nothing. Documents without that page are left alone,
+ * and nothing is reported.
+ */
+void DeleteMasterPagesByName(void) {
+  F_ObjHandleT book = F_ApiGetId(0, 0, FP_ActiveBook);
+  if (!book) {
+    PluginAlert("This function works at a book level only. Please active the desired book, then try again.");
+    return;
+  }
+  if (!hb_AllBookComponentsOpen(book)) {
+    PluginAlert("Please open all the book files first.");
+    return;
+  }
+  StringT name = nullptr;
+  if (F_ApiPromptString(&name, "Master page to delete?", "{...}") != 0 || hb_StrIsEmpty(name)) {
+    PluginAlert("No page name or something. Cannot continue.");
+    hb_StrFree(&name);
+    return;
+  }
+  for (F_ObjHandleT doc = hb_FirstComponentDoc(book, 0, 1); doc;
+       doc = hb_NextComponentDoc(book, doc, 0, 0, 1))
+    if (F_ObjHandleT page = F_ApiGetNamedObject(doc, FO_MasterPage, name)) F_ApiDelete(doc, page);
+  hb_StrFree(&name);
+}
