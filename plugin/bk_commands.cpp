@@ -16,6 +16,7 @@
 #include "bk_autoinsert.h"
 #include "bk_dialogs.h"
 #include "bk_expand.h"
+#include "bk_findpaste.h"
 #include "bk_generalsettings.h"
 #include "bk_main.h"
 #include "bk_markup.h"
@@ -164,6 +165,9 @@ void deleteMasterPagesByName(const Context &) { DeleteMasterPagesByName(); }
 void fixTableTitles(const Context &) { FixTableTitles(1); }
 void fixTableBottomRulings(const Context &) { FixTableBottomRulings(0, 0, 1); }
 void makeHeadingRow(const Context &) { MakeHeadingRow(); }
+
+/* Run a find/paste script of the user's choice on the active document (bk_findpaste.cpp). */
+void findReplacer(const Context &) { LaunchFindReplacer(); }
 
 /* Re-import the document's own element definitions; a book alone is refused. */
 void refreshEdd(const Context &c) {
@@ -390,7 +394,8 @@ const CommandRow kCommands[] = {
      ALWAYS, nullptr},
     {BK_CMD_PROCESS_COMMAND_MANUAL, "hbbk_ProcessCmdManual", "Process Command Manual (Whole Nine Yards)...",
      nullptr, nullptr, ALWAYS, nullptr},
-    {BK_CMD_FIND_REPLACER, "hbbk_FindReplacer", "Launch Find/Replacer", nullptr, nullptr, ALWAYS, nullptr},
+    {BK_CMD_FIND_REPLACER, "hbbk_FindReplacer", "Launch Find/Replacer", nullptr, nullptr, ALWAYS,
+     findReplacer},
     {BK_CMD_MAKE_HEADING_ROW, "hbbk_MakeHeadingRow", "Make First Body Row A Heading Row", nullptr, nullptr,
      ALWAYS, makeHeadingRow},
     {BK_CMD_RECONFIGURE_WINDOW, "hbbk_Config_Doc", "Reconfigure Current Window", "\\!dd", nullptr, OLD_HOST,

@@ -470,6 +470,19 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
     EXPECT_TRUE(std::regex_search(copy, std::regex("<attribute name=\"Id\">\\s*<value>intro</value>")))
         << copy;
     EXPECT_NE(copy.find(">one command</text>"), std::string::npos) << copy;
+    // The find/paste script chosen from the delivered scripts document put the
+    // product's name, emphasised, before the installing chapter's one "plug-in",
+    // once, though the replacement holds the word; the chapter was saved.
+    EXPECT_TRUE(
+        run.has("alert: type 3 \"-- HB Bramble Kit Message --\\n\\nTotal successful paste actions: "
+                "1\" -> OK (default)"))
+        << run.out;
+    std::string install = readFile(root / "C" / "Books" / "Sample" / "install.fm");
+    EXPECT_TRUE(
+        std::regex_search(install, std::regex("<text[^>]*>Install the </text>\\s*<element tag=\"Emph\"[^>]*>"
+                                              "\\s*<text[^>]*>HB Bramble Kit</text>\\s*</element>\\s*"
+                                              "<text[^>]*> plug-in </text>")))
+        << install;
     EXPECT_EQ(run.out.find("warning:"), std::string::npos);  // every answer was used
     EXPECT_TRUE(run.has("end: ok"));
     // The title given in General Settings is FrameMaker's at the next start.
@@ -542,6 +555,7 @@ TEST(Host, ANewRootGetsThePluginsDeliveredFilesOnce) {
   EXPECT_TRUE(first.has("install: " + folder + "\\HB_BrambleKit_Settings.fm"));
   EXPECT_TRUE(first.has("install: " + folder + "\\HB_BrambleKit_Settings.txt"));
   EXPECT_TRUE(first.has("install: " + folder + "\\XPath_Error_Report_Template.fm"));
+  EXPECT_TRUE(first.has("install: " + folder + "\\HB_BrambleKit_Scripts.fm"));
   EXPECT_LT(first.out.find("install:"), first.out.find("host: FrameMaker"));  // before FrameMaker starts
   EXPECT_EQ(first.out.find("alert:"), std::string::npos) << first.out;        // a clean first start
   EXPECT_EQ(readFile(plugins / "HB_BrambleKit_Settings.txt"),

@@ -128,6 +128,7 @@ TEST_F(PluginCommands, DispatchOfEveryNumberWithNothingOpen) {
       {BK_CMD_TIF_TO_PNG, noTarget},
       {BK_CMD_FIX_TABLE_TITLES, noTarget},
       {BK_CMD_MAKE_HEADING_ROW, "No active document. Cannot continue."},
+      {BK_CMD_FIND_REPLACER, "No active document. Cannot continue"},
       {BK_CMD_PROCESS_BOOK, "No active book, or open book available. Cannot continue."},
       {BK_CMD_OPEN_GRAPHIC_IN_PHOTOSHOP, noGraphic},
       {BK_CMD_OPEN_GRAPHIC_IN_PAINT, noGraphic},

@@ -37,6 +37,19 @@ FDK_API void F_ApiSetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT prop
                                const F_TextRangeT *setVal);
 /* Bring a range into view: the page of its beginning becomes the current page. */
 FDK_API IntT F_ApiScrollToText(F_ObjHandleT docId, const F_TextRangeT *range);
+/* Parameters of the find list of F_ApiFind. */
+enum {
+  FS_FindText = 1, /* the text to find (a string) */
+  FS_FindWrap = 16 /* 1 goes on from the flow's beginning after its end, 0 stops at the end */
+};
+
+/* Find the next occurrence of a text from a location on, in the flow that holds
+ * the location (its table cells and titles included), within one paragraph; an
+ * empty text is found at the location itself. The range found; all zero with
+ * FA_errno FE_NotFound when there is none further, FE_BadParameter for a list
+ * without a text. The selection is left as it is. */
+FDK_API F_TextRangeT F_ApiFind(F_ObjHandleT docId, const F_TextLocT *textLoc, const F_PropValsT *findParams);
+
 /* Delete what is selected: whole elements of the element selection, or else the
  * text of the text selection in unstructured paragraphs. 0, or an FE_ code. */
 FDK_API IntT F_ApiClear(F_ObjHandleT docId, IntT flags);
