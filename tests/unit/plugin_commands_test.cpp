@@ -139,6 +139,9 @@ TEST_F(PluginCommands, DispatchOfEveryNumberWithNothingOpen) {
       {BK_CMD_COPY_ATTRIBUTES, "No element appears to be selected. Cannot copy."},
       {BK_CMD_COPY_MARKUP, "No element appears to be selected. Cannot copy."},
       {BK_CMD_PASTE_MARKUP, "No element appears to be selected. Cannot paste."},
+      {BK_CMD_TEST, "NILCH!"},
+      {BK_CMD_COPY_GRAPHIC_VARIANTS, "No active document. Cannot continue."},
+      {BK_CMD_SPLIT_PARAGRAPHS, "No active document or no element selected. Cannot continue."},
   };
   for (int n = -1; n <= 400; ++n) {
     SCOPED_TRACE(n);
