@@ -18,6 +18,7 @@
 #include "bk_expand.h"
 #include "bk_findpaste.h"
 #include "bk_generalsettings.h"
+#include "bk_graphics.h"
 #include "bk_main.h"
 #include "bk_markup.h"
 #include "bk_messages.h"
@@ -25,6 +26,7 @@
 #include "bk_processbook.h"
 #include "bk_saveas.h"
 #include "bk_settings.h"
+#include "bk_smallcmds.h"
 #include "bk_tablefixes.h"
 #include "bk_window.h"
 #include "hb_cleanup.h"
@@ -346,6 +348,15 @@ void rereadSettingsFile(const Context &) { ReadAdditionalSettings(1); }
 /* Open the modeless attribute editor where the user left it last. */
 void openModelessEditor(const Context &) { AttrEditorOpen(gModelessX, gModelessY); }
 
+/* The internal test command (see TestCommand). */
+void testCommand(const Context &) { TestCommand(); }
+
+/* Split the selected element of the active document at its paragraphs. */
+void splitParagraphs(const Context &) { SplitParagraphsIntoElements(0, 0, 1); }
+
+/* Copy the selected graphic's image files to "__fr" variants. */
+void copyGraphicVariants(const Context &) { CopyGraphicVariants(); }
+
 /* Warn that this deliverable was built for another release of FrameMaker. */
 void versionWarning(const Context &) {
   alertCount(
@@ -358,7 +369,7 @@ void versionWarning(const Context &) {
 /* Every command, in the order start-up defines them, and then the numbers that
  * only the dispatcher knows. */
 const CommandRow kCommands[] = {
-    {BK_CMD_TEST, "hbbk_Test", "Test", "+t", nullptr, ALWAYS, nullptr},
+    {BK_CMD_TEST, "hbbk_Test", "Test", "+t", nullptr, ALWAYS, testCommand},
     {BK_CMD_TEST_2, "hbbk_Test_2", "Bramble Kit Test 2", nullptr, nullptr, ALWAYS, nullptr},
     {BK_CMD_EXTRACT_PARM_AND_DESC, "hbbk_Temp", "Extract parm and desc", nullptr, nullptr, ALWAYS, nullptr},
     {BK_CMD_EXTRACT_PARM_DESC_AND_VALUES, "hbbk_Temp_2", "Extract parm, desc, vvals", nullptr, nullptr,
@@ -427,7 +438,7 @@ const CommandRow kCommands[] = {
     {BK_CMD_FIX_TABLE_TITLES, "hbbk_FixTableHeadings", "Fix Table Titles...", nullptr, nullptr, ALWAYS,
      fixTableTitles},
     {BK_CMD_SPLIT_PARAGRAPHS, "hbbk_SplitParas", "Split Paragraphs Into Elements", nullptr, nullptr, ALWAYS,
-     nullptr},
+     splitParagraphs},
     {BK_CMD_EXPAND_WHOLE_TREE, "hbbk_ExpandWholeTree", "Expand Whole Tree", nullptr, "EXPAND_WHOLE_TREE",
      ALWAYS, expandWholeTree},
     {BK_CMD_COLLAPSE_WHOLE_TREE, "hbbk_CollapseWholeTree", "Collapse Whole Tree", nullptr,
@@ -468,7 +479,7 @@ const CommandRow kCommands[] = {
      openGraphicInPhotoshop},
     {BK_CMD_OPEN_GRAPHIC_IN_PAINT, nullptr, nullptr, nullptr, nullptr, DISPATCH_ONLY, openGraphicInPaint},
     {BK_CMD_OPEN_GRAPHIC_IN_VISIO, nullptr, nullptr, nullptr, nullptr, DISPATCH_ONLY, openGraphicInVisio},
-    {BK_CMD_COPY_GRAPHIC_VARIANTS, nullptr, nullptr, nullptr, nullptr, DISPATCH_ONLY, nullptr},
+    {BK_CMD_COPY_GRAPHIC_VARIANTS, nullptr, nullptr, nullptr, nullptr, DISPATCH_ONLY, copyGraphicVariants},
 };
 
 /* Return the row of a command number, or nullptr for a number the plug-in does

@@ -15,6 +15,7 @@
 #include "bk_attrsettings.h"
 #include "bk_autoinsert.h"
 #include "bk_generalsettings.h"
+#include "bk_graphics.h"
 #include "bk_modeless.h"
 #include "bk_processbook.h"
 #include "bk_settings.h"
@@ -149,6 +150,9 @@ void autoInsertOk(F_ObjHandleT, IntT, IntT) { AutoInsertSettingsOK(); }
 
 /* Cancel the autoinsertion settings (also their close box). */
 void autoInsertCancel(F_ObjHandleT, IntT, IntT) { AutoInsertSettingsCancel(); }
+
+/* Make the referenced-file manager's path the selected graphic's file. */
+void setReferencedFilePath(F_ObjHandleT, IntT, IntT) { SetReferencedFilePath(); }
 
 /* Close the referenced-file manager. */
 void closeFileManager(F_ObjHandleT dialog, IntT, IntT) {
@@ -339,8 +343,8 @@ const Route kRoutes[] = {
     {BK_DLG_AUTOINSERT_SETTINGS, FV_DlgCloseBox, false, autoInsertCancel, CLOSES},
 
     // The referenced-file manager.
-    {BK_DLG_FILE_MANAGER, 4, false, nullptr, MODELESS},  // SetReferencedFilePath
-    {BK_DLG_FILE_MANAGER, 5, false, closeFileManager, MODELESS},
+    {BK_DLG_FILE_MANAGER, FM_CHANGE, false, setReferencedFilePath, MODELESS},
+    {BK_DLG_FILE_MANAGER, FM_CLOSE, false, closeFileManager, MODELESS},
 
     // The modeless attribute editor.
     {BK_DLG_MODELESS_EDITOR, ME_NAMES, false, modelessChooseAttribute, MODELESS},

@@ -3,8 +3,7 @@
  * start-up through F_ApiNotify. The attribute tools run when elements are
  * inserted, wrapped or edited; documents get their window and attribute display
  * when they open and save; the script histories are stored at the end of the
- * session. A tool that is not built yet is an operation left nullptr below: the
- * notification then skips that step.
+ * session.
  */
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "bk_autopop.h"
 #include "bk_dialogs.h"
 #include "bk_expand.h"
+#include "bk_graphics.h"
 #include "bk_modeless.h"
 #include "bk_settings.h"
 #include "bk_tablefixes.h"
@@ -25,13 +25,6 @@
 #include "hb_lists.h"
 
 namespace {
-
-/* ------------------------------------------------------ other tools' operations
- * Each is nullptr while its tool is not built, and its step is skipped; once
- * the tool is there, its calls name its routine and its line here goes. */
-
-/* Refresh the referenced-file manager. */
-void (*const refreshFileManager)(void) = nullptr;
 
 /* gEditorOnInsert: the host's own new-element option decides; never. */
 constexpr IntT EDITOR_AS_HOST = 4;
@@ -247,7 +240,7 @@ void F_ApiNotify(IntT notification, F_ObjHandleT docId, StringT sparm, IntT ipar
 #endif
       break;
     case FA_Note_PostMouseCommand:
-      if (gFileManagerDlg && refreshFileManager) refreshFileManager();
+      if (gFileManagerDlg) RefreshFileManager();
       refreshModelessEditor();
       break;
     case FA_Note_PostQuitDoc:

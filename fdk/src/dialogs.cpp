@@ -158,9 +158,12 @@ Dialog *readResource(const std::filesystem::path &file) {
   try {
     while (std::getline(in, line)) {
       ++lineNumber;
+      // A comment is free text: its quotes need not pair.
+      size_t first = line.find_first_not_of(" \t\r");
+      if (first == std::string::npos || line[first] == '#') continue;
       std::vector<bool> quoted;
       std::vector<std::string> w = words(line, quoted);
-      if (w.empty() || (!quoted[0] && w[0][0] == '#')) continue;
+      if (w.empty()) continue;
       if (w[0] == "title" && w.size() == 2) {
         d.title = w[1];
         continue;

@@ -1160,3 +1160,34 @@ TEST(Host, WrapCancelAndEditAttributesWithTheEditorOnAndOff) {
 }
 
 }  // namespace
+
+// Split Paragraphs and the test command from a script on the deliverable:
+// every paragraph of a section becomes a section, a section holding a figure
+// keeps it, and the saved document holds every word and the figure.
+TEST(Host, SmallDocumentCommandsFromAScript) {
+  fs::path root = fs::temp_directory_path() / ("hb_e2e_smallcmds_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "C" / "Docs");
+  fs::copy_file(std::string(HB_FIXTURES_DIR) + "/smalltools.fm", root / "C" / "Docs" / "tools.fm");
+  const std::string script =
+      "open C:\\Docs\\tools.fm\n"
+      "select element /Chapter/Section\nalert no\ncommand hbbk_SplitParas\n"
+      "select element /Chapter/Section[3]\nalert no\ncommand hbbk_SplitParas\n"
+      "select element /Chapter/Body[2]\ncommand hbbk_Test\n"
+      "save\ntree\n";
+  HostRun run = runHost({"--root", root.string(), mainDeliverable()}, &script);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_NE(run.out.find("tree: Chapter\n"
+                         "tree:   Section\ntree:     \"First\"\n"
+                         "tree:   Section\ntree:     \"Third one\"\n"
+                         "tree:   Section\ntree:     \"Look  here\"\n"
+                         "tree:   Section\ntree:     Para\ntree:       Figure\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\\n\\nDone.\" -> OK"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("the original element was kept.\" -> OK"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("hb_SELECT_ELEMENT!"), std::string::npos) << run.out;
+  std::string saved = readFile(root / "C" / "Docs" / "tools.fm");
+  EXPECT_NE(saved.find("C:\\Art\\keep.png"), std::string::npos);
+  fs::remove_all(root);
+}

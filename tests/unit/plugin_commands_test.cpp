@@ -143,6 +143,9 @@ TEST_F(PluginCommands, DispatchOfEveryNumberWithNothingOpen) {
       {BK_CMD_SAVE_AS_XML, noTarget},
       {BK_CMD_SAVE_AS_FM, noTarget},
       {BK_CMD_DELETE_MASTER_PAGES_BY_NAME, "This function works at a book level only."},
+      {BK_CMD_TEST, "NILCH!"},
+      {BK_CMD_COPY_GRAPHIC_VARIANTS, "No active document. Cannot continue."},
+      {BK_CMD_SPLIT_PARAGRAPHS, "No active document or no element selected. Cannot continue."},
   };
   for (int n = -1; n <= 400; ++n) {
     SCOPED_TRACE(n);
