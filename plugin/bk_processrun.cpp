@@ -99,9 +99,10 @@ IntT wantsTable(void) {
 }
 
 /* Open a conversion table candidate, telling a document the user already had
- * open (which the run must leave open) from one the run opens. */
+ * open (which the run must leave open) from one the run opens. "<none>" is
+ * the settings' mark for no table, not a file. */
 IntT openTable(Table &table, ConStringT path) {
-  if (hb_StrIsEmpty(path)) return 0;
+  if (hb_StrIsEmpty(path) || hb_StrEqual(path, "<none>") || hb_StrEndsWith(path, "\\<none>", 1)) return 0;
   F_ObjHandleT open = hb_FindOpenDocByPath(path);
   if (open) {
     table.doc = open;
