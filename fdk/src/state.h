@@ -67,6 +67,8 @@ struct StandInClient {
   int defaultAnswer = 0;
   std::deque<int> answers;
   std::vector<std::string> messages;
+  // Pathloom: the paths ParseXPath compiled, numbered from 1.
+  std::vector<std::string> expressions;
 };
 
 // Properties of characters (FP_CharTag, FP_TextColor, FP_InCond, ...), by
