@@ -592,7 +592,7 @@ void EditHeadingTopics(void) {
 void InsertClientInset(void) {
   F_ObjHandleT doc = F_ApiGetId(0, 0, FP_ActiveDoc);
   if (!doc) return;
-  F_TextRangeT selection = F_ApiGetTextRange(0, doc, FP_TextSelection);
+  F_TextRangeT selection = F_ApiGetTextRange(doc, doc, FP_TextSelection);
   if (!selection.beg.objId) return;
   F_ObjHandleT inset = F_ApiNewAnchoredObject(doc, FO_TiClient, &selection.beg);
   if (!inset) return;

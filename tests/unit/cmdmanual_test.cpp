@@ -407,4 +407,70 @@ TEST_F(CmdManual, ProcessCommandManualStopsAtAComponentItCannotOpen) {
   EXPECT_FALSE(alerted("Done processing"));
 }
 
+// ---------------------------------------------------------------- heading topics
+
+TEST_F(CmdManual, EditHeadingTopicsDemotesTheDeepestHeadingsFirst) {
+  std::string body;
+  for (const char *heading : {"H2", "H3", "H4", "H3"})
+    body += std::string("<element tag=\"topic\"><element tag=\"") + heading + "\"><text>" + heading +
+            "</text></element></element>";
+  writeFile("C:\\Docs\\topics.fm",
+            "<fm-document version=\"1\"><formats><format kind=\"paragraph\" name=\"Body\"/></formats>"
+            "<element-definitions><element-definition name=\"body\" type=\"1\"/><element-definition "
+            "name=\"topic\" type=\"1\"/><element-definition name=\"H2\" type=\"1\"/><element-definition "
+            "name=\"H3\" type=\"1\"/><element-definition name=\"H4\" type=\"1\"/></element-definitions>"
+            "<flow name=\"A\" main=\"yes\"><element tag=\"body\">" +
+                body + "</element></flow></fm-document>");
+  F_ObjHandleT doc = openFile("C:\\Docs\\topics.fm");
+  EditHeadingTopics();
+  EXPECT_EQ(fdk::host::elementTree(doc),
+            "body\n"
+            "  topic\n"
+            "    H2\n"
+            "      \"H2\"\n"
+            "    topic\n"
+            "      H3\n"
+            "        \"H3\"\n"
+            "      topic\n"
+            "        H4\n"
+            "          \"H4\"\n"
+            "    topic\n"
+            "      H3\n"
+            "        \"H3\"\n");
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+}
+
+// ---------------------------------------------------------------- client text insets
+
+TEST_F(CmdManual, InsertClientInsetFillsALockedInsetFromTheClipboard) {
+  writeFile("C:\\Docs\\plain.fm",
+            "<fm-document version=\"1\"><formats><format kind=\"paragraph\" name=\"Body\"/></formats>"
+            "<flow name=\"A\" main=\"yes\"><paragraph format=\"Body\">Query: here</paragraph></flow>"
+            "</fm-document>");
+  F_ObjHandleT doc = openFile("C:\\Docs\\plain.fm");
+  F_ObjHandleT pgf = F_ApiGetId(0, doc, FP_FirstPgfInDoc);
+  F_TextRangeT copy = {{pgf, 7}, {pgf, 11}};  // "here"
+  F_ApiSetTextRange(doc, doc, FP_TextSelection, &copy);
+  ASSERT_EQ(F_ApiCopy(doc, 0), FE_Success);
+  F_TextRangeT point = {{pgf, 6}, {pgf, 6}};
+  F_ApiSetTextRange(doc, doc, FP_TextSelection, &point);
+  InsertClientInset();
+  ASSERT_EQ(F_ApiSave(doc, "C:\\Docs\\plain.fm", nullptr, nullptr), doc);
+  std::string file = readFile("C:\\Docs\\plain.fm");
+  for (const char *part :
+       {"<text-inset offset=\"6\"", "<property num=\"2056\" value=\"1\"",
+        "<property num=\"2077\" text=\"HB_BrambleKit\"", "<property num=\"2078\" text=\"SQL Query\"",
+        "<property num=\"2079\" text=\"Select..Where...\"", "<text>here</text>"}) {
+    SCOPED_TRACE(part);
+    EXPECT_NE(file.find(part), std::string::npos) << file;
+  }
+  EXPECT_NE(file.find("Query: here"), std::string::npos) << "the paste went into the paragraph";
+  // Read back as it was written.
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+  doc = openFile("C:\\Docs\\plain.fm");
+  ASSERT_EQ(F_ApiSave(doc, "C:\\Docs\\again.fm", nullptr, nullptr), doc);
+  EXPECT_EQ(readFile("C:\\Docs\\again.fm"), file);
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+}
+
 }  // namespace

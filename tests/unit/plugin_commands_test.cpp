@@ -142,6 +142,10 @@ TEST_F(PluginCommands, DispatchOfEveryNumberWithNothingOpen) {
       {BK_CMD_SAVE_AS_XML, noTarget},
       {BK_CMD_SAVE_AS_FM, noTarget},
       {BK_CMD_DELETE_MASTER_PAGES_BY_NAME, "This function works at a book level only."},
+      {BK_CMD_REFRESH_BOOK_FROM_XML, "This will replace all FM files in the book with an XML counterpart"},
+      {BK_CMD_FIX_FIRST_COMMAND_PAGES, "No active document or book. Cannot continue."},
+      {BK_CMD_PROCESS_COMMAND_MANUAL, "No book could be found. Cannot continue"},
+      {BK_CMD_LISTIZE, "nope"},
   };
   for (int n = -1; n <= 400; ++n) {
     SCOPED_TRACE(n);
