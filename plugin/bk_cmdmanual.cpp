@@ -431,6 +431,7 @@ struct Facts {
   std::string user;
 };
 
+/* Return an element's tag and user string (both "" for element 0). */
 Facts factsOf(F_ObjHandleT doc, F_ObjHandleT e) {
   if (!e) return {};
   return {taken(hb_GetElementTag(doc, e, 0)), taken(F_ApiGetString(doc, e, FP_UserString))};
@@ -509,10 +510,11 @@ IntT insertLists(F_ObjHandleT doc, F_ObjHandleT root, std::initializer_list<cons
   });
 }
 
-/* Return whether a tag is ListNumber<n>/TableNumber<n> (or the bullet form). */
+/* Return whether an element is ListNumber<n> or TableNumber<n>. */
 bool isNumbered(const Facts &f, int level) {
   return f.tag == "ListNumber" + std::to_string(level) || f.tag == "TableNumber" + std::to_string(level);
 }
+/* Return whether an element is ListBullet<n> or TableBullet<n>. */
 bool isBullet(const Facts &f, int level) {
   return f.tag == "ListBullet" + std::to_string(level) || f.tag == "TableBullet" + std::to_string(level);
 }

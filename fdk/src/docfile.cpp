@@ -653,6 +653,7 @@ void readDocument(pugi::xml_node root, Document &doc) {
   if (root.attribute("lines-per-frame")) doc.linesPerFrame = needInt(root, "lines-per-frame", 1, kMost);
   if (root.attribute("chars-per-line")) doc.charsPerLine = needInt(root, "chars-per-line", 1, kMost);
   doc.application = root.attribute("application").value();
+  if (root.attribute("first-page")) doc.firstPageNumber = needInt(root, "first-page", 1, kMost);
   for (pugi::xml_node section : root.children()) {
     std::string name = section.name();
     if (name == "property") {
@@ -1122,6 +1123,7 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
   if (doc.charsPerLine != Document::kDefaultCharsPerLine)
     root.append_attribute("chars-per-line") = doc.charsPerLine;
   if (!doc.application.empty()) root.append_attribute("application") = doc.application.c_str();
+  if (doc.firstPageNumber != 1) root.append_attribute("first-page") = doc.firstPageNumber;
   writeStored(root, doc);
   pugi::xml_node formats;
   for (const auto &k : kFormatKinds) {

@@ -11,6 +11,7 @@
 
 #include "pathloom.h"
 #include "state.h"
+#include "structgen.h"
 
 using fdk::model::state;
 
@@ -268,7 +269,11 @@ std::vector<int> unusedAnswerLines() {
 // ---------------------------------------------------------------- stand-in clients
 
 void addStandInClient(std::string name, int defaultAnswer) {
-  state().clients[std::move(name)] = model::StandInClient{defaultAnswer, {}, {}, {}};
+  model::StandInClient client;
+  client.defaultAnswer = defaultAnswer;
+  if (name == "Structure Generator") client.behaviour = model::structureGenerator;
+  if (name == model::kPathloom) client.behaviour = model::pathloomAnswer;
+  state().clients[std::move(name)] = std::move(client);
 }
 
 void queueClientAnswer(std::string_view name, int answer) {
@@ -289,43 +294,6 @@ void limitHandles(long n) { state().store.limitHandles(n); }
 
 }  // namespace fdk::host
 
-namespace {
-
-// Answer Pathloom's two messages: "ParseXPath---PATH---ReportErrors" with the
-// number of the compiled path (from 1; 0 when it does not compile), and
-// "FindNextNode---N---DOC---ELEMENT" with the first element path N matches from
-// the element (0 when none). Other messages take the client's usual answer.
-std::optional<int> pathloomAnswer(fdk::model::StandInClient &client, const std::string &text) {
-  const std::string sep = "---";
-  if (text.rfind("ParseXPath" + sep, 0) == 0) {
-    size_t from = 10 + sep.size(), to = text.rfind(sep);
-    std::string path = to > from ? text.substr(from, to - from) : std::string();
-    if (!fdk::model::pathloomCompiles(path)) return 0;
-    client.expressions.push_back(path);
-    return static_cast<int>(client.expressions.size());
-  }
-  if (text.rfind("FindNextNode" + sep, 0) == 0) {
-    unsigned long n[3] = {};
-    size_t at = 12;
-    for (unsigned long &value : n) {
-      if (text.compare(at, sep.size(), sep) != 0) return 0;
-      at += sep.size();
-      size_t end = text.find(sep, at);
-      std::string field = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-      if (field.empty() || field.size() > 10 || field.find_first_not_of("0123456789") != std::string::npos)
-        return 0;
-      value = std::stoul(field);
-      at = end == std::string::npos ? text.size() : end;
-    }
-    if (at != text.size() || n[0] < 1 || n[0] > client.expressions.size()) return 0;
-    return static_cast<int>(fdk::model::pathloomFirstMatch(
-        client.expressions[n[0] - 1], static_cast<F_ObjHandleT>(n[1]), static_cast<F_ObjHandleT>(n[2])));
-  }
-  return std::nullopt;
-}
-
-}  // namespace
-
 extern "C" IntT F_ApiCallClient(ConStringT clientName, ConStringT message) {
   using fdk::host::escape;
   std::string name = clientName ? clientName : "";
@@ -343,8 +311,8 @@ extern "C" IntT F_ApiCallClient(ConStringT clientName, ConStringT message) {
   if (!client.answers.empty()) {
     answer = client.answers.front();
     client.answers.pop_front();
-  } else if (name == fdk::model::kPathloom) {
-    if (auto own = pathloomAnswer(client, text)) answer = *own;
+  } else if (client.behaviour) {
+    answer = client.behaviour(client, text);
   }
   fdk::host::transcript().record("client-call",
                                  name + " \"" + escape(text) + "\" -> " + std::to_string(answer));

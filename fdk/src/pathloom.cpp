@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "docs.h"
+#include "state.h"
 
 namespace fdk::model {
 
@@ -261,6 +262,35 @@ F_ObjHandleT pathloomFirstMatch(const std::string &expression, F_ObjHandleT docI
   for (F_ObjHandleT h : nodes) ordered.emplace_back(placeOf(h), h);
   std::sort(ordered.begin(), ordered.end());
   return ordered.front().second;
+}
+
+int pathloomAnswer(StandInClient &client, const std::string &text) {
+  const std::string sep = "---";
+  if (text.rfind("ParseXPath" + sep, 0) == 0) {
+    size_t from = 10 + sep.size(), to = text.rfind(sep);
+    std::string path = to > from ? text.substr(from, to - from) : std::string();
+    if (!pathloomCompiles(path)) return 0;
+    client.expressions.push_back(path);
+    return static_cast<int>(client.expressions.size());
+  }
+  if (text.rfind("FindNextNode" + sep, 0) == 0) {
+    unsigned long n[3] = {};
+    size_t at = 12;
+    for (unsigned long &value : n) {
+      if (text.compare(at, sep.size(), sep) != 0) return 0;
+      at += sep.size();
+      size_t end = text.find(sep, at);
+      std::string field = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      if (field.empty() || field.size() > 10 || field.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+      value = std::stoul(field);
+      at = end == std::string::npos ? text.size() : end;
+    }
+    if (at != text.size() || n[0] < 1 || n[0] > client.expressions.size()) return 0;
+    return static_cast<int>(pathloomFirstMatch(client.expressions[n[0] - 1], static_cast<F_ObjHandleT>(n[1]),
+                                               static_cast<F_ObjHandleT>(n[2])));
+  }
+  return client.defaultAnswer;
 }
 
 }  // namespace fdk::model

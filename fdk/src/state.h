@@ -69,6 +69,11 @@ struct StandInClient {
   std::vector<std::string> messages;
   // Pathloom: the paths ParseXPath compiled, numbered from 1.
   std::vector<std::string> expressions;
+  // A client with work of its own (the Structure Generator): it answers each
+  // message unless the script queued an answer, and keeps what earlier
+  // messages told it.
+  int (*behaviour)(StandInClient &, const std::string &) = nullptr;
+  std::map<std::string, std::string> values;
 };
 
 // Properties of characters (FP_CharTag, FP_TextColor, FP_InCond, ...), by
