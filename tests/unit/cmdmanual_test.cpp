@@ -368,6 +368,31 @@ TEST_F(CmdManual, FixFirstCommandPagesFixesOpenCommandFilesAndListsTheRest) {
       << ::testing::PrintToString(alerts());
 }
 
+TEST_F(CmdManual, FixFirstCommandPagesOnTheActiveDocumentOfABook) {
+  writeFile("C:\\Books\\a.fm", fixtureFile("cmdmanual.fm"));
+  writeFile("C:\\Books\\b.fm", fixtureFile("cmdmanual.fm"));
+  writeFile("C:\\Books\\manual.book",
+            "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"a.fm\"/>"
+            "<component type=\"file\" path=\"b.fm\"/></fm-book>");
+  F_ObjHandleT b = openFile("C:\\Books\\b.fm");
+  F_ObjHandleT a = openFile("C:\\Books\\a.fm");
+  auto start = [&](F_ObjHandleT doc) {
+    F_ObjHandleT title = at(doc, "/topic/topic/title");
+    return F_ApiGetInt(doc, F_ApiGetTextRange(doc, title, FP_TextRange).beg.objId, FP_PgfStart);
+  };
+  // A document of no open book is not processed.
+  ASSERT_TRUE(fdk::host::runCommand(BK_CMD_FIX_FIRST_COMMAND_PAGES));
+  EXPECT_TRUE(alerted("No active document or book. Cannot continue."));
+  openFile("C:\\Books\\manual.book");
+  F_ApiSetId(0, 0, FP_ActiveBook, 0);  // the document's window is in front
+  F_ApiSetId(0, 0, FP_ActiveDoc, a);
+  fdk::host::transcript().clear();
+  fdk::host::answerAlert(AlertButton::No);  // the document alone
+  ASSERT_TRUE(fdk::host::runCommand(BK_CMD_FIX_FIRST_COMMAND_PAGES));
+  EXPECT_TRUE(alerted("Fixed."));
+  EXPECT_EQ(std::vector<IntT>({start(a), start(b)}), std::vector<IntT>({FV_PgfStartAnywhere, 2}));
+}
+
 // ---------------------------------------------------------------- the whole run
 
 TEST_F(CmdManual, ProcessCommandManualUpdatesEveryComponent) {
