@@ -14,6 +14,7 @@
 
 #include "bk_attrsettings.h"
 #include "bk_autoinsert.h"
+#include "bk_cmdmanual.h"
 #include "bk_dialogs.h"
 #include "bk_expand.h"
 #include "bk_findpaste.h"
@@ -366,15 +367,24 @@ void versionWarning(const Context &) {
       gBuildHostVersion);
 }
 
+/* The command-manual tools (bk_cmdmanual.cpp). */
+void refreshBookFromXml(const Context &) { RefreshBookFromXml(0, 1); }
+void fixFirstCommandPages(const Context &) { FixFirstCommandPages(1); }
+void processCommandManual(const Context &) { ProcessCommandManual(0); }
+void extractParmAndDesc(const Context &) { ExtractParmAndDesc(0); }
+void extractParmDescAndValues(const Context &) { ExtractParmAndDesc(1); }
+void listize(const Context &) { ListizeElements(); }
+
 /* Every command, in the order start-up defines them, and then the numbers that
  * only the dispatcher knows. */
 const CommandRow kCommands[] = {
     {BK_CMD_TEST, "hbbk_Test", "Test", "+t", nullptr, ALWAYS, testCommand},
     {BK_CMD_TEST_2, "hbbk_Test_2", "Bramble Kit Test 2", nullptr, nullptr, ALWAYS, nullptr},
-    {BK_CMD_EXTRACT_PARM_AND_DESC, "hbbk_Temp", "Extract parm and desc", nullptr, nullptr, ALWAYS, nullptr},
+    {BK_CMD_EXTRACT_PARM_AND_DESC, "hbbk_Temp", "Extract parm and desc", nullptr, nullptr, ALWAYS,
+     extractParmAndDesc},
     {BK_CMD_EXTRACT_PARM_DESC_AND_VALUES, "hbbk_Temp_2", "Extract parm, desc, vvals", nullptr, nullptr,
-     ALWAYS, nullptr},
-    {BK_CMD_LISTIZE, "hbbk_Temp_3", "listize", nullptr, nullptr, ALWAYS, nullptr},
+     ALWAYS, extractParmDescAndValues},
+    {BK_CMD_LISTIZE, "hbbk_Temp_3", "listize", nullptr, nullptr, ALWAYS, listize},
     {BK_CMD_DELETE_MASTER_PAGES_BY_NAME, "hbbk_DeleteMasterPageBookwide", "Delete Master Pages By Name...",
      nullptr, nullptr, ALWAYS, deleteMasterPagesByName},
     {BK_CMD_DELETE_UNUSED_MASTER_PAGES, "hbbk_DeleteUnusedMasterPages", "Delete Unused Master Pages...",
@@ -400,11 +410,11 @@ const CommandRow kCommands[] = {
     {BK_CMD_LOWER_CASE_XREF_PATHS, "hbbk_LowerCaseXRefTargets", "Set XRef Target Filenames To Lower Case",
      nullptr, nullptr, ALWAYS, lowerCaseXrefPaths},
     {BK_CMD_REFRESH_BOOK_FROM_XML, "hbbk_SaveXMLBooxAsFM", "Refresh Book From XML...", nullptr, nullptr,
-     ALWAYS, nullptr},
+     ALWAYS, refreshBookFromXml},
     {BK_CMD_FIX_FIRST_COMMAND_PAGES, "hbbk_FixFirstCmdPage", "Fix First Command Pages...", nullptr, nullptr,
-     ALWAYS, nullptr},
+     ALWAYS, fixFirstCommandPages},
     {BK_CMD_PROCESS_COMMAND_MANUAL, "hbbk_ProcessCmdManual", "Process Command Manual (Whole Nine Yards)...",
-     nullptr, nullptr, ALWAYS, nullptr},
+     nullptr, nullptr, ALWAYS, processCommandManual},
     {BK_CMD_FIND_REPLACER, "hbbk_FindReplacer", "Launch Find/Replacer", nullptr, nullptr, ALWAYS,
      findReplacer},
     {BK_CMD_MAKE_HEADING_ROW, "hbbk_MakeHeadingRow", "Make First Body Row A Heading Row", nullptr, nullptr,

@@ -400,15 +400,18 @@ extern "C" {
 F_ObjHandleT F_ApiNewAnchoredObject(F_ObjHandleT docId, IntT objType, const F_TextLocT *textLoc) {
   Document *d = document(docId);
   if (!d) return fail<F_ObjHandleT>(FE_BadDocId, 0);
-  if (!textLoc || (objType != FO_Marker && objType != FO_Var)) return fail<F_ObjHandleT>(FE_BadParameter, 0);
+  if (!textLoc || (objType != FO_Marker && objType != FO_Var && objType != FO_TiClient))
+    return fail<F_ObjHandleT>(FE_BadParameter, 0);
   ensureLayout(*d);
   Paragraph *p = paragraphOf(*d, textLoc->objId);
   if (!p) return fail<F_ObjHandleT>(FE_BadObjId, 0);
-  // A variable in structured text is a variable element's; the call makes none.
+  // A variable in structured text is a variable element's, and a text inset
+  // stands only in unstructured text here; the call makes neither.
   if (p->block)
     return objType == FO_Marker ? newMarkerElement(*d, *textLoc) : fail<F_ObjHandleT>(FE_BadParameter, 0);
   Anchored *m = objType == FO_Marker ? static_cast<Anchored *>(newOwned<Marker>(*d, FO_Marker))
-                                     : static_cast<Anchored *>(newOwned<Var>(*d, FO_Var));
+                : objType == FO_Var  ? static_cast<Anchored *>(newOwned<Var>(*d, FO_Var))
+                                     : static_cast<Anchored *>(newOwned<TextInset>(*d, FO_TiClient));
   if (!m) return 0;
   m->pgf = p->handle();
   m->offset = std::clamp(textLoc->offset, 0, charLength(p->text));

@@ -741,6 +741,16 @@ void readDocument(pugi::xml_node root, Document &doc) {
               v.offset = pp.attribute("offset") ? needInt(pp, "offset", 0, charLength(p->text)) : 0;
               v.format = pp.attribute("format").value();
               p->markers.push_back(v.handle());
+            } else if (part == "text-inset") {
+              auto &ti = made(newOwned<TextInset>(doc, FO_TiClient));
+              readUnique(pp, ti.unique);
+              ti.pgf = p->handle();
+              ti.offset = pp.attribute("offset") ? needInt(pp, "offset", 0, charLength(p->text)) : 0;
+              for (pugi::xml_node tp : pp.children()) {
+                if (std::string(tp.name()) == "property") readStored(tp, ti);
+                if (std::string(tp.name()) == "text") ti.text = tp.text().get();
+              }
+              p->markers.push_back(ti.handle());
             } else if (part == "table") {
               // A table anchored in the paragraph: its element tree stands in no flow.
               pugi::xml_node en = pp.child("element");
@@ -1210,6 +1220,15 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
           vn.append_attribute("offset") = v->offset;
           vn.append_attribute("unique") = v->unique;
           vn.append_attribute("format") = v->format.c_str();
+        }
+        for (F_ObjHandleT ih : p->markers) {
+          auto *ti = find<TextInset>(ih, FO_TiClient);
+          if (!ti) continue;
+          pugi::xml_node in = pn.append_child("text-inset");
+          in.append_attribute("offset") = ti->offset;
+          in.append_attribute("unique") = ti->unique;
+          writeStored(in, *ti);
+          in.append_child("text").text() = ti->text.c_str();
         }
         for (F_ObjHandleT th : p->anchoredTables) {
           auto *t = find<Table>(th, FO_Tbl);

@@ -369,6 +369,10 @@ void registerElements(PropTable &t) {
                return 0;
              }));
   t.computed(FO_XRef, FP_Element, FT_Id, get<XRef>([](XRef &x) { return x.element; }));
+  // Client text insets: locked (1) once made, and the client's query.
+  t.stored(FO_TiClient, FP_ClientFlag, FT_Integer, int32_t{1});
+  for (int num : {FP_TiClientName, FP_TiClientType, FP_TiClientSource})
+    t.stored(FO_TiClient, num, FT_String, std::string());
   t.computed(FO_Var, FP_Element, FT_Id, get<Var>([](Var &v) { return v.element; }));
   // A variable's name: the variable format it is shown in.
   t.computed(FO_Var, FP_Name, FT_String, get<Var>([](Var &v) { return v.format; }),
@@ -829,6 +833,12 @@ bool deleteOwned(F_ObjHandleT h) {
   }
   f->changed = true;
   return true;
+}
+
+TextInset *selectedInset(Document &doc) {
+  auto *inset = find<TextInset>(doc.textSelection.beg.objId, FO_TiClient);
+  return inset && inset->owner == doc.handle() && doc.textSelection.end.objId == inset->handle() ? inset
+                                                                                                 : nullptr;
 }
 
 std::string elementTag(const Element &e) {

@@ -157,6 +157,19 @@ class Var : public Anchored {
   std::string format;
 };
 
+// A client text inset (FO_TiClient) anchored in an unstructured paragraph: the
+// text its client keeps there, which the user pastes in while it is unlocked
+// (FP_ClientFlag 0).
+class TextInset : public Anchored {
+ public:
+  using Anchored::Anchored;
+  std::string text;
+};
+
+// The client text inset of the document that its text selection is in, or
+// nullptr.
+TextInset *selectedInset(Document &doc);
+
 // A piece of a paragraph of a structured flow: an untagged text element and the
 // character offset at which its text starts.
 struct TextRun {

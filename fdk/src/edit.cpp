@@ -374,6 +374,29 @@ int copyOrCut(F_ObjHandleT docId, IntT flags, bool cut, const char *what) {
   return FE_Success;
 }
 
+// Put the clipboard's text at the selection in an unlocked client text
+// inset, replacing what is selected there; a locked inset (FP_ClientFlag 1)
+// takes nothing. Returns 0 or an FE_ code.
+int pasteIntoInset(Document &d, fdk::model::TextInset &inset) {
+  if (F_ApiGetInt(d.handle(), inset.handle(), FP_ClientFlag) != 0)
+    return fail<IntT>(FE_ReadOnly, FE_ReadOnly);
+  std::string text;
+  std::function<void(const ClipNode &)> gather = [&](const ClipNode &n) {
+    text += n.text;
+    for (const ClipNode &c : n.children) gather(c);
+  };
+  for (const ClipNode &n : state().clipboard) gather(n);
+  int32_t length = charLength(inset.text);
+  int32_t from = std::clamp(std::min(d.textSelection.beg.offset, d.textSelection.end.offset), 0, length);
+  int32_t to = std::clamp(std::max(d.textSelection.beg.offset, d.textSelection.end.offset), 0, length);
+  size_t a = byteIndex(inset.text, from), b = byteIndex(inset.text, to);
+  inset.text.replace(a, b - a, text);
+  int32_t end = from + charLength(text);
+  d.textSelection = {{inset.handle(), end}, {inset.handle(), end}};
+  markChanged(d);
+  return FE_Success;
+}
+
 }  // namespace
 
 extern "C" {
@@ -386,6 +409,7 @@ IntT F_ApiPaste(F_ObjHandleT docId, IntT flags) {
   Document *d = document(docId);
   if (!d) return fail<IntT>(FE_BadDocId, FE_BadDocId);
   ensureLayout(*d);
+  if (fdk::model::TextInset *inset = fdk::model::selectedInset(*d)) return pasteIntoInset(*d, *inset);
   // What is selected is replaced.
   F_ElementRangeT sel = d->elementSelection;
   bool point = sel.beg.parentId == sel.end.parentId && sel.beg.childId == sel.end.childId &&

@@ -9,6 +9,7 @@
 
 #include <fdk/fdk_api.h>
 
+#include "pathloom.h"
 #include "state.h"
 #include "structgen.h"
 
@@ -271,6 +272,7 @@ void addStandInClient(std::string name, int defaultAnswer) {
   model::StandInClient client;
   client.defaultAnswer = defaultAnswer;
   if (name == "Structure Generator") client.behaviour = model::structureGenerator;
+  if (name == model::kPathloom) client.behaviour = model::pathloomAnswer;
   state().clients[std::move(name)] = std::move(client);
 }
 

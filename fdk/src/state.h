@@ -67,6 +67,8 @@ struct StandInClient {
   int defaultAnswer = 0;
   std::deque<int> answers;
   std::vector<std::string> messages;
+  // Pathloom: the paths ParseXPath compiled, numbered from 1.
+  std::vector<std::string> expressions;
   // A client with work of its own (the Structure Generator): it answers each
   // message unless the script queued an answer, and keeps what earlier
   // messages told it.

@@ -408,6 +408,7 @@ F_TextRangeT F_ApiGetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT prop
     if (d->elementSelection.beg.parentId && validElementRange(*d, d->elementSelection))
       d->textSelection = {fdk::model::toTextLoc(*d, d->elementSelection.beg),
                           fdk::model::toTextLoc(*d, d->elementSelection.end)};
+    if (fdk::model::selectedInset(*d)) return d->textSelection;
     if (!paragraphOrZero(*d, d->textSelection.beg.objId) || !paragraphOrZero(*d, d->textSelection.end.objId))
       d->textSelection = {};
     return d->textSelection;
@@ -436,6 +437,14 @@ void F_ApiSetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, con
   if (!d) return setErrno(FE_BadDocId);
   if (propNum != FP_TextSelection || objId != docId) return setErrno(FE_BadPropNum);
   if (!setVal) return setErrno(FE_BadParameter);
+  // A place in a client text inset's own text.
+  auto *inset = state().store.findAs<fdk::model::TextInset>(setVal->beg.objId, FO_TiClient);
+  if (inset && inset->owner == docId && setVal->end.objId == setVal->beg.objId) {
+    d->textSelection = *setVal;
+    d->elementSelection = {};
+    d->selectedTable = 0;
+    return;
+  }
   if (!paragraphOrZero(*d, setVal->beg.objId) || !paragraphOrZero(*d, setVal->end.objId))
     return setErrno(FE_BadObjId);
   d->textSelection = *setVal;

@@ -146,6 +146,10 @@ TEST_F(PluginCommands, DispatchOfEveryNumberWithNothingOpen) {
       {BK_CMD_TEST, "NILCH!"},
       {BK_CMD_COPY_GRAPHIC_VARIANTS, "No active document. Cannot continue."},
       {BK_CMD_SPLIT_PARAGRAPHS, "No active document or no element selected. Cannot continue."},
+      {BK_CMD_REFRESH_BOOK_FROM_XML, "This will replace all FM files in the book with an XML counterpart"},
+      {BK_CMD_FIX_FIRST_COMMAND_PAGES, "No active document or book. Cannot continue."},
+      {BK_CMD_PROCESS_COMMAND_MANUAL, "No book could be found. Cannot continue"},
+      {BK_CMD_LISTIZE, "nope"},
   };
   for (int n = -1; n <= 400; ++n) {
     SCOPED_TRACE(n);

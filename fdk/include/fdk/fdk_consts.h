@@ -51,6 +51,7 @@ enum {
   FO_Menu = 55,              /* a menu */
   FO_Command = 56,           /* a command */
   FO_MenuItemSeparator = 57, /* a menu separator */
+  FO_TiClient = 64,          /* a client text inset: text a client keeps up to date, anchored in text */
   FO_HeldObject = 65,        /* an object that leads to its page through FP_Holder */
   FO_MarkerType = 66         /* a marker type */
 };

@@ -169,7 +169,13 @@ enum {
   /* ---- Objects a client flags */
   FP_FirstFlaggableInDoc = 141, /* document: first object a client can flag (next: FP_NextFlaggable) */
   FP_NextFlaggable = 2050,      /* next object of the document's chain of flaggable objects */
-  FP_ClientFlag = 2056,         /* a flag a client sets on an object; the host only keeps it */
+  FP_ClientFlag =
+      2056, /* a flag a client sets on an object; the host only keeps it (a client text inset: 1 locked) */
+
+  /* ---- Client text insets (FO_TiClient) */
+  FP_TiClientName = 2077,   /* the client that updates the inset */
+  FP_TiClientType = 2078,   /* the kind of source the client reads, as the client names it */
+  FP_TiClientSource = 2079, /* what the client reads the inset's text from */
 
   /* ---- Tables, rows and cells */
   FP_CellRow = 1198,            /* cell: its row */
@@ -263,6 +269,11 @@ enum {
   FV_RowHeading = 0, /* a heading row */
   FV_RowBody = 1,    /* a body row */
   FV_RowFooting = 2  /* a footing row */
+};
+
+/* Where a paragraph starts (FP_PgfStart). */
+enum {
+  FV_PgfStartAnywhere = 0 /* wherever the text before it ends */
 };
 
 /* Table title positions (FP_TblTitlePosition). */
