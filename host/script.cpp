@@ -62,6 +62,19 @@ std::string firstWord(const std::string &text, std::string &rest) {
   return text.substr(0, end);
 }
 
+// Split off a client's name: the first word, or a name in double quotes that
+// may hold spaces ("Structure Generator"); "" when a quote is not closed.
+std::string clientName(const std::string &text, std::string &rest) {
+  if (text.empty() || text[0] != '"') return firstWord(text, rest);
+  size_t close = text.find('"', 1);
+  if (close == std::string::npos) {
+    rest.clear();
+    return "";
+  }
+  rest = trim(text.substr(close + 1));
+  return text.substr(1, close - 1);
+}
+
 std::optional<int> notificationNumber(const std::string &word) {
   if (auto n = parseInt(word)) return n;
   for (int i = 1; i < FA_Note_Num; ++i)
@@ -217,7 +230,7 @@ const std::map<std::string, Action> &actions() {
       {"client",
        [](const ScriptLine &l) {
          std::string rest;
-         std::string name = firstWord(l.rest, rest);
+         std::string name = clientName(l.rest, rest);
          if (name.empty()) throw BadLine{"client wants a name and an optional answer"};
          auto answer = rest.empty() ? std::optional<int>(0) : parseInt(rest);
          if (!answer) throw BadLine{"client answer must be a number"};
@@ -226,7 +239,7 @@ const std::map<std::string, Action> &actions() {
       {"client-answer",
        [](const ScriptLine &l) {
          std::string rest;
-         std::string name = firstWord(l.rest, rest);
+         std::string name = clientName(l.rest, rest);
          auto answer = parseInt(rest);
          if (name.empty() || !answer) throw BadLine{"client-answer wants a name and a number"};
          fdk::host::queueClientAnswer(unescape(name), *answer);

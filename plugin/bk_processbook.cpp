@@ -315,9 +315,3 @@ void ProcessBookOK(void) {
   p.showHideConditions = hb_DlgIsChecked(dialog, PB_SHOW_HIDE);
   RunProcessBook(0, 1);
 }
-
-/*
- * Run Process Book on a book (0: the active book). The run's steps are not
- * built yet: it changes nothing and returns 0 (nothing ran).
- */
-IntT RunProcessBook(F_ObjHandleT, IntT) { return 0; }

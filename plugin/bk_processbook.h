@@ -8,6 +8,8 @@
 
 #include <fdk/fdk.h>
 
+#include "bk_processrun.h"
+
 #define BK_PROCESS_BOOK_RESOURCE "bk_Dialog_ProcessBook"
 
 /* The book command 13 chose; the condition lists and OK's checks use it. */
@@ -18,6 +20,5 @@ void ProcessBookRefresh(void);
 IntT ProcessBookFillConditions(F_ObjHandleT book);
 void ProcessBookOK(void);
 void ProcessBookMoveCondition(F_ObjHandleT dialog, IntT item, IntT doubleClick);
-IntT RunProcessBook(F_ObjHandleT book, IntT interactive);
 
 #endif /* BK_PROCESSBOOK_H */

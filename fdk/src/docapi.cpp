@@ -7,6 +7,7 @@
 #include <fdk/fdk_docs.h>
 #include <fdk/fdk_kit.h>
 
+#include "bookupdate.h"
 #include "docfile.h"
 #include "docs.h"
 #include "files.h"
@@ -321,6 +322,8 @@ IntT F_ApiUpdateBook(F_ObjHandleT bookId, const F_PropValsT *params, F_PropValsT
     if (params->val[i].propVal.valType != FT_String && params->val[i].propVal.u.ival)
       set += (set.empty() ? "" : " ") + std::to_string(params->val[i].propIdent.num);
   transcript().record("update-book", book->path + " [" + set + "]");
+  fdk::model::updateBook(*book, intParam(params, FS_UpdateBookGeneratedFiles, 0) != 0,
+                         intParam(params, FS_UpdateBookNumbering, 0) != 0);
   return FE_Success;
 }
 

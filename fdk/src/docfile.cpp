@@ -652,6 +652,7 @@ void readDocument(pugi::xml_node root, Document &doc) {
   constexpr int kMost = 1000000;
   if (root.attribute("lines-per-frame")) doc.linesPerFrame = needInt(root, "lines-per-frame", 1, kMost);
   if (root.attribute("chars-per-line")) doc.charsPerLine = needInt(root, "chars-per-line", 1, kMost);
+  if (root.attribute("first-page")) doc.firstPageNumber = needInt(root, "first-page", 1, kMost);
   for (pugi::xml_node section : root.children()) {
     std::string name = section.name();
     if (name == "property") {
@@ -1005,6 +1006,7 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
     root.append_attribute("lines-per-frame") = doc.linesPerFrame;
   if (doc.charsPerLine != Document::kDefaultCharsPerLine)
     root.append_attribute("chars-per-line") = doc.charsPerLine;
+  if (doc.firstPageNumber != 1) root.append_attribute("first-page") = doc.firstPageNumber;
   writeStored(root, doc);
   pugi::xml_node formats;
   for (const auto &k : kFormatKinds) {

@@ -194,6 +194,7 @@ void registerDocument(PropTable &t) {
                   FP_ElementBoundaryDisplay})
     t.stored(FO_Doc, num, FT_Integer);
   t.stored(FO_Doc, FP_NewElemAttrEditing, FT_Integer, int32_t{1});
+  t.stored(FO_Doc, FP_ShowCondIndicators, FT_Integer, int32_t{1});
   t.stored(FO_Doc, FP_Zoom, FT_Metric, int32_t{0x10000});  // 100 %
   t.stored(FO_Doc, FP_XmpMetadata, FT_String, std::string());
 }

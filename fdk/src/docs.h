@@ -324,6 +324,9 @@ class Document : public FileObject {
   // How much text a text frame of the main flow holds (text.h).
   static constexpr int32_t kDefaultLinesPerFrame = 48, kDefaultCharsPerLine = 80;
   int32_t linesPerFrame = kDefaultLinesPerFrame, charsPerLine = kDefaultCharsPerLine;
+  // The number of the first body page; a book update with numbering continues
+  // each component's pages from the one before.
+  int32_t firstPageNumber = 1;
   // The most body pages the main flow's text runs onto, so that a small file
   // cannot make millions of pages; text beyond stays in the last frame. The
   // pages the text would need, as of the latest layout.

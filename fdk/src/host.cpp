@@ -10,6 +10,7 @@
 #include <fdk/fdk_api.h>
 
 #include "state.h"
+#include "structgen.h"
 
 using fdk::model::state;
 
@@ -267,7 +268,10 @@ std::vector<int> unusedAnswerLines() {
 // ---------------------------------------------------------------- stand-in clients
 
 void addStandInClient(std::string name, int defaultAnswer) {
-  state().clients[std::move(name)] = model::StandInClient{defaultAnswer, {}, {}};
+  model::StandInClient client;
+  client.defaultAnswer = defaultAnswer;
+  if (name == "Structure Generator") client.behaviour = model::structureGenerator;
+  state().clients[std::move(name)] = std::move(client);
 }
 
 void queueClientAnswer(std::string_view name, int answer) {
@@ -305,6 +309,8 @@ extern "C" IntT F_ApiCallClient(ConStringT clientName, ConStringT message) {
   if (!client.answers.empty()) {
     answer = client.answers.front();
     client.answers.pop_front();
+  } else if (client.behaviour) {
+    answer = client.behaviour(client, text);
   }
   fdk::host::transcript().record("client-call",
                                  name + " \"" + escape(text) + "\" -> " + std::to_string(answer));

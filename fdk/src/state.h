@@ -67,6 +67,11 @@ struct StandInClient {
   int defaultAnswer = 0;
   std::deque<int> answers;
   std::vector<std::string> messages;
+  // A client with work of its own (the Structure Generator): it answers each
+  // message unless the script queued an answer, and keeps what earlier
+  // messages told it.
+  int (*behaviour)(StandInClient &, const std::string &) = nullptr;
+  std::map<std::string, std::string> values;
 };
 
 // Properties of characters (FP_CharTag, FP_TextColor, FP_InCond, ...), by

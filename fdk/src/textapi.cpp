@@ -254,7 +254,9 @@ void registerTextProperties(PropTable &t) {
     t.computed(kind, FP_PageNumString, FT_String, [=](Object &o, F_ObjHandleT) {
       layoutOf(o);
       auto &page = static_cast<Page &>(o);
-      return Value{page.kind() == FO_BodyPage ? std::to_string(pageIndex(page) + 1) : page.name};
+      if (page.kind() != FO_BodyPage) return Value{page.name};
+      auto *d = state().store.findAs<Document>(page.owner, FO_Doc);
+      return Value{std::to_string(pageIndex(page) + (d ? d->firstPageNumber : 1))};
     });
   }
   t.computed(FO_Doc, FP_FirstRefPageInDoc, FT_Id, [=](Object &o, F_ObjHandleT) {

@@ -387,6 +387,16 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
                    "value=\"2\" />")))
         << tables;
     EXPECT_TRUE(run.has("close: C:\\Books\\Sample\\sample.book"));  // Close All Files
+    // Process Book regenerated the table of contents from the chapters' headings and
+    // restructured it with the conversion table beside the book; the chapters it
+    // opened were saved and closed.
+    EXPECT_TRUE(run.has("regenerate: C:\\Books\\Sample\\toc.fm (3 entries)")) << run.out;
+    EXPECT_TRUE(run.has("client-call: Structure Generator \"StructureDoc\" -> 0"));
+    EXPECT_TRUE(run.has("tree: TOC"));
+    EXPECT_TRUE(run.has("tree:   TOCEntry"));
+    EXPECT_TRUE(run.has("tree:     \"Installing\""));
+    EXPECT_TRUE(run.has("close: C:\\Books\\Sample\\ConversionTable.fm"));
+    EXPECT_TRUE(run.has("save: C:\\Books\\Sample\\sample.book -> C:\\Books\\Sample\\sample.book type 0"));
     // With auto-population and the plug-in's editor on, the section inserted got the
     // rules' values and the audience added in the editor, and was saved; the one
     // cancelled in the editor is gone.

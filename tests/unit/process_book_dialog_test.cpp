@@ -267,7 +267,9 @@ TEST_F(ProcessBookDialog, ClosedComponentsNeedTheUsersConsent) {
     ProcessBookOpen();
     EXPECT_EQ(gProcessBookParms.doBookUpdate, c.taken);
     EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
-    F_ApiClose(hb_FindOpenDocByPath("C:\\Books\\a.fm"), FF_CLOSE_MODIFIED);
+    // A run leaves the components it opened open: close them for the next case.
+    for (F_ObjHandleT d = F_ApiGetId(0, 0, FP_FirstOpenDoc); d; d = F_ApiGetId(0, 0, FP_FirstOpenDoc))
+      F_ApiClose(d, FF_CLOSE_MODIFIED);
     F_ApiClose(book, FF_CLOSE_MODIFIED);
   }
 }

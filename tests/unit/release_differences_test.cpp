@@ -5,13 +5,14 @@
 
 #include "bk_commands.h"
 #include "bk_main.h"
+#include "bk_processrun.h"
 #include "bk_settings.h"
 #include "hb_commands.h"
 #include "hb_dialogs.h"
 #include "hb_docs.h"
 #include "hb_elements.h"
 #include "hb_strings.h"
-#include "library_fixture.h"
+#include "process_book_fixture.h"
 
 namespace {
 
@@ -169,6 +170,37 @@ TEST_F(Release, DialogShownTests) {
   EXPECT_EQ(held, 0u);
 #endif
   F_ApiClose(dlg, 0);
+}
+
+// Process Book deletes the colours Color8 and Color9 of every document from
+// FrameMaker 2017 on; every release hides element boundaries by setting each
+// component's own display, whichever document is active.
+TEST_F(Release, ProcessBookColoursAndBoundaries) {
+  skipLeakCheck();  // the run's record lives for the session
+  fdk::host::setResourceDir(HB_RESOURCES_DIR "/dialogs");
+  ASSERT_EQ(F_ApiClientInit(), 0);
+  writeFile("C:\\Books\\a.fm", pbChapter("Alpha"));
+  writeFile("C:\\Books\\b.fm", pbChapter("Beta"));
+  writeFile("C:\\Books\\two.book",
+            "<fm-book version=\"1\"><component type=\"file\" path=\"a.fm\"/>"
+            "<component type=\"file\" path=\"b.fm\"/></fm-book>");
+  F_ObjHandleT a = openFile("C:\\Books\\a.fm");
+  F_ObjHandleT b = openFile("C:\\Books\\b.fm");
+  F_ObjHandleT book = openFile("C:\\Books\\two.book");
+  hb_ActivateDoc(a);
+  gProcessBookParms = ProcessBookParmsT{};
+  gProcessBookParms.hideElemBoundaries = 1;
+  RunProcessBook(book, 0);
+  for (F_ObjHandleT doc : {a, b}) {
+    EXPECT_EQ(F_ApiGetInt(0, doc, FP_ElementBoundaryDisplay), 0);
+    EXPECT_NE(F_ApiGetNamedObject(doc, FO_Color, "Black"), 0u);
+#if HB_BUILD_HOST_VERSION >= 14
+    EXPECT_EQ(F_ApiGetNamedObject(doc, FO_Color, "Color8"), 0u);
+#else
+    EXPECT_NE(F_ApiGetNamedObject(doc, FO_Color, "Color8"), 0u);
+#endif
+  }
+  for (F_ObjHandleT h : {a, b, book}) F_ApiClose(h, FF_CLOSE_MODIFIED);
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ enum {
   FP_SelectedTbl = 129,               /* document: the table whose cells are selected */
   FP_ReportViewFlag = 133,     /* document: a display flag the plug-in's reports set to 1; the host decides */
   FP_ShowAllConditions = 155,  /* document: 1 shows text of every condition */
+  FP_ShowCondIndicators = 156, /* document: 1 marks conditional text on screen (default 1) */
   FP_CurrentPage = 236,        /* document: the current page (settable) */
   FP_ShowBorders = 382,        /* document: 1 shows frame borders */
   FP_ShowRulers = 383,         /* document: 1 shows the rulers */
@@ -81,11 +82,11 @@ enum {
   FP_ComponentDocType = 531,     /* component: the kind of document it is (16 an ordinary document) */
   FP_ComponentCopyMark =
       532, /* component: a string the host keeps; "<none>" marks a component a book copy leaves out */
-  FP_ComponentFlag = 517,        /* component: an integer the host keeps (1); the plug-in does not use it */
-  FP_ComponentElement = 1551,    /* component: the element that stands for it in the book's structure */
-  FP_FirstChildComponent = 2324, /* component: first component inside it (a folder or group) */
-  FP_ParentComponent = 2325,     /* component: the folder or group that holds it (0 at the top level) */
-  FP_ComponentKind = 2329,       /* component: 512 a file, 2 a folder, 64 a group */
+  FP_ComponentFlag = 517, /* component: 1 lets a book update regenerate it (a generated file); default 1 */
+  FP_ComponentElement = 1551,         /* component: the element that stands for it in the book's structure */
+  FP_FirstChildComponent = 2324,      /* component: first component inside it (a folder or group) */
+  FP_ParentComponent = 2325,          /* component: the folder or group that holds it (0 at the top level) */
+  FP_ComponentKind = 2329,            /* component: 512 a file, 2 a folder, 64 a group */
   FP_NextComponentInBookOrder = 2333, /* component: next component in book order, across levels */
 
   /* ---- Formats (paragraph, character, condition, table, cross-reference, variable, colour) */

@@ -1,0 +1,15 @@
+// A book update's work on the model: numbering and generated files.
+#pragma once
+
+namespace fdk::model {
+
+class Book;
+
+// Bring a book up to date: with `generatedFiles`, rebuild each generated
+// component (type not 16, regeneration flag 517 set) from the ordinary ones;
+// with `numbering`, number the pages on from component to component. Closed
+// components are opened off screen and, when changed, saved and closed again.
+// Components that cannot be opened are passed over. This routine cannot fail.
+void updateBook(Book &book, bool generatedFiles, bool numbering);
+
+}  // namespace fdk::model

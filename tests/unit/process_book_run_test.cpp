@@ -1,0 +1,310 @@
+// Process Book's run over a book with a generated table of contents, documents
+// inside folders, an empty top-level folder, and open, closed and missing
+// components: each regeneration option, the missing-file question, the
+// conversion table and the Structure Generator's answers.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "bk_processbook.h"
+#include "bk_settings.h"
+#include "hb_dialogs.h"
+#include "hb_globals.h"
+#include "hb_lists.h"
+#include "hb_strings.h"
+#include "process_book_fixture.h"
+
+namespace {
+
+const std::vector<std::string> kRegenerated = {"Heading1TOC:Alpha", "Heading1TOC:Beta", "Heading1TOC:Gamma"};
+const std::vector<std::string> kOld = {"Heading1TOC:Old"};
+
+class ProcessBookRun : public ProcessBookFiles {
+ protected:
+  void SetUp() override {
+    ProcessBookFiles::SetUp();
+    skipLeakCheck();  // the record and the settings live for the session
+    fdk::host::setResourceDir(HB_RESOURCES_DIR "/dialogs");
+    ASSERT_EQ(F_ApiClientInit(), 0);
+    resetRecord();
+    writeProcessBook();
+  }
+  void TearDown() override {
+    closeEverything();
+    resetRecord();
+    hb_gAbort = 0;
+    ProcessBookFiles::TearDown();
+  }
+  // A record for a run with the book update and regeneration on.
+  static void resetRecord() {
+    ProcessBookParmsT &p = gProcessBookParms;
+    hb_StringsFree(&p.showConditions);
+    hb_StringsFree(&p.hideConditions);
+    hb_StrFree(&p.preScript);
+    hb_StrFree(&p.postScript);
+    hb_StrFree(&p.conversionTable);
+    p = ProcessBookParmsT{};
+    p.conversionTable = hb_StrNew("C:\\Tables\\conv.fm");
+    p.doBookUpdate = 1;
+    p.regenerateFiles = 1;
+    p.openClosedFiles = 1;
+  }
+  // Open the book with the named documents open on screen.
+  F_ObjHandleT openBook(std::initializer_list<const char *> open) {
+    F_ObjHandleT book = openFile("C:\\Books\\pb.book");
+    for (const char *name : open) EXPECT_NE(openFile((std::string("C:\\Books\\") + name).c_str()), 0u);
+    F_ApiSetId(0, 0, FP_ActiveBook, book);
+    return book;
+  }
+  F_ObjHandleT open(const char *name) {
+    return hb_FindOpenDocByPath((std::string("C:\\Books\\") + name).c_str());
+  }
+  // The component types and regeneration flags of the book, in order.
+  std::vector<int> componentInts(F_ObjHandleT book, IntT prop) {
+    std::vector<int> out;
+    for (F_ObjHandleT c : bookDocs(book)) out.push_back(F_ApiGetInt(book, c, prop));
+    return out;
+  }
+  // toc.fm as it is now: open, or read from its file.
+  std::pair<std::string, std::vector<std::string>> tocNow() {
+    F_ObjHandleT toc = open("toc.fm");
+    bool wasOpen = toc != 0;
+    if (!toc) toc = openFile("C:\\Books\\toc.fm");
+    auto result = std::make_pair(rootTag(toc), paragraphs(toc));
+    if (!wasOpen) F_ApiClose(toc, FF_CLOSE_MODIFIED);
+    return result;
+  }
+  std::string rootAttribute(F_ObjHandleT doc, const char *name) {
+    F_ObjHandleT root = F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
+    F_AttributesT attrs = F_ApiGetAttributes(doc, root);
+    std::string value = "(none)";
+    for (UIntT i = 0; i < attrs.len; ++i)
+      if (std::string(attrs.val[i].name) == name && attrs.val[i].values.len > 0)
+        value = attrs.val[i].values.val[0];
+    F_ApiDeallocateAttributes(&attrs);
+    return value;
+  }
+  static size_t count(const std::vector<std::string> &lines, const std::string &part) {
+    return static_cast<size_t>(std::count_if(
+        lines.begin(), lines.end(), [&](const std::string &l) { return l.find(part) != std::string::npos; }));
+  }
+};
+
+// Every regeneration option, with toc.fm open and with it closed: option 0
+// and 1 leave it regenerated without structure, 2 keeps it as it was, 3 and 4
+// give it its structure back with its root's attributes. Component types and
+// regeneration flags end as they began, and every document, also b.fm in the
+// folder, is processed.
+TEST_F(ProcessBookRun, RegenerationOptions) {
+  fdk::host::addStandInClient("Structure Generator", 0);
+  struct Case {
+    int option;
+    const char *root;
+    const std::vector<std::string> *toc;
+  } cases[] = {{0, "", &kRegenerated},
+               {1, "", &kRegenerated},
+               {2, "TOC", &kOld},
+               {3, "TOC", &kRegenerated},
+               {4, "TOC", &kRegenerated}};
+  for (bool tocOpen : {true, false}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE("option " + std::to_string(c.option) + (tocOpen ? ", toc.fm open" : ", toc.fm closed"));
+      writeProcessBook();
+      resetRecord();
+      gProcessBookParms.regenerationOption = c.option;
+      gProcessBookParms.hideElemBoundaries = 1;
+      gProcessBookParms.closeOpenedFiles = 1;
+      gProcessBookParms.saveFiles = 1;
+      F_ObjHandleT book = tocOpen ? openBook({"toc.fm", "a.fm"}) : openBook({"a.fm"});
+      F_ObjHandleT tocComponent = bookDocs(book)[0];
+      F_ApiSetInt(book, bookDocs(book)[2], FP_ComponentFlag, 0);
+      EXPECT_EQ(RunProcessBook(0, 1), 1);
+      auto [root, toc] = tocNow();
+      EXPECT_EQ(root, c.root);
+      EXPECT_EQ(toc, *c.toc);
+      if (*c.root && c.option != 2) {
+        F_ObjHandleT doc = open("toc.fm") ? open("toc.fm") : openFile("C:\\Books\\toc.fm");
+        EXPECT_EQ(rootAttribute(doc, "Kind"), "contents");
+      }
+      EXPECT_EQ(F_ApiGetInt(book, tocComponent, FP_ComponentDocType), 1);
+      EXPECT_EQ(componentInts(book, FP_ComponentFlag), (std::vector<int>{1, 1, 0, 1}));
+      // Closed components were opened, saved and closed; b.fm in the folder was processed too.
+      EXPECT_EQ(open("b.fm"), 0u);
+      F_ObjHandleT b = openFile("C:\\Books\\b.fm");
+      EXPECT_EQ(F_ApiGetInt(0, b, FP_ElementBoundaryDisplay), 0);
+      EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveBook), book);
+      EXPECT_EQ(hb_gStatusDlg, 0u);
+      closeEverything();
+    }
+  }
+}
+
+// Answering No to the missing-file question leaves the book and every file as
+// they were: nothing deleted, no type left at 16, nothing saved, documents the
+// run opened closed again, the status dialog closed. Yes goes on without it.
+TEST_F(ProcessBookRun, MissingComponentAskedBeforeAnythingChanges) {
+  std::filesystem::remove(onDisk("C:\\Books\\c.fm"));
+  struct Case {
+    int option;
+    int answer;  // 0 Yes
+  } cases[] = {{1, 1}, {2, 1}, {4, 1}, {2, 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE("option " + std::to_string(c.option) + (c.answer ? ", No" : ", Yes"));
+    resetRecord();
+    gProcessBookParms.regenerationOption = c.option;
+    gProcessBookParms.saveFiles = 1;
+    F_ObjHandleT book = openBook({"toc.fm"});
+    fdk::host::transcript().clear();
+    fdk::host::answerAlert(c.answer);
+    RunProcessBook(book, 1);
+    auto alerts = transcript("alert");
+    ASSERT_EQ(count(alerts, "could not be found or opened"), 1u);
+    EXPECT_NE(alerts[0].find("c.fm"), std::string::npos);
+    EXPECT_EQ(hb_gStatusDlg, 0u);
+    if (c.answer) {
+      EXPECT_EQ(rootTag(open("toc.fm")), "TOC");
+      EXPECT_EQ(paragraphs(open("toc.fm")), kOld);
+      EXPECT_EQ(componentInts(book, FP_ComponentDocType), (std::vector<int>{1, 16, 16, 16}));
+      EXPECT_TRUE(transcript("save").empty());
+      EXPECT_TRUE(transcript("update-book").empty());
+      EXPECT_EQ(open("a.fm"), 0u);
+      EXPECT_EQ(open("b.fm"), 0u);
+    } else {
+      EXPECT_EQ(transcript("update-book").size(), 2u);
+      EXPECT_EQ(paragraphs(open("toc.fm")), kOld);
+    }
+    closeEverything();
+  }
+}
+
+// Options 3 and 4 look for the conversion table before changing anything:
+// without one the user is told and the generated files stay as they are.
+// Option 0 regenerates without structure whether a table is there or not, and
+// a silent run alerts nothing.
+TEST_F(ProcessBookRun, NoConversionTable) {
+  fdk::host::addStandInClient("Structure Generator", 0);
+  struct Case {
+    int option;
+    int interactive;
+    const char *root;
+    const std::vector<std::string> *toc;
+    size_t alerts;
+  } cases[] = {{3, 1, "TOC", &kOld, 1},
+               {4, 1, "TOC", &kOld, 1},
+               {4, 0, "TOC", &kOld, 0},
+               {0, 1, "", &kRegenerated, 1}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE("option " + std::to_string(c.option) + (c.interactive ? "" : ", silent"));
+    resetRecord();
+    hb_StrSet(&gProcessBookParms.conversionTable, "C:\\Nowhere\\conv.fm");
+    gProcessBookParms.regenerationOption = c.option;
+    F_ObjHandleT book = openBook({"toc.fm", "a.fm", "b.fm", "c.fm"});
+    fdk::host::transcript().clear();
+    RunProcessBook(book, c.interactive);
+    EXPECT_EQ(count(transcript("alert"), "unable to open a conversion table"), c.alerts);
+    EXPECT_EQ(rootTag(open("toc.fm")), c.root);
+    EXPECT_EQ(paragraphs(open("toc.fm")), *c.toc);
+    EXPECT_EQ(componentInts(book, FP_ComponentDocType), (std::vector<int>{1, 16, 16, 16}));
+    EXPECT_TRUE(fdk::host::clientMessages("Structure Generator").empty());
+    closeEverything();
+  }
+}
+
+// The conversion table is found beside the book when the set path fails; one
+// the user had open stays open, one the run opened is closed. The reopened
+// table of contents is the document the run goes on with.
+TEST_F(ProcessBookRun, ConversionTableUserHadOpenStaysOpen) {
+  fdk::host::addStandInClient("Structure Generator", 0);
+  for (bool userHadIt : {true, false}) {
+    SCOPED_TRACE(userHadIt ? "open before" : "closed before");
+    resetRecord();
+    gProcessBookParms.regenerationOption = 4;
+    F_ObjHandleT table = userHadIt ? openFile("C:\\Tables\\conv.fm") : 0;
+    F_ObjHandleT book = openBook({"toc.fm", "a.fm", "b.fm", "c.fm"});
+    F_ObjHandleT before = open("toc.fm");
+    RunProcessBook(book, 1);
+    EXPECT_EQ(hb_FindOpenDocByPath("C:\\Tables\\conv.fm"), table);
+    F_ObjHandleT after = open("toc.fm");
+    EXPECT_NE(after, before);
+    EXPECT_EQ(rootTag(after), "TOC");
+    closeEverything();
+  }
+  // Beside the book under the set file name.
+  resetRecord();
+  gProcessBookParms.regenerationOption = 4;
+  hb_StrSet(&gProcessBookParms.conversionTable, "C:\\Nowhere\\conv.fm");
+  writeFile("C:\\Books\\conv.fm", readFile("C:\\Tables\\conv.fm"));
+  F_ObjHandleT book = openBook({"toc.fm", "a.fm", "b.fm", "c.fm"});
+  RunProcessBook(book, 1);
+  EXPECT_EQ(rootTag(open("toc.fm")), "TOC");
+  EXPECT_TRUE(transcript("alert").empty());
+}
+
+// A Structure Generator that is missing or refuses a message costs nothing:
+// the regenerated file stays open with its new content, and the user is told.
+TEST_F(ProcessBookRun, StructureGeneratorAnswersChecked) {
+  struct Case {
+    const char *name;
+    std::vector<int> answers;  // queued; none: the client is absent
+  } cases[] = {{"absent", {}}, {"refuses StructureDoc", {0, 0, 0, -1}}, {"refuses the input", {-1}}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fdk::host::reset();
+    fdk::host::setResourceDir(HB_RESOURCES_DIR "/dialogs");
+    ASSERT_EQ(F_ApiClientInit(), 0);
+    std::filesystem::create_directories(onDisk("C:\\"));
+    writeProcessBook();
+    resetRecord();
+    gProcessBookParms.regenerationOption = 4;
+    if (!c.answers.empty()) {
+      fdk::host::addStandInClient("Structure Generator", 0);
+      for (int a : c.answers) fdk::host::queueClientAnswer("Structure Generator", a);
+    }
+    F_ObjHandleT book = openBook({"toc.fm", "a.fm", "b.fm", "c.fm"});
+    F_ObjHandleT toc = open("toc.fm");
+    fdk::host::transcript().clear();
+    RunProcessBook(book, 1);
+    EXPECT_EQ(open("toc.fm"), toc);
+    EXPECT_EQ(paragraphs(toc), kRegenerated);
+    EXPECT_EQ(count(transcript("alert"), "could not restructure"), 1u);
+    closeEverything();
+  }
+}
+
+// The run's other steps: scripts through the script client, colour and
+// condition settings on every document, and saving only what the options say.
+TEST_F(ProcessBookRun, ScriptsDisplayAndSaving) {
+  fdk::host::addStandInClient("fsl", 0);
+  hb_StrSet(&gFrameScriptClient, "fsl");
+  ProcessBookParmsT &p = gProcessBookParms;
+  p.doBookUpdate = 0;
+  hb_StrSet(&p.preScript, "C:\\Scripts\\pre.fsl");
+  hb_StrSet(&p.postScript, "C:\\Scripts\\post.fsl");
+  p.hideCondIndicators = 1;
+  p.showHideConditions = 1;
+  p.hideConditions = makeStrings({"Internal"});
+  p.showConditions = makeStrings({"Print"});
+  p.closeOpenedFiles = 1;
+  F_ObjHandleT book = openBook({"a.fm"});
+  F_ObjHandleT a = open("a.fm");
+  RunProcessBook(book, 0);
+  EXPECT_EQ(fdk::host::clientMessages("fsl"),
+            (std::vector<std::string>{"C:\\Scripts\\pre.fsl", "C:\\Scripts\\post.fsl"}));
+  EXPECT_EQ(F_ApiGetInt(0, a, FP_ShowCondIndicators), 0);
+  EXPECT_EQ(F_ApiGetInt(a, F_ApiGetNamedObject(a, FO_CondFmt, "Internal"), FP_CondFmtIsShown), 0);
+  EXPECT_EQ(F_ApiGetInt(a, F_ApiGetNamedObject(a, FO_CondFmt, "Print"), FP_CondFmtIsShown), 1);
+  // Without saving, only the documents the run opened were saved and closed,
+  // once in pre- and once in post-processing.
+  auto saves = transcript("save");
+  EXPECT_EQ(saves.size(), 6u);
+  EXPECT_EQ(count(saves, "a.fm"), 0u);
+  EXPECT_EQ(count(saves, "pb.book"), 0u);
+  EXPECT_EQ(componentInts(book, FP_ComponentDocType), (std::vector<int>{1, 16, 16, 16}));
+  EXPECT_TRUE(transcript("update-book").empty());
+  // With no book there is nothing to run.
+  closeEverything();
+  EXPECT_EQ(RunProcessBook(0, 1), 0);
+  EXPECT_EQ(hb_gAbort, 1);
+}
+
+}  // namespace
