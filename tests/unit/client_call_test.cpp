@@ -2,6 +2,7 @@
 // through notification 13 and its answer comes back as the notification's
 // value. The messages, their answers and what they set; the ids another client
 // sends checked before the table fixes or the editor get them.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "hb_elements.h"
 #include "hb_globals.h"
 #include "library_fixture.h"
+#include "process_book_fixture.h"
 
 namespace {
 
@@ -418,6 +420,80 @@ TEST_F(ClientCall, ProcessBookNeedsAnOpenBook) {
       if (F_ObjHandleT doc = hb_FindOpenDocByPath((std::string("C:\\Books\\") + name).c_str()))
         F_ApiClose(doc, FF_CLOSE_MODIFIED);
   }
+}
+
+// Process Book driven wholly by another client: the parameters set one by one,
+// then the run on the book named, with the generated table of contents closed,
+// a component missing and the user's chapter open. Each regeneration option
+// leaves the contents as it says; the files the run opened are saved and closed,
+// the user's stays open.
+class ClientCallRun : public ProcessBookFiles {
+ protected:
+  void SetUp() override {
+    ProcessBookFiles::SetUp();
+    skipLeakCheck();  // the delimiter and the record live for the session
+    fdk::host::setResourceDir(HB_RESOURCES_DIR "/dialogs");
+    ASSERT_EQ(F_ApiClientInit(), 0);
+    fdk::host::initialize(FA_Init_First);
+    fdk::host::addStandInClient("Structure Generator", 0);
+  }
+  void TearDown() override {
+    closeEverything();
+    call("SetParm---pb_restore_defaults");
+    ProcessBookFiles::TearDown();
+  }
+  static int call(const std::string &message) { return fdk::host::clientCallToPlugin(message).value_or(-1); }
+  std::vector<std::string> tocNow() {
+    F_ObjHandleT toc = openFile("C:\\Books\\toc.fm");
+    std::vector<std::string> lines = paragraphs(toc);
+    lines.insert(lines.begin(), "root " + rootTag(toc));
+    F_ApiClose(toc, FF_CLOSE_MODIFIED);
+    return lines;
+  }
+};
+
+TEST_F(ClientCallRun, ProcessBookThroughSetParmAndProcessBook) {
+  const std::vector<std::string> old{"root TOC", "Heading1TOC:Old"};
+  const std::vector<std::string> plain{"root ", "Heading1TOC:Alpha", "Heading1TOC:Beta"};
+  const std::vector<std::string> structured{"root TOC", "Heading1TOC:Alpha", "Heading1TOC:Beta"};
+  const std::pair<const char *, const std::vector<std::string> *> options[] = {
+      {"regenerate_all_restructure_none", &plain},
+      {"skip_currently_structured", &old},
+      {"regenerate_all_restructure_structured", &structured},
+      {"regenerate_all_restructure_all", &structured}};
+  for (const auto &[option, toc] : options) {
+    SCOPED_TRACE(option);
+    writeProcessBook();
+    std::filesystem::remove(onDisk("C:\\Books\\c.fm"));
+    F_ObjHandleT book = openFile("C:\\Books\\pb.book"), a = openFile("C:\\Books\\a.fm");
+    for (const std::string &parm : std::vector<std::string>{
+             "pb_restore_defaults---x", "pb_do_book_update---yes", "pb_regenerate_files---yes",
+             std::string("pb_regeneration_option---") + option,
+             "pb_conversion_table_path---C:/Tables/conv.fm", "pb_open_closed_files---yes",
+             "pb_close_opened_files---yes", "pb_save_files---yes", "pb_hide_elem_boundaries---yes"})
+      EXPECT_EQ(call("SetParm---" + parm), 1) << parm;
+    fdk::host::transcript().clear();
+    EXPECT_EQ(call("ProcessBook---pb.book"), 1);
+    EXPECT_EQ(transcript("alert"), Items{});  // a client's run asks nothing
+    EXPECT_EQ(hb_FindOpenDocByPath("C:\\Books\\a.fm"), a);
+    EXPECT_EQ(hb_FindOpenDocByPath("C:\\Books\\b.fm"), 0u);
+    EXPECT_EQ(hb_FindOpenDocByPath("C:\\Books\\toc.fm"), 0u);
+    EXPECT_EQ(F_ApiGetInt(book, bookDocs(book)[0], FP_ComponentDocType), 1);
+    EXPECT_EQ(tocNow(), *toc);
+    F_ObjHandleT b = openFile("C:\\Books\\b.fm");
+    EXPECT_EQ(F_ApiGetInt(0, b, FP_ElementBoundaryDisplay), 0);  // processed and saved
+    closeEverything();
+  }
+  // With opening closed files off, a book with closed components is refused
+  // and nothing is touched.
+  writeProcessBook();
+  openFile("C:\\Books\\pb.book");
+  EXPECT_EQ(call("SetParm---pb_restore_defaults"), 1);
+  EXPECT_EQ(call("SetParm---pb_save_files---yes"), 1);
+  fdk::host::transcript().clear();
+  EXPECT_EQ(call("ProcessBook"), CALL_ERR_FILES_CLOSED);
+  EXPECT_EQ(readFile("C:\\Books\\b.fm"), pbChapter("Beta"));
+  EXPECT_EQ(transcript("save"), Items{});
 }
 
 }  // namespace
