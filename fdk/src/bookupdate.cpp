@@ -23,7 +23,7 @@ namespace {
 using fdk::host::transcript;
 
 // What the update needs of one document component.
-struct Part {
+struct Member {
   std::string path;
   int docType = 16;  // FP_ComponentDocType: 16 an ordinary document
   int regenerate = 1;
@@ -33,12 +33,12 @@ struct Part {
 
 // Collect the book's document components depth-first, folders and groups
 // included, as the book window lists them.
-void collect(const std::vector<F_ObjHandleT> &level, std::vector<Part> &out) {
+void collect(const std::vector<F_ObjHandleT> &level, std::vector<Member> &out) {
   for (F_ObjHandleT h : level) {
     auto *c = state().store.findAs<BookComponent>(h, FO_BookComponent);
     if (!c) continue;
     if (c->type == FV_ComponentFile) {
-      Part p;
+      Member p;
       p.path = c->name;
       p.docType = F_ApiGetInt(c->owner, h, FP_ComponentDocType);
       p.regenerate = F_ApiGetInt(c->owner, h, FP_ComponentFlag);
@@ -50,7 +50,7 @@ void collect(const std::vector<F_ObjHandleT> &level, std::vector<Part> &out) {
 
 // Find the open document of a path, or open it off screen; 0 when it cannot be
 // opened (the update then passes the component over).
-F_ObjHandleT documentOf(Part &p) {
+F_ObjHandleT documentOf(Member &p) {
   for (F_ObjHandleT h : state().openDocs)
     if (auto *d = state().store.findAs<Document>(h, FO_Doc);
         d && !d->path.empty() && F_StrICmp(d->path.c_str(), p.path.c_str()) == 0)
@@ -94,12 +94,12 @@ std::vector<std::pair<std::string, std::string>> mainFlowParagraphs(F_ObjHandleT
 // components whose format F has a format "F" + "TOC" in the generated file, a
 // paragraph of that format with the same text. A structured main flow loses
 // its structure, as a regenerated file does.
-void regenerate(Part &gen, const std::vector<Part> &parts) {
+void regenerate(Member &gen, const std::vector<Member> &members) {
   auto *doc = state().store.findAs<Document>(gen.doc, FO_Doc);
   auto *flow = doc ? state().store.findAs<Flow>(doc->mainFlow, FO_Flow) : nullptr;
   if (!flow) return;
   std::vector<std::pair<std::string, std::string>> entries;
-  for (const Part &p : parts) {
+  for (const Member &p : members) {
     if (!p.doc || p.docType != 16) continue;
     for (auto &[format, text] : mainFlowParagraphs(p.doc)) {
       std::string listed = format + "TOC";
@@ -117,9 +117,9 @@ void regenerate(Part &gen, const std::vector<Part> &parts) {
 }
 
 // Number the body pages of the book's documents on from one another.
-void renumber(std::vector<Part> &parts) {
+void renumber(std::vector<Member> &members) {
   int32_t next = 1;
-  for (Part &p : parts) {
+  for (Member &p : members) {
     auto *doc = state().store.findAs<Document>(p.doc, FO_Doc);
     if (!doc) continue;
     ensureLayout(*doc);
@@ -134,15 +134,15 @@ void renumber(std::vector<Part> &parts) {
 }  // namespace
 
 void updateBook(Book &book, bool generatedFiles, bool numbering) {
-  std::vector<Part> parts;
-  collect(book.components, parts);
+  std::vector<Member> members;
+  collect(book.components, members);
   if (!generatedFiles && !numbering) return;
-  for (Part &p : parts) p.doc = documentOf(p);
+  for (Member &p : members) p.doc = documentOf(p);
   if (generatedFiles)
-    for (Part &p : parts)
-      if (p.doc && p.docType != 16 && p.regenerate) regenerate(p, parts);
-  if (numbering) renumber(parts);
-  for (Part &p : parts) {
+    for (Member &p : members)
+      if (p.doc && p.docType != 16 && p.regenerate) regenerate(p, members);
+  if (numbering) renumber(members);
+  for (Member &p : members) {
     if (!p.opened) continue;
     if (auto *d = state().store.findAs<Document>(p.doc, FO_Doc); d && d->changed) {
       F_PropValsT params = F_ApiGetSaveDefaultParams();

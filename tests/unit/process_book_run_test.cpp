@@ -119,6 +119,10 @@ TEST_F(ProcessBookRun, RegenerationOptions) {
       F_ObjHandleT tocComponent = bookDocs(book)[0];
       F_ApiSetInt(book, bookDocs(book)[2], FP_ComponentFlag, 0);
       EXPECT_EQ(RunProcessBook(0, 1), 1);
+      // A toc.fm the run opened is closed again, restructured or not.
+      if (!tocOpen) {
+        EXPECT_EQ(open("toc.fm"), 0u);
+      }
       auto [root, toc] = tocNow();
       EXPECT_EQ(root, c.root);
       EXPECT_EQ(toc, *c.toc);
