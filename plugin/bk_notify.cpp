@@ -13,6 +13,7 @@
 #include "bk_attrrules.h"
 #include "bk_autoinsert.h"
 #include "bk_autopop.h"
+#include "bk_clientcall.h"
 #include "bk_dialogs.h"
 #include "bk_expand.h"
 #include "bk_graphics.h"
@@ -225,6 +226,9 @@ void F_ApiNotify(IntT notification, F_ObjHandleT docId, StringT sparm, IntT ipar
       break;
     case FA_Note_PreSaveXML:
       if (gAutoCollapseOnXmlSave) collapseAttributeDisplay(doc);
+      break;
+    case FA_Note_ClientCall:
+      F_ApiReturnValue(HandleClientCall(text));
       break;
     case FA_Note_PreQuitSession:
       writeBackScriptHistories();

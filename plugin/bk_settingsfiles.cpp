@@ -6,6 +6,7 @@
  */
 #include <string>
 
+#include "bk_clientcall.h"
 #include "bk_expand.h"
 #include "bk_main.h"
 #include "bk_markup.h"
@@ -118,6 +119,7 @@ void InitPathsAndDefaults(void) {
     hb_StringsFree(list);
   hb_StrSet(&hb_gCallClientName, "HB_Utils");
   hb_StrSet(&hb_gCallClientMessage, "UpdateInsets");
+  hb_StrSet(&gCallDelimiter, "---");
   hb_UIntsFree(&hb_gWalkStepStack);
   ResetRecordedMarkup();
   CtrlAReset();

@@ -493,6 +493,15 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
                                               "\\s*<text[^>]*>HB Bramble Kit</text>\\s*</element>\\s*"
                                               "<text[^>]*> plug-in </text>")))
         << install;
+    // Another client's string commands: each answered, the editor opened on the
+    // selected section, a delimiter of the client's own taken.
+    for (const char *call :
+         {"\"GetAttrEditorStatus\" 0\nnotify-answer: 0\n",
+          "\"LaunchAttrEditor---intro.fm\" 0\ndialog-open: bk_CustomAttrEditor as 5 modal\n",
+          "\"LaunchAttrEditor---missing.fm\" 0\nnotify-answer: 104\n",
+          "\"SetParm;;pb_save_files;;yes\" 0\nnotify-answer: 1\n"})
+      EXPECT_NE(run.out.find(std::string("notify: 13 FA_Note_ClientCall doc 0 ") + call), std::string::npos)
+          << call;
     EXPECT_EQ(run.out.find("warning:"), std::string::npos);  // every answer was used
     EXPECT_TRUE(run.has("end: ok"));
     // The title given in General Settings is FrameMaker's at the next start.

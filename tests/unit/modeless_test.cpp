@@ -389,6 +389,22 @@ TEST_F(Modeless, FollowsTheSelectionAcrossDocumentsAndEmptiesWhenTheyClose) {
   EXPECT_EQ(gModelessDoc, 0u);
 }
 
+// Another client's refresh shows what is selected now, also a selection made
+// without the mouse (no notification followed it); with the editor closed it
+// only answers.
+TEST_F(Modeless, AnotherClientsRefreshShowsTheSelection) {
+  EXPECT_EQ(fdk::host::clientCallToPlugin("RefreshModelessAttrEditor"), 1);
+  EXPECT_EQ(gModelessEditorDlg, 0u);
+  openEditor();
+  selectOne(a_, "/Doc/Topic[2]");
+  F_ElementRangeT note;
+  hb_WholeElementRange(a_, element(a_, "/Doc/Note"), &note);
+  F_ApiSetElementRange(0, a_, FP_ElementSelection, &note);
+  EXPECT_NE(labels(ME_NAMES), Items{"Audience"});
+  EXPECT_EQ(fdk::host::clientCallToPlugin("RefreshModelessAttrEditor"), 1);
+  EXPECT_EQ(labels(ME_NAMES), Items{"Audience"});
+}
+
 // The options dialog shows the options, its OK takes them (and stores them
 // when the settings document can be opened, else says they were not saved),
 // Cancel and the close box keep them.

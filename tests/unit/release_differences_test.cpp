@@ -5,8 +5,8 @@
 
 #include "bk_commands.h"
 #include "bk_main.h"
-#include "bk_saveas.h"
 #include "bk_processrun.h"
+#include "bk_saveas.h"
 #include "bk_settings.h"
 #include "hb_commands.h"
 #include "hb_dialogs.h"
