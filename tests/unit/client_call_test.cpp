@@ -46,13 +46,7 @@ class ClientCall : public LibraryTest {
     LibraryTest::TearDown();
   }
   static void resetRecord() {
-    ProcessBookParmsT &p = gProcessBookParms;
-    hb_StringsFree(&p.showConditions);
-    hb_StringsFree(&p.hideConditions);
-    hb_StrFree(&p.preScript);
-    hb_StrFree(&p.postScript);
-    hb_StrFree(&p.conversionTable);
-    p = ProcessBookParmsT{};
+    ProcessBookParmsT &p = freshProcessBookRecord();
     p.conversionTable = hb_StrNew("<none>");
     p.preScript = hb_StrNew("");
     p.postScript = hb_StrNew("");

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "bk_settings.h"
+#include "hb_lists.h"
+#include "hb_strings.h"
 #include "library_fixture.h"
 
 inline std::string pbChapter(const char *title) {
@@ -22,6 +25,19 @@ inline std::string pbChapter(const char *title) {
          title +
          "</text></element><element tag=\"Para\"><pgf format=\"Body\"/><text>Text.</text></element>"
          "</element></flow></fm-document>";
+}
+
+// Free what Process Book's record holds and zero it; the caller sets what its
+// tests start from.
+inline ProcessBookParmsT &freshProcessBookRecord() {
+  ProcessBookParmsT &p = gProcessBookParms;
+  hb_StringsFree(&p.showConditions);
+  hb_StringsFree(&p.hideConditions);
+  hb_StrFree(&p.preScript);
+  hb_StrFree(&p.postScript);
+  hb_StrFree(&p.conversionTable);
+  p = ProcessBookParmsT{};
+  return p;
 }
 
 class ProcessBookFiles : public LibraryTest {

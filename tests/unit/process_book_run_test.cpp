@@ -37,13 +37,7 @@ class ProcessBookRun : public ProcessBookFiles {
   }
   // A record for a run with the book update and regeneration on.
   static void resetRecord() {
-    ProcessBookParmsT &p = gProcessBookParms;
-    hb_StringsFree(&p.showConditions);
-    hb_StringsFree(&p.hideConditions);
-    hb_StrFree(&p.preScript);
-    hb_StrFree(&p.postScript);
-    hb_StrFree(&p.conversionTable);
-    p = ProcessBookParmsT{};
+    ProcessBookParmsT &p = freshProcessBookRecord();
     p.conversionTable = hb_StrNew("C:\\Tables\\conv.fm");
     p.doBookUpdate = 1;
     p.regenerateFiles = 1;
