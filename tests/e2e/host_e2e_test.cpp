@@ -502,6 +502,13 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
           "\"SetParm;;pb_save_files;;yes\" 0\nnotify-answer: 1\n"})
       EXPECT_NE(run.out.find(std::string("notify: 13 FA_Note_ClientCall doc 0 ") + call), std::string::npos)
           << call;
+    // Split Paragraphs made a section of each paragraph of the notes with text, in
+    // order, and the emptied original is gone.
+    EXPECT_TRUE(
+        run.has("tree: Notes\ntree:   Section\ntree:     \"Agree the release date\"\n"
+                "tree:   Section\ntree:     \"Review the installing chapter\"\n"
+                "tree:   Section\ntree:     \"Send the book to the printer\""))
+        << run.out;
     EXPECT_EQ(run.out.find("warning:"), std::string::npos);  // every answer was used
     EXPECT_TRUE(run.has("end: ok"));
     // The title given in General Settings is FrameMaker's at the next start.
