@@ -509,6 +509,17 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
                 "tree:   Section\ntree:     \"Review the installing chapter\"\n"
                 "tree:   Section\ntree:     \"Send the book to the printer\""))
         << run.out;
+    // listize put the numbered run into one ol, its deeper item into an ol inside
+    // the item before it, and the bullets into a ul.
+    EXPECT_TRUE(
+        run.has("tree:     ListNumber1\ntree:       \"Copy the plug-in\"\ntree:       ol\n"
+                "tree:         ListNumber2\ntree:           \"into the Plugins folder\"\n"
+                "tree:     ListNumber1\ntree:       \"Start FrameMaker\"\ntree:   p"))
+        << run.out;
+    EXPECT_TRUE(
+        run.has("tree:   ul\ntree:     ListBullet1\ntree:       \"the HB_BrambleKit menu\"\n"
+                "tree:     ListBullet1\ntree:       \"its settings\""))
+        << run.out;
     EXPECT_EQ(run.out.find("warning:"), std::string::npos);  // every answer was used
     EXPECT_TRUE(run.has("end: ok"));
     // The title given in General Settings is FrameMaker's at the next start.
