@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bk_commands.h"
 #include "bk_processbook.h"
 #include "bk_settings.h"
 #include "hb_dialogs.h"
@@ -134,6 +135,57 @@ TEST_F(ProcessBookRun, RegenerationOptions) {
       EXPECT_EQ(hb_gStatusDlg, 0u);
       closeEverything();
     }
+  }
+}
+
+// The run as the user starts it: command 13 on the active book, each regeneration
+// option chosen in the dialog with the book update, regeneration, opening and
+// closing, saving and hiding boundaries clicked on, the closed components noticed, the missing chapter agreed
+// to. The table of contents ends as the option says, the files the run opened are saved and closed, and the
+// user's open chapter stays open.
+TEST_F(ProcessBookRun, EachRegenerationOptionThroughTheDialog) {
+  using fdk::host::AlertButton;
+  fdk::host::initialize(FA_Init_First);  // the plug-in's commands
+  fdk::host::addStandInClient("Structure Generator", 0);
+  const std::vector<std::string> withoutC = {"Heading1TOC:Alpha", "Heading1TOC:Beta"};
+  struct Case {
+    const char *name;
+    int radio;
+    const char *root;
+    const std::vector<std::string> *toc;
+  } cases[] = {{"leave unstructured", 34, "", &withoutC},
+               {"skip the structured", 33, "TOC", &kOld},
+               {"restructure the structured", 35, "TOC", &withoutC},
+               {"restructure all", 37, "TOC", &withoutC}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    writeProcessBook();
+    std::filesystem::remove(onDisk("C:\\Books\\c.fm"));
+    resetRecord();
+    F_ObjHandleT book = openBook({"a.fm"});
+    F_ObjHandleT a = open("a.fm");
+    // open and close closed files, hide boundaries, save, book update, regenerate, the option, OK
+    for (int item : {6, 7, 11, 13, 26, 32, c.radio, 46}) {
+      fdk::host::DialogAction click;
+      click.item = item;
+      fdk::host::dialogAction(BK_PROCESS_BOOK_RESOURCE, click);
+    }
+    fdk::host::answerAlert(AlertButton::OK);   // the closed components noticed as the dialog opens
+    fdk::host::answerAlert(AlertButton::Yes);  // go on without the missing chapter
+    fdk::host::transcript().clear();
+    ASSERT_TRUE(fdk::host::runCommand(BK_CMD_PROCESS_BOOK));
+    EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
+    EXPECT_EQ(count(transcript("alert"), "could not be found or opened"), 1u);
+    EXPECT_EQ(open("a.fm"), a);
+    EXPECT_EQ(open("b.fm"), 0u);
+    EXPECT_EQ(open("toc.fm"), 0u);
+    auto [root, toc] = tocNow();
+    EXPECT_EQ(root, c.root);
+    EXPECT_EQ(toc, *c.toc);
+    F_ObjHandleT b = openFile("C:\\Books\\b.fm");
+    EXPECT_EQ(F_ApiGetInt(0, b, FP_ElementBoundaryDisplay), 0);  // processed and saved
+    EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveBook), book);
+    closeEverything();
   }
 }
 
