@@ -12,40 +12,10 @@
 #include "hb_dialogs.h"
 #include "hb_docs.h"
 #include "hb_elements.h"
+#include "hb_elements_internal.h"
+#include "hb_passes_internal.h"
 #include "hb_paths.h"
 #include "hb_strings.h"
-
-namespace {
-
-/* Whether the user asked to stop: an abort already set, or Esc confirmed now. */
-bool cancelled() { return hb_gAbort || hb_UserCancelled(nullptr); }
-
-/* Keeps the caller's walk (the walker's switch and last step) and puts it back. */
-class KeptWalk {
- public:
-  KeptWalk() : enabled_(hb_gWalkEnabled), step_(hb_gWalkStep) {}
-  ~KeptWalk() {
-    hb_gWalkEnabled = enabled_;
-    hb_gWalkStep = step_;
-  }
-  KeptWalk(const KeptWalk &) = delete;
-  KeptWalk &operator=(const KeptWalk &) = delete;
-
- private:
-  IntT enabled_, step_;
-};
-
-/* Show "Processing:  NAME" (the document's file name) as the second status line. */
-void showProcessing(F_ObjHandleT doc) {
-  StringT path = F_ApiGetString(0, doc, FP_Name);
-  StringT name = hb_GetFileName(0, path);
-  std::string line = std::string("Processing:  ") + (name ? name : "");
-  hb_StatusDialogSetLines("*", line.c_str(), "*", "*");
-  hb_StrFree(&name);
-  hb_StrFree(&path);
-}
-
-}  // namespace
 
 /*
  * Empty the condition tags (1150) of the element's text: a table row's (element
@@ -91,7 +61,7 @@ void hb_ClearElementTextList(F_ObjHandleT doc, F_ObjHandleT element) {
  */
 IntT hb_TreeElementPass(F_ObjHandleT doc, F_ObjHandleT root, IntT flag) {
   if (!doc || !root || !F_ApiGetId(doc, root, FP_FirstChildElement)) return 0;
-  KeptWalk kept;
+  hb_SavedWalk kept;
   hb_gWalkEnabled = 1;
   hb_gWalkStep = hb_WALK_DOWN;
   F_ObjHandleT above = F_ApiGetId(doc, root, FP_ParentElement);
@@ -119,7 +89,7 @@ IntT hb_DocElementPass(F_ObjHandleT doc, IntT flag) {
   F_TextRangeT selection = F_ApiGetTextRange(doc, doc, FP_TextSelection);
   for (F_ObjHandleT flow = F_ApiGetId(0, doc, FP_FirstFlowInDoc); flow;
        flow = F_ApiGetId(doc, flow, FP_NextFlowInDoc)) {
-    if (cancelled()) return 0;
+    if (hb_PassCancelled()) return 0;
     hb_FlowElementPass(doc, flow, flag);
   }
   F_ApiSetTextRange(doc, doc, FP_TextSelection, &selection);
@@ -141,11 +111,11 @@ IntT hb_BookElementPass(F_ObjHandleT book, IntT flag) {
   for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
        c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
     if (F_ObjHandleT doc = hb_GetOpenComponentDoc(book, c)) {
-      showProcessing(doc);
+      hb_PassShowProcessing(doc);
       sum += hb_DocElementPass(doc, flag);
       F_ApiSetInt(0, doc, FP_IsInFront, 1);
     }
-    if (cancelled()) {
+    if (hb_PassCancelled()) {
       F_ApiAlert("Operation cancelled.", FF_ALERT_CONTINUE_NOTE);
       hb_StatusDialogClose();
       return 0;

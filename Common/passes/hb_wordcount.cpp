@@ -12,6 +12,7 @@
 
 #include "hb_dialogs.h"
 #include "hb_docs.h"
+#include "hb_passes_internal.h"
 #include "hb_paths.h"
 #include "hb_strings.h"
 
@@ -216,19 +217,6 @@ IntT hb_CountWordsInDoc(F_ObjHandleT doc) {
 
 namespace {
 
-/* Show "Processing:  NAME" (the document's file name) as the second status line. */
-void showProcessing(F_ObjHandleT doc) {
-  StringT path = F_ApiGetString(0, doc, FP_Name);
-  StringT name = hb_GetFileName(0, path);
-  std::string line = std::string("Processing:  ") + (name ? name : "");
-  hb_StatusDialogSetLines("*", line.c_str(), "*", "*");
-  hb_StrFree(&name);
-  hb_StrFree(&path);
-}
-
-/* Whether the user asked to stop: an abort already set, or Esc confirmed now. */
-bool cancelled() { return hb_gAbort || hb_UserCancelled(nullptr); }
-
 void tell(const std::string &text) { F_ApiAlert(text.c_str(), FF_ALERT_CONTINUE_NOTE); }
 
 }  // namespace
@@ -267,7 +255,7 @@ IntT hb_CountWordsInBook(F_ObjHandleT book, IntT openClosed, IntT report) {
       hb_StrFree(&path);
     }
     if (doc) {
-      showProcessing(doc);
+      hb_PassShowProcessing(doc);
       total += hb_CountWordsInDoc(doc);
     } else {
       StringT path = F_ApiGetString(book, c, FP_Name);
@@ -276,7 +264,7 @@ IntT hb_CountWordsInBook(F_ObjHandleT book, IntT openClosed, IntT report) {
       hb_StrFree(&name);
       hb_StrFree(&path);
     }
-    bool stop = cancelled();
+    bool stop = hb_PassCancelled();
     if (openedHere) F_ApiClose(doc, FF_CLOSE_MODIFIED);
     if (stop) {
       tell("Operation cancelled.");

@@ -20,12 +20,12 @@ class BookCopy : public LibraryTest {
     prepare();
   }
   void TearDown() override {
-    closeAll();
+    closeEverything();
     LibraryTest::TearDown();
   }
   // Start a case afresh: nothing open, the book's files as written, C:\Copy empty.
   void reset() {
-    closeAll();
+    closeEverything();
     hb_BookCursorInit(1);
     std::filesystem::remove_all(onDisk("C:\\Copy"));
     prepare();
@@ -39,24 +39,9 @@ class BookCopy : public LibraryTest {
     writeFile("C:\\Books\\a.fm", a);
     std::filesystem::create_directories(onDisk("C:\\Copy"));
   }
-  void closeAll() {
-    for (F_ObjHandleT doc = F_ApiGetId(0, 0, FP_FirstOpenDoc); doc; doc = F_ApiGetId(0, 0, FP_FirstOpenDoc))
-      F_ApiClose(doc, FF_CLOSE_MODIFIED);
-    for (F_ObjHandleT book = F_ApiGetId(0, 0, FP_FirstOpenBook); book;
-         book = F_ApiGetId(0, 0, FP_FirstOpenBook))
-      F_ApiClose(book, FF_CLOSE_MODIFIED);
-  }
-  // The book's file components in order.
-  std::vector<F_ObjHandleT> components(F_ObjHandleT book) {
-    std::vector<F_ObjHandleT> out;
-    for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
-         c = hb_BookNextComponent(book, hb_COMPONENT_FILE))
-      out.push_back(c);
-    return out;
-  }
   std::vector<std::string> componentPaths(F_ObjHandleT book) {
     std::vector<std::string> out;
-    for (F_ObjHandleT c : components(book)) out.push_back(pathOf(c));
+    for (F_ObjHandleT c : bookDocs(book)) out.push_back(pathOf(c));
     return out;
   }
   std::vector<std::string> xrefFiles(F_ObjHandleT doc) {
@@ -80,7 +65,7 @@ TEST_F(BookCopy, CopiesOpenClosedEditedAndNoneComponents) {
   for (bool noneEdited : {true, false}) {
     SCOPED_TRACE(noneEdited ? "<none> edited" : "<none> unchanged");
     F_ObjHandleT book = openFile("C:\\Books\\manual.book");
-    F_ApiSetString(0, components(book)[2], FP_ComponentCopyMark, "<NONE>");
+    F_ApiSetString(0, bookDocs(book)[2], FP_ComponentCopyMark, "<NONE>");
     F_ObjHandleT b = openFile("C:\\Books\\b.fm");
     edit(b, "b-edited");
     F_ObjHandleT c = openFile("C:\\Books\\c.fm");
@@ -94,7 +79,7 @@ TEST_F(BookCopy, CopiesOpenClosedEditedAndNoneComponents) {
     EXPECT_EQ(pathOf(copy), "C:\\Copy\\manual.book");
     EXPECT_EQ(componentPaths(copy),
               (std::vector<std::string>{"C:\\Copy\\a.fm", "C:\\Copy\\b.fm", "C:\\Books\\c.fm"}));
-    EXPECT_TRUE(hb_StrIEqual(takeString(F_ApiGetString(0, components(copy)[2], FP_ComponentCopyMark)).c_str(),
+    EXPECT_TRUE(hb_StrIEqual(takeString(F_ApiGetString(0, bookDocs(copy)[2], FP_ComponentCopyMark)).c_str(),
                              "<none>"));
     // The source book is left as it was on disk and closed.
     EXPECT_EQ(hb_FindOpenBookByPath("C:\\Books\\manual.book"), 0u);
@@ -134,7 +119,7 @@ TEST_F(BookCopy, CopiesTheSampleBook) {
   }
   F_ObjHandleT book = openFile("C:\\Books\\Sample\\sample.book");
   ASSERT_NE(book, 0u);
-  F_ApiSetString(0, components(book)[4], FP_ComponentCopyMark, "<none>");  // tables.fm
+  F_ApiSetString(0, bookDocs(book)[4], FP_ComponentCopyMark, "<none>");  // tables.fm
   F_ObjHandleT intro = openFile("C:\\Books\\Sample\\intro.fm");
   edit(intro, "intro-edited");
   openFile("C:\\Books\\Sample\\configure.fm");
@@ -160,7 +145,7 @@ TEST_F(BookCopy, CopiesTheSampleBook) {
 
 TEST_F(BookCopy, RetargetAllAndDropNone) {
   F_ObjHandleT book = openFile("C:\\Books\\manual.book");
-  F_ApiSetString(0, components(book)[2], FP_ComponentCopyMark, "<none>");
+  F_ApiSetString(0, bookDocs(book)[2], FP_ComponentCopyMark, "<none>");
   openFile("C:\\Books\\c.fm");
   F_ObjHandleT copy = hb_CopyBook(book, "C:\\Copy\\", nullptr, 1, 1);
   ASSERT_NE(copy, 0u) << hb_gError;
@@ -187,7 +172,7 @@ TEST_F(BookCopy, Failures) {
     SCOPED_TRACE(c.name);
     F_ObjHandleT book = c.book ? openFile("C:\\Books\\manual.book") : 0;
     if (book && c.error == hb_ERR_INDEX_PAST_END)
-      F_ApiSetString(0, components(book)[2], FP_ComponentCopyMark, "<none>");
+      F_ApiSetString(0, bookDocs(book)[2], FP_ComponentCopyMark, "<none>");
     StringT fail = nullptr;
     EXPECT_EQ(hb_CopyBook(book, c.folder, &fail, 0, 0), 0u);
     EXPECT_EQ(hb_gError, c.error);

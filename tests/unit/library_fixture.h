@@ -37,6 +37,22 @@ class LibraryTest : public HostTest {
   }
 
   std::string pathOf(F_ObjHandleT obj) { return takeString(F_ApiGetString(0, obj, FP_Name)); }
+
+  // The book's document components, depth-first.
+  std::vector<F_ObjHandleT> bookDocs(F_ObjHandleT book) {
+    std::vector<F_ObjHandleT> out;
+    for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
+         c = hb_BookNextComponent(book, hb_COMPONENT_FILE))
+      out.push_back(c);
+    return out;
+  }
+  // Close every open document and book, dropping their changes.
+  void closeEverything() {
+    for (F_ObjHandleT d = F_ApiGetId(0, 0, FP_FirstOpenDoc); d; d = F_ApiGetId(0, 0, FP_FirstOpenDoc))
+      F_ApiClose(d, FF_CLOSE_MODIFIED);
+    for (F_ObjHandleT b = F_ApiGetId(0, 0, FP_FirstOpenBook); b; b = F_ApiGetId(0, 0, FP_FirstOpenBook))
+      F_ApiClose(b, FF_CLOSE_MODIFIED);
+  }
 };
 
 // The fixture of tests of element text and structure: the text fixture open as

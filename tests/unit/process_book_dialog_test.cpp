@@ -258,7 +258,7 @@ TEST_F(ProcessBookDialog, ClosedComponentsNeedTheUsersConsent) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     resetRecord();
-    F_ObjHandleT book = openBook({"a.fm"});
+    openBook({"a.fm"});
     for (int item : c.clicks) click(item);
     click(26);
     click(46);
@@ -268,9 +268,7 @@ TEST_F(ProcessBookDialog, ClosedComponentsNeedTheUsersConsent) {
     EXPECT_EQ(gProcessBookParms.doBookUpdate, c.taken);
     EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
     // A run leaves the components it opened open: close them for the next case.
-    for (F_ObjHandleT d = F_ApiGetId(0, 0, FP_FirstOpenDoc); d; d = F_ApiGetId(0, 0, FP_FirstOpenDoc))
-      F_ApiClose(d, FF_CLOSE_MODIFIED);
-    F_ApiClose(book, FF_CLOSE_MODIFIED);
+    closeEverything();
   }
 }
 

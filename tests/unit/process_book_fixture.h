@@ -71,15 +71,6 @@ class ProcessBookFiles : public LibraryTest {
               "<paragraph format=\"Body\">Heading1TOC = Entry</paragraph></flow></fm-document>");
   }
 
-  // The book's document components, depth-first.
-  std::vector<F_ObjHandleT> bookDocs(F_ObjHandleT book) {
-    std::vector<F_ObjHandleT> out;
-    for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
-         c = hb_BookNextComponent(book, hb_COMPONENT_FILE))
-      out.push_back(c);
-    return out;
-  }
-
   // The main flow's paragraphs as "format:text", and its root's tag ("" none).
   std::vector<std::string> paragraphs(F_ObjHandleT doc) {
     std::vector<std::string> out;
@@ -97,11 +88,5 @@ class ProcessBookFiles : public LibraryTest {
     F_ObjHandleT root = F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
     if (!root) return "";
     return takeString(F_ApiGetString(doc, F_ApiGetId(doc, root, FP_ElementDef), FP_Name));
-  }
-  void closeEverything() {
-    for (F_ObjHandleT d = F_ApiGetId(0, 0, FP_FirstOpenDoc); d; d = F_ApiGetId(0, 0, FP_FirstOpenDoc))
-      F_ApiClose(d, FF_CLOSE_MODIFIED);
-    for (F_ObjHandleT b = F_ApiGetId(0, 0, FP_FirstOpenBook); b; b = F_ApiGetId(0, 0, FP_FirstOpenBook))
-      F_ApiClose(b, FF_CLOSE_MODIFIED);
   }
 };
