@@ -24,14 +24,13 @@ namespace {
 
 #define PB_STATUS_TITLE "Processing Book..."
 #define PB_WAIT "Please wait..."
-#define PB_ORDINARY 16 /* component type of an ordinary document */
 
 /* What the run keeps of one document component. */
 struct Component {
   F_ObjHandleT id = 0;
-  IntT docType = PB_ORDINARY; /* FP_ComponentDocType before the run */
-  IntT regenerate = 1;        /* FP_ComponentFlag before the run */
-  IntT structured = 0;        /* its document had a root in pre-processing */
+  IntT docType = FV_ComponentDocOrdinary; /* FP_ComponentDocType before the run */
+  IntT regenerate = 1;                    /* FP_ComponentFlag before the run */
+  IntT structured = 0;                    /* its document had a root in pre-processing */
   F_AttributesT rootAttributes = {0, nullptr};
   IntT opened = 0; /* the run opened its document */
 };
@@ -198,19 +197,19 @@ void preprocess(Run &run, Component &c) {
   status("Preprocessing files...", name, "", PB_WAIT);
   hb_StrFree(&name);
   F_ApiSetInt(run.book, c.id, FP_ComponentFlag, p.regenerateFiles);
-  IntT generated = c.docType != PB_ORDINARY;
+  IntT generated = c.docType != FV_ComponentDocOrdinary;
   F_ObjHandleT root = doc ? mainRoot(doc) : 0;
   if (root) {
     c.structured = 1;
     c.rootAttributes = F_ApiGetAttributes(doc, root);
   }
   if (generated && run.skipGenerated && p.doBookUpdate == 1) {
-    F_ApiSetInt(run.book, c.id, FP_ComponentDocType, PB_ORDINARY);
+    F_ApiSetInt(run.book, c.id, FP_ComponentDocType, FV_ComponentDocOrdinary);
   } else if (root && generated) {
     if (p.regenerateFiles == 1 && p.regenerationOption != 2 && p.doBookUpdate == 1)
       F_ApiDelete(doc, root);
     else if (p.regenerationOption == 2)
-      F_ApiSetInt(run.book, c.id, FP_ComponentDocType, PB_ORDINARY);
+      F_ApiSetInt(run.book, c.id, FP_ComponentDocType, FV_ComponentDocOrdinary);
   }
   if (doc) prepareDocument(doc);
   closeIfOpenedByRun(c, doc);
@@ -267,7 +266,7 @@ void postprocess(Run &run, Component &c, IntT &firstWithDoc) {
   StringT name = displayName(run, c, doc);
   status("Post processing and restructuring...", name, "", PB_WAIT);
   hb_StrFree(&name);
-  IntT generated = F_ApiGetInt(run.book, c.id, FP_ComponentDocType) != PB_ORDINARY;
+  IntT generated = F_ApiGetInt(run.book, c.id, FP_ComponentDocType) != FV_ComponentDocOrdinary;
   if (doc && firstWithDoc) {
     firstWithDoc = 0;
     if (wantsTable() && !run.skipGenerated) findTable(run);
@@ -361,7 +360,8 @@ IntT RunProcessBook(F_ObjHandleT book, IntT interactive) {
   for (Component &c : run.components) postprocess(run, c, firstWithDoc);
 
   if (p.doBookUpdate == 1) {
-    for (const Component &c : run.components) F_ApiSetInt(book, c.id, FP_ComponentDocType, PB_ORDINARY);
+    for (const Component &c : run.components)
+      F_ApiSetInt(book, c.id, FP_ComponentDocType, FV_ComponentDocOrdinary);
     hb_UpdateBook(book, 0, 0, 0, 0, 0, 0, 0);
   }
   for (const Component &c : run.components) {

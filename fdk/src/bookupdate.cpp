@@ -25,7 +25,7 @@ using fdk::host::transcript;
 // What the update needs of one document component.
 struct Member {
   std::string path;
-  int docType = 16;  // FP_ComponentDocType: 16 an ordinary document
+  int docType = FV_ComponentDocOrdinary;  // FP_ComponentDocType
   int regenerate = 1;
   F_ObjHandleT doc = 0;
   bool opened = false;  // opened by the update, closed again at its end
@@ -100,7 +100,7 @@ void regenerate(Member &gen, const std::vector<Member> &members) {
   if (!flow) return;
   std::vector<std::pair<std::string, std::string>> entries;
   for (const Member &p : members) {
-    if (!p.doc || p.docType != 16) continue;
+    if (!p.doc || p.docType != FV_ComponentDocOrdinary) continue;
     for (auto &[format, text] : mainFlowParagraphs(p.doc)) {
       std::string listed = format + "TOC";
       if (doc->named.count({FO_PgfFmt, listed})) entries.emplace_back(listed, text);
@@ -140,7 +140,7 @@ void updateBook(Book &book, bool generatedFiles, bool numbering) {
   for (Member &p : members) p.doc = documentOf(p);
   if (generatedFiles)
     for (Member &p : members)
-      if (p.doc && p.docType != 16 && p.regenerate) regenerate(p, members);
+      if (p.doc && p.docType != FV_ComponentDocOrdinary && p.regenerate) regenerate(p, members);
   if (numbering) renumber(members);
   for (Member &p : members) {
     if (!p.opened) continue;

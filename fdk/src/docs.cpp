@@ -419,7 +419,7 @@ void registerBooks(PropTable &t) {
              setInt<BookComponent>([](BookComponent &c, int32_t v) { return c.selected = v != 0, 0; }));
   t.computed(FO_BookComponent, FP_ComponentElement, FT_Id,
              get<BookComponent>([](BookComponent &c) { return c.element; }));
-  t.stored(FO_BookComponent, FP_ComponentDocType, FT_Integer, int32_t{16});
+  t.stored(FO_BookComponent, FP_ComponentDocType, FT_Integer, int32_t{FV_ComponentDocOrdinary});
   t.stored(FO_BookComponent, FP_ComponentCopyMark, FT_String, std::string());
   t.stored(FO_BookComponent, FP_ComponentFlag, FT_Integer, int32_t{1});
 }

@@ -79,7 +79,7 @@ enum {
   FP_FirstComponentInBook = 491, /* book: first component at the top level */
   FP_NextComponentInBook = 527,  /* component: next component at the same level */
   FP_ComponentIsSelected = 529,  /* component: 1 when selected in the book window (settable) */
-  FP_ComponentDocType = 531,     /* component: the kind of document it is (16 an ordinary document) */
+  FP_ComponentDocType = 531,     /* component: the kind of document it is (FV_ComponentDocOrdinary, ...) */
   FP_ComponentCopyMark =
       532, /* component: a string the host keeps; "<none>" marks a component a book copy leaves out */
   FP_ComponentFlag = 517, /* component: 1 lets a book update regenerate it (a generated file); default 1 */
@@ -296,6 +296,12 @@ enum {
   FV_ComponentFolder = 2, /* a folder */
   FV_ComponentGroup = 64, /* a group */
   FV_ComponentFile = 512  /* a document or book file */
+};
+
+/* Document kinds of a book component (FP_ComponentDocType); the generated
+ * kinds (contents, index, ...) have other values. */
+enum {
+  FV_ComponentDocOrdinary = 16 /* an ordinary document, never regenerated */
 };
 
 /* Attribute types of attribute definitions (F_AttributeDefT.attrType). */
