@@ -182,8 +182,8 @@ F_ObjHandleT hb_XPathFindFirst(F_ObjHandleT doc, F_ObjHandleT context, ConString
  * emptied first. Without a context element the scope chooses the flows: 0 the
  * main flow, 2 every flow, any other value a flow id. A `maximum` above 0 stops
  * quietly at that many matches; reaching the engine's match limit stops with
- * the "too broad" message, keeping those collected. Each match
- * is collected once. Returns 1.
+ * the "too broad" message, keeping those collected. Each match is collected
+ * once. Returns 1.
  */
 IntT xpath_MatchAll(F_ObjHandleT doc, F_ObjHandleT context, IntT attributeIndex, hb_XPathSeqT sequence,
                     F_ObjHandleT scope, IntT maximum, F_UIntsT *elements, F_UIntsT *attributeIndexes,

@@ -622,8 +622,8 @@ IntT hb_XPathLast(F_ObjHandleT doc, F_ObjHandleT element, F_ObjHandleT context, 
  * as the navigator evaluates them: an attribute candidate counts among all of
  * its element's attributes (its index plus 1; last() their number); element
  * candidates as hb_XPathPosition and hb_XPathLast say, with the counts among a
- * parent's children kept for the step so that each is counted once per
- * parent. 0 for a step without a candidate.
+ * parent's children kept for the step so that each is counted once per parent
+ * within a call. 0 for a step without a candidate.
  */
 IntT hb_XPathStepPosition(IntT step, IntT last) {
   const hb_XPathNodeT &s = node(step);

@@ -138,9 +138,9 @@ IntT charsIn(const std::string &text, size_t bytes, bool utf8) {
  * it holds exactly 60 bytes, and the last one at the end of the expression; a
  * line whose multi-byte character steps over byte 60 is not closed there and
  * runs on to the end of the expression (nothing is lost, the line is only
- * longer). The marker line has "." for each character
- * before the caret column (in characters) and "^" under it; a negative column
- * draws no caret, and the lines after the caret's have empty marker lines.
+ * longer). The marker line has "." for each character before the caret column
+ * (in characters) and "^" under it; a negative column draws no caret, and the
+ * lines after the caret's have empty marker lines.
  */
 std::vector<ReportLine> cutIntoLines(const std::string &expression, IntT caret, bool utf8) {
   std::vector<ReportLine> lines;

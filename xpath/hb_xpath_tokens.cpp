@@ -356,11 +356,10 @@ IntT hb_XPathScanFunctionNames(ConStringT text) {
 
 /*
  * Check the whole expression before it is compiled, on a copy whose quoted
- * literals are blanked out (a quote inside a name opens none): its length, parentheses, brackets, "///", a
- * lone
- * "/", function names, axis names, backslashes and empty predicates, in that
- * order. Returns 0 when the text passes, else the code of the first check that
- * fails; with `report` set that error is reported with its byte column first.
+ * literals are blanked out (a quote inside a name opens none): its length,
+ * parentheses, brackets, "///", a lone "/", function names, axis names,
+ * backslashes and empty predicates, in that order. Returns 0 when the text passes, else the code of the first
+ * check that fails; with `report` set that error is reported with its byte column first.
  */
 IntT hb_XPathPreValidate(ConStringT text, IntT report) {
   std::string names = text ? text : "";
