@@ -181,9 +181,9 @@ F_ObjHandleT hb_XPathFindFirst(F_ObjHandleT doc, F_ObjHandleT context, ConString
  * attribute indexes and documents when those lists are given); the lists are
  * emptied first. Without a context element the scope chooses the flows: 0 the
  * main flow, 2 every flow, any other value a flow id. A `maximum` above 0 stops
- * quietly at that many matches; more genuine matches than the engine's match
- * limit stop with the "too broad" message, keeping those collected. Each match
- * is collected once. Returns 1.
+ * quietly at that many matches; reaching the engine's match limit stops with
+ * the "too broad" message, keeping those collected. Each match is collected
+ * once. Returns 1.
  */
 IntT xpath_MatchAll(F_ObjHandleT doc, F_ObjHandleT context, IntT attributeIndex, hb_XPathSeqT sequence,
                     F_ObjHandleT scope, IntT maximum, F_UIntsT *elements, F_UIntsT *attributeIndexes,
@@ -226,15 +226,15 @@ IntT xpath_MatchAll(F_ObjHandleT doc, F_ObjHandleT context, IntT attributeIndex,
       if (!e) break;
       Triple key = {e, static_cast<UIntT>(matchAttribute), matchDoc};
       if (collected.count(key)) continue;
-      if (hb_gXPathMaxMatches > 0 && static_cast<IntT>(found.len) >= hb_gXPathMaxMatches) {
-        tooBroad(sequence);  // a genuine match beyond the limit would be dropped
-        stopped = true;
-        break;
-      }
       collected.insert(key);
       hb_UIntsPush(&found, e);
       hb_UIntsPush(&attributes, key.attribute);
       hb_UIntsPush(&docs, matchDoc);
+      if (hb_gXPathMaxMatches > 0 && static_cast<IntT>(found.len) >= hb_gXPathMaxMatches) {
+        tooBroad(sequence);
+        stopped = true;
+        break;
+      }
       if (maximum > 0 && static_cast<IntT>(found.len) >= maximum) {
         stopped = true;
         break;
@@ -388,9 +388,9 @@ StringT hb_XPathGetParameter(ConStringT name) {
 /*
  * Put the values of the parameters defined now into a compiled sequence's
  * node tests and literals; a parameter without a value stays a reference.
- * Fills `undefined` (emptied first) with the names (without "$") of the
- * parameters without a value, and returns it; empty for anything but a
- * sequence.
+ * Fills `undefined` (emptied first) with the references ("$" and the name,
+ * as the expression holds them) of the parameters without a value, and
+ * returns it; empty for anything but a sequence.
  */
 F_StringsT *hb_XPathSubstituteParameters(F_StringsT *undefined, hb_XPathSeqT sequence) {
   if (undefined) hb_StringsInit(undefined, 0, 1);
@@ -401,7 +401,7 @@ F_StringsT *hb_XPathSubstituteParameters(F_StringsT *undefined, hb_XPathSeqT seq
     if (hb_gWalkStep == hb_WALK_UP || hb_StrIsEmpty(node(i).parameterName)) continue;
     StringT value = hb_XPathGetParameter(node(i).parameterName);
     if (F_StrICmp(value, hb_XPATH_PARAMETER_SENTINEL) == 0) {
-      if (undefined) hb_StringsAppend(undefined, bareName(node(i).parameterName));
+      if (undefined) hb_StringsAppend(undefined, node(i).parameterName);
     } else if (node(i).type == hb_XPATH_NODE_HANDLER) {
       hb_StrSet(&node(i).nodeTest, value);
     } else {

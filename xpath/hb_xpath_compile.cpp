@@ -55,7 +55,9 @@ bool isIn(IntT token, T... tokens) {
 
 /*
  * Return the token when it may follow the previous one, else the error code of
- * the follow table's row for the previous token.
+ * the follow table's row for the previous token. An error code of a reader is
+ * no token of any row's list, so it survives only the rows that allow
+ * anything, or anything but a few tokens.
  */
 IntT follow(IntT previous, IntT token) {
   const bool op = isOperator(token);
@@ -298,7 +300,10 @@ class Compiler {
     StringT name = nullptr;
     IntT token = hb_XPathNextToken(here, previous_, &name);
     if (token == 0) token = hb_XPATH_TOK_NAME;
-    if (!isError(token)) token = periodRule(previous_, follow(previous_, token));
+    // A reader's error (an unterminated literal, a lone "!") goes through the
+    // follow table like any token: it stands only where the previous token
+    // lets anything, or anything but a few tokens, come next.
+    token = periodRule(previous_, follow(previous_, token));
     if (isError(token)) {
       hb_StrFree(&name);
       return raise(token, column_);

@@ -119,7 +119,7 @@ void dumpNode(IntT index, const std::string &first, const std::string &rest) {
       F_Printf(nullptr, "%sType: LITERAL %s (%d)\n", first.c_str(),
                n.type == hb_XPATH_LITERAL_INTEGER ? "INTEGER" : "STRING", index);
       if (hb_StrIsEmpty(n.value))
-        F_Printf(nullptr, "%sReturn value: {empty string}\n", r);
+        F_Printf(nullptr, "%sReturn value: {empty string}", r);  // no line end: the next node runs on
       else
         F_Printf(nullptr, "%sReturn value: %s\n", r, n.value);
       parameterLine();

@@ -137,33 +137,32 @@ F_StringsT hb_ListStructureApplications(IntT which, IntT kind, ConStringT doctyp
  * Return the value of a simple expression: numbers and the operators "+", "-",
  * "*" and "/" separated by blanks, applied from left to right without
  * precedence ("2 + 3 * 4" is 20); a number without an operator before it is
- * added ("2 3" is 5). With `withParameters` a term "$name" stands for that
- * XPath parameter's value. A term is read as a whole number (its leading
- * digits, else 0); division is integer division and division by 0 gives 0.
- * Runs of blanks separate like one blank. This routine cannot fail.
+ * added ("2 3" is 5). With `withParameters` every term "$name" is first
+ * replaced by that XPath parameter's value, so a value "*" is the operator. A
+ * term is read as a whole number (an optional sign and digits, else 0);
+ * division is integer division and division by 0 gives 0. Runs of blanks
+ * separate like one blank. This routine cannot fail.
  */
 IntT hb_EvalSimpleExpression(ConStringT text, IntT withParameters) {
   F_StringsT tokens = {0, nullptr};
   hb_StrSplitInto(text, " ", &tokens);
   hb_StringsTrim(&tokens);
+  for (UIntT i = 0; withParameters && i < tokens.len; ++i) {
+    if (!tokens.val[i] || tokens.val[i][0] != '$') continue;
+    StringT value = hb_XPathGetParameter(tokens.val[i]);
+    hb_StrFree(&tokens.val[i]);
+    tokens.val[i] = value;
+  }
   IntT result = 0;
   char op = '+';
   for (UIntT i = 0; i < tokens.len; ++i) {
     ConStringT token = tokens.val[i];
-    if (hb_StrIsEmpty(token)) continue;
+    if (!token || !token[0]) continue;  // an undefined parameter's sentinel still reads as 0
     if ((token[0] == '+' || token[0] == '-' || token[0] == '*' || token[0] == '/') && token[1] == '\0') {
       op = token[0];
       continue;
     }
-    IntT value;
-    if (withParameters && token[0] == '$') {
-      StringT parameter = hb_XPathGetParameter(token);
-      value = F_StrAlphaToInt(parameter);
-      hb_StrFree(&parameter);
-    } else {
-      value = F_StrAlphaToInt(token);
-    }
-    result = combine(result, op, value);
+    result = combine(result, op, F_StrAlphaToInt(token));
   }
   hb_StringsFree(&tokens);
   return result;

@@ -93,8 +93,11 @@ struct Frame {
   IntT lastVisited = 0;
   bool resuming = false;
   bool duplicate = false;
-  IntT run = 0;                 // consecutive duplicates from one context
-  F_ObjHandleT runContext = 0;  // that context
+  // The endless-loop guard: how often in a row the last step yielded one
+  // returned candidate from one context, and that candidate and context.
+  IntT run = 0;
+  Match runMatch = {0, -1, 0};
+  F_ObjHandleT runContext = 0;
 };
 
 void load(Frame &f, IntT index) {
@@ -223,6 +226,10 @@ IntT pageKindOf(IntT axis) {
  * document level, 103 for none). */
 F_ObjHandleT evalAxis(Frame &f, IntT step) {
   hb_XPathNodeT &s = node(step);
+  if (hb_gXPathStepOverride) {
+    F_ObjHandleT answer = hb_gXPathStepOverride(step, f.candidate);
+    if (answer != hb_XPATH_START) return answer;
+  }
   IntT first = s.firstVisit;
   ConStringT test = s.nodeTest ? s.nodeTest : "";
   switch (s.axis) {
@@ -360,16 +367,22 @@ class Navigator {
   }
 
   /* Set the duplicate flag when the last step's candidate was returned before
-   * in this iteration, and count runs of duplicates from one context. */
+   * in this iteration. A step that yields the same candidate again and again
+   * from one context is stuck, so such a run is counted; a run of different
+   * candidates returned before is an ordinary skip and is never counted. */
   void checkDuplicate(IntT last) {
     const hb_XPathNodeT &s = node(last);
-    f_.duplicate = matchedOf(seq_).count({s.candidate, s.attributeIndex, s.document}) > 0;
+    Match m = {s.candidate, s.attributeIndex, s.document};
+    f_.duplicate = matchedOf(seq_).count(m) > 0;
     if (!f_.duplicate) {
       f_.run = 0;
-      return;
+    } else if (f_.run > 0 && m == f_.runMatch && s.context == f_.runContext) {
+      ++f_.run;
+    } else {
+      f_.run = 1;
+      f_.runMatch = m;
+      f_.runContext = s.context;
     }
-    f_.run = s.context == f_.runContext ? f_.run + 1 : 1;
-    f_.runContext = s.context;
   }
 
   /* A location step: its predicates' results, then its next candidate. */
@@ -462,6 +475,8 @@ class Navigator {
 
 }  // namespace
 
+hb_XPathStepOverrideT hb_gXPathStepOverride = nullptr;
+
 /*
  * Return the next match of a compiled expression, or 0 when there is none:
  * evaluated in the document (or book) from the context element (0: from the
@@ -484,6 +499,9 @@ F_ObjHandleT hb_FindNextNodeWithXpath(F_ObjHandleT doc, hb_XPathSeqT sequence, F
     return 0;
   }
   hb_XPathForgetTags();
+  // The caller may have changed the document since the last call, and nothing
+  // tells us so: position() and last() count afresh in every call.
+  hb_XPathForgetCounts(0);
   IntT handlers = node(sequence).firstChild;
   IntT last = node(handlers).lastChild;
   Frame f;

@@ -10,9 +10,17 @@
 
 #include "hb_xpath_nodes.h"
 
-/* Consecutive duplicates of one context that the navigator takes for an
- * endless loop. */
+/* Times in a row, within one call, that the last step may yield one and the
+ * same returned candidate from one context before the navigator takes the walk
+ * for stuck. */
 #define hb_XPATH_DUPLICATE_RUN_LIMIT 1000
+
+/* A step routine a test can put in front of every axis, to reach the
+ * navigator's critical stops, which no correct step leads to: it gets the step
+ * and its current candidate and answers the next candidate, or hb_XPATH_START
+ * to let the step's own axis answer. NULL (the default) in every real run. */
+typedef F_ObjHandleT (*hb_XPathStepOverrideT)(IntT step, F_ObjHandleT candidate);
+extern hb_XPathStepOverrideT hb_gXPathStepOverride;
 
 F_ObjHandleT hb_FindNextNodeWithXpath(F_ObjHandleT doc, hb_XPathSeqT sequence, F_ObjHandleT context,
                                       F_ObjHandleT flow, F_ObjHandleT *outDoc, IntT *outAttributeIndex);

@@ -72,9 +72,10 @@ IntT countAll(F_ObjHandleT doc, F_ObjHandleT from, IntT step, ConStringT test) {
   return count;
 }
 
-/* Counts kept per step while an iteration runs, so that position() and last()
- * over the children of one parent are counted once, not again for every
- * candidate, however the candidates of several parents interleave. */
+/* Counts kept per step during one call of the navigator (never across calls:
+ * the caller may edit the document between them), so that position() and
+ * last() over the children of one parent are counted once, not again for
+ * every candidate, however the candidates of several parents interleave. */
 struct Mark {
   F_ObjHandleT element;  // the candidate counted last under a parent ...
   IntT position;         // ... and its position
@@ -540,8 +541,8 @@ IntT hb_XPathCompareInts(IntT a, IntT b, IntT op) {
 
 /*
  * Return the position of an element on a step's axis, counting the elements
- * that pass the node test: on ancestor from the context's parent upwards (on
- * ancestor-or-self from the context itself) to the element; on
+ * that pass the node test: on ancestor and ancestor-or-self from the
+ * context's parent upwards to the element (the context itself is 0); on
  * preceding-sibling and following-sibling from the context's nearest sibling
  * outwards; on every other axis among the children of the element's parent (1
  * without a parent). 0 when the element is not met that way, and 0 with
@@ -559,9 +560,8 @@ IntT hb_XPathPosition(F_ObjHandleT doc, F_ObjHandleT element, F_ObjHandleT conte
   }
   switch (axis) {
     case hb_XPATH_AXIS_ANCESTOR:
+    case hb_XPATH_AXIS_ANCESTOR_OR_SELF:  // the context itself is position 0
       return countAlong(doc, parentOf(doc, context), element, FP_ParentElement, nodeTest);
-    case hb_XPATH_AXIS_ANCESTOR_OR_SELF:
-      return countAlong(doc, context, element, FP_ParentElement, nodeTest);
     case hb_XPATH_AXIS_PRECEDING_SIBLING:
       return countAlong(doc, F_ApiGetId(doc, context, FP_PrevSiblingElement), element, FP_PrevSiblingElement,
                         nodeTest);
@@ -598,9 +598,8 @@ IntT hb_XPathLast(F_ObjHandleT doc, F_ObjHandleT element, F_ObjHandleT context, 
   if (!hb_XPathNodeTestMatches(doc, element, nodeTest)) return 0;
   switch (axis) {
     case hb_XPATH_AXIS_ANCESTOR:
+    case hb_XPATH_AXIS_ANCESTOR_OR_SELF:  // counted as position() counts
       return context ? countAll(doc, parentOf(doc, context), FP_ParentElement, nodeTest) : 0;
-    case hb_XPATH_AXIS_ANCESTOR_OR_SELF:
-      return context ? countAll(doc, context, FP_ParentElement, nodeTest) : 0;
     case hb_XPATH_AXIS_PRECEDING_SIBLING:
       return context ? countAll(doc, F_ApiGetId(doc, context, FP_PrevSiblingElement), FP_PrevSiblingElement,
                                 nodeTest)
@@ -623,8 +622,8 @@ IntT hb_XPathLast(F_ObjHandleT doc, F_ObjHandleT element, F_ObjHandleT context, 
  * as the navigator evaluates them: an attribute candidate counts among all of
  * its element's attributes (its index plus 1; last() their number); element
  * candidates as hb_XPathPosition and hb_XPathLast say, with the counts among a
- * parent's children kept for the step so that each is counted once per
- * parent. 0 for a step without a candidate.
+ * parent's children kept for the step so that each is counted once per parent
+ * within a call. 0 for a step without a candidate.
  */
 IntT hb_XPathStepPosition(IntT step, IntT last) {
   const hb_XPathNodeT &s = node(step);

@@ -134,11 +134,13 @@ IntT charsIn(const std::string &text, size_t bytes, bool utf8) {
 }
 
 /*
- * Cut the expression into lines and their marker lines. A line is closed once
- * it holds 60 bytes or more, always after a whole character, and the last one
- * at the end of the expression. The marker line has "." for each character
- * before the caret column (in characters) and "^" under it; a negative column
- * draws no caret, and the lines after the caret's have empty marker lines.
+ * Cut the expression into lines and their marker lines. A line is closed when
+ * it holds exactly 60 bytes, and the last one at the end of the expression; a
+ * line whose multi-byte character steps over byte 60 is not closed there and
+ * runs on to the end of the expression (nothing is lost, the line is only
+ * longer). The marker line has "." for each character before the caret column
+ * (in characters) and "^" under it; a negative column draws no caret, and the
+ * lines after the caret's have empty marker lines.
  */
 std::vector<ReportLine> cutIntoLines(const std::string &expression, IntT caret, bool utf8) {
   std::vector<ReportLine> lines;
@@ -151,7 +153,7 @@ std::vector<ReportLine> cutIntoLines(const std::string &expression, IntT caret, 
     if (count > 0) line.marker += '.';
     if (count == 0) line.marker += '^';
     if (count >= 0) --count;
-    if (line.text.size() >= kLineBytes || at >= expression.size()) {
+    if (line.text.size() == kLineBytes || at >= expression.size()) {
       lines.push_back(line);
       line = ReportLine();
     }

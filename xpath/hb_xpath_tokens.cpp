@@ -156,6 +156,30 @@ size_t runStart(std::string_view text, size_t end, const char *delimiters) {
   return start;
 }
 
+/* Replace every quote that stands inside a name (after a character that
+ * continues a name) by "X", keeping the byte length: the name reader takes
+ * such a quote as part of the name, so it opens no literal, and the checks
+ * must see the brackets and parentheses after it as the compiler will. A
+ * quote opens a literal at the start, after a name delimiter, "(", ":" or the
+ * end of another literal. */
+void unquoteNames(std::string &text) {
+  bool tokenStart = true;
+  for (size_t at = 0; at < text.size(); ++at) {
+    char c = text[at];
+    if (c == '\'' || c == '"') {
+      if (!tokenStart) {
+        text[at] = 'X';
+        continue;
+      }
+      size_t close = text.find(c, at + 1);
+      if (close == std::string::npos) return;  // the literal runs to the end
+      at = close;
+      continue;  // right after a literal a token starts
+    }
+    tokenStart = isOneOf(c, kNameDelimiters) || c == '(' || c == ':';
+  }
+}
+
 }  // namespace
 
 /* ---------------------------------------------------------------- tokens */
@@ -332,13 +356,15 @@ IntT hb_XPathScanFunctionNames(ConStringT text) {
 
 /*
  * Check the whole expression before it is compiled, on a copy whose quoted
- * literals are blanked out: its length, parentheses, brackets, "///", a lone
- * "/", function names, axis names, backslashes and empty predicates, in that
- * order. Returns 0 when the text passes, else the code of the first check that
- * fails; with `report` set that error is reported with its byte column first.
+ * literals are blanked out (a quote inside a name opens none): its length,
+ * parentheses, brackets, "///", a lone "/", function names, axis names,
+ * backslashes and empty predicates, in that order. Returns 0 when the text passes, else the code of the first
+ * check that fails; with `report` set that error is reported with its byte column first.
  */
 IntT hb_XPathPreValidate(ConStringT text, IntT report) {
-  StringT blanked = hb_StrNew(text ? text : "");
+  std::string names = text ? text : "";
+  unquoteNames(names);
+  StringT blanked = hb_StrNew(names.c_str());
   hb_XOutLiterals(&blanked, "X", 1, 1);
   std::string_view b = blanked ? blanked : "";
   IntT code = 0, column = 0;

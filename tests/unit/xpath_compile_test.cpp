@@ -133,8 +133,12 @@ TEST_F(XPathCompile, LogicOperatorsAndParameters) {
 |    |    |    |    Return value: $p
 |    |    |    |    (*Parameter detected*)
 |    |    |    |---Type: LITERAL STRING (21)
-|    |    |    |    Return value: {empty string}
-)");
+|    |    |    |    Return value: {empty string})");
+  // The empty value's line has no line end: the next node's line runs on.
+  std::string runOn = dump("x['' = a]");
+  EXPECT_NE(runOn.find("Return value: {empty string}|    |    |    |---Type: NODE HANDLERS"),
+            std::string::npos)
+      << runOn;
 }
 
 TEST_F(XPathCompile, FrameMakerAdditions) {
@@ -250,7 +254,14 @@ TEST_F(XPathCompile, EveryReachableErrorWithItsColumn) {
       {"a\\b", hb_XPATH_ERR_ILLEGAL_BACKSLASH, 0},  // the character before the backslash
       {"a='x", hb_XPATH_ERR_UNTERMINATED_STRING_LITERAL, 2},
       {"!", hb_XPATH_ERR_MISSING_NODE_TEST, 0},
-      {"a[b!c]", hb_XPATH_ERR_MISSING_NODE_TEST, 3},
+      {"x[!]", hb_XPATH_ERR_MISSING_NODE_TEST, 2},          // a reader's error stands where anything may come
+      {"a = !b", hb_XPATH_ERR_MISSING_NODE_TEST, 4},        // ... or anything but an operator
+      {"a[b!c]", hb_XPATH_ERR_BAD_ARG_AFTER_NODE_NAME, 3},  // ... else the follow table's row decides
+      {"a!b", hb_XPATH_ERR_BAD_ARG_AFTER_NODE_NAME, 1},
+      {"x[b !c]", hb_XPATH_ERR_BAD_ARG_AFTER_NODE_NAME, 4},
+      {"a 'x", hb_XPATH_ERR_BAD_ARG_AFTER_NODE_NAME, 2},
+      {"x'[not(]", hb_XPATH_ERR_BAD_PARENTHETICAL_PHRASE, 6},  // a quote in a name opens no literal
+      {"x'[contains(a]", hb_XPATH_ERR_BAD_PARENTHETICAL_PHRASE, 11},
       {"", hb_XPATH_ERR_MISSING_NODE_TEST, 0},
       {"   ", hb_XPATH_ERR_MISSING_NODE_TEST, 3},
       {"a/", hb_XPATH_ERR_MISSING_NODE_TEST, 2},
@@ -326,6 +337,8 @@ TEST_F(XPathCompile, ValidExpressionsTheChecksMustNotRefuse) {
   const std::string deepest = nested(19);
   for (const std::string &expression : {
            std::string("x[@a=']']"),          // a bracket inside a literal
+           std::string("fmfile::'a(b.fm'"),   // a parenthesis in a literal after an axis
+           std::string("x[@a='('][@b=')']"),  // ... or in the literals of two predicates
            std::string("x[@a='v' and b/c]"),  // a path of two steps after an attribute step
            std::string("x[@a][b/c]"),         // the same in a second bracket pair
            std::string("@a = b/c"),           // and as the second operand

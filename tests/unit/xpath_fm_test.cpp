@@ -271,7 +271,7 @@ TEST_F(XPathSettings, ParametersAndTheirSentinel) {
   hb_UIntsFree(&nodes);
   F_StringsT undefined = {0, nullptr};
   hb_XPathSubstituteParameters(&undefined, seq);
-  EXPECT_EQ(itemsOf(undefined), list({"id"}));
+  EXPECT_EQ(itemsOf(undefined), list({"$id"}));  // as the expression holds it
   IntT step = hb_XPathLastStep(seq);
   EXPECT_STREQ(hb_gXPathNodes[step].nodeTest, "Q");
   hb_XPathResetSequence(seq, 1);  // the reference comes back

@@ -186,11 +186,17 @@ TEST(SimpleExpressions, EvaluateLeftToRight) {
       {"$a * $b", 1, 42},
       {"$a * $b", 0, 0},                        // without parameters "$a" is no number
       {"$missing + 4", 1, 4},                   // an undefined parameter counts 0
+      {"3 * $missing", 1, 0},                   // ... also after "*"
+      {"2 $op 3", 1, 6},                        // a parameter's "*" is the operator
+      {"2 $op 3", 0, 5},                        // not without parameters
+      {"$neg * 3", 1, -6},                      // a parameter's sign is kept
       {"$a $a - 1", 1, 11},                     // terms run on with the last operator
       {"0 - 2147483647 - 1 / -1", 0, INT_MIN},  // wraps instead of trapping
   };
   hb_XPathSetParameter("a", "6");
   hb_XPathSetParameter("b", "7");
+  hb_XPathSetParameter("op", "*");
+  hb_XPathSetParameter("neg", "-2");
   for (const auto &c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(hb_EvalSimpleExpression(c.text, c.withParameters), c.expected);

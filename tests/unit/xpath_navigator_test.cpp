@@ -73,11 +73,27 @@ TEST_F(XPathNavigator, LastCountsAlongTheAxisAndGivesARootOne) {
   }
 }
 
-TEST_F(XPathNavigator, AncestorOrSelfCountsTheContextFirst) {
-  // The context element is position 1, its parent 2, and so on up.
-  EXPECT_EQ(matches(doc, "ancestor-or-self::*[1]", p4), list({"p4"}));
-  EXPECT_EQ(matches(doc, "ancestor-or-self::*[2]", p4), list({"s3"}));
-  EXPECT_EQ(matches(doc, "ancestor::*[1]", p4), list({"s3"}));
+TEST_F(XPathNavigator, AncestorOrSelfCountsFromTheParent) {
+  // As on ancestor, the context's parent is position 1 and so on up; the
+  // context itself is 0. last() counts the same way, so the topmost still
+  // matches it, the context too when it is the topmost.
+  struct {
+    const char *expression;
+    F_ObjHandleT context;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"ancestor-or-self::*[1]", p4, list({"s3"})},
+      {"ancestor-or-self::*[2]", p4, list({"s2"})},
+      {"ancestor-or-self::*[position() = 0]", p4, list({"p4"})},
+      {"ancestor::*[1]", p4, list({"s3"})},
+      {"ancestor-or-self::*[last()]", p4, list({"r"})},
+      {"ancestor-or-self::*[last()]", r, list({"r"})},
+      {"ancestor-or-self::*[1]", r, list({})},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.expression);
+    EXPECT_EQ(matches(doc, c.expression, c.context), c.expected);
+  }
 }
 
 TEST_F(XPathNavigator, PositionsAlongAnAxisCountFromEachContext) {
@@ -163,6 +179,132 @@ TEST_F(XPathNavigator, ManyDuplicatesInARowAreNoEndlessLoop) {
   hb_UIntsFree(&found);
 }
 
+TEST_F(XPathNavigator, RunsOfDifferentReturnedCandidatesAreNoEndlessLoop) {
+  // Past 1000 candidates returned before, met one after another from one
+  // context, the walk goes on and finds what comes after them.
+  auto many = [](const char *tag, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += el(tag, "");
+    return out;
+  };
+  F_ObjHandleT wide = openTree(el("R", "r", many("Y", 1001) + el("X", "x1") + el("X", "x2")), "C:\\wide.fm",
+                               defs({"R", "X", "Y"}));
+  std::vector<std::string> found = matches(wide, "//X/preceding::*");
+  ASSERT_EQ(found.size(), 1002u);  // the 1001 Y, then x1 from x2
+  EXPECT_EQ(found.back(), "x1");
+  F_ObjHandleT siblings = openTree(el("R", "r", many("I", 1004)), "C:\\siblings.fm", defs({"R", "I"}));
+  EXPECT_EQ(matches(siblings, "//I/preceding-sibling::I").size(), 1003u);
+  EXPECT_EQ(matches(siblings, "//I/following-sibling::I").size(), 1003u);
+  EXPECT_TRUE(transcript("alert").empty());
+}
+
+// A step routine that yields one element a given number of times and then
+// nothing, for the last step of the sequence under test; the other steps
+// answer from their axes.
+struct StuckStep {
+  static IntT step;
+  static F_ObjHandleT element;
+  static int times;
+  static F_ObjHandleT yield(IntT s, F_ObjHandleT) {
+    if (s != step) return hb_XPATH_START;
+    return times-- > 0 ? element : hb_XPATH_NOTHING;
+  }
+};
+IntT StuckStep::step = 0;
+F_ObjHandleT StuckStep::element = 0;
+int StuckStep::times = 0;
+
+TEST_F(XPathNavigator, AStepStuckOnOneCandidateStopsPast1000InARow) {
+  // The first yield is the match; the next call meets it again and again from
+  // the same context. 1000 such yields are still skipped; the 1001st stops.
+  for (int repeats : {1000, 1001}) {
+    SCOPED_TRACE(repeats);
+    IntT seq = hb_XPathCompile("/R", 1);
+    hb_XPathResetSequence(seq, 0);
+    StuckStep::step = hb_XPathLastStep(seq);
+    StuckStep::element = r;
+    StuckStep::times = 1 + repeats;
+    hb_gXPathStepOverride = &StuckStep::yield;
+    size_t before = transcript("alert").size();
+    EXPECT_EQ(hb_XPathFindNext(doc, 0, seq, 0), r);
+    hb_gWalkStep = hb_WALK_NEXT;
+    EXPECT_EQ(hb_XPathFindNext(doc, 0, seq, 0), 0u);
+    hb_gXPathStepOverride = nullptr;
+    EXPECT_EQ(hb_gWalkStep, hb_WALK_NEXT);
+    if (repeats == 1000) {
+      EXPECT_EQ(transcript("alert").size(), before);
+      EXPECT_EQ(StuckStep::times, -1);  // ran out, and the sequence is spent
+    } else {
+      ASSERT_EQ(transcript("alert").size(), before + 1);
+      EXPECT_NE(transcript("alert").back().find("resulting in an endless internal loop"), std::string::npos);
+      EXPECT_EQ(StuckStep::times, 0);  // stopped at the 1001st, before asking again
+    }
+  }
+}
+
+TEST_F(XPathNavigator, EveryOtherCriticalStopAlertsAndFindsNothing) {
+  // No correct query reaches these: each is made by changing a compiled tree
+  // (or by a sequence number that names none). Each shows its alert, answers 0
+  // and leaves the caller's walk step as it was.
+  auto stopsWith = [&](IntT seq, const char *text) {
+    size_t before = transcript("alert").size();
+    hb_gWalkStep = hb_WALK_NEXT;
+    EXPECT_EQ(hb_FindNextNodeWithXpath(doc, seq, 0, 0, nullptr, nullptr), 0u);
+    EXPECT_EQ(hb_gWalkStep, hb_WALK_NEXT);
+    ASSERT_EQ(transcript("alert").size(), before + 1);
+    EXPECT_NE(transcript("alert").back().find(text), std::string::npos) << transcript("alert").back();
+  };
+  IntT plain = hb_XPathCompile("//P", 1);
+  for (IntT seq : {0, -1, hb_gXPathNodeCount, hb_XPathGetHandlerNode(plain, 3)}) {
+    SCOPED_TRACE(seq);
+    stopsWith(seq, "The specified sequence number was not found in the handler memory");
+  }
+  // A predicate's path entered after it was spent.
+  IntT spent = hb_XPathCompile("//Sec[P]", 1);
+  EXPECT_EQ(nameOf(doc, hb_XPathFindNext(doc, 0, spent, 0)), "s1");
+  IntT inner = hb_gXPathNodes[hb_XPathLastStep(spent)].firstChild;  // the PREDICATE
+  inner = hb_gXPathNodes[inner].firstChild;                         // its path
+  ASSERT_EQ(hb_gXPathNodes[inner].type, hb_XPATH_NODE_HANDLERS);
+  hb_gXPathNodes[inner].resultElement = hb_XPATH_NOTHING;
+  stopsWith(spent, "stepped to a spent sequence");
+  // position() and last() with no step above them.
+  for (const char *expression : {"//P[position() = 1]", "//P[last() = 1]"}) {
+    SCOPED_TRACE(expression);
+    IntT seq = hb_XPathCompile(expression, 1);
+    IntT function = hb_gXPathNodes[hb_gXPathNodes[hb_XPathLastStep(seq)].firstChild].firstChild;
+    ASSERT_TRUE(hb_gXPathNodes[function].type == hb_XPATH_FN_POSITION ||
+                hb_gXPathNodes[function].type == hb_XPATH_FN_LAST);
+    hb_gXPathNodes[function].parent = 0;
+    stopsWith(seq, hb_gXPathNodes[function].type == hb_XPATH_FN_POSITION
+                       ? "while processing a position() function"
+                       : "whileprocessing a last() function");
+  }
+}
+
+TEST_F(XPathNavigator, ACallerMayEditTheDocumentBetweenCalls) {
+  // Positions are counted afresh in each call: after the caller deletes an
+  // earlier sibling, the next call sees the siblings as they are now.
+  F_ObjHandleT edited = openTree(el("R", "r", el("Sec", "s", el("P", "a") + el("P", "b") + el("P", "c"))),
+                                 "C:\\edited.fm", defs({"R", "Sec", "P"}));
+  auto first = [&](F_ObjHandleT d) {
+    return F_ApiGetId(d, F_ApiGetId(d, rootOf(d), FP_FirstChildElement), FP_FirstChildElement);
+  };
+  IntT seq = hb_XPathCompile("/R/Sec/P[position() = 2]", 1);
+  EXPECT_EQ(nameOf(edited, hb_XPathFindNext(edited, 0, seq, 0)), "b");
+  ASSERT_EQ(F_ApiDelete(edited, first(edited)), FE_Success);
+  EXPECT_EQ(nameOf(edited, hb_XPathFindNext(edited, 0, seq, 0)), "c");
+  EXPECT_EQ(hb_XPathFindNext(edited, 0, seq, 0), 0u);
+  // Deleting the current match itself leaves its step nothing to go on from:
+  // the iteration ends there, quietly. A caller that deletes matches collects
+  // them first (hb_XPathFindAll).
+  IntT all = hb_XPathCompile("//P", 1);
+  F_ObjHandleT b = hb_XPathFindNext(edited, 0, all, 0);
+  EXPECT_EQ(nameOf(edited, b), "b");
+  ASSERT_EQ(F_ApiDelete(edited, b), FE_Success);
+  EXPECT_EQ(hb_XPathFindNext(edited, 0, all, 0), 0u);
+  EXPECT_TRUE(transcript("alert").empty());
+}
+
 TEST_F(XPathNavigator, ACriticalStopPutsTheWalkerBack) {
   // A test with three operands cannot be decided: the navigator stops with its
   // alert, and the caller's walk step is as it was.
@@ -187,25 +329,34 @@ TEST_F(XPathNavigator, OperandValuesAreReadInTheOperandsDocument) {
   EXPECT_EQ(matches(doc, "//Sec[fmfile::other.fm = 'one']"), list({}));
 }
 
-TEST_F(XPathNavigator, TheMatchLimitWarnsOnlyWhenAMatchIsDropped) {
+TEST_F(XPathNavigator, TheMatchLimitWarnsWhenTheListReachesIt) {
+  // The five P against limits below, at and above five, and no limit.
+  struct {
+    IntT limit;
+    UIntT kept;
+    bool warned;
+  } cases[] = {{4, 4, true}, {5, 5, true}, {6, 5, false}, {0, 5, false}, {-1, 5, false}};
   F_UIntsT found = {0, nullptr};
-  hb_gXPathMaxMatches = 5;  // exactly as many P as there are: no warning
-  hb_XPathFindAll(&found, doc, 0, "//P", 0, nullptr, 1);
-  EXPECT_EQ(found.len, 5u);
-  EXPECT_TRUE(transcript("alert").empty());
-  hb_gXPathMaxMatches = 4;  // one more than allowed: warned once, four kept
-  hb_XPathFindAll(&found, doc, 0, "//P", 0, nullptr, 1);
-  EXPECT_EQ(found.len, 4u);
-  ASSERT_EQ(transcript("alert").size(), 1u);
-  EXPECT_NE(
-      transcript("alert")[0].find("too broad and has exceeded the maximum number of matches allowed in your "
-                                  "preferences (4): \\n\\n//P\\n\\n"),
-      std::string::npos)
-      << transcript("alert")[0];
-  // A maximum of the caller stops quietly.
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.limit);
+    size_t before = transcript("alert").size();
+    hb_gXPathMaxMatches = c.limit;
+    hb_XPathFindAll(&found, doc, 0, "//P", 0, nullptr, 1);
+    EXPECT_EQ(found.len, c.kept);
+    ASSERT_EQ(transcript("alert").size(), before + (c.warned ? 1 : 0));
+    if (!c.warned) continue;
+    std::string expected =
+        "too broad and has exceeded the maximum number of matches allowed in your "
+        "preferences (" +
+        std::to_string(c.limit) + "): \\n\\n//P\\n\\n";
+    EXPECT_NE(transcript("alert").back().find(expected), std::string::npos) << transcript("alert").back();
+  }
+  // A maximum of the caller below the limit stops quietly.
+  hb_gXPathMaxMatches = 4;
+  size_t before = transcript("alert").size();
   hb_XPathFindAll(&found, doc, 0, "//P", 2, nullptr, 1);
   EXPECT_EQ(found.len, 2u);
-  EXPECT_EQ(transcript("alert").size(), 1u);
+  EXPECT_EQ(transcript("alert").size(), before);
   hb_UIntsFree(&found);
 }
 

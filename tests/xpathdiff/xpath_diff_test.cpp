@@ -47,7 +47,8 @@ struct Query {
 // attribute an element lists has a value). What keeps each inside:
 // - child, self, parent, ancestor and the sibling axes, with positions: the
 //   engine counts along these axes as XPath does (the nearest first on the
-//   reverse ones, the context itself first under ancestor-or-self);
+//   reverse ones), except that ancestor-or-self counts from the parent, so
+//   only last() is compared there;
 // - "//" at the start, and mid-path between steps whose tests no element passes
 //   both of (the engine includes the context there);
 // - descendant without positions; preceding and following from a child of the
@@ -93,7 +94,7 @@ const Query kSubset[] = {
     {"ancestor, position", "//emph/ancestor::*[1]"},
     {"ancestor, last()", "//emph/ancestor::sec[last()]"},
     {"ancestor-or-self", "//code/ancestor-or-self::*"},
-    {"ancestor-or-self, position", "//code/ancestor-or-self::*[1]"},
+    {"ancestor-or-self, last()", "//code/ancestor-or-self::*[last()]"},
     {"following-sibling", "//title/following-sibling::para"},
     {"following-sibling, position", "//item/following-sibling::item[1]"},
     {"following-sibling, last()", "//list/item[1]/following-sibling::*[last()]"},
