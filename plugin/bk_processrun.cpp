@@ -5,9 +5,9 @@
  * update with every component marked ordinary, the post-processing script,
  * saving and clean-up. Every step walks the same depth-first list of the
  * book's documents, taken once after the pre-processing script, and handles
- * one document at a time. Nothing is changed before the user has answered the missing-file
- * question, and a run never leaves a component's type or regeneration flag
- * changed.
+ * one document at a time. Nothing is changed before the user has answered the
+ * missing-file question, and a run never leaves a component's type or
+ * regeneration flag changed.
  */
 #include "bk_processrun.h"
 
@@ -329,8 +329,8 @@ void showAndSave(Run &run) {
  * Run Process Book on a book (0: the active book) with gProcessBookParms;
  * `interactive` 1 allows questions and alerts. With no book hb_gAbort is set
  * and nothing is done. A user who stops at the missing-file question finds
- * the book and its files as the pre-processing script left them. Returns 1 when the run went through,
- * 0 when it did not start or was stopped.
+ * the book and its files as the pre-processing script left them. Returns 1
+ * when the run went through, 0 when it did not start or was stopped.
  */
 IntT RunProcessBook(F_ObjHandleT book, IntT interactive) {
   hb_gAbort = 0;
