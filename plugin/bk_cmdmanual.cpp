@@ -355,8 +355,8 @@ IntT copyElementTo(F_ObjHandleT doc, F_ObjHandleT element, F_ObjHandleT target, 
  * <tab> description": the table's last row is copied after itself, and the row
  * before the copy gets the parameter and description; with `withValidValues`
  * the element after the selected one goes into that row's third cell. The
- * table and row are found before anything changes, so a stop leaves the
- * document and the selection as they were.
+ * table and its last row are found before anything changes, so a stop there
+ * leaves the document as it was; a later stop keeps what was done before it.
  */
 void ExtractParmAndDesc(IntT withValidValues) {
   F_ObjHandleT doc = F_ApiGetId(0, 0, FP_ActiveDoc);

@@ -1,11 +1,13 @@
 /*
- * Process Book's run: the pre-processing script, a pass over every document of
- * the book, the book update, restructuring of generated files through the
- * Structure Generator, a second update with every component marked ordinary,
- * the post-processing script, saving and clean-up. Every step walks the same
- * depth-first list of the book's documents, taken once at the start. Nothing
- * is changed before the user has answered the missing-file question, and a run
- * never leaves a component's type or regeneration flag changed.
+ * Process Book's run: the pre-processing script, a check that every document
+ * of the book can be had, a pass over every document, the book update,
+ * restructuring of generated files through the Structure Generator, a second
+ * update with every component marked ordinary, the post-processing script,
+ * saving and clean-up. Every step walks the same depth-first list of the
+ * book's documents, taken once after the pre-processing script, and handles
+ * one document at a time. Nothing is changed before the user has answered the
+ * missing-file question, and a run never leaves a component's type or
+ * regeneration flag changed.
  */
 #include "bk_processrun.h"
 
@@ -48,7 +50,7 @@ struct Run {
   IntT interactive = 0;
   std::vector<Component> components;
   Table table;
-  IntT skipGenerated = 0; /* no conversion table for options 3 and 4: keep generated files */
+  IntT keepStructured = 0; /* no conversion table for options 3 and 4: keep structured generated files */
   IntT generatorWarned = 0;
 };
 
@@ -146,26 +148,40 @@ void findTable(Run &run) {
   PluginAlert(hb_gMsgBuf);
 }
 
-/* Open every document the run will need and ask about those that cannot be had,
- * before anything is changed. Returns 0 when the user chose to stop; the
- * documents the run opened are then closed again, unchanged. */
-IntT gatherDocuments(Run &run) {
+/* Check, before anything is changed, that every document can be had: a closed
+ * one is opened (off screen when allowed) and, with "close opened files",
+ * closed again at once, unchanged. The missing-file question is asked at most
+ * once. Returns 0 when the user chose to stop; the documents the run opened
+ * are then closed again, unchanged. */
+IntT checkDocuments(Run &run) {
   IntT asked = 0;
   for (Component &c : run.components) {
-    if (documentOf(run, c) || !run.interactive || asked) continue;
-    asked = 1;
-    StringT name = F_ApiGetString(run.book, c.id, FP_Name);
-    snprintf(
-        hb_gMsgBuf, sizeof hb_gMsgBuf,
-        "The following file could not be found or opened:\n\n%s\n\nIf the file exists, it may be locked by "
-        "another user. In any case, the file cannot be processed.\n\nWould you like to continue processing "
-        "the book? It is recommended that you click No and resolve the issue before trying again.",
-        name ? name : "");
+    F_ObjHandleT doc = documentOf(run, c);
+    StringT name = displayName(run, c, doc);
+    status("Preprocessing files...", name, "", PB_WAIT);
+    if (doc) {
+      if (c.opened && gProcessBookParms.closeOpenedFiles == 1) {
+        F_ApiClose(doc, FF_CLOSE_MODIFIED);
+        c.opened = 0;
+      }
+    } else if (run.interactive && !asked) {
+      asked = 1;
+      snprintf(
+          hb_gMsgBuf, sizeof hb_gMsgBuf,
+          "The following file could not be found or opened:\n\n%s\n\nIf the file exists, it may be locked "
+          "by another user. In any case, the file cannot be processed.\n\nWould you like to continue "
+          "processing the book? It is recommended that you click No and resolve the issue before trying "
+          "again.",
+          name ? name : "");
+      if (!PluginConfirm(hb_gMsgBuf)) {
+        hb_StrFree(&name);
+        for (Component &o : run.components)
+          if (o.opened)
+            F_ApiClose(hb_GetComponentDoc(run.book, o.id, 0, 0, 0, 0, 0, nullptr), FF_CLOSE_MODIFIED);
+        return 0;
+      }
+    }
     hb_StrFree(&name);
-    if (PluginConfirm(hb_gMsgBuf)) continue;
-    for (Component &o : run.components)
-      if (o.opened) F_ApiClose(hb_GetComponentDoc(run.book, o.id, 0, 0, 0, 0, 0, nullptr), FF_CLOSE_MODIFIED);
-    return 0;
   }
   return 1;
 }
@@ -203,13 +219,13 @@ void preprocess(Run &run, Component &c) {
     c.structured = 1;
     c.rootAttributes = F_ApiGetAttributes(doc, root);
   }
-  if (generated && run.skipGenerated && p.doBookUpdate == 1) {
-    F_ApiSetInt(run.book, c.id, FP_ComponentDocType, FV_ComponentDocOrdinary);
-  } else if (root && generated) {
-    if (p.regenerateFiles == 1 && p.regenerationOption != 2 && p.doBookUpdate == 1)
-      F_ApiDelete(doc, root);
-    else if (p.regenerationOption == 2)
+  if (root && generated) {
+    // Without a conversion table a structured generated file could not get its
+    // structure back: it stays out of the update (as with option 2) instead.
+    if (run.keepStructured || p.regenerationOption == 2)
       F_ApiSetInt(run.book, c.id, FP_ComponentDocType, FV_ComponentDocOrdinary);
+    else if (p.regenerateFiles == 1 && p.doBookUpdate == 1)
+      F_ApiDelete(doc, root);
   }
   if (doc) prepareDocument(doc);
   closeIfOpenedByRun(c, doc);
@@ -269,7 +285,7 @@ void postprocess(Run &run, Component &c, IntT &firstWithDoc) {
   IntT generated = F_ApiGetInt(run.book, c.id, FP_ComponentDocType) != FV_ComponentDocOrdinary;
   if (doc && firstWithDoc) {
     firstWithDoc = 0;
-    if (wantsTable() && !run.skipGenerated) findTable(run);
+    if (wantsTable()) findTable(run);
   }
   if (generated && doc && p.doBookUpdate == 1 && p.regenerateFiles == 1 && run.table.doc &&
       (p.regenerationOption == 4 || (p.regenerationOption == 3 && c.structured)))
@@ -313,8 +329,8 @@ void showAndSave(Run &run) {
  * Run Process Book on a book (0: the active book) with gProcessBookParms;
  * `interactive` 1 allows questions and alerts. With no book hb_gAbort is set
  * and nothing is done. A user who stops at the missing-file question finds
- * the book and its files as they were. Returns 1 when the run went through,
- * 0 when it did not start or was stopped.
+ * the book and its files as the pre-processing script left them. Returns 1
+ * when the run went through, 0 when it did not start or was stopped.
  */
 IntT RunProcessBook(F_ObjHandleT book, IntT interactive) {
   hb_gAbort = 0;
@@ -327,6 +343,10 @@ IntT RunProcessBook(F_ObjHandleT book, IntT interactive) {
   Run run;
   run.book = book;
   run.interactive = interactive;
+  hb_StatusDialogOpen(HB_DLG_STATUS, PB_STATUS_TITLE, 0, "");
+  // The script comes first: it may fetch or unlock the files the run needs.
+  runScript("Running pre-processing FrameScript:", p.preScript);
+  status("Preprocessing files...", "", "", PB_WAIT);
   for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
        c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
     Component comp;
@@ -335,20 +355,16 @@ IntT RunProcessBook(F_ObjHandleT book, IntT interactive) {
     comp.regenerate = F_ApiGetInt(book, c, FP_ComponentFlag);
     run.components.push_back(comp);
   }
-  hb_StatusDialogOpen(HB_DLG_STATUS, PB_STATUS_TITLE, 0, "");
-  if (!gatherDocuments(run)) {
+  if (!checkDocuments(run)) {
     hb_StatusDialogClose();
     return 0;
   }
   // Restructuring all or the structured generated files needs the conversion
-  // table: without one, the generated files keep their structure and content.
+  // table; it is looked for before a structured generated file loses its root.
   if (wantsTable() && (p.regenerationOption == 3 || p.regenerationOption == 4)) {
     findTable(run);
-    run.skipGenerated = run.table.doc == 0;
+    run.keepStructured = run.table.doc == 0;
   }
-
-  runScript("Running pre-processing FrameScript:", p.preScript);
-  status("Preprocessing files...", "", "", PB_WAIT);
   for (Component &c : run.components) preprocess(run, c);
 
   if (p.doBookUpdate == 1) {

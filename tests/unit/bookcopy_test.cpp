@@ -155,32 +155,47 @@ TEST_F(BookCopy, RetargetAllAndDropNone) {
             (std::vector<std::string>{"C:\\Copy\\c.fm", "C:\\Copy\\x.fm", ""}));
 }
 
+// Each failure stops the copy with its code and the path it names. A missing
+// target folder and a cancel confirmed at the first component stop it before
+// anything is opened or written.
 TEST_F(BookCopy, Failures) {
+  enum Arrange { kNothing, kNoBook, kNoneClosed, kChapterMissing, kFolderAtBook, kFolderAtChapter, kEsc };
   struct {
     const char *name;
-    bool book;
+    Arrange arrange;
     const char *folder;
-    bool noneOpen;
     IntT error;
     std::string failPath;
   } cases[] = {
-      {"no book", false, "C:\\Copy", false, hb_ERR_NO_DOC, ""},
-      {"folder missing", true, "C:\\Nowhere", false, hb_ERR_FOLDER_UNLISTABLE, ""},
-      {"<none> document not open", true, "C:\\Copy", false, hb_ERR_INDEX_PAST_END, "C:\\Books\\c.fm"},
+      {"no book", kNoBook, "C:\\Copy", hb_ERR_NO_DOC, ""},
+      {"folder missing", kNothing, "C:\\Nowhere", hb_ERR_FOLDER_UNLISTABLE, ""},
+      {"<none> document not open", kNoneClosed, "C:\\Copy", hb_ERR_INDEX_PAST_END, "C:\\Books\\c.fm"},
+      {"chapter cannot be opened", kChapterMissing, "C:\\Copy", hb_ERR_COPY_OPEN, "C:\\Books\\b.fm"},
+      {"book cannot be saved there", kFolderAtBook, "C:\\Copy", hb_ERR_COPY_BOOK, "C:\\Copy\\manual.book"},
+      {"chapter cannot be saved there", kFolderAtChapter, "C:\\Copy", hb_ERR_COPY_SAVE, "a.fm"},
+      {"cancelled at once", kEsc, "C:\\Copy", hb_ERR_CANCELLED, ""},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    F_ObjHandleT book = c.book ? openFile("C:\\Books\\manual.book") : 0;
-    if (book && c.error == hb_ERR_INDEX_PAST_END)
-      F_ApiSetString(0, bookDocs(book)[2], FP_ComponentCopyMark, "<none>");
+    F_ObjHandleT book = c.arrange == kNoBook ? 0 : openFile("C:\\Books\\manual.book");
+    if (c.arrange == kNoneClosed) F_ApiSetString(0, bookDocs(book)[2], FP_ComponentCopyMark, "<none>");
+    if (c.arrange == kChapterMissing) std::filesystem::remove(onDisk("C:\\Books\\b.fm"));
+    if (c.arrange == kFolderAtBook) std::filesystem::create_directories(onDisk("C:\\Copy\\manual.book"));
+    if (c.arrange == kFolderAtChapter) std::filesystem::create_directories(onDisk("C:\\Copy\\a.fm"));
+    if (c.arrange == kEsc) {
+      fdk::host::pressEscAtPoll(1);
+      fdk::host::answerAlert(fdk::host::AlertButton::Yes);  // stop the copy
+    }
     StringT fail = nullptr;
     EXPECT_EQ(hb_CopyBook(book, c.folder, &fail, 0, 0), 0u);
     EXPECT_EQ(hb_gError, c.error);
     EXPECT_EQ(hb_gAbort, 1);
     EXPECT_EQ(std::string(fail ? fail : ""), c.failPath);
     hb_StrFree(&fail);
-    if (c.error == hb_ERR_FOLDER_UNLISTABLE) {
+    EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
+    if (c.error == hb_ERR_FOLDER_UNLISTABLE || c.error == hb_ERR_CANCELLED) {
       EXPECT_EQ(F_ApiGetId(0, 0, FP_FirstOpenDoc), 0u);  // nothing opened
+      EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Copy\\manual.book")));
     }
     reset();
   }

@@ -417,6 +417,23 @@ TEST_F(CmdManual, ProcessCommandManualUpdatesEveryComponent) {
   EXPECT_EQ(std::vector<int>({p.refreshElemDefs, p.saveFiles, p.doBookUpdate, p.regenerateFiles,
                               p.updateMasterPages, p.openClosedFiles}),
             std::vector<int>({0, 1, 1, 1, 0, 0}));
+  // Two Process Book runs, each with its two book updates: the first refreshes
+  // the element definitions and saves nothing, the second saves every file,
+  // with the first command's page start fixed between them.
+  EXPECT_EQ(transcript("update-book").size(), 4u);
+  const std::string refresh = " flags " + std::to_string(FF_IMPORT_EDD_REFRESH);
+  EXPECT_EQ(transcript("import-element-definitions"),
+            (std::vector<std::string>{"C:\\Books\\a.fm -> C:\\Books\\a.fm" + refresh,
+                                      "C:\\Books\\b.fm -> C:\\Books\\b.fm" + refresh}));
+  std::vector<std::string> saved;
+  for (const std::string &line : transcript("save")) saved.push_back(line.substr(0, line.find(' ')));
+  EXPECT_EQ(saved,
+            (std::vector<std::string>{"C:\\Books\\a.fm", "C:\\Books\\b.fm", "C:\\Books\\manual.book"}));
+  F_ApiClose(hb_FindOpenDocByPath("C:\\Books\\a.fm"), FF_CLOSE_MODIFIED);
+  F_ObjHandleT a = openFile("C:\\Books\\a.fm");
+  EXPECT_EQ(
+      F_ApiGetInt(a, F_ApiGetTextRange(a, at(a, "/topic/topic/title"), FP_TextRange).beg.objId, FP_PgfStart),
+      FV_PgfStartAnywhere);
 }
 
 TEST_F(CmdManual, ProcessCommandManualStopsAtAComponentItCannotOpen) {

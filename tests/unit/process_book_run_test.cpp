@@ -51,6 +51,21 @@ class ProcessBookRun : public ProcessBookFiles {
     F_ApiSetId(0, 0, FP_ActiveBook, book);
     return book;
   }
+  // The book with a second generated file after toc.fm: lof.fm, a list without
+  // structure.
+  void writeProcessBookWithList() {
+    writeProcessBook();
+    writeFile(
+        "C:\\Books\\lof.fm",
+        "<fm-document version=\"1\"><formats><format kind=\"paragraph\" name=\"Heading1TOC\"/></formats>"
+        "<pages><page kind=\"body\"/></pages><flow name=\"A\" main=\"yes\">"
+        "<paragraph format=\"Heading1TOC\">Old</paragraph></flow></fm-document>");
+    std::string book = readFile("C:\\Books\\pb.book");
+    const std::string after = "</component>";
+    book.insert(book.find(after) + after.size(),
+                "<component type=\"file\" path=\"lof.fm\"><property num=\"531\" value=\"2\"/></component>");
+    writeFile("C:\\Books\\pb.book", book);
+  }
   F_ObjHandleT open(const char *name) {
     return hb_FindOpenDocByPath((std::string("C:\\Books\\") + name).c_str());
   }
@@ -197,12 +212,15 @@ TEST_F(ProcessBookRun, MissingComponentAskedBeforeAnythingChanges) {
   struct Case {
     int option;
     int answer;  // 0 Yes
-  } cases[] = {{1, 1}, {2, 1}, {4, 1}, {2, 0}};
+    int closeOpened;
+  } cases[] = {{1, 1, 0}, {2, 1, 0}, {4, 1, 1}, {2, 0, 0}};
   for (const Case &c : cases) {
-    SCOPED_TRACE("option " + std::to_string(c.option) + (c.answer ? ", No" : ", Yes"));
+    SCOPED_TRACE("option " + std::to_string(c.option) + (c.answer ? ", No" : ", Yes") +
+                 (c.closeOpened ? ", closing opened files" : ""));
     resetRecord();
     gProcessBookParms.regenerationOption = c.option;
     gProcessBookParms.saveFiles = 1;
+    gProcessBookParms.closeOpenedFiles = c.closeOpened;
     F_ObjHandleT book = openBook({"toc.fm"});
     fdk::host::transcript().clear();
     fdk::host::answerAlert(c.answer);
@@ -227,16 +245,105 @@ TEST_F(ProcessBookRun, MissingComponentAskedBeforeAnythingChanges) {
   }
 }
 
-// Options 3 and 4 look for the conversion table before changing anything:
-// without one the user is told and the generated files stay as they are.
-// Option 0 regenerates without structure whether a table is there or not, and
-// a silent run alerts nothing.
+// The pre-processing script runs before anything else, since it may fetch or
+// unlock the book's files. The closed documents are then checked, opened and,
+// with "close opened files", closed again unchanged one at a time, the
+// missing-file question is asked once, and each document is processed alone:
+// the run never holds two documents it opened at once.
+TEST_F(ProcessBookRun, ScriptFirstThenOneDocumentAtATime) {
+  fdk::host::addStandInClient("fsl", 0);
+  hb_StrSet(&gFrameScriptClient, "fsl");
+  std::filesystem::remove(onDisk("C:\\Books\\c.fm"));
+  ProcessBookParmsT &p = gProcessBookParms;
+  p.doBookUpdate = 0;
+  p.closeOpenedFiles = 1;
+  p.hideElemBoundaries = 1;
+  hb_StrSet(&p.preScript, "C:\\Scripts\\fetch.fsl");
+  F_ObjHandleT book = openBook({});
+  fdk::host::transcript().clear();
+  fdk::host::answerAlert(fdk::host::AlertButton::Yes);  // go on without c.fm
+  EXPECT_EQ(RunProcessBook(book, 1), 1);
+  EXPECT_EQ(count(transcript("alert"), "could not be found or opened"), 1u);
+  const std::vector<std::string> &lines = fdk::host::transcript().lines();
+  auto first = [&](const std::string &start) {
+    return std::find_if(lines.begin(), lines.end(),
+                        [&](const std::string &l) { return l.rfind(start, 0) == 0; });
+  };
+  ASSERT_NE(first("client-call: fsl"), lines.end());
+  EXPECT_LT(first("client-call: fsl"), first("open: "));
+  EXPECT_LT(first("client-call: fsl"), first("alert: "));
+  size_t held = 0, most = 0;
+  for (const std::string &l : lines) {
+    if (l.rfind("open: ", 0) == 0 && l.find("(hidden)") != std::string::npos) most = std::max(most, ++held);
+    if (l.rfind("close: ", 0) == 0) {
+      EXPECT_EQ(l.find("changes dropped"), std::string::npos) << l;
+      if (held > 0) --held;
+    }
+  }
+  EXPECT_EQ(most, 1u);
+  // Each closed document was opened three times (check, pre- and
+  // post-processing) and processed: saved without element boundaries.
+  for (const char *name : {"toc.fm", "a.fm", "b.fm"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(count(transcript("open"), name), 3u);
+    EXPECT_EQ(open(name), 0u);
+    EXPECT_EQ(
+        F_ApiGetInt(0, openFile((std::string("C:\\Books\\") + name).c_str()), FP_ElementBoundaryDisplay), 0);
+  }
+}
+
+// Each option reaches the run's book update as its own setting (the second
+// update has every setting off), and refreshing element definitions
+// re-imports each document's own definitions.
+TEST_F(ProcessBookRun, OptionsReachTheUpdateAndEachDocument) {
+  struct Case {
+    const char *name;
+    IntT ProcessBookParmsT::*option;
+    IntT setting;  // 0: none of the update's
+  } cases[] = {{"regenerate", &ProcessBookParmsT::regenerateFiles, FS_UpdateBookGeneratedFiles},
+               {"numbering", &ProcessBookParmsT::updateNumbering, FS_UpdateBookNumbering},
+               {"master pages", &ProcessBookParmsT::updateMasterPages, FS_UpdateBookMasterPages},
+               {"OLE links", &ProcessBookParmsT::updateOleLinks, FS_UpdateBookOleLinks},
+               {"text insets", &ProcessBookParmsT::updateTextInsets, FS_UpdateBookTextInsets},
+               {"cross-references", &ProcessBookParmsT::updateXrefs, FS_UpdateBookXRefs},
+               {"element definitions", &ProcessBookParmsT::refreshElemDefs, 0}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    resetRecord();
+    gProcessBookParms.regenerateFiles = 0;
+    gProcessBookParms.regenerationOption = 1;
+    gProcessBookParms.*c.option = 1;
+    F_ObjHandleT book = openBook({"toc.fm", "a.fm", "b.fm", "c.fm"});
+    fdk::host::transcript().clear();
+    RunProcessBook(book, 0);
+    std::vector<IntT> set = {FS_UpdateBookLastSetting};
+    if (c.setting) set.push_back(c.setting);
+    std::sort(set.begin(), set.end());
+    std::string settings;
+    for (IntT n : set) settings += (settings.empty() ? "" : " ") + std::to_string(n);
+    EXPECT_EQ(transcript("update-book"),
+              (std::vector<std::string>{"C:\\Books\\pb.book [" + settings + "]", "C:\\Books\\pb.book []"}));
+    std::vector<std::string> refreshed;
+    if (!c.setting)
+      for (const char *name : {"toc.fm", "a.fm", "b.fm", "c.fm"})
+        refreshed.push_back(std::string("C:\\Books\\") + name + " -> C:\\Books\\" + name + " flags " +
+                            std::to_string(FF_IMPORT_EDD_REFRESH));
+    EXPECT_EQ(transcript("import-element-definitions"), refreshed);
+    closeEverything();
+  }
+}
+
+// Without a conversion table, options 3 and 4 keep only the structured
+// generated file (toc.fm) out of the update, so it keeps its structure and
+// content, and say so; the unstructured one (lof.fm) is regenerated as usual.
+// Option 0 regenerates both without structure whether a table is there or
+// not, and a silent run alerts nothing.
 TEST_F(ProcessBookRun, NoConversionTable) {
   fdk::host::addStandInClient("Structure Generator", 0);
   struct Case {
     int option;
     int interactive;
-    const char *root;
+    const char *tocRoot;
     const std::vector<std::string> *toc;
     size_t alerts;
   } cases[] = {{3, 1, "TOC", &kOld, 1},
@@ -245,16 +352,22 @@ TEST_F(ProcessBookRun, NoConversionTable) {
                {0, 1, "", &kRegenerated, 1}};
   for (const Case &c : cases) {
     SCOPED_TRACE("option " + std::to_string(c.option) + (c.interactive ? "" : ", silent"));
+    writeProcessBookWithList();
     resetRecord();
     hb_StrSet(&gProcessBookParms.conversionTable, "C:\\Nowhere\\conv.fm");
     gProcessBookParms.regenerationOption = c.option;
-    F_ObjHandleT book = openBook({"toc.fm", "a.fm", "b.fm", "c.fm"});
+    F_ObjHandleT book = openBook({"toc.fm", "lof.fm", "a.fm", "b.fm", "c.fm"});
     fdk::host::transcript().clear();
     RunProcessBook(book, c.interactive);
-    EXPECT_EQ(count(transcript("alert"), "unable to open a conversion table"), c.alerts);
-    EXPECT_EQ(rootTag(open("toc.fm")), c.root);
+    EXPECT_EQ(count(transcript("alert"),
+                    "The restructuring process cannot continue, but the remainder of the book processing "
+                    "should complete normally"),
+              c.alerts);
+    EXPECT_EQ(rootTag(open("toc.fm")), c.tocRoot);
     EXPECT_EQ(paragraphs(open("toc.fm")), *c.toc);
-    EXPECT_EQ(componentInts(book, FP_ComponentDocType), (std::vector<int>{1, 16, 16, 16}));
+    EXPECT_EQ(rootTag(open("lof.fm")), "");
+    EXPECT_EQ(paragraphs(open("lof.fm")), kRegenerated);
+    EXPECT_EQ(componentInts(book, FP_ComponentDocType), (std::vector<int>{1, 2, 16, 16, 16}));
     EXPECT_TRUE(fdk::host::clientMessages("Structure Generator").empty());
     closeEverything();
   }
