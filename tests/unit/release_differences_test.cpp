@@ -140,6 +140,7 @@ TEST_F(Release, ToggleElementBrackets) {
 // A new report and a new error report show no element boundaries in every
 // release: the older ones set the document's display themselves.
 TEST_F(Release, ReportsStartWithoutElementBoundaries) {
+  skipLeakCheck();  // opening a template builds the view question once and keeps it (11 to 2015)
   fdk::host::setClientDir("C:\\Plugins");
   // Both templates show element brackets.
   auto bracketed = [&](const char *fixture) {

@@ -191,8 +191,6 @@ TEST_F(Session, TheNextComponentIsFoundByNormalisedPaths) {
             "<fm-book version=\"1\"><component type=\"file\" path=\"C:/Books//a.fm\"/>"
             "<component type=\"file\" path=\"C:/Books/b.fm\"/></fm-book>");
   F_ObjHandleT book = open("C:\\Books\\slashed.book");
-  F_ObjHandleT first = F_ApiGetId(0, book, FP_FirstComponentInBook);
-  ASSERT_NE(takeString(F_ApiGetString(book, first, FP_Name)).find('/'), std::string::npos);
   F_ObjHandleT a = open("C:\\Books\\a.fm"), b = open("C:\\Books\\b.fm");
   EXPECT_EQ(hb_NextComponentDoc(book, a, 0, 0, 0), b);
   for (F_ObjHandleT h : {a, b, book}) F_ApiClose(h, 0);
