@@ -188,7 +188,7 @@ void FixFirstCommandPages(IntT interactive) {
     if (interactive) PluginAlert("No active document or book. Cannot continue.");
     return;
   }
-  hb_XPathSeqT sequence = hb_XPathCompile(FIRST_COMMAND_TITLE, 0);
+  hb_XPathSeqT sequence = hb_XPathCompile(FIRST_COMMAND_TITLE, 1);
   if (sequence <= 0 || sequence >= hb_XPATH_ERR_FIRST) {
     if (interactive) PluginAlert("XPath parse error. Cannot continue.");
     return;

@@ -3,8 +3,8 @@
  * label, shortcut, when start-up defines it and its operation. Start-up defines
  * the commands from the table; F_ApiCommand, which FrameMaker calls with the
  * number of the chosen command, looks the row up and runs its operation. A
- * command reaches its operation once the part of the plug-in that owns the
- * operation is there; until then it does nothing.
+ * row without an operation (the second test command, and Clean Out Variable
+ * Defs from FrameMaker 2017 on) does nothing by design.
  */
 #include "bk_commands.h"
 
@@ -77,7 +77,7 @@ struct CommandRow {
   const char *shortcut;    // a fixed shortcut, or nullptr
   const char *settingKey;  // a shortcut from the settings lines ("CMD_SHORTCUT_" + key), or nullptr
   Condition when;
-  Operation run;  // nullptr: the command does nothing (its operation is still to come)
+  Operation run;  // nullptr: the command does nothing
 };
 
 /* The commands defined at the last start-up, by number. */

@@ -2,10 +2,9 @@
  * Dialog-event routing: FrameMaker reports every event in the plug-in's dialogs
  * through F_ApiDialogEvent with the dialog's number and the item's. One table
  * row per (dialog, item) names the handler and whether a modal dialog stays up
- * afterwards. A row whose handler belongs to a part of the plug-in not built
- * yet has no handler: the event then changes nothing, and attaching the
- * handler is a change of that row alone. Item -1 is the close box, which
- * counts as Cancel.
+ * afterwards. A row without a handler (the items of a dialog nothing opens)
+ * changes nothing and only gives its keep-open answer. Item -1 is the close
+ * box, which counts as Cancel.
  */
 #include "bk_dialogs.h"
 
@@ -51,7 +50,7 @@ struct Route {
   IntT dialog;
   IntT item;
   bool doubleClickOnly;   // the handler runs only on a double click
-  bk_DialogHandlerT run;  // nullptr: the owner's handler is not attached yet
+  bk_DialogHandlerT run;  // nullptr: the event changes nothing
   Keep keep;
 };
 

@@ -63,12 +63,9 @@ StringT targetPath(F_ObjHandleT doc, ConStringT extension, ConStringT command) {
  * hb_StrFree.
  */
 StringT ReplaceFinalExtension(ConStringT path, ConStringT extension) {
-  std::string text = path ? path : "";
-  size_t nameStart = text.find_last_of("\\/:");
-  nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
-  size_t dot = text.rfind('.');
-  if (dot == std::string::npos || dot <= nameStart) return nullptr;
-  return hb_StrNew((text.substr(0, dot) + (extension ? extension : "")).c_str());
+  IntT dot = hb_FinalExtensionOffset(path);
+  if (dot < 0) return nullptr;
+  return hb_StrNew((std::string(path, static_cast<size_t>(dot)) + (extension ? extension : "")).c_str());
 }
 
 /*

@@ -174,7 +174,7 @@ void TestCommand(void) {
   FA_errno = FE_Success;
   F_ObjHandleT doc = F_ApiGetId(0, 0, FP_ActiveDoc);
   F_ObjHandleT selected = hb_GetSelectedElement(doc, 0, 0);
-  F_ObjHandleT body = hb_XPathFindFirst(doc, selected, "/*/Body[2]", nullptr, nullptr, 0);
+  F_ObjHandleT body = hb_XPathFindFirst(doc, selected, "/*/Body[2]", nullptr, nullptr, 1);
   IntT relation = hb_ElementSelectionRelation(doc, body);
   PluginAlert(relation >= 0 && relation <= 6 ? kRelations[relation] : "que?");
 }

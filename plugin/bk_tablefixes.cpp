@@ -69,12 +69,12 @@ IntT FixTableTitlePositions(F_ObjHandleT doc) {
 }
 
 /* Show "Currently processing:  NAME" (the document's file name) as the second
- * status line. */
+ * status line; the others stay as they are. */
 static void showProcessing(F_ObjHandleT doc) {
   StringT path = F_ApiGetString(0, doc, FP_Name);
   StringT name = hb_GetFileName(0, path);
   std::string line = std::string("Currently processing:  ") + (name ? name : "");
-  hb_StatusDialogSetLines(nullptr, line.c_str(), nullptr, nullptr);
+  hb_StatusDialogSetLines("*", line.c_str(), "*", "*");
   hb_StrFree(&name);
   hb_StrFree(&path);
 }
@@ -132,11 +132,12 @@ void FixTableTitles(IntT report) {
       hb_StrFree(&name);
     }
   }
-  hb_StatusDialogClose();
   if (cancelled) {
-    PluginAlert(CANCELLED);
+    PluginAlert(CANCELLED);  // while the status dialog is still up
+    hb_StatusDialogClose();
     return;
   }
+  hb_StatusDialogClose();
   if (!report) return;
   std::snprintf(hb_gMsgBuf, HB_MSG_BUF_SIZE, "Process complete. %d table heading(s) adjusted.", total);
   PluginAlert(hb_gMsgBuf);

@@ -255,11 +255,7 @@ F_ObjHandleT hb_XPathOpenErrorReport(void) {
     return 0;
   }
   F_ApiSetInt(0, doc, FP_ReportViewFlag, 1);
-#if HB_BUILD_HOST_VERSION <= 13
-  F_ApiSetInt(0, doc, FP_ElementBoundaryDisplay, 0);
-#else
-  hb_SetBoundaryDisplay(doc, 0);
-#endif
+  hb_HideElementBoundaries(doc);
   for (IntT property : {FP_ShowBorders, FP_ShowRulers, FP_ShowTextSymbols}) F_ApiSetInt(0, doc, property, 0);
   F_ApiSetString(0, doc, FP_Label, hb_gXPathReportPath);
   return doc;

@@ -113,6 +113,19 @@ IntT hb_SetBoundaryDisplay(F_ObjHandleT doc, IntT mode) {
 #endif
 
 /*
+ * Switch the element-boundary display of a new report document off: through
+ * hb_SetBoundaryDisplay in the builds that have it, else by setting the
+ * document's own display.
+ */
+void hb_HideElementBoundaries(F_ObjHandleT doc) {
+#if HB_BUILD_HOST_VERSION >= 14
+  hb_SetBoundaryDisplay(doc, 0);
+#else
+  F_ApiSetInt(0, doc, FP_ElementBoundaryDisplay, 0);
+#endif
+}
+
+/*
  * Close and open again the Structure View window; when it is not open, open it
  * only with `reopenIfClosed`. Returns the window afterwards, or 0.
  */

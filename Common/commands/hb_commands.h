@@ -16,6 +16,7 @@ IntT hb_RunFcode(IntT code);
 #if HB_BUILD_HOST_VERSION >= 14
 IntT hb_SetBoundaryDisplay(F_ObjHandleT doc, IntT mode);
 #endif
+void hb_HideElementBoundaries(F_ObjHandleT doc);
 F_ObjHandleT hb_ReopenStructureView(IntT reopenIfClosed);
 void hb_AddToMakerMenus(F_ObjHandleT menu, IntT docMenus, IntT bookMenus);
 

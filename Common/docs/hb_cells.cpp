@@ -24,7 +24,8 @@ static F_ObjHandleT nthCell(F_ObjHandleT doc, F_ObjHandleT row, IntT cellNumber)
  * Return a cell: the object of `cellElement` when given; else cell
  * `cellNumber` of the row (the object of `rowElement`, or `row`, or else body
  * row `rowNumber` of the table, which is the object of `tableElement` or
- * `table`). 0 when there is no such cell or table.
+ * `table`). Without a cell element a table is needed, also with a row given:
+ * 0 when there is no such cell or no table.
  */
 F_ObjHandleT hb_GetCell(F_ObjHandleT doc, F_ObjHandleT table, F_ObjHandleT tableElement, F_ObjHandleT row,
                         F_ObjHandleT rowElement, F_ObjHandleT cellElement, IntT rowNumber, IntT cellNumber) {
@@ -32,7 +33,7 @@ F_ObjHandleT hb_GetCell(F_ObjHandleT doc, F_ObjHandleT table, F_ObjHandleT table
   if (cellElement) return F_ApiGetId(doc, cellElement, FP_Object);
   if (tableElement) table = F_ApiGetId(doc, tableElement, FP_Object);
   if (rowElement) row = F_ApiGetId(doc, rowElement, FP_Object);
-  if (!table && !row) return 0;
+  if (!table) return 0;
   if (!row) row = hb_GetNthRowOfType(doc, table, rowNumber, FV_RowBody);
   return row ? nthCell(doc, row, cellNumber) : 0;
 }

@@ -10,6 +10,7 @@
 
 #include "hb_docs.h"
 #include "hb_lists.h"
+#include "hb_paths.h"
 #include "hb_strings.h"
 
 /* The word appended to cross-reference paths while the document is updated. */
@@ -254,12 +255,16 @@ IntT hb_LowerCaseGraphicPaths(F_ObjHandleT doc) {
   return editGraphicPaths(doc, [](StringT *path) { lowerAscii(*path, false); });
 }
 
-/* Replace ".tiff", then ".tif" (any case), by ".png" in every imported graphic's
- * file path; returns the number of imported graphics. */
+/* Replace the file name's extension by ".png" in every imported graphic's file
+ * path whose extension is ".tif" or ".tiff" (any case); folder names and other
+ * extensions stay. Returns the number of imported graphics. */
 IntT hb_TifToPngPaths(F_ObjHandleT doc) {
   return editGraphicPaths(doc, [](StringT *path) {
-    hb_StrReplaceAll(path, ".tiff", ".png", 0);
-    hb_StrReplaceAll(path, ".tif", ".png", 0);
+    IntT dot = hb_FinalExtensionOffset(*path);
+    if (dot < 0) return;
+    ConStringT extension = *path + dot;
+    if (!hb_StrIEqual(extension, ".tif") && !hb_StrIEqual(extension, ".tiff")) return;
+    hb_StrSet(path, (std::string(*path, static_cast<size_t>(dot)) + ".png").c_str());
   });
 }
 

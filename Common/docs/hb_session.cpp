@@ -186,9 +186,10 @@ static IntT allDigits(ConStringT text) {
  * Return the open document (or, with `includeBooks`, book) that the text names,
  * 0 when none. The text may be the decimal id of an open one, its path, its
  * file name, or (with `allowSubstring`) a piece of its path; a never-saved one
- * is named by its title. Exact paths win over file names and pieces: a document
- * whose path equals the text is found even when an earlier one has the same
- * file name.
+ * is named by its title. Every open one is tried for an exact path before any
+ * for its file name, and for its file name before any for a piece: a later
+ * document whose path equals the text wins over an earlier one with the same
+ * file name or a path that holds the text.
  */
 F_ObjHandleT hb_FindOpenDocOrBook(ConStringT text, IntT allowSubstring, IntT includeBooks) {
   if (hb_StrIsEmpty(text)) return 0;
@@ -203,8 +204,10 @@ F_ObjHandleT hb_FindOpenDocOrBook(ConStringT text, IntT allowSubstring, IntT inc
     }
   }
   F_UIntsT candidates = hb_ListOpenDocsAndBooks(1, includeBooks, 1, 1);
+  // Three passes over all candidates: the exact path, the file name, a piece.
   F_ObjHandleT found = 0;
-  for (IntT pass = 0; pass < 2 && !found; ++pass) {
+  for (IntT pass = 0; pass < 3 && !found; ++pass) {
+    if (pass == 2 && !allowSubstring) break;
     for (UIntT i = 0; i < candidates.len && !found; ++i) {
       F_ObjHandleT h = candidates.val[i];
       StringT name = hb_PathOf(h, nullptr);
@@ -215,11 +218,12 @@ F_ObjHandleT hb_FindOpenDocOrBook(ConStringT text, IntT allowSubstring, IntT inc
       hb_NormalizePath(&name, 0, 0);
       if (pass == 0) {
         if (hb_StrIEqual(name, wanted)) found = h;
-      } else {
+      } else if (pass == 1) {
         StringT file = hb_GetFileName(0, name);
-        if (hb_StrIEqual(file, wanted) || (allowSubstring && hb_StrIndexOf(name, wanted, 0, 0) >= 0))
-          found = h;
+        if (hb_StrIEqual(file, wanted)) found = h;
         hb_StrFree(&file);
+      } else if (hb_StrIndexOf(name, wanted, 0, 0) >= 0) {
+        found = h;
       }
       hb_StrFree(&name);
     }

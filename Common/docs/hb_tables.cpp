@@ -222,7 +222,7 @@ F_ObjHandleT hb_GetSelectedTableObject(F_ObjHandleT doc, IntT insertion, IntT ki
   } else {
     table = F_ApiGetId(0, doc, FP_SelectedTbl);
     row = table ? F_ApiGetId(doc, table, FP_TopRowSelection) : 0;
-    cell = row ? hb_GetCell(doc, 0, 0, row, 0, 0, 0, F_ApiGetInt(doc, table, FP_LeftColNum) + 1) : 0;
+    cell = row ? hb_GetCell(doc, table, 0, row, 0, 0, 0, F_ApiGetInt(doc, table, FP_LeftColNum) + 1) : 0;
   }
   switch (kind) {
     case FO_Tbl:

@@ -289,6 +289,20 @@ void hb_ReplaceExtension(StringT *path, ConStringT ext) {
 }
 
 /*
+ * Return the offset of the "." that starts the extension of the path's file
+ * name (the text after its last "\\", "/" or ":"), or -1 when the file name has
+ * none (no ".", or only a leading one). A "." in a folder name never counts.
+ */
+IntT hb_FinalExtensionOffset(ConStringT path) {
+  std::string text = textOf(path);
+  size_t nameStart = text.find_last_of("\\/:");
+  nameStart = nameStart == std::string::npos ? 0 : nameStart + 1;
+  size_t dot = text.rfind('.');
+  if (dot == std::string::npos || dot <= nameStart) return -1;
+  return static_cast<IntT>(dot);
+}
+
+/*
  * Set `result` to the text from the last backslash of `path` on, without its
  * leading and trailing backslash; "" when the path holds no backslash. The old
  * text of `result` is released; it holds a new allocation afterwards.

@@ -24,6 +24,7 @@ StringT hb_GetFolder(F_ObjHandleT doc, ConStringT path, IntT dropSeparator);
 IntT hb_GetParentFolder(ConStringT path, StringT *parent);
 StringT hb_GetExtension(F_ObjHandleT doc, ConStringT path, IntT withDot);
 void hb_ReplaceExtension(StringT *path, ConStringT ext);
+IntT hb_FinalExtensionOffset(ConStringT path);
 void hb_LastPathComponent(ConStringT path, StringT *result);
 void hb_PathTail(ConStringT lead, ConStringT path, StringT *tail);
 IntT hb_PathDepthBelow(ConStringT path, ConStringT base);

@@ -172,8 +172,10 @@ static bool copyTree(const std::string &source, const std::string &target) {
 /*
  * Open `argument` with an editor: `editor` when that file exists, else the
  * first Notepad found in the Windows folder (NOTEPAD.EXE, system32, system64).
- * When none exists nothing starts, and a non-empty `message` is shown as an
- * alert. The editor gets `argument` as one argument, never through a shell.
+ * When none exists, a non-empty `message` is shown as an alert and nothing
+ * starts; with an empty message the last candidate tried (the editor path when
+ * there is no Windows folder) is started all the same, unless it is empty. The
+ * editor gets `argument` as one argument, never through a shell.
  */
 void hb_OpenWithEditor(ConStringT editor, ConStringT argument, ConStringT message) {
   std::string candidate = hb_StrIsEmpty(editor) ? "" : editor;
@@ -188,7 +190,7 @@ void hb_OpenWithEditor(ConStringT editor, ConStringT argument, ConStringT messag
     }
     hb_StrFree(&windir);
   }
-  if (hb_FileExists(candidate.c_str())) {
+  if (hb_FileExists(candidate.c_str()) || (hb_StrIsEmpty(message) && !candidate.empty())) {
     startWithArgument(candidate.c_str(), argument);
   } else if (!hb_StrIsEmpty(message)) {
     F_ApiAlert(message, FF_ALERT_CONTINUE_NOTE);

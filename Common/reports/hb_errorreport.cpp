@@ -58,9 +58,7 @@ IntT hb_ErrorReportOpen(void) {
     return 0;
   }
   F_ApiSetInt(0, doc, FP_ReportViewFlag, 1);
-#if HB_BUILD_HOST_VERSION >= 14
-  hb_SetBoundaryDisplay(doc, 0);
-#endif
+  hb_HideElementBoundaries(doc);
   for (IntT property : {FP_ShowBorders, FP_ShowRulers, FP_ShowTextSymbols}) F_ApiSetInt(0, doc, property, 0);
   // Without a path of its own the save would go over the template.
   hb_gErrorReportDoc = hb_StrIsEmpty(hb_gErrorReportPath) ? 0 : hb_SaveDocumentAs(doc, hb_gErrorReportPath);

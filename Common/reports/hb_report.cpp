@@ -150,9 +150,7 @@ static F_ObjHandleT openNewReport(void) {
   }
   hb_StrFree(&path);
   F_ApiSetInt(0, doc, FP_ReportViewFlag, 1);
-#if HB_BUILD_HOST_VERSION >= 14
-  hb_SetBoundaryDisplay(doc, 0);
-#endif
+  hb_HideElementBoundaries(doc);
   for (IntT property : {FP_ShowBorders, FP_ShowRulers, FP_ShowTextSymbols}) F_ApiSetInt(0, doc, property, 0);
   std::string name = hb_gReportName ? hb_gReportName : "";
   F_ObjHandleT last = hb_LastPgfOfFlow(doc, "", 0);
@@ -299,7 +297,7 @@ F_ObjHandleT hb_ReportAddCellParagraph(F_ObjHandleT targetDoc, ConStringT target
   F_ObjHandleT doc = 0;
   F_ObjHandleT table = lastReportTable(&doc);
   F_ObjHandleT row = table ? F_ApiGetId(doc, table, FP_LastRowInTbl) : 0;
-  F_ObjHandleT cell = row ? hb_GetCell(doc, 0, 0, row, 0, 0, 0, cellNumber) : 0;
+  F_ObjHandleT cell = row ? hb_GetCell(doc, table, 0, row, 0, 0, 0, cellNumber) : 0;
   if (!cell) return 0;
   F_ObjHandleT pgf = F_ApiGetId(doc, cell, FP_FirstPgf);
   for (F_ObjHandleT next = pgf; next; next = F_ApiGetId(doc, pgf, FP_NextPgfInFlow)) pgf = next;

@@ -2,9 +2,8 @@
  * Translation lookups, switching translation on, the table cache and the
  * translation messages (see hb_translate.h). A lookup finds its table in the
  * cache, loads it once from the language's file when it is missing, and gives
- * back its input when the table or the text is not there. Finding a table by
- * its title in a language document waits for the library's table routines, so
- * until they come only a table handed in by the caller loads.
+ * back its input when the table or the text is not there. A table is found by
+ * its title in the language document, unless the caller hands one in.
  */
 #include "hb_translate.h"
 

@@ -1,11 +1,9 @@
 /*
  * What the translation sources share; not part of the library's interface:
- * callers use hb_translate.h. The table reading works on the host's tables.
- * Finding a table by its title or format tag, adding rows, writing cells,
- * copying and rewriting paragraphs and applying character formats are the
- * library's table and paragraph routines, which are not there yet: until they
- * come these find nothing and change nothing, so every caller fails as it does
- * for a missing table.
+ * callers use hb_translate.h. The table reading works on the host's tables;
+ * finding a table by its title or format tag, adding rows, writing cells,
+ * copying and rewriting paragraphs and applying character formats go through
+ * the library's table and paragraph routines.
  */
 #ifndef HB_TRANSLATE_INTERNAL_H
 #define HB_TRANSLATE_INTERNAL_H

@@ -1,10 +1,8 @@
 /*
  * Tables and paragraphs of language documents (see hb_translate_internal.h):
  * reading rows, cells and paragraph texts through the host's table properties,
- * finding and filling tables through the library's table routines, and the
- * operations that wait for the library's paragraph routines. Those change
- * nothing until the routines come; each says which one it stands for, so
- * putting it in is a one-line change.
+ * and finding, copying and filling tables and paragraphs through the library's
+ * table and paragraph routines (one call each).
  */
 #include "hb_translate_internal.h"
 

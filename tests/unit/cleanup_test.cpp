@@ -1,4 +1,5 @@
 // Clean-up operations on a document and over a book's components.
+#include <iterator>
 #include <string>
 
 #include "hb_cleanup.h"
@@ -84,6 +85,35 @@ TEST_F(Cleanup, GraphicAndCrossReferencePaths) {
   EXPECT_NE(saved.find("<inset path=\"d:\\art\\fig.png\" />"), std::string::npos);
   EXPECT_NE(saved.find("<rectangle />"), std::string::npos);
   EXPECT_NE(saved.find("<xref path=\"D:\\docs\\ch1.fm\" />"), std::string::npos);
+}
+
+// Only a file name's own .tif or .tiff extension (any case) becomes .png: a
+// folder named like a TIF file, or a longer extension, stays; every imported
+// graphic is still counted.
+TEST_F(Cleanup, TifToPngReplacesOnlyTheFinalExtension) {
+  const struct {
+    const char *path, *result;
+  } cases[] = {
+      {"C:\\Scans.tif\\Fig.TIF", "C:\\Scans.tif\\Fig.png"},
+      {"D:\\Art\\Fig.TiFf", "D:\\Art\\Fig.png"},
+      {"C:/a.tiff/b.tif", "C:/a.tiff/b.png"},
+      {"fig.tif", "fig.png"},
+      {"C:\\Art\\fig.tiffany", "C:\\Art\\fig.tiffany"},
+      {"C:\\Art\\fig.tif.bak", "C:\\Art\\fig.tif.bak"},
+      {"C:\\Art.tif\\readme", "C:\\Art.tif\\readme"},
+      {"C:\\Art\\fig.png", "C:\\Art\\fig.png"},
+  };
+  std::string graphics;
+  Items expected;
+  for (const auto &c : cases) {
+    graphics += "<inset path=\"" + std::string(c.path) + "\"/>";
+    expected.push_back(c.result);
+  }
+  writeFile("C:\\tifs.fm", "<fm-document version=\"1\"><graphics>" + graphics + "</graphics></fm-document>");
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+  doc = openFile("C:\\tifs.fm");
+  EXPECT_EQ(hb_TifToPngPaths(doc), static_cast<IntT>(std::size(cases)));
+  EXPECT_EQ(insetPaths(), expected);
 }
 
 TEST_F(Cleanup, OverABook) {

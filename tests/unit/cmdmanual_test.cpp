@@ -9,6 +9,9 @@
 #include "bk_commands.h"
 #include "bk_settings.h"
 #include "hb_elements.h"
+#include "hb_xpath_engine.h"
+#include "hb_xpath_nodes.h"
+#include "hb_xpath_report.h"
 #include "library_fixture.h"
 
 namespace {
@@ -391,6 +394,28 @@ TEST_F(CmdManual, FixFirstCommandPagesOnTheActiveDocumentOfABook) {
   ASSERT_TRUE(fdk::host::runCommand(BK_CMD_FIX_FIRST_COMMAND_PAGES));
   EXPECT_TRUE(alerted("Fixed."));
   EXPECT_EQ(std::vector<IntT>({start(a), start(b)}), std::vector<IntT>({FV_PgfStartAnywhere, 2}));
+}
+
+// The commands with a fixed expression have the engine report an error in it,
+// as it would any user's expression: here the expression is made too long.
+TEST_F(CmdManual, FixedExpressionsHaveTheirErrorsReported) {
+  writeFile("C:\\Books\\a.fm", fixtureFile("cmdmanual.fm"));
+  writeFile("C:\\Books\\manual.book",
+            "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"a.fm\"/></fm-book>");
+  F_ObjHandleT a = openFile("C:\\Books\\a.fm");
+  openFile("C:\\Books\\manual.book");
+  const IntT longest = hb_gXPathMaxExprLength;
+  for (IntT command : {BK_CMD_FIX_FIRST_COMMAND_PAGES, BK_CMD_TEST}) {
+    SCOPED_TRACE(command);
+    F_ApiSetId(0, 0, FP_ActiveDoc, a);
+    hb_XPathResetTable();  // nothing compiled before
+    hb_XPathSetMaxExprLength(5);
+    IntT reported = hb_gXPathReportCount;
+    ASSERT_TRUE(fdk::host::runCommand(command));
+    hb_XPathSetMaxExprLength(longest);
+    EXPECT_EQ(hb_gXPathReportCount, reported + 1);
+    EXPECT_EQ(hb_gXPathReportedCode, hb_XPATH_ERR_TOO_DAMNED_LONG);
+  }
 }
 
 // ---------------------------------------------------------------- the whole run

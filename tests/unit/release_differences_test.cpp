@@ -12,6 +12,7 @@
 #include "hb_dialogs.h"
 #include "hb_docs.h"
 #include "hb_elements.h"
+#include "hb_report.h"
 #include "hb_strings.h"
 #include "process_book_fixture.h"
 
@@ -134,6 +135,38 @@ TEST_F(Release, ToggleElementBrackets) {
 #endif
   F_ApiClose(book, FF_CLOSE_MODIFIED);
   F_ApiClose(doc, FF_CLOSE_MODIFIED);
+}
+
+// A new report and a new error report show no element boundaries in every
+// release: the older ones set the document's display themselves.
+TEST_F(Release, ReportsStartWithoutElementBoundaries) {
+  skipLeakCheck();  // opening a template builds the view question once and keeps it (11 to 2015)
+  fdk::host::setClientDir("C:\\Plugins");
+  // Both templates show element brackets.
+  auto bracketed = [&](const char *fixture) {
+    std::string text = fixtureFile(fixture);
+    const std::string head = "<fm-document version=\"1\">";
+    return text.replace(text.find(head), head.size(), head + "<property num=\"1484\" value=\"1\"/>");
+  };
+  writeFile("C:\\Plugins\\Audit_Report_Template.fm", bracketed("report_template.fm"));
+  writeFile("C:\\Plugins\\error_template.fm", bracketed("error_report_template.fm"));
+  hb_ReportInit("Audit", "Links", 1);
+  hb_gErrorReportTemplate = hb_StrNew("C:\\Plugins\\error_template.fm");
+  hb_gErrorReportPath = hb_StrNew("C:\\errors.fm");
+  F_ObjHandleT report = hb_ReportStartEntry();
+  hb_ErrorReportOpen();
+  for (F_ObjHandleT doc : {report, hb_gErrorReportDoc}) {
+    ASSERT_NE(doc, 0u);
+    EXPECT_EQ(F_ApiGetInt(0, doc, FP_ElementBoundaryDisplay), 0);
+  }
+#if HB_BUILD_HOST_VERSION <= 13
+  EXPECT_TRUE(transcript("fcode").empty());
+#endif
+  for (StringT *text : {&hb_gReportName, &hb_gReportHeading, &hb_gErrorReportTemplate, &hb_gErrorReportPath})
+    hb_StrFree(text);
+  hb_gReportOn = hb_gReportNewEntry = 0;
+  hb_gReportLastPgf = hb_gErrorReportDoc = 0;
+  while (F_ObjHandleT doc = F_ApiGetId(0, 0, FP_FirstOpenDoc)) F_ApiClose(doc, FF_CLOSE_MODIFIED);
 }
 
 TEST_F(Release, AdditionalSettingsKeys) {

@@ -47,6 +47,27 @@ TEST_F(Session, FindsDocumentsByIdPathNameAndPiece) {
   F_ApiClose(numbered, 0);
 }
 
+// Every open document is tried for an exact path first, then for its file name,
+// and only then for a piece of its path, whichever was opened first: the text
+// is a piece of the earlier document's path in each case.
+TEST_F(Session, ExactPathsBeatFileNamesWhichBeatPieces) {
+  const struct {
+    const char *earlier, *later, *text;
+  } cases[] = {
+      {"C:\\Docs\\a.fm.old\\b.fm", "C:\\Docs\\a.fm", "C:\\Docs\\a.fm"},  // the later one's exact path
+      {"C:\\Docs\\data.fm", "C:\\X\\a.fm", "a.fm"},                      // the later one's file name
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    writeFile(c.earlier, fixtureFile("chapter.fm"));
+    writeFile(c.later, fixtureFile("chapter.fm"));
+    F_ObjHandleT earlier = open(c.earlier), later = open(c.later);
+    EXPECT_EQ(hb_FindOpenDocOrBook(c.text, 1, 0), later);
+    F_ApiClose(earlier, 0);
+    F_ApiClose(later, 0);
+  }
+}
+
 TEST_F(Session, UnsavedWindowsGoByTitle) {
   IntT view = FC_StructureView;
   F_ApiFcodes(1, &view);
@@ -159,6 +180,20 @@ TEST_F(Session, OnlyTheOnlyOpenComponentGivesNothingNext) {
   EXPECT_EQ(hb_NextComponentDoc(book, b, 0, 1, 1), 0u);  // never the document itself
   F_ApiClose(b, 0);
   F_ApiClose(book, 0);
+}
+
+// A component's path written another way than the document's (slashes, a
+// doubled separator) still names the document.
+TEST_F(Session, TheNextComponentIsFoundByNormalisedPaths) {
+  writeFile("C:\\Books\\a.fm", fixtureFile("chapter.fm"));
+  writeFile("C:\\Books\\b.fm", fixtureFile("chapter.fm"));
+  writeFile("C:\\Books\\slashed.book",
+            "<fm-book version=\"1\"><component type=\"file\" path=\"C:/Books//a.fm\"/>"
+            "<component type=\"file\" path=\"C:/Books/b.fm\"/></fm-book>");
+  F_ObjHandleT book = open("C:\\Books\\slashed.book");
+  F_ObjHandleT a = open("C:\\Books\\a.fm"), b = open("C:\\Books\\b.fm");
+  EXPECT_EQ(hb_NextComponentDoc(book, a, 0, 0, 0), b);
+  for (F_ObjHandleT h : {a, b, book}) F_ApiClose(h, 0);
 }
 
 }  // namespace

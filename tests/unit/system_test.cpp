@@ -181,48 +181,55 @@ TEST_F(System, CommandLinesAnswerTheProgramsExitStatus) {
 #endif
 }
 
-TEST_F(System, TheEditorFallsBackToNotepadAndStartsOnlyWhatExists) {
-  fdk::host::setEnv("windir", "C:\\Windows");
+// The editor falls back on Notepad in the Windows folder. When nothing exists, a
+// message is shown and nothing starts; without a message the last candidate is
+// started all the same (the host then says it was not found), never through a
+// command interpreter.
+TEST_F(System, TheEditorFallsBackToNotepadAndStartsTheLastCandidateWithoutAMessage) {
   const std::string settings = "C:\\Users\\me\\HB Settings & more.txt";
+  const std::string argument = " \"C:\\\\Users\\\\me\\\\HB Settings & more.txt\" (not run)";
   struct {
+    const char *windir;   // nullptr: not set
     const char *program;  // a file that exists in this case (nullptr: none)
     ConStringT editor, message;
-    std::string start;  // the start made ("" none)
+    std::string process;  // the start made or tried, as the host records it ("" none)
     bool alerted;
   } cases[] = {
-      {"C:\\Editors\\ed.exe", "C:\\Editors\\ed.exe", "msg", "\"C:\\\\Editors\\\\ed.exe\"", false},
-      {"C:\\Windows\\NOTEPAD.EXE", "", "", "\"C:\\\\Windows\\\\NOTEPAD.EXE\"", false},
-      {"C:\\Windows\\system32\\notepad.exe", "C:\\Editors\\gone.exe", "msg",
-       "\"C:\\\\Windows\\\\system32\\\\notepad.exe\"", false},
-      {"C:\\Windows\\system64\\notepad.exe", nullptr, "msg", "\"C:\\\\Windows\\\\system64\\\\notepad.exe\"",
+      {"C:\\Windows", "C:\\Editors\\ed.exe", "C:\\Editors\\ed.exe", "msg",
+       "\"C:\\\\Editors\\\\ed.exe\"" + argument, false},
+      {"C:\\Windows", "C:\\Windows\\NOTEPAD.EXE", "", "", "\"C:\\\\Windows\\\\NOTEPAD.EXE\"" + argument,
        false},
-      {nullptr, "C:\\Editors\\gone.exe", "No editor found.", "", true},
-      {nullptr, "", "", "", false},  // nothing to start, nothing to say
+      {"C:\\Windows", "C:\\Windows\\system32\\notepad.exe", "C:\\Editors\\gone.exe", "msg",
+       "\"C:\\\\Windows\\\\system32\\\\notepad.exe\"" + argument, false},
+      {"C:\\Windows", "C:\\Windows\\system64\\notepad.exe", nullptr, "msg",
+       "\"C:\\\\Windows\\\\system64\\\\notepad.exe\"" + argument, false},
+      {"C:\\Windows", nullptr, "C:\\Editors\\gone.exe", "No editor found.", "", true},
+      {"C:\\Windows", nullptr, "", "", "\"C:\\\\Windows\\\\system64\\\\notepad.exe\" failed: not found",
+       false},
+      // Without a Windows folder the editor path is the only candidate.
+      {nullptr, "C:\\Windows\\NOTEPAD.EXE", "", "No editor found.", "", true},
+      {nullptr, nullptr, "C:\\Editors\\gone.exe", "", "\"C:\\\\Editors\\\\gone.exe\" failed: not found",
+       false},
+      {nullptr, "C:\\Windows\\NOTEPAD.EXE", "", "", "", false},
   };
   for (const auto &c : cases) {
-    SCOPED_TRACE(c.program ? c.program : "(none)");
+    SCOPED_TRACE(std::string(c.windir ? c.windir : "(no windir)") + " " + (c.program ? c.program : "(none)"));
+    if (c.windir) {
+      fdk::host::setEnv("windir", c.windir);
+    } else {
+      fdk::host::unsetEnv("windir");
+    }
     std::filesystem::remove_all(root() / "C");
     std::filesystem::create_directories(root() / "C");
     if (c.program) makeProgram(c.program);
-    size_t starts = fdk::host::processStarts().size(), alerts = transcript("alert").size();
+    size_t processes = transcript("process").size(), alerts = transcript("alert").size();
     hb_OpenWithEditor(c.editor, settings.c_str(), c.message);
-    if (c.start.empty()) {
-      EXPECT_EQ(fdk::host::processStarts().size(), starts);
-    } else {
-      ASSERT_EQ(fdk::host::processStarts().size(), starts + 1);
-      EXPECT_EQ(fdk::host::processStarts().back(),
-                c.start + " \"C:\\\\Users\\\\me\\\\HB Settings & more.txt\"");
-    }
+    Starts made = transcript("process");
+    made.erase(made.begin(), made.begin() + static_cast<std::ptrdiff_t>(processes));
+    EXPECT_EQ(made, c.process.empty() ? Starts{} : Starts{c.process});
     EXPECT_EQ(transcript("alert").size(), alerts + (c.alerted ? 1 : 0));
   }
   EXPECT_EQ(transcript("alert").back(), "type 3 \"No editor found.\" -> OK (default)");
-
-  // Without a Windows folder there is no Notepad to fall back on.
-  fdk::host::unsetEnv("windir");
-  makeProgram("C:\\Windows\\NOTEPAD.EXE");
-  size_t starts = fdk::host::processStarts().size();
-  hb_OpenWithEditor("", "x.txt", "none");
-  EXPECT_EQ(fdk::host::processStarts().size(), starts);
 }
 
 TEST_F(System, GraphicsProgramsAndTheShell) {

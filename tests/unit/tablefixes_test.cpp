@@ -159,6 +159,36 @@ TEST_F(TableFixes, ACancelEndsWithoutAReport) {
   }
 }
 
+// The status dialog keeps its first and last lines for the whole run: only the
+// second names the document at hand. A cancel is told while the dialog is up.
+TEST_F(TableFixes, TheStatusDialogNamesEachDocumentAndClosesAfterTheCancel) {
+  writeFile("C:\\Docs\\second.fm", fixtureFile("tablefix.fm"));
+  writeFile("C:\\Docs\\manual.book",
+            "<fm-book version=\"1\"><component type=\"file\" path=\"tablefix.fm\"/>"
+            "<component type=\"file\" path=\"second.fm\"/></fm-book>");
+  F_ObjHandleT book = openFile("C:\\Docs\\manual.book");
+  fdk::host::setResourceDir(HB_RESOURCES_DIR "/dialogs");
+  fdk::host::answerAlert(fdk::host::AlertButton::Yes);  // go ahead
+  fdk::host::pressEscAtPoll(4);                         // in the second document
+  fdk::host::answerAlert(fdk::host::AlertButton::Yes);  // yes, cancel
+  FixTableTitles(1);
+  Items seen;
+  for (const std::string &line : fdk::host::transcript().lines())
+    if (line.rfind("dialog-label: hb_Dialog_Status", 0) == 0 ||
+        line.rfind("dialog-close: hb_Dialog_Status", 0) == 0 ||
+        line.find("Operation cancelled.") != std::string::npos)
+      seen.push_back(line);
+  EXPECT_EQ(seen,
+            (Items{"dialog-label: hb_Dialog_Status item 1 \"Fixing table titles, please wait...\"",
+                   "dialog-label: hb_Dialog_Status item 2 \"\"", "dialog-label: hb_Dialog_Status item 3 \"\"",
+                   "dialog-label: hb_Dialog_Status item 4 \"Press Esc to cancel\"",
+                   "dialog-label: hb_Dialog_Status item 2 \"Currently processing:  tablefix.fm\"",
+                   "dialog-label: hb_Dialog_Status item 2 \"Currently processing:  second.fm\"",
+                   "alert: type 3 \"-- HB Bramble Kit Message --\\n\\nOperation cancelled.\" -> OK (default)",
+                   "dialog-close: hb_Dialog_Status"}));
+  F_ApiClose(book, FF_CLOSE_MODIFIED);
+}
+
 TEST_F(TableFixes, BottomRulingsGoToTheLastRowsOfRuledFormats) {
   F_ObjHandleT doc = openFile("C:\\Docs\\tablefix.fm");
   for (int run = 0; run < 2; ++run) {
