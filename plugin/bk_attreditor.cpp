@@ -300,7 +300,7 @@ IntT EditorEditValue(void) {
  * element, every element of its definition or wherever it is invalid, as the
  * user chooses, and drop it from the editor. The deletion is made at once:
  * Cancel in the editor does not undo it. A delete dialog that cannot be opened
- * shows the critical-error message and sets hb_gAbort (LaunchEditor clears it).
+ * shows the critical-error message and sets hb_gAbort, which stays set.
  */
 void EditorDeleteAttribute(void) {
   IntT index = selectedAttr();
@@ -371,10 +371,10 @@ void EditorApply(void) {
  * Show the editor for an element's editable attributes and return 1 once it
  * closed (OK or Cancel is in hb_gDialogConfirmed); 0 when it was not shown: no
  * document or element, nothing to edit (with `report` 1 the user is told), or
- * a resource that cannot be opened (the critical-error message). The dialog is
- * released on every path, and hb_gAbort, which a failing dialog sets, is back
- * at its value on entry when this returns. "Disable this editor" switches the
- * editor off until the next start.
+ * a resource that cannot be opened (the critical-error message; hb_gAbort is
+ * set, as by every dialog that cannot be opened, also the delete dialog's). The
+ * dialog is released on every path. "Disable this editor" switches the editor
+ * off until the next start.
  */
 IntT LaunchEditor(F_ObjHandleT doc, F_ObjHandleT elem, IntT report) {
   if (!doc || !elem) return 0;
@@ -382,7 +382,6 @@ IntT LaunchEditor(F_ObjHandleT doc, F_ObjHandleT elem, IntT report) {
   UIntT count = attrs.len;
   F_ApiDeallocateAttributes(&attrs);
   if (count == 0) return 0;
-  IntT abortOnEntry = hb_gAbort;
   FreeAttrSettings(&gEditorParms);
   hb_DebugPrompt1("LaunchEditor - populate editor parms");
   if (!PopulateParms(doc, elem)) {
@@ -391,8 +390,8 @@ IntT LaunchEditor(F_ObjHandleT doc, F_ObjHandleT elem, IntT report) {
   }
   gEditorDlg = F_ApiOpenResource(FO_DialogResource, BK_EDITOR_RESOURCE);
   if (!gEditorDlg) {
-    // hb_gAbort is not left set: the failure ends this operation only.
     PluginAlert(kCriticalDialogError);
+    hb_gAbort = 1;
     FreeAttrSettings(&gEditorParms);
     return 0;
   }
@@ -409,6 +408,5 @@ IntT LaunchEditor(F_ObjHandleT doc, F_ObjHandleT elem, IntT report) {
   hb_DebugPrompt1("LaunchEditor - get check box");
   if (hb_DlgIsChecked(gEditorDlg, ED_DISABLE)) gCustomEditorEnabled = 0;
   gEditorDlg = hb_DlgCloseIfOpen(gEditorDlg);
-  hb_gAbort = abortOnEntry;
   return 1;
 }

@@ -160,20 +160,11 @@ StringT askValue(ConStringT title, ConStringT prompt, ConStringT text) {
 }
 
 /* Ask for the attribute of a new rule. Returns the new rule name, or nullptr
- * when the user cancelled, answered nothing, or answered a text that cannot be
- * an attribute name (told why). The caller frees it with hb_StrFree. */
+ * when the user cancelled or answered nothing. The caller frees it with
+ * hb_StrFree. */
 StringT askRuleName(ConStringT prompt) {
   StringT answer = nullptr;
   if (F_ApiPromptString(&answer, prompt, "{New item}") != 0 || hb_StrIsEmpty(answer)) {
-    hb_StrFree(&answer);
-    return nullptr;
-  }
-  // " (" starts the element list of a rule name: "width (para)" would become a
-  // rule for no element. The elements are set with Edit.
-  if (hb_StrIndexOf(answer, kNameSeparator, 0, 1) >= 0) {
-    PluginAlert(
-        "An attribute name cannot contain \" (\". Enter the attribute name alone, then choose the elements "
-        "the rule applies to with Edit.");
     hb_StrFree(&answer);
     return nullptr;
   }
@@ -215,11 +206,21 @@ bool moveRule(F_ObjHandleT rule, IntT direction) {
 
 /*
  * Show Attribute Settings (command 11) with the settings document open hidden;
- * OK or Cancel closes the document again. A settings document that cannot be
- * opened is reported and nothing is shown. A dialog resource that cannot be
- * opened is reported, sets hb_gAbort, and closes the settings document unsaved.
+ * OK or Cancel closes the document again. The dialog edits the document while
+ * it is up and undoes by closing it unsaved, so while the user has the document
+ * open it is not shown: the user is asked to save and close it first. A
+ * settings document that cannot be opened is reported and nothing is shown. A
+ * dialog resource that cannot be opened is reported, sets hb_gAbort, and closes
+ * the settings document unsaved.
  */
 void AttrSettingsOpen(void) {
+  if (SettingsDocOpenByUser()) {
+    std::string message = "Your settings document is open:\n\n" + std::string(gSettingsDocPath) +
+                          "\n\nAttribute Settings changes that document directly. Please save and close it, "
+                          "then choose Attribute Settings again.";
+    PluginAlert(message.c_str());
+    return;
+  }
   gAttrSettingsDlg = OpenSettingsDialog(BK_ATTRIBUTE_SETTINGS_RESOURCE);
   if (!gAttrSettingsDlg) return;
   normaliseRuleNames();
@@ -290,7 +291,8 @@ IntT AttrSettingsRefresh(void) {
  * Add a rule (kind 1: asked for by the attribute's name, for every element),
  * a value to auto-populate (2) or a choice (3) to the selected rule, and select
  * it. Nothing for a cancelled or empty answer; an answer the list holds already
- * is refused with a message, and so is an attribute name with " (" in it.
+ * is refused with a message. An answer that names its elements ("width (para)")
+ * keeps them: the list added after it is never read.
  */
 void AttrSettingsAddItem(IntT kind, ConStringT prompt) {
   if (!gAttrSettingsDlg || !gSettingsDoc) return;

@@ -120,16 +120,16 @@ void composeQuestion(char *out, Question q, ConStringT attr, IntT type, ConStrin
 
 /*
  * Check one integer value against the definition's range: the maximum first,
- * then the minimum. A bound is enforced whenever its text starts with a number,
- * 0 included. OUT: *bound and *read the crossed bound and the value.
+ * then the minimum. A bound is enforced when its text starts with a number other
+ * than 0; a bound of 0 is never enforced. OUT: *bound and *read the crossed bound and the value.
  */
 Question checkRange(const F_AttributeDefT &def, ConStringT value, IntT *bound, IntT *read) {
   IntT ignored = 0, hasMax = 0, hasMin = 0;
   *read = readInteger(value, &ignored);
   IntT max = readInteger(def.rangeMax, &hasMax);
   IntT min = readInteger(def.rangeMin, &hasMin);
-  if (hasMax && *read > max) return *bound = max, ABOVE_MAX;
-  if (hasMin && *read < min) return *bound = min, BELOW_MIN;
+  if (hasMax && max != 0 && *read > max) return *bound = max, ABOVE_MAX;
+  if (hasMin && min != 0 && *read < min) return *bound = min, BELOW_MIN;
   return NONE;
 }
 

@@ -281,10 +281,12 @@ void CtrlASelect(F_ObjHandleT doc) {
     gCtrlAWarned = 1;
   }
   F_ObjHandleT element = ctrlAElement(doc, sel);
-  // Untagged text is all its own contents: a later press that lands on it
-  // again goes on to the element holding it, or the presses would never get
-  // past the text.
-  if (unchanged && element && isUntagged(doc, element)) element = F_ApiGetId(doc, element, FP_ParentElement);
+  // Untagged text is no element to the user: from the first press Ctrl+A in it
+  // works on the element that holds it.
+  if (element && isUntagged(doc, element)) {
+    F_ObjHandleT parent = F_ApiGetId(doc, element, FP_ParentElement);
+    if (parent) element = parent;
+  }
   if (!element || !ctrlAToggle(doc, element, !unchanged)) return;
   F_ElementRangeT now = F_ApiGetElementRange(0, doc, FP_ElementSelection);
   if (!selectsSomething(now)) return;

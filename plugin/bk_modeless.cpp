@@ -139,6 +139,19 @@ void moveOnElement(F_ObjHandleT doc, F_ObjHandleT elem, ConStringT name, ConStri
 }  // namespace
 
 /*
+ * Forget what the editor remembers: its place and size, the attribute last
+ * chosen, the attributes shown and the values the user added. Every start of
+ * the plug-in begins from here.
+ */
+void AttrEditorResetState(void) {
+  gModelessX = gModelessY = -1000;
+  gModelessSize = 1;
+  hb_StrFree(&gModelessAttrName);
+  hb_AttributesFree(&gModelessAttrs);
+  hb_AttributesFree(&gModelessSessionValues);
+}
+
+/*
  * Open the editor (the normal or the bigger one, as gModelessSize says) and show
  * it modelessly, at x, y when both are at least BK_MODELESS_NO_PLACE, else
  * where the host puts it. An editor that is shown already is brought to the

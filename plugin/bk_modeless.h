@@ -54,6 +54,7 @@ void AttrEditorOpen(IntT x, IntT y);
 void AttrEditorRefresh(void);
 void AttrEditorRefreshValues(void);
 void AttrEditorClose(void);
+void AttrEditorResetState(void);
 /* ---- Values */
 void AttrEditorMoveValue(IntT item);
 void AttrEditorRememberValue(F_ObjHandleT doc, F_ObjHandleT elem, ConStringT attrName, ConStringT value);

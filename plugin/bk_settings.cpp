@@ -21,6 +21,7 @@ IntT gAutoCollapseOnXmlSave = 0;
 IntT gAutoCollapseOnScreenRefresh = 0;
 
 F_ObjHandleT gSettingsDoc = 0;
+IntT gSettingsDocIsUsers = 0;
 
 IntT gReconfigureOnOpen = 0;
 IntT gReconfigureStructureView = 0;

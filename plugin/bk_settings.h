@@ -31,6 +31,9 @@ extern IntT gAutoCollapseOnScreenRefresh;
 
 /* The settings document while it is open (hidden), 0 while it is closed. */
 extern F_ObjHandleT gSettingsDoc;
+/* 1 while gSettingsDoc is a settings document the user had open already: it is
+ * read and written as it is, never hidden, saved or closed by the plug-in. */
+extern IntT gSettingsDocIsUsers;
 
 /* The general settings: the attributes Setting1 to Setting29 of the settings
  * document's "SettingsGroupC" element. A flag counts as on only when it is 1. */
@@ -106,6 +109,7 @@ IntT InitUserSettingsArea(void);
 
 /* ---- The settings document */
 F_ObjHandleT OpenSettingsDoc(void);
+F_ObjHandleT SettingsDocOpenByUser(void);
 void CloseSettingsDoc(IntT save);
 F_ObjHandleT OpenSettingsDialog(ConStringT resource);
 void ReadSettingsGroup(IntT withHistories);

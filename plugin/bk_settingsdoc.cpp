@@ -148,12 +148,24 @@ bool mergeInto(F_ObjHandleT temporary) {
 
 /*
  * Open the settings document hidden, without asking the user anything, and keep
- * it in gSettingsDoc. Returns the document, or 0 when it cannot be opened (each
- * caller reports that as it needs).
+ * it in gSettingsDoc. When the user has it open already, that document is used
+ * as it is (with their unsaved changes, left on screen) and gSettingsDocIsUsers
+ * is 1 until CloseSettingsDoc, which then neither saves nor closes it. Returns
+ * the document, or 0 when it cannot be opened (each caller reports that as it
+ * needs).
  */
 F_ObjHandleT OpenSettingsDoc(void) {
-  gSettingsDoc = hb_OpenDocument(gSettingsDocPath, 0, 0, 1, 1, 1, 1);
+  F_ObjHandleT open = hb_FindOpenDocByPath(gSettingsDocPath);
+  if (open && open == gSettingsDoc) return gSettingsDoc;  // the plug-in's own, still open
+  gSettingsDocIsUsers = open != 0;
+  gSettingsDoc = open ? open : hb_OpenDocument(gSettingsDocPath, 0, 0, 1, 1, 1, 1);
   return gSettingsDoc;
+}
+
+/* Return the settings document when the user has it open (not the plug-in), or 0. */
+F_ObjHandleT SettingsDocOpenByUser(void) {
+  if (gSettingsDoc) return gSettingsDocIsUsers ? gSettingsDoc : 0;
+  return hb_FindOpenDocByPath(gSettingsDocPath);
 }
 
 /*
@@ -161,11 +173,17 @@ F_ObjHandleT OpenSettingsDoc(void) {
  * A save that fails still closes the document, so it never stays open hidden
  * and forgotten; when the document held changes (the user's, now lost) an alert
  * says so, while an unchanged one (start-up saves it as read, perhaps in a
- * read-only plug-in folder) closes without a word. gSettingsDoc is 0 afterwards.
+ * read-only plug-in folder) closes without a word. A document the user had open
+ * already is left open as it is, changes unsaved: saving or closing it is
+ * theirs to do. gSettingsDoc is 0 afterwards.
  */
 void CloseSettingsDoc(IntT save) {
   F_ObjHandleT doc = gSettingsDoc;
   gSettingsDoc = 0;
+  if (gSettingsDocIsUsers) {
+    gSettingsDocIsUsers = 0;
+    return;
+  }
   if (FO_KindOf(doc) != FO_Doc) return;
   if (!save) {
     F_ApiClose(doc, FF_CLOSE_MODIFIED);

@@ -11,6 +11,7 @@
 #include "bk_main.h"
 #include "bk_markup.h"
 #include "bk_messages.h"
+#include "bk_modeless.h"
 #include "bk_settings.h"
 #include "hb_docs.h"
 #include "hb_elements.h"
@@ -123,6 +124,7 @@ void InitPathsAndDefaults(void) {
   hb_UIntsFree(&hb_gWalkStepStack);
   ResetRecordedMarkup();
   CtrlAReset();
+  AttrEditorResetState();
 }
 
 /*

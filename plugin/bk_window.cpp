@@ -36,33 +36,34 @@ std::string settingText(ConStringT name) {
   return begin == std::string::npos ? "" : value.substr(begin, end - begin + 1);
 }
 
-/* Read a whole-number setting into *out. False (and *out untouched) when the
- * document lacks it or it is not a whole number. */
+/* Read a number setting into *out as FrameMaker reads a number, its leading
+ * digits ("1100px" is 1100; no digits give 0). False (and *out untouched) when
+ * the document lacks it or it is empty. */
 bool readInt(ConStringT name, IntT *out) {
   std::string text = settingText(name);
-  IntT value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
-  *out = value;
+  if (text.empty()) return false;
+  *out = F_StrAlphaToInt(text.c_str());
   return true;
 }
 
-/* Read a window's position and size; true when all four are given and the size
- * is above 0. */
-bool readWindow(ConStringT x, ConStringT y, ConStringT height, ConStringT width, IntT *values) {
-  bool given = readInt(x, &values[0]);
-  given = readInt(y, &values[1]) && given;
-  given = readInt(height, &values[2]) && given;
-  given = readInt(width, &values[3]) && given;
-  return given && values[2] > 0 && values[3] > 0;
+/* Read a window's position and size (X, Y, height, width) into `values`.
+ * Returns the flags of those given and applicable, `firstFlag` for X and the
+ * next three for the others: a size of 0 or less is not applicable. */
+IntT readWindow(ConStringT x, ConStringT y, ConStringT height, ConStringT width, IntT *values,
+                IntT firstFlag) {
+  ConStringT names[4] = {x, y, height, width};
+  IntT known = 0;
+  for (int i = 0; i < 4; ++i)
+    if (readInt(names[i], &values[i]) && (i < 2 || values[i] > 0)) known |= firstFlag << i;
+  return known;
 }
 
-/* Set a window's position and size (X, Y, height, width). */
-void setWindow(F_ObjHandleT window, IntT x, IntT y, IntT height, IntT width) {
-  F_ApiSetInt(0, window, FP_WindowX, x);
-  F_ApiSetInt(0, window, FP_WindowY, y);
-  F_ApiSetInt(0, window, FP_WindowHeight, height);
-  F_ApiSetInt(0, window, FP_WindowWidth, width);
+/* Set those of a window's position and size values (X, Y, height, width) whose
+ * flags are in `known`, `firstFlag` for X and the next three for the others. */
+void setWindow(F_ObjHandleT window, const IntT *values, IntT known, IntT firstFlag) {
+  const IntT properties[4] = {FP_WindowX, FP_WindowY, FP_WindowHeight, FP_WindowWidth};
+  for (int i = 0; i < 4; ++i)
+    if (known & (firstFlag << i)) F_ApiSetInt(0, window, properties[i], values[i]);
 }
 
 /* Run one host function code (on the active window). */
@@ -93,16 +94,19 @@ void captureInt(F_ObjHandleT doc, IntT property, ConStringT name) {
 /* ---------------------------------------------------------------- zoom texts */
 
 /*
- * Read a zoom written as a decimal number (1.25 is 125 %) into a metric. Returns
- * 1, or 0 (and *zoom untouched) for a text that is not a number, a zoom of 0 or
- * less, or one too large for a metric.
+ * Read a zoom written as a decimal number (1.25 is 125 %) into a metric: the
+ * leading number of the text, blanks before it skipped and whatever follows it
+ * ignored ("1.5x" is 1.5), with a decimal point whatever the locale. Returns 1,
+ * or 0 (and *zoom untouched) for a text that does not start with a number, a
+ * zoom of 0 or less, or one too large for a metric.
  */
 IntT ParseZoom(ConStringT text, MetricT *zoom) {
   if (!text || !zoom) return 0;
-  size_t length = std::strlen(text);
+  while (*text == ' ' || *text == '\t') ++text;
+  if (*text == '+') ++text;
   double value = 0;
-  auto [end, error] = std::from_chars(text, text + length, value, std::chars_format::fixed);
-  if (length == 0 || error != std::errc() || end != text + length) return 0;
+  auto [end, error] = std::from_chars(text, text + std::strlen(text), value, std::chars_format::fixed);
+  if (error != std::errc()) return 0;
   double metric = std::round(value * 65536.0);
   if (!(metric >= 1 && metric <= INT_MAX)) return 0;
   *zoom = static_cast<MetricT>(metric);
@@ -123,27 +127,24 @@ void FormatZoom(MetricT zoom, char *out, IntT size) {
 
 /*
  * Read the window configuration from the open settings document into
- * gWindowConfig. Values the document lacks, and values that make no sense (not
- * a number, a size of 0 or less), are left out of `known`, so they are never
- * applied.
+ * gWindowConfig. Numbers are read by their leading digits; values the document
+ * lacks, and sizes and zooms of 0 or less, are left out of `known`, so they are
+ * never applied.
  */
 void ReadWindowConfig(void) {
   WindowConfigT c = {};
   c.maximized = hb_GetSetting(gSettingsDoc, WINDOW_GROUP, "IsMaximized", nullptr, hb_SETTING_BOOL);
   IntT window[4] = {};
-  if (readWindow("WinX", "WinY", "WinHeight", "WinWidth", window)) {
-    c.x = window[0], c.y = window[1], c.height = window[2], c.width = window[3];
-    c.known |= WINCFG_WINDOW;
-  }
+  c.known |= readWindow("WinX", "WinY", "WinHeight", "WinWidth", window, WINCFG_X);
+  c.x = window[0], c.y = window[1], c.height = window[2], c.width = window[3];
   if (ParseZoom(settingText("WinZoom").c_str(), &c.zoom)) c.known |= WINCFG_ZOOM;
   if (readInt("WinDispTextSymbols", &c.textSymbols)) c.known |= WINCFG_TEXT_SYMBOLS;
   if (readInt("WinDispBorders", &c.borders)) c.known |= WINCFG_BORDERS;
   if (readInt("WinDispRulers", &c.rulers)) c.known |= WINCFG_RULERS;
   if (readInt("WinDispBoundaries", &c.boundaries)) c.known |= WINCFG_BOUNDARIES;
-  if (readWindow("SVX", "SVY", "SVHeight", "SVWidth", window)) {
-    c.svX = window[0], c.svY = window[1], c.svHeight = window[2], c.svWidth = window[3];
-    c.known |= WINCFG_SV_WINDOW;
-  }
+  IntT view[4] = {};
+  c.known |= readWindow("SVX", "SVY", "SVHeight", "SVWidth", view, WINCFG_SV_X);
+  c.svX = view[0], c.svY = view[1], c.svHeight = view[2], c.svWidth = view[3];
   if (ParseZoom(settingText("SVZoom").c_str(), &c.svZoom)) c.known |= WINCFG_SV_ZOOM;
   gWindowConfig = c;
 }
@@ -162,7 +163,8 @@ void ReconfigureWindow(F_ObjHandleT window) {
   const WindowConfigT &c = gWindowConfig;
   if (window == hb_FindStructureView()) {
     if (gReconfigureStructureView != 1) return;
-    if (c.known & WINCFG_SV_WINDOW) setWindow(window, c.svX, c.svY, c.svHeight, c.svWidth);
+    const IntT values[4] = {c.svX, c.svY, c.svHeight, c.svWidth};
+    setWindow(window, values, c.known, WINCFG_SV_X);
     if (c.known & WINCFG_SV_ZOOM) F_ApiSetMetric(0, window, FP_Zoom, c.svZoom);
     F_ApiRedisplay(window);
     return;
@@ -172,7 +174,8 @@ void ReconfigureWindow(F_ObjHandleT window) {
     if (active) runFcode(FC_MaximizeWindow);
   } else if (c.known & WINCFG_WINDOW) {
     if (active) runFcode(FC_RestoreWindow);
-    setWindow(window, c.x, c.y, c.height, c.width);
+    const IntT values[4] = {c.x, c.y, c.height, c.width};
+    setWindow(window, values, c.known, WINCFG_X);
   }
   if (c.known & WINCFG_ZOOM) F_ApiSetMetric(0, window, FP_Zoom, c.zoom);
   if (c.known & WINCFG_RULERS) F_ApiSetInt(0, window, FP_ShowRulers, c.rulers);

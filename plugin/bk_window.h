@@ -9,16 +9,26 @@
 
 #include <fdk/fdk.h>
 
-/* Which values of the record the settings document gave, valid (WindowConfigT.known).
- * A value the document lacks, or one that makes no sense, is never applied. */
-#define WINCFG_WINDOW 0x01       /* x, y, height and width: all given, the size above 0 */
-#define WINCFG_ZOOM 0x02         /* zoom */
-#define WINCFG_TEXT_SYMBOLS 0x04 /* textSymbols */
-#define WINCFG_BORDERS 0x08      /* borders */
-#define WINCFG_RULERS 0x10       /* rulers */
-#define WINCFG_BOUNDARIES 0x20   /* boundaries */
-#define WINCFG_SV_WINDOW 0x40    /* svX, svY, svHeight and svWidth, as WINCFG_WINDOW */
-#define WINCFG_SV_ZOOM 0x80      /* svZoom */
+/* Which values of the record the settings document gave, each applicable
+ * (WindowConfigT.known). A value the document lacks, or one that cannot be
+ * applied (a size or zoom of 0 or less), is never applied; the others are. */
+#define WINCFG_X 0x0001
+#define WINCFG_Y 0x0002
+#define WINCFG_HEIGHT 0x0004 /* above 0 */
+#define WINCFG_WIDTH 0x0008  /* above 0 */
+#define WINCFG_ZOOM 0x0010   /* above 0 */
+#define WINCFG_TEXT_SYMBOLS 0x0020
+#define WINCFG_BORDERS 0x0040
+#define WINCFG_RULERS 0x0080
+#define WINCFG_BOUNDARIES 0x0100
+#define WINCFG_SV_X 0x0200 /* the Structure View's, as the document window's */
+#define WINCFG_SV_Y 0x0400
+#define WINCFG_SV_HEIGHT 0x0800
+#define WINCFG_SV_WIDTH 0x1000
+#define WINCFG_SV_ZOOM 0x2000
+/* Any of a window's position and size values. */
+#define WINCFG_WINDOW (WINCFG_X | WINCFG_Y | WINCFG_HEIGHT | WINCFG_WIDTH)
+#define WINCFG_SV_WINDOW (WINCFG_SV_X | WINCFG_SV_Y | WINCFG_SV_HEIGHT | WINCFG_SV_WIDTH)
 
 /* The attributes of "WindowConfigParams", each in the field of the same meaning. */
 typedef struct {

@@ -314,6 +314,20 @@ bool inFront(const Dialog &d) {
   return true;
 }
 
+// Record what a dialog shows as it is shown: its title, then the label or text of
+// each item that has one ("dialog-shown").
+void noteShown(const Dialog &d) {
+  transcript().record("dialog-shown", d.resource + " title \"" + escape(d.title) + "\"");
+  for (F_ObjHandleT h : d.items) {
+    const auto *item = static_cast<const DialogItem *>(state().store.find(h));
+    if (!item) continue;
+    const std::string &shown = item->kind() == FO_DlgTextBox ? item->text : item->label;
+    if (!shown.empty())
+      transcript().record("dialog-shown", d.resource + " item " + std::to_string(item->number) + " \"" +
+                                              escape(shown) + "\"");
+  }
+}
+
 int show(IntT dlgNum, F_ObjHandleT dialogId, bool modal) {
   Dialog *d = findDialog(dialogId);
   if (!d) return fail<IntT>(FE_BadObjId, FE_BadObjId);
@@ -324,6 +338,7 @@ int show(IntT dlgNum, F_ObjHandleT dialogId, bool modal) {
   d->number = dlgNum;
   transcript().record("dialog-open",
                       d->resource + " as " + std::to_string(dlgNum) + (modal ? " modal" : " modeless"));
+  if (state().noteShownTexts) noteShown(*d);
   return FE_Success;
 }
 
@@ -461,6 +476,8 @@ bool recreateDialog(std::string_view resource) {
   transcript().record("dialog-recreate", std::string(resource));
   return notify(FA_Note_Dialog_Create, 0, resource, 0).has_value();
 }
+
+void noteShownTexts(bool on) { state().noteShownTexts = on; }
 
 std::vector<std::string> openDialogResources() {
   std::vector<std::string> names;

@@ -43,6 +43,7 @@ class AttrEditor : public LibraryTest {
     hb_gAbort = 0;
   }
   void TearDown() override {
+    hb_gAbort = 0;
     FreeAttrSettings(&gAttrRules);
     FreeAttrSettings(&gEditorParms);
     gEditorDlg = hb_DlgCloseIfOpen(gEditorDlg);
@@ -265,16 +266,17 @@ TEST_F(AttrEditor, DeletedAttributeStaysDeleted) {
 }
 
 // A resource that cannot be opened: the critical-error message, no editor,
-// nothing left open, and hb_gAbort not left set for later operations.
+// nothing left open, and hb_gAbort set; the editor's exit leaves it set.
 TEST_F(AttrEditor, MissingResourceFailsCleanly) {
   fdk::host::setResourceDir(root().string());
   EXPECT_EQ(LaunchEditor(doc, topic, 1), 0);
   EXPECT_EQ(alertsWith("A critical error occurred opening the dialog box. Please contact Harbrook."), 1u);
-  EXPECT_EQ(hb_gAbort, 0);
+  EXPECT_EQ(hb_gAbort, 1);
   EXPECT_EQ(gEditorParms.allocated, 0);
 
   // The delete dialog missing: the same message, the attribute kept, the
-  // editor goes on, and hb_gAbort is clear once it closed.
+  // editor goes on, and hb_gAbort is still set once it closed.
+  hb_gAbort = 0;
   std::filesystem::copy_file(HB_RESOURCES_DIR "/dialogs/" BK_EDITOR_RESOURCE ".dlg",
                              root() / BK_EDITOR_RESOURCE ".dlg");
   pick("Stray");
@@ -284,7 +286,7 @@ TEST_F(AttrEditor, MissingResourceFailsCleanly) {
   EXPECT_EQ(alertsWith("A critical error occurred opening the dialog box. Please contact Harbrook."), 2u);
   EXPECT_EQ(hb_gDialogConfirmed, 1);
   EXPECT_EQ(values(topic, "Stray"), Items{"s"});
-  EXPECT_EQ(hb_gAbort, 0);
+  EXPECT_EQ(hb_gAbort, 1);
 }
 
 // Removing an item keeps the element and the order of the others; a place

@@ -256,21 +256,31 @@ TEST_F(AttributeSettings, RulesOfOneNameAreTheRuleSelected) {
   }
 }
 
-// A new rule is asked for by its attribute and applies to every element; an
-// answer that is there already, or that holds an element list of its own, is
+// A new rule is asked for by its attribute and applies to every element, unless
+// the answer names its elements itself; an answer that is there already is
 // refused with a message; Cancel and an empty answer add nothing.
 TEST_F(AttributeSettings, AddRuleTakesAnAttributeName) {
   struct Case {
     std::optional<std::string> answer;
     std::string said;  // "" for no message
     Items names;
+    Items elements;  // of the rule selected afterwards
   } cases[] = {
-      {"height", "", {"width ((all elements))", "width (para)", "height ((all elements))"}},
-      {"width", "The item you entered already exists.", {"width ((all elements))", "width (para)"}},
-      {"Width", "", {"width ((all elements))", "width (para)", "Width ((all elements))"}},
-      {"width (para)", "An attribute name cannot contain", {"width ((all elements))", "width (para)"}},
-      {"", "", {"width ((all elements))", "width (para)"}},
-      {std::nullopt, "", {"width ((all elements))", "width (para)"}},
+      {"height",
+       "",
+       {"width ((all elements))", "width (para)", "height ((all elements))"},
+       {"(all elements)"}},
+      {"width",
+       "The item you entered already exists.",
+       {"width ((all elements))", "width (para)"},
+       {"(all elements)"}},
+      {"Width", "", {"width ((all elements))", "width (para)", "Width ((all elements))"}, {"(all elements)"}},
+      {"Status (Section)",
+       "",
+       {"width ((all elements))", "width (para)", "Status (Section) ((all elements))"},
+       {"Section"}},
+      {"", "", {"width ((all elements))", "width (para)"}, {"(all elements)"}},
+      {std::nullopt, "", {"width ((all elements))", "width (para)"}, {"(all elements)"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.answer.value_or("cancelled"));
@@ -285,6 +295,7 @@ TEST_F(AttributeSettings, AddRuleTakesAnAttributeName) {
     EXPECT_EQ(labels(AS_RULES), c.names);
     // The rule added, or else the one that was selected, is selected.
     EXPECT_EQ(hb_DlgGetState(gAttrSettingsDlg, AS_RULES), c.names.size() == 3 ? 2 : 0);
+    EXPECT_EQ(labels(AS_ELEMENTS), c.elements);
     fdk::host::takeErrors();
     gAttrSettingsDlg = hb_DlgCloseIfOpen(gAttrSettingsDlg);
     CloseSettingsDoc(0);

@@ -2,6 +2,7 @@
 // dialog, the string-list editor (also nested in another dialog), the status
 // dialog with Esc, and the routing of dialog events; and the item routines on a
 // dialog of every item kind.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,25 @@ TEST_F(Toolkit, DropDownSizesAndTheTemplatesText) {
   EXPECT_EQ(transcript("resource-missing"), (Items{"hb_Dialog_DDown_REALLY_WIDE"}));
 }
 
+// The dialog shows the caller's title, prompt and initial text; "*" keeps the
+// template's.
+TEST_F(Toolkit, DropDownShowsTheCallersTitlePromptAndText) {
+  fdk::host::noteShownTexts(true);
+  click(kDropDown, HB_DDOWN_OK);
+  click(kDropDown, HB_DDOWN_OK);
+  EXPECT_EQ(hb_DropDownDialog(HB_DLG_DROP_DOWN, "Tag", "Element tag?", "Para", nullptr, 1, "", 0), 1);
+  EXPECT_EQ(takeString(hb_DlgGetEnteredText(0)), "Para");
+  EXPECT_EQ(hb_DropDownDialog(HB_DLG_DROP_DOWN, "*", "*", "*", nullptr, 1, "", 0), 1);
+  Items shown;
+  for (const std::string &line : transcript("dialog-shown"))
+    if (line.find(" item 0 ") == std::string::npos && line.find(" item 4 ") == std::string::npos &&
+        line.find(" item 5 ") == std::string::npos)
+      shown.push_back(line);
+  EXPECT_EQ(shown, (Items{"hb_Dialog_DDown title \"Tag\"", "hb_Dialog_DDown item 1 \"Element tag?\"",
+                          "hb_Dialog_DDown item 2 \"Para\"", "hb_Dialog_DDown title \"Dialog\"",
+                          "hb_Dialog_DDown item 1 \"Prompt goes here\""}));
+}
+
 // ---------------------------------------------------------------- the list editor
 
 TEST_F(Toolkit, ListEditorAddsEditsDeletesAndMovesAndHandsTheListBack) {
@@ -241,6 +261,30 @@ TEST_F(Toolkit, ListEditorWithoutEntriesOffersOnlyAdd) {
   EXPECT_NE(errors[0].find("item 4 click"), std::string::npos);
   EXPECT_NE(errors[1].find("item 6 click"), std::string::npos);
   hb_StringsFree(&list);
+}
+
+// With OK disabled the user can only cancel; any size but the normal one asks
+// for a resource no deliverable has: the user hears so and nothing is handed back.
+TEST_F(Toolkit, ListEditorWithOkDisabledOrTheWideSize) {
+  hb_gResultList = makeStrings({"kept"});
+  F_StringsT list = makeStrings({"One"});
+  click(kListEditor, HB_LISTED_OK);  // refused: OK cannot be reached
+  click(kListEditor, HB_LISTED_CANCEL);
+  EXPECT_EQ(hb_StringListEditorDialog(HB_DLG_LIST_EDITOR, "Edit", &list, 0, 1, 1, ""), 0);
+  auto errors = fdk::host::takeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("item 8 click"), std::string::npos);
+  EXPECT_EQ(hb_gDialogConfirmed, 0);
+
+  hb_gDialogConfirmed = 1;
+  EXPECT_EQ(hb_StringListEditorDialog(HB_DLG_LIST_EDITOR, "Edit", &list, 0, HB_DLG_SIZE_WIDE, 0, ""), 0);
+  EXPECT_EQ(transcript("alert"), (Items{"type 3 \"Dialog box error.\" -> OK (default)"}));
+  EXPECT_EQ(transcript("resource-missing"), (Items{"hb_DialogStringsListEditor_Wide"}));
+  EXPECT_EQ(hb_gDialogConfirmed, 0);
+  EXPECT_EQ(itemsOf(hb_gResultList), (Items{"kept"}));
+  EXPECT_EQ(fdk::host::openDialogResources(), Items{});
+  hb_StringsFree(&list);
+  hb_StringsFree(&hb_gResultList);
 }
 
 // The element lists of General Settings (dialog 3) and of the autoinsertion
@@ -317,6 +361,21 @@ TEST_F(Toolkit, StatusLinesAreCutAtTheEndAndKeptBetweenUpdates) {
   EXPECT_EQ(hb_gStatusDlg, 0u);
   hb_StatusDialogSetLines("after", "*", "*", "*");  // no dialog: nothing
   EXPECT_EQ(hb_gStatusLines[0], sixty);
+}
+
+// Without its resource there is no status dialog: the user hears so once, and
+// the lines, updates and closing do nothing.
+TEST_F(Toolkit, StatusDialogWithoutItsResource) {
+  std::filesystem::remove(root() / "dialogs" / "hb_Dialog_Status.dlg");
+  hb_StrSet(&hb_gStatusLines[0], "before");
+  hb_StatusDialogOpen(HB_DLG_STATUS, "Saving", 0, "");
+  EXPECT_EQ(hb_gStatusDlg, 0u);
+  EXPECT_EQ(transcript("alert"), (Items{"type 3 \"Dialog box error.\" -> OK (default)"}));
+  hb_StatusDialogSetLines("one", "two", "three", "four");
+  EXPECT_STREQ(hb_gStatusLines[0], "before");
+  hb_StatusDialogClose();
+  EXPECT_EQ(transcript("dialog-open"), Items{});
+  EXPECT_EQ(transcript("alert").size(), 1u);
 }
 
 // A run of ten steps that polls for Esc before each step, with an abort a

@@ -1,6 +1,7 @@
 // Expand and collapse: the Structure View display of a document's elements
 // through the plug-in's commands, in document and book mode, the sublevel
 // commands, the attribute displays, the bracket toggle, and Ctrl+A.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,62 @@ TEST_F(ExpandCollapseTest, PopulatedAttributesOverTheWholeDocument) {
   gAutoCollapseOnDocOpen = 0;
 }
 
+// Each automatic pass shows only populated and required attributes after its own
+// event, when its setting is on, and never when it is off; the screen refresh
+// pass follows the host's refresh (920) and no other function.
+TEST_F(ExpandCollapseTest, EachAutomaticPassFollowsItsEvent) {
+  writeFile("C:\\Docs\\x.xml",
+            "<?xml version=\"1.0\"?><Chapter><Section><Para>Text</Para></Section></Chapter>");
+  struct Case {
+    std::string what;
+    IntT *setting;
+    std::function<F_ObjHandleT()> event;  // the document it happened to
+    bool shown;
+  } cases[] = {
+      {"save", &gAutoCollapseOnDocSave,
+       [] {
+         F_ObjHandleT doc = fdk::host::userOpen("C:\\Docs\\branches.fm");
+         EXPECT_TRUE(fdk::host::userSave(doc, "C:\\Docs\\saved.fm"));
+         return doc;
+       },
+       true},
+      {"XML save", &gAutoCollapseOnXmlSave,
+       [] {
+         F_ObjHandleT doc = fdk::host::userOpen("C:\\Docs\\branches.fm");
+         EXPECT_TRUE(fdk::host::userSave(doc, "C:\\Docs\\saved.xml", FV_SaveFmtXml));
+         return doc;
+       },
+       true},
+      {"XML open", &gAutoCollapseOnXmlOpen, [] { return fdk::host::userOpen("C:\\Docs\\x.xml"); }, true},
+      {"screen refresh", &gAutoCollapseOnScreenRefresh,
+       [] {
+         F_ObjHandleT doc = fdk::host::userOpen("C:\\Docs\\branches.fm");
+         EXPECT_EQ(fdk::host::userFunction(FC_ScreenRefresh), "");
+         return doc;
+       },
+       true},
+      {"another function", &gAutoCollapseOnScreenRefresh,
+       [] {
+         F_ObjHandleT doc = fdk::host::userOpen("C:\\Docs\\branches.fm");
+         EXPECT_EQ(fdk::host::userFunction(FC_RestoreWindow), "");
+         return doc;
+       },
+       false},
+  };
+  for (const Case &c : cases) {
+    for (IntT on : {0, 1}) {
+      SCOPED_TRACE(c.what + (on ? " on" : " off"));
+      *c.setting = on;
+      F_ObjHandleT doc = c.event();
+      ASSERT_NE(doc, 0u);
+      EXPECT_EQ(F_ApiGetInt(doc, hb_GetRootElement(doc, "", 0), FP_AttrDisplay),
+                on && c.shown ? FV_AttrDisplayPopulatedRequired : FV_AttrDisplayAll);
+      *c.setting = 0;
+      F_ApiClose(doc, FF_CLOSE_MODIFIED);
+    }
+  }
+}
+
 TEST_F(ExpandCollapseTest, TheDisplayIsSavedWithTheDocument) {
   F_ObjHandleT doc = openFile("C:\\Docs\\branches.fm");
   selectWhole(doc, "/Chapter/Section");
@@ -368,15 +425,14 @@ class CtrlATest : public ExpandCollapseTest {
 
 TEST_F(CtrlATest, EachPressSelectsMoreUpToTheWholeElement) {
   F_ObjHandleT para = element(doc, "/Chapter/Section/Para");
-  F_ObjHandleT text = F_ApiGetId(doc, para, FP_FirstChildElement);
   struct Case {
     IntT mode;
     std::vector<std::pair<F_ObjHandleT, IntT>> presses;  // what each press selects; 0: the host's select-all
   } cases[] = {
-      // In the middle of the text: the text, the paragraph's contents, the paragraph.
-      {3, {{text, hb_SELECT_CONTENTS}, {para, hb_SELECT_CONTENTS}, {para, hb_SELECT_ELEMENT}}},
+      // In the middle of the paragraph's text: its contents, then the whole paragraph.
+      {3, {{para, hb_SELECT_CONTENTS}, {para, hb_SELECT_ELEMENT}}},
       // A second press on an unchanged selection is the host's.
-      {2, {{text, hb_SELECT_CONTENTS}, {0, 0}}},
+      {2, {{para, hb_SELECT_CONTENTS}, {0, 0}}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.mode);

@@ -169,6 +169,23 @@ TEST_F(Release, ReportsStartWithoutElementBoundaries) {
   while (F_ObjHandleT doc = F_ApiGetId(0, 0, FP_FirstOpenDoc)) F_ApiClose(doc, FF_CLOSE_MODIFIED);
 }
 
+// The automatic pass after the host's screen refresh (920) is there from
+// FrameMaker 2017 on only.
+TEST_F(Release, ScreenRefreshPass) {
+  skipLeakCheck();  // start-up values live for the session
+  ASSERT_EQ(F_ApiClientInit(), 0);
+  fdk::host::initialize(FA_Init_First);
+  writeFile("C:\\a.fm", fixtureFile("branches.fm"));
+  F_ObjHandleT doc = fdk::host::userOpen("C:\\a.fm");
+  ASSERT_NE(doc, 0u);
+  gAutoCollapseOnScreenRefresh = 1;
+  EXPECT_EQ(fdk::host::userFunction(FC_ScreenRefresh), "");
+  gAutoCollapseOnScreenRefresh = 0;
+  EXPECT_EQ(F_ApiGetInt(doc, hb_GetRootElement(doc, "", 0), FP_AttrDisplay),
+            HB_BUILD_HOST_VERSION >= 14 ? FV_AttrDisplayPopulatedRequired : FV_AttrDisplayAll);
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+}
+
 TEST_F(Release, AdditionalSettingsKeys) {
   skipLeakCheck();  // the settings values live for the session
   InitPathsAndDefaults();

@@ -157,7 +157,8 @@ TEST_F(SettingsDocument, StartUpReadsTheDeliveredSettings) {
             (std::vector<IntT>{0x10000, 1, 1, 1, 1}));
   EXPECT_EQ((Window{c.svX, c.svY, c.svWidth, c.svHeight, c.svZoom}), (Window{1220, 60, 400, 800, 0x10000}));
   EXPECT_EQ(c.maximized, 0);
-  EXPECT_EQ(c.known, 0xFF);
+  EXPECT_EQ(c.known, WINCFG_WINDOW | WINCFG_ZOOM | WINCFG_TEXT_SYMBOLS | WINCFG_BORDERS | WINCFG_RULERS |
+                         WINCFG_BOUNDARIES | WINCFG_SV_WINDOW | WINCFG_SV_ZOOM);
 }
 
 // The delivered document's example rules, read at start-up and looked up for
@@ -446,22 +447,33 @@ TEST_F(SettingsDocument, WindowConfigurationWhenADocumentOpens) {
        {"2320"}},
       {"off", {{"Setting1", {{"False"}}}}, false, kNewWindow, kNewDisplay, {}},
       {"no window group", {{"Setting1", {{"True"}}}}, true, kNewWindow, kNewDisplay, {}},
+      // Each value the document lacks or that cannot be applied is left out; the others are set.
       {"values missing or invalid",
        {{"Setting1", {{"True"}}},
         {"WinY", std::nullopt},
-        {"WinZoom", {{"1,5"}}},
+        {"WinZoom", {{"abc"}}},
         {"WinDispRulers", {{""}}},
         {"WinDispTextSymbols", {{"yes"}}}},
        false,
-       kNewWindow,
+       {100, 40, 1100, 800},
        {0x10000, 0, 1, 0, 1},
-       {}},
+       {"2320"}},
       {"no size",
-       {{"Setting1", {{"True"}}}, {"WinWidth", {{"0"}}}, {"WinZoom", {{"0"}}}},
+       {{"Setting1", {{"True"}}}, {"WinWidth", {{"0"}}}, {"WinHeight", {{"-5"}}}, {"WinZoom", {{"0"}}}},
        false,
-       kNewWindow,
+       {100, 60, 900, 700},
        {0x10000, 1, 1, 1, 1},
-       {}},
+       {"2320"}},
+      // Numbers are read by their leading digits, the zoom by its leading number.
+      {"units after the numbers",
+       {{"Setting1", {{"True"}}},
+        {"WinWidth", {{"1100px"}}},
+        {"WinZoom", {{"1.5x"}}},
+        {"WinDispBorders", {{"0 "}}}},
+       false,
+       configured,
+       {0x18000, 1, 0, 1, 1},
+       {"2320"}},
       {"at 0, 0",
        {{"Setting1", {{"True"}}}, {"WinX", {{"0"}}}, {"WinY", {{" 0 "}}}},
        false,
@@ -577,18 +589,27 @@ TEST_F(SettingsDocument, BringBookToFrontGoesRoundTheBooks) {
   }
 }
 
-// Zooms read and written as the settings document keeps them, whatever the locale.
+// Zooms read and written as the settings document keeps them, whatever the locale:
+// the leading number of the text counts.
 TEST(WindowZoom, TextsAndMetrics) {
   struct Case {
     const char *text;
     IntT ok;
     MetricT zoom;
-  } cases[] = {{"1.25", 1, 0x14000}, {"1.250000", 1, 0x14000},
-               {"0.5", 1, 0x8000},   {"16", 1, 0x100000},
-               {"", 0, 0},           {"1,25", 0, 0},
-               {"abc", 0, 0},        {"0", 0, 0},
-               {"-1.0", 0, 0},       {"1e3", 0, 0},
-               {"40000", 0, 0},      {"1.25%", 0, 0}};
+  } cases[] = {{"1.25", 1, 0x14000},
+               {"1.250000", 1, 0x14000},
+               {"0.5", 1, 0x8000},
+               {"16", 1, 0x100000},
+               {" +1.5", 1, 0x18000},
+               {"1.25%", 1, 0x14000},
+               {"1,25", 1, 0x10000},
+               {"1e3", 1, 0x10000},
+               {"", 0, 0},
+               {"abc", 0, 0},
+               {"0", 0, 0},
+               {"0.000001", 0, 0},
+               {"-1.0", 0, 0},
+               {"40000", 0, 0}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
     MetricT zoom = 0;

@@ -3,8 +3,12 @@
 // notifications in their fixed order.
 #include <string>
 
+#include "bk_autopop.h"
+#include "bk_dialogs.h"
 #include "bk_main.h"
+#include "bk_modeless.h"
 #include "bk_settings.h"
+#include "hb_elements.h"
 #include "hb_lists.h"
 #include "hb_messages.h"
 #include "hb_strings.h"
@@ -83,6 +87,29 @@ TEST_F(Startup, TitleBarTakesTheBuiltInDefault) {
   fdk::host::initialize(FA_Init_Subsequent);
   EXPECT_EQ(transcript("title"),
             (std::vector<std::string>{"Adobe FrameMaker (Structured)", "Adobe FrameMaker (Structured)"}));
+}
+
+// Every start, not only the first, puts the modeless editor back where the host
+// places it, at its normal size and with nothing remembered; the one-time
+// building-block warning stays given for as long as the plug-in is loaded.
+TEST_F(Startup, EveryStartForgetsTheModelessEditor) {
+  fdk::host::initialize(FA_Init_First);
+  gModelessX = 40;
+  gModelessY = 50;
+  gModelessSize = 2;
+  hb_StrSet(&gModelessAttrName, "Status");
+  hb_AttributesAddEmpty(&gModelessAttrs);
+  hb_AttributesAddEmpty(&gModelessSessionValues);
+  gBookBlockWarned = 1;
+  fdk::host::initialize(FA_Init_Subsequent);
+  EXPECT_EQ(gModelessX, -1000);
+  EXPECT_EQ(gModelessY, -1000);
+  EXPECT_EQ(gModelessSize, 1);
+  EXPECT_EQ(gModelessAttrName, nullptr);
+  EXPECT_EQ(gModelessAttrs.len, 0u);
+  EXPECT_EQ(gModelessSessionValues.len, 0u);
+  EXPECT_EQ(gBookBlockWarned, 1);
+  gBookBlockWarned = 0;
 }
 
 TEST_F(Startup, NotificationsReachThePluginOnlyWhenRequested) {

@@ -167,6 +167,10 @@ bool dialogAction(std::string_view resource, const DialogAction &action);
 // the string argument. A dialog of that resource that is open stays open as it
 // is. False when the plug-in did not ask for the notification.
 bool recreateDialog(std::string_view resource);
+// From now on record what each dialog shows as it is shown: its title and the
+// label or text of each item that has one ("dialog-shown"), such as a prompt
+// and the text a text box starts with.
+void noteShownTexts(bool on);
 // The resources of the dialogs opened and not yet released (F_ApiClose), in
 // the order they were opened.
 std::vector<std::string> openDialogResources();
