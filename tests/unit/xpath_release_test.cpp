@@ -63,6 +63,8 @@ TEST_F(XPathRelease, TheErrorReportHidesElementBoundaries) {
 #endif
     F_ApiClose(report, FF_CLOSE_MODIFIED);
   }
+  hb_StrFree(
+      &hb_gViewSwitchMessage);  // the open's view question (FrameMaker 11 to 2015), kept for the session
 }
 
 TEST_F(XPathRelease, CellPropertiesComeFromTheCellsFirstParagraph) {
