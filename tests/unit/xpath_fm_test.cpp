@@ -19,10 +19,11 @@ std::string def(const char *tag, int type) {
 }
 
 // R holds P p1 "one", a table t (body tb, row w, cell c (P pc "in a cell")), a
-// graphic g with an imported file, a marker m and a cross-reference x.
+// graphic g with an imported file, an Index marker m "see: also" and a
+// cross-reference x in the format Page to "12345: Intro" in C:\Docs\a.fm.
 class XPathFmProp : public XPathEngineTest {
  protected:
-  F_ObjHandleT doc = 0, p1 = 0, pc = 0, table = 0;
+  F_ObjHandleT doc = 0, p1 = 0, pc = 0, table = 0, xref = 0;
   void SetUp() override {
     XPathEngineTest::SetUp();
     std::string defs = "<element-definitions>" + def("R", 1) + def("P", 1) + def("Table", 8) +
@@ -36,7 +37,8 @@ class XPathFmProp : public XPathEngineTest {
            el("P", "p1", txt("one")) +
                el("Table", "t",
                   el("TBody", "tb", el("Row", "w", el("Cell", "c", el("P", "pc", txt("in a cell")))))) +
-               graphic + el("M", "m") + el("X", "x")),
+               graphic + el("M", "m", "<marker type=\"Index\">see: also</marker>") +
+               el("X", "x", "<xref format=\"Page\" path=\"C:\\Docs\\a.fm\">12345: Intro</xref>")),
         "C:\\d.fm", defs);
     ASSERT_NE(doc, 0u);
     F_ObjHandleT r = rootOf(doc);
@@ -47,6 +49,7 @@ class XPathFmProp : public XPathEngineTest {
         F_ApiGetId(doc, F_ApiGetId(doc, F_ApiGetId(doc, t, FP_FirstChildElement), FP_FirstChildElement),
                    FP_FirstChildElement);
     pc = F_ApiGetId(doc, cell, FP_FirstChildElement);
+    xref = F_ApiGetId(doc, F_ApiGetId(doc, r, FP_LastChildElement), FP_Object);
   }
   F_ObjHandleT paragraphOf(F_ObjHandleT e) { return F_ApiGetTextRange(doc, e, FP_TextRange).beg.objId; }
 };
@@ -92,11 +95,21 @@ TEST_F(XPathFmProp, PropertyValues) {
       {"//P[fmprop::PageNumStr = '1']", 0, list({"p1", "pc"})},
       {"fmprop::PgfTag = 'Heading'", p1, list({"p1"})},  // a comparison of the property itself
       {"fmprop::PgfTag = 'Body'", p1, {}},
+      {"//M[fmprop::MTypeName = 'Index']", 0, list({"m"})},
+      {"//M[fmprop::MText = 'see: also']", 0, list({"m"})},  // whole: only the source text is cut
+      {"//M[fmprop::MText = 'see']", 0, {}},
+      {"//X[fmprop::XRefName = 'Page']", 0, list({"x"})},
+      {"//X[fmprop::XRefSrcText = '12345']", 0, list({"x"})},  // up to its first ":"
+      {"//X[fmprop::XRefSrcText = '12345: Intro']", 0, {}},
+      {"//X[fmprop::XRefSrcFile = 'C:\\Docs\\a.fm']", 0, list({"x"})},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.expression);
     EXPECT_EQ(matches(doc, c.expression, c.context), c.expected);
   }
+  // A source text without a ":" is kept whole.
+  F_ApiSetString(doc, xref, FP_XRefSrcText, "Intro");
+  EXPECT_EQ(matches(doc, "//X[fmprop::XRefSrcText = 'Intro']"), list({"x"}));
 }
 
 // The book C:\Books\manual.book lists a.fm, Part/b.fm and c.fm; the book and

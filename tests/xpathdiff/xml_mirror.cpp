@@ -5,6 +5,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
 
 #include <algorithm>
 #include <fstream>
@@ -55,6 +56,27 @@ std::vector<xmlNodePtr> childrenOf(xmlNodePtr node) {
   return out;
 }
 
+// A node's name as the stand-in holds it: with its prefix ("xi:include",
+// "xml:lang"), which libxml2 keeps apart from the local name.
+std::string qualifiedName(xmlNodePtr node) {
+  std::string local = reinterpret_cast<const char *>(node->name);
+  if (!node->ns || !node->ns->prefix) return local;
+  return reinterpret_cast<const char *>(node->ns->prefix) + (":" + local);
+}
+
+// Every prefix the document declares, with its namespace (the first
+// declaration of a prefix in document order).
+void collectPrefixes(xmlNodePtr node, std::map<std::string, std::string> &prefixes) {
+  for (; node; node = node->next) {
+    if (node->type != XML_ELEMENT_NODE) continue;
+    for (xmlNsPtr ns = node->nsDef; ns; ns = ns->next)
+      if (ns->prefix && ns->href)
+        prefixes.emplace(reinterpret_cast<const char *>(ns->prefix),
+                         reinterpret_cast<const char *>(ns->href));
+    collectPrefixes(node->children, prefixes);
+  }
+}
+
 std::string lastLibxmlError() {
   const xmlError *e = xmlGetLastError();
   std::string message = e && e->message ? e->message : "no message";
@@ -84,6 +106,7 @@ std::unique_ptr<XmlMirror> XmlMirror::of(F_ObjHandleT doc, std::string &error) {
     error = "libxml2 cannot read the export: " + lastLibxmlError();
     return nullptr;
   }
+  collectPrefixes(xmlDocGetRootElement(mirror->parsed_), mirror->prefixes_);
   F_ObjHandleT root = F_ApiGetId(0, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
   if (!mirror->tie(root, xmlDocGetRootElement(mirror->parsed_), error)) return nullptr;
   return mirror;
@@ -97,7 +120,7 @@ XmlMirror::~XmlMirror() { xmlFreeDoc(parsed_); }
 bool XmlMirror::tie(F_ObjHandleT element, xmlNodePtr node, std::string &error) {
   std::string tag = tagOf(element);
   bool text = node && (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE);
-  if (!node || (tag.empty() != text) || (!text && tag != reinterpret_cast<const char *>(node->name))) {
+  if (!node || (tag.empty() != text) || (!text && tag != qualifiedName(node))) {
     error = "the export differs from the stand-in's tree at element " + std::to_string(elements_.size() + 1) +
             " <" + tag + ">: untagged texts side by side, or an empty one, merge or vanish in XML";
     return false;
@@ -130,6 +153,10 @@ std::optional<std::vector<Match>> XmlMirror::evaluate(const std::string &express
   xmlXPathContextPtr xpath = xmlXPathNewContext(parsed_);
   auto at = nodes_.find(context);
   xpath->node = at != nodes_.end() ? at->second : reinterpret_cast<xmlNodePtr>(parsed_);
+  // The expressions use the document's own prefixes.
+  for (const auto &[prefix, uri] : prefixes_)
+    xmlXPathRegisterNs(xpath, reinterpret_cast<const xmlChar *>(prefix.c_str()),
+                       reinterpret_cast<const xmlChar *>(uri.c_str()));
   xmlXPathObjectPtr value =
       xmlXPathEvalExpression(reinterpret_cast<const xmlChar *>(expression.c_str()), xpath);
   xmlXPathFreeContext(xpath);
@@ -157,7 +184,13 @@ std::optional<std::vector<Match>> XmlMirror::evaluate(const std::string &express
     Match m{tied->second, -1};
     if (node->type == XML_ATTRIBUTE_NODE) {
       const auto &names = attributeNames_.at(tied->second);
-      auto name = std::find(names.begin(), names.end(), reinterpret_cast<const char *>(node->name));
+      auto name = std::find(names.begin(), names.end(), qualifiedName(node));
+      if (name == names.end()) {
+        error = expression + " gives libxml2 the attribute " + qualifiedName(node) + ", which " +
+                describe(m) + " does not list";
+        ok = false;
+        break;
+      }
       m.attribute = static_cast<int>(name - names.begin());
     }
     out.push_back(m);

@@ -2,7 +2,8 @@
 // stand-in, parsed by libxml2, and every element, text and attribute node of
 // the parse tied to the stand-in element (and attribute index) it was written
 // from, by document order. libxml2's XPath 1.0 results then read as stand-in
-// matches, comparable with the engine's.
+// matches, comparable with the engine's. Names compare with their prefixes, as
+// the stand-in keeps them, and expressions may use the document's prefixes.
 #pragma once
 
 #include <libxml/tree.h>
@@ -67,6 +68,7 @@ class XmlMirror {
   std::map<F_ObjHandleT, xmlNodePtr> nodes_;
   std::map<xmlNodePtr, F_ObjHandleT> fromNode_;
   std::map<F_ObjHandleT, std::vector<std::string>> attributeNames_;  // F_ApiGetAttributes order
+  std::map<std::string, std::string> prefixes_;                      // declared: prefix to namespace
 };
 
 }  // namespace hb::xpathdiff

@@ -447,6 +447,49 @@ TEST_F(XPathDiff, EngineAgreesWithLibxml2OnTheCorpus) {
   }
 }
 
+// ---------------------------------------------------------------- prefixed names
+
+// Queries over fixtures/prefixed.xml, whose elements and attributes carry
+// namespace prefixes (xi:, xlink:, xml:); the stand-in keeps the prefixed names,
+// libxml2 the prefix beside the local name. The declarations themselves are
+// attributes to the stand-in and none to XPath, so no query lists the
+// attributes of the element that declares them.
+const char *const kPrefixedQueries[] = {
+    "//xi:include",
+    "/book/chapter/xi:include[2]",
+    "//xi:include/xi:fallback/para",
+    "//xi:fallback/ancestor::chapter",
+    "//title/following-sibling::*[1]",
+    "//xi:include[@href='b.xml']",
+    "//xi:include/@href",
+    "//xi:include/@*",
+    "//*[@xlink:href]",
+    "//link/@xlink:href",
+    "//para[@xlink:href='#two' and @xlink:type='simple']",
+    "//chapter[@xml:lang='de']/title",
+    "//chapter/@xml:lang",
+    "//chapter[@xml:lang!='en']/xi:include",
+};
+
+TEST_F(XPathDiff, PrefixedNamesAgree) {
+  F_ObjHandleT doc = openText(fixture("../prefixed.xml"));
+  auto mirror = mirrorOf(doc);
+  ASSERT_TRUE(mirror);
+  for (const char *expression : kPrefixedQueries) {
+    SCOPED_TRACE(expression);
+    std::string error;
+    auto matches = mirror->evaluate(expression, 0, error);
+    ASSERT_TRUE(matches) << error;
+    EXPECT_FALSE(matches->empty());
+    int sequence = engineCompile(expression);
+    EXPECT_TRUE(sequence > 0 && sequence < kFirstErrorCode) << "compiles to " << sequence;
+    if (engineAvailable()) {
+      EXPECT_EQ(engine(*mirror, doc, expression), mirror->describe(*matches));
+    }
+  }
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+}
+
 // ---------------------------------------------------------------- deliberate differences
 
 TEST_F(XPathDiff, PrecedingAndFollowingStopAtTheContextsParent) {
