@@ -319,6 +319,7 @@ class Expander {
     } else {
       std::string_view id = s.substr(k, end - 1 - k);
       while (!id.empty() && blank(id.back())) id.remove_suffix(1);
+      if (id.empty()) return end;  // no value: declares nothing
       e.external = std::string(id);
     }
     if (!parameter) entities_.emplace(std::move(name), std::move(e));
