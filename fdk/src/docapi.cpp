@@ -76,12 +76,7 @@ F_ObjHandleT openWithPath(const std::string &path) {
 
 void show(FileObject &f, bool visible) {
   f.onScreen = visible;
-  if (!visible) return;
-  if (f.kind() == FO_Doc) {
-    state().activeDoc = f.handle();
-  } else {
-    state().activeBook = f.handle();
-  }
+  if (visible) fdk::model::focus(f);
 }
 
 Document *activeDocument() { return state().store.findAs<Document>(state().activeDoc, FO_Doc); }
@@ -461,6 +456,15 @@ bool userSave(F_ObjHandleT doc, std::string_view path, std::optional<int> fileTy
 bool refuseClose(F_ObjHandleT docOrBook) {
   if (!fdk::model::findFileObject(docOrBook)) return false;
   state().refusedCloses.insert(docOrBook);
+  return true;
+}
+
+bool activateBoth(F_ObjHandleT doc, F_ObjHandleT book) {
+  auto *d = state().store.findAs<Document>(doc, FO_Doc);
+  auto *b = state().store.findAs<Book>(book, FO_Book);
+  if (!d || !b || !d->onScreen || !b->onScreen) return false;
+  state().activeDoc = doc;
+  state().activeBook = book;
   return true;
 }
 

@@ -23,6 +23,7 @@
 #include "files.h"
 #include "state.h"
 #include "text.h"
+#include "xmlentities.h"
 
 namespace fs = std::filesystem;
 
@@ -1043,23 +1044,39 @@ F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error, int 
   }
   std::ifstream in(*host, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  bool xmlFile = F_StrICmp(fs::path(path.name()).extension().string().c_str(), ".xml") == 0;
   pugi::xml_document xml;
-  pugi::xml_parse_result parsed = xml.load_buffer(
-      bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_pi);
-  if (!parsed) {
-    error =
-        path.text() + ": line " + std::to_string(lineOf(bytes, parsed.offset)) + ": " + parsed.description();
-    return 0;
-  }
-  if (size_t at = nulReference(bytes); at != std::string::npos) {
-    error = path.text() + ": line " + std::to_string(lineOf(bytes, static_cast<ptrdiff_t>(at))) +
-            ": a character reference to 0 (" + bytes.substr(at, bytes.find(';', at) - at + 1) +
-            "), which no text or name may hold";
-    return 0;
+  auto parse = [&](const std::string &text, const std::string &where) {
+    pugi::xml_parse_result parsed = xml.load_buffer(
+        text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_pi);
+    if (!parsed) {
+      error = path.text() + ": " + where + "line " + std::to_string(lineOf(text, parsed.offset)) + ": " +
+              parsed.description();
+      return false;
+    }
+    if (size_t at = nulReference(text); at != std::string::npos) {
+      error = path.text() + ": " + where + "line " +
+              std::to_string(lineOf(text, static_cast<ptrdiff_t>(at))) + ": a character reference to 0 (" +
+              text.substr(at, text.find(';', at) - at + 1) + "), which no text or name may hold";
+      return false;
+    }
+    return true;
+  };
+  if (!parse(bytes, "")) return 0;
+  // An imported file's own entities are expanded and the result parsed in its
+  // place; a host file is written by the host and declares none.
+  if (xmlFile) {
+    EntityExpansion expansion = expandEntities(bytes);
+    if (!expansion.fault.empty()) {
+      error = path.text() + ": line " +
+              std::to_string(lineOf(bytes, static_cast<ptrdiff_t>(expansion.offset))) + ": " +
+              expansion.fault;
+      return 0;
+    }
+    if (expansion.changed && !parse(expansion.text, "with its entities expanded, ")) return 0;
   }
   pugi::xml_node root = xml.document_element();
   std::string kind = root.name();
-  bool xmlFile = F_StrICmp(fs::path(path.name()).extension().string().c_str(), ".xml") == 0;
   if (!xmlFile && kind != "fm-document" && kind != "fm-book") {
     error = path.text() + ": not a document or book file (its root is <" + kind + ">)";
     return 0;

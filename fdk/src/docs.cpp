@@ -88,11 +88,7 @@ const std::vector<F_ObjHandleT> &siblingsOf(const BookComponent &c) {
 // Make an open document or book the active one (on screen only).
 int bringToFront(FileObject &f) {
   if (!f.onScreen) return FE_BadParameter;
-  if (f.kind() == FO_Doc) {
-    state().activeDoc = f.handle();
-  } else {
-    state().activeBook = f.handle();
-  }
+  focus(f);
   return 0;
 }
 
@@ -946,6 +942,13 @@ void deleteElementTree(F_ObjHandleT h) {
       if (auto *later = find<Element>(siblings[i], FO_Element)) later->siblingIndex = i;
   }
   destroyElementTree(*e);
+}
+
+void focus(FileObject &f) {
+  auto &s = state();
+  bool doc = f.kind() == FO_Doc;
+  s.activeDoc = doc ? f.handle() : 0;
+  s.activeBook = doc ? 0 : f.handle();
 }
 
 void deleteFileObject(F_ObjHandleT h) {

@@ -425,6 +425,9 @@ F_ObjHandleT newComponent(Book &book, F_ObjHandleT parent, int type, const std::
 
 // The open document or book a handle names, or nullptr.
 FileObject *findFileObject(F_ObjHandleT handle);
+// Give a document or book on screen the input focus: it becomes the active one
+// and the other kind has none, as the user works in one window at a time.
+void focus(FileObject &f);
 
 // Named objects of a document or book (formats, element definitions, master and
 // reference pages): find, or create when missing. 0 with *error set when the

@@ -889,8 +889,8 @@ TEST(Host, UserActionsRaiseTheirNotifications) {
       {"", "select text /Chapter/Section/Para[2] 1 3", "", 45, {"notify 45"}, {"notify 45"}, ""},
       {"", "select cells /Chapter/Table 0 1 1 1", "", 45, {"notify 45"}, {"notify 45"}, ""},
       // The test plug-in writes the selected components to the console: the one
-      // selected before is no longer.
-      {"select components toc.fm",
+      // selected before is no longer. Components are selected in the book window.
+      {"activate C:\\Books\\Sample\\sample.book\nselect components toc.fm",
        "select components intro.fm|C:\\Books\\Sample\\INSTALL.fm",
        "",
        45,

@@ -356,7 +356,7 @@ TEST_F(ElementEdit, DeleteTableTitle) {
   F_ObjHandleT tbl = F_ApiGetId(doc, table, FP_Object);
   FA_errno = 0;
   F_ApiGetInt(doc, tbl, FP_TblTitlePosition);
-  if (FA_errno) GTEST_SKIP() << "the stand-in keeps no table title position yet";
+  ASSERT_EQ(FA_errno, 0) << "the table's title position cannot be read";
   EXPECT_EQ(hb_DeleteElement(doc, at("5/0")), 1);
   EXPECT_EQ(children(table), "TableBody");
   EXPECT_EQ(F_ApiGetInt(doc, tbl, FP_TblTitlePosition), 0);
@@ -463,7 +463,7 @@ class TextObjectEdit : public ElementEdit {
     return out;
   }
   F_ObjHandleT marker(int n) { return hb_GetNthChild(mdoc, mpara, n, 0); }
-  // Give the marker element its text, or skip where the stand-in has no marker objects.
+  // Give the marker element its text; false when it has no marker object.
   bool markerText(F_ObjHandleT element, const char *text) {
     F_ObjHandleT object = F_ApiGetId(mdoc, element, FP_Object);
     if (!object) return false;
@@ -490,7 +490,7 @@ TEST_F(TextObjectEdit, OnlyTextObjectsAreUnwrapped) {
 }
 
 TEST_F(TextObjectEdit, MarkerLeavesItsText) {
-  if (!markerText(marker(4), "[end]")) GTEST_SKIP() << "the stand-in gives marker elements no object yet";
+  ASSERT_TRUE(markerText(marker(4), "[end]"));
   EXPECT_EQ(hb_UnwrapTextObject(mdoc, marker(4)), 1);
   EXPECT_EQ(parts(), "Marker Em \" two[end]\"");
   ASSERT_TRUE(markerText(marker(1), "[start]"));
@@ -501,7 +501,7 @@ TEST_F(TextObjectEdit, MarkerLeavesItsText) {
 // Where the text cannot be added (the host has no handle left for the new text
 // element it needs), the marker stays and nothing is lost.
 TEST_F(TextObjectEdit, MarkerStaysWhenItsTextCannotBeAdded) {
-  if (!markerText(marker(1), "[start]")) GTEST_SKIP() << "the stand-in gives marker elements no object yet";
+  ASSERT_TRUE(markerText(marker(1), "[start]"));
   F_TextItemsT laidOut = F_ApiGetText(mdoc, mpara, FTI_String);  // lay the text out first
   F_ApiDeallocateTextItems(&laidOut);
   F_ObjHandleT first = marker(1);
@@ -578,7 +578,7 @@ TEST_F(ElementEdit, RandomLetters) {
   EXPECT_NE(many.find('Y'), std::string::npos);
 }
 
-// Character properties over an element's text, where the stand-in keeps them.
+// Character properties over an element's text.
 TEST_F(ElementEdit, TextFlagAndColour) {
   F_TextRangeT range = F_ApiGetTextRange(doc, title, FP_TextRange);
   auto valueAt = [&](F_TextLocT loc, IntT prop) {
@@ -589,7 +589,7 @@ TEST_F(ElementEdit, TextFlagAndColour) {
   };
   FA_errno = 0;
   hb_SetElementTextFlag(doc, title);
-  if (FA_errno) GTEST_SKIP() << "the stand-in keeps no character properties yet";
+  ASSERT_EQ(FA_errno, 0) << "the element's character properties cannot be set";
   F_TextLocT last = {range.end.objId, range.end.offset - 1};
   EXPECT_EQ(valueAt(range.beg, FP_TextFlag609), 1);
   EXPECT_EQ(valueAt(last, FP_TextFlag609), 1);

@@ -387,6 +387,47 @@ TEST_F(BookExpandCollapseTest, EverySelectedComponentFromItsRoot) {
   }
 }
 
+// With the chapters on screen the window the user is in decides: from the book
+// window every selected component, from a chapter's window that chapter alone,
+// selected in the book window or not.
+TEST_F(BookExpandCollapseTest, TheWindowInFrontDecidesWithChaptersOnScreen) {
+  for (F_ObjHandleT doc : {a, b, c}) F_ApiSetInt(0, doc, FP_IsOnScreen, 1);
+  ASSERT_TRUE(fdk::host::runCommand(BK_CMD_COLLAPSE_WHOLE_TREE));
+  EXPECT_EQ(collapsed(a), kAll);
+  EXPECT_EQ(collapsed(b), Paths{});
+  EXPECT_EQ(collapsed(c), kAll);
+
+  struct Case {
+    const char *what;
+    F_ObjHandleT doc;
+    bk_CommandT command;
+    std::string selected;
+    Paths collapsedThere;
+  } cases[] = {
+      {"a chapter the book window has not selected", b, BK_CMD_COLLAPSE_WHOLE_TREE, "/Chapter/Section/Para",
+       kAll},
+      {"a selected chapter", c, BK_CMD_COLLAPSE_ELEMENTS, "/Chapter/Section", kFirstSection},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.what);
+    for (F_ObjHandleT doc : {a, b, c}) setAll(doc, FP_ElementIsCollapsed, 0);
+    F_ApiSetInt(0, k.doc, FP_IsInFront, 1);
+    ASSERT_EQ(F_ApiGetId(0, 0, FP_ActiveBook), 0u);
+    selectWhole(k.doc, k.selected);
+    fdk::host::transcript().clear();
+    ASSERT_TRUE(fdk::host::runCommand(k.command));
+    for (F_ObjHandleT doc : {a, b, c}) EXPECT_EQ(collapsed(doc), doc == k.doc ? k.collapsedThere : Paths{});
+    EXPECT_EQ(transcript("dialog-close"), std::vector<std::string>{});
+  }
+  // Back in the book window the selected components are collapsed again.
+  F_ApiSetInt(0, book, FP_IsInFront, 1);
+  ASSERT_EQ(F_ApiGetId(0, 0, FP_ActiveDoc), 0u);
+  for (F_ObjHandleT doc : {a, b, c}) setAll(doc, FP_ElementIsCollapsed, 0);
+  ASSERT_TRUE(fdk::host::runCommand(BK_CMD_COLLAPSE_WHOLE_TREE));
+  EXPECT_EQ(collapsed(a), kAll);
+  EXPECT_EQ(collapsed(b), Paths{});
+}
+
 TEST_F(BookExpandCollapseTest, EscStopsAfterTheDocumentAtHand) {
   fdk::host::pressEsc();
   fdk::host::answerAlert(fdk::host::AlertButton::Yes);
@@ -428,15 +469,21 @@ TEST_F(CtrlATest, EachPressSelectsMoreUpToTheWholeElement) {
   struct Case {
     IntT mode;
     std::vector<std::pair<F_ObjHandleT, IntT>> presses;  // what each press selects; 0: the host's select-all
+    bool bookOpen = false;  // a book open on screen, the user in the document's window
   } cases[] = {
       // In the middle of the paragraph's text: its contents, then the whole paragraph.
       {3, {{para, hb_SELECT_CONTENTS}, {para, hb_SELECT_ELEMENT}}},
       // A second press on an unchanged selection is the host's.
       {2, {{para, hb_SELECT_CONTENTS}, {0, 0}}},
+      {3, {{para, hb_SELECT_CONTENTS}, {para, hb_SELECT_ELEMENT}}, true},
   };
+  writeFile("C:\\Docs\\one.book", "<fm-book version=\"1\" root=\"One\"></fm-book>");
   for (const Case &c : cases) {
     SCOPED_TRACE(c.mode);
     gCtrlAMode = c.mode;
+    CtrlAReset();
+    F_ObjHandleT book = c.bookOpen ? openFile("C:\\Docs\\one.book") : 0;
+    F_ApiSetInt(0, doc, FP_IsInFront, 1);
     ASSERT_EQ(fdk::host::userSelectText(para, 3, 3), "");
     for (const auto &[e, kind] : c.presses) {
       SCOPED_TRACE(kind);
@@ -445,6 +492,7 @@ TEST_F(CtrlATest, EachPressSelectsMoreUpToTheWholeElement) {
       F_ElementRangeT expected = rangeOf(e, kind), now = selection();
       EXPECT_TRUE(hb_ElementRangesEqual(&now, &expected)) << show(now) << show(expected);
     }
+    if (book) F_ApiClose(book, FF_CLOSE_MODIFIED);
   }
 }
 
@@ -468,6 +516,7 @@ TEST_F(CtrlATest, TheHostSelectsAllWhenThePlugInSelectsNothing) {
     SCOPED_TRACE(c.what);
     gCtrlAMode = c.mode;
     CtrlAReset();
+    F_ApiSetInt(0, doc, FP_IsInFront, 1);
     F_ElementRangeT none = {};
     F_ApiSetElementRange(0, doc, FP_ElementSelection, &none);
     if (c.place == "/Chapter/Section[2]/Empty") {
@@ -477,8 +526,7 @@ TEST_F(CtrlATest, TheHostSelectsAllWhenThePlugInSelectsNothing) {
     } else if (!c.place.empty()) {
       ASSERT_EQ(fdk::host::userSelectText(element(doc, c.place), 2, 2), "");
     }
-    F_ObjHandleT book = c.book ? openFile("C:\\Docs\\one.book") : 0;
-    F_ApiSetInt(0, doc, FP_IsInFront, 1);
+    F_ObjHandleT book = c.book ? openFile("C:\\Docs\\one.book") : 0;  // the user now in the book window
     EXPECT_FALSE(press());
     if (book) F_ApiClose(book, FF_CLOSE_MODIFIED);
   }

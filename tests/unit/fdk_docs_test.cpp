@@ -35,6 +35,19 @@ class Docs : public HostTest {
     return out;
   }
   std::string tagOf(F_ObjHandleT element) { return str(F_ApiGetId(0, element, FP_ElementDef), FP_Name); }
+  // A file with this content at `path` is refused whole, its message naming the file and `message`.
+  void expectRefused(const std::string &path, const std::string &content, const std::string &message) {
+    SCOPED_TRACE(message);
+    writeFile(path, content);
+    FA_errno = 0;
+    EXPECT_EQ(open(path.c_str()), 0u);
+    EXPECT_EQ(FA_errno, FE_BadFileType);
+    ASSERT_FALSE(transcript("open-failed").empty());
+    std::string failed = transcript("open-failed").back();
+    EXPECT_EQ(failed.rfind(path + ": ", 0), 0u) << failed;
+    EXPECT_NE(failed.find(message), std::string::npos) << failed;
+    EXPECT_EQ(F_ApiGetId(0, 0, FP_FirstOpenDoc), 0u);
+  }
 };
 
 TEST_F(Docs, ADocumentReadsIntoTheModel) {
@@ -185,18 +198,7 @@ TEST_F(Docs, MalformedFilesAreRefusedAndChangeNothing) {
   for (int i = 0; i < 5000; ++i) deep += "<component type=\"folder\" name=\"f\">";
   for (int i = 0; i < 5000; ++i) deep += "</component>";
   deep += "</fm-book>";
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.message);
-    writeFile("C:\\bad.fm", c.content);
-    FA_errno = 0;
-    EXPECT_EQ(open("C:\\bad.fm"), 0u);
-    EXPECT_EQ(FA_errno, FE_BadFileType);
-    ASSERT_FALSE(transcript("open-failed").empty());
-    EXPECT_NE(transcript("open-failed").back().find("C:\\bad.fm: "), std::string::npos);
-    EXPECT_NE(transcript("open-failed").back().find(c.message), std::string::npos)
-        << transcript("open-failed").back();
-    EXPECT_EQ(F_ApiGetId(0, 0, FP_FirstOpenDoc), 0u);
-  }
+  for (const auto &c : cases) expectRefused("C:\\bad.fm", c.content, c.message);
   writeFile("C:\\deep.book", deep);
   EXPECT_EQ(open("C:\\deep.book"), 0u);
   EXPECT_NE(transcript("open-failed").back().find("nest more than 1000 deep"), std::string::npos);
@@ -343,6 +345,102 @@ TEST_F(Docs, XmlImportAndExport) {
             "<Chapter Id=\"c1\"><Title>Hello <Emph>you</Emph></Title></Chapter>\n");
   EXPECT_NE(transcript("save").back().find("type 10 application DITA"), std::string::npos);
   F_ApiClose(doc, 0);
+}
+
+// The internal entities a DOCTYPE declares are expanded in text and attribute
+// values, nested and with markup, so that an import and export keep the text.
+TEST_F(Docs, XmlImportExpandsInternalEntities) {
+  writeFile("C:\\in.xml",
+            "<?xml version=\"1.0\"?>\n"
+            "<!DOCTYPE Chapter SYSTEM \"chapter.dtd\" [\n"
+            "  <!-- the product's names -->\n"
+            "  <!ENTITY product \"Bramble Kit\">\n"
+            "  <!ENTITY product \"a later declaration of a name is ignored\">\n"
+            "  <!ENTITY full \"HB &product; &#38;amp; more\">\n"
+            "  <!ENTITY stressed '<Emph kind=\"&product;\">&product;</Emph>'>\n"
+            "  <!ENTITY quoted 'say \"hi\"'>\n"
+            "  <!ENTITY % unused \"declared, never referenced\">\n"
+            "  <!ELEMENT Chapter ANY>\n"
+            "]>\n"
+            "<Chapter Id=\"&product; &quoted;\"><Title>&full; &stressed; &amp;product; &#38;</Title>"
+            "<![CDATA[&product;]]></Chapter>\n");
+  F_ObjHandleT doc = open("C:\\in.xml");
+  ASSERT_NE(doc, 0u) << transcript("open-failed").back();
+  EXPECT_EQ(fdk::host::elementTree(doc),
+            "Chapter Id=\"Bramble Kit say \"hi\"\"\n"
+            "  Title\n"
+            "    \"HB Bramble Kit & more \"\n"
+            "    Emph kind=\"Bramble Kit\"\n"
+            "      \"Bramble Kit\"\n"
+            "    \" &product; &\"\n"
+            "  \"&product;\"\n");
+  EXPECT_EQ(save(doc, "C:\\out.xml", FV_SaveFmtXml), doc);
+  F_ApiClose(doc, 0);
+  // The export reads back as the same tree.
+  F_ObjHandleT again = open("C:\\out.xml");
+  ASSERT_NE(again, 0u);
+  EXPECT_EQ(fdk::host::elementTree(again).find("&amp;"), std::string::npos);
+  EXPECT_NE(fdk::host::elementTree(again).find("\"HB Bramble Kit & more \""), std::string::npos);
+  F_ApiClose(again, 0);
+
+  // A DOCTYPE that only names its external DTD opens as it is.
+  writeFile("C:\\plain.xml",
+            "<!DOCTYPE Chapter PUBLIC \"-//HB//DTD Chapter//EN\" \"chapter.dtd\">\n"
+            "<Chapter>R&amp;D &lt;here&gt; &#65; & no reference</Chapter>");
+  F_ObjHandleT plain = open("C:\\plain.xml");
+  ASSERT_NE(plain, 0u) << transcript("open-failed").back();
+  EXPECT_EQ(fdk::host::elementTree(plain), "Chapter\n  \"R&D <here> A & no reference\"\n");
+  F_ApiClose(plain, 0);
+}
+
+// References the import cannot expand are refused with the entity named: no
+// file is read for an external entity, and expansion is bounded in size and depth.
+TEST_F(Docs, XmlImportRefusesEntitiesItCannotExpand) {
+  // The file an external entity names exists: it must still not be taken.
+  writeFile("C:\\logo.xml", "<Logo/>");
+  // Entities 1 to `levels` each referring `each` times to the one before, then `use`.
+  auto nested = [](const std::string &name, const std::string &first, int levels, int each,
+                   const std::string &use) {
+    std::string dtd = "<!DOCTYPE A [\n<!ENTITY " + name + "0 \"" + first + "\">\n";
+    for (int i = 1; i <= levels; ++i) {
+      dtd += "<!ENTITY " + name + std::to_string(i) + " \"";
+      for (int k = 0; k < each; ++k) dtd += "&" + name + std::to_string(i - 1) + ";";
+      dtd += "\">\n";
+    }
+    return dtd + "]>\n" + use;
+  };
+  std::string laughs = nested("l", "hahahahahahahahahahahahahahahahaha", 9, 10, "<A>&l9;</A>");
+  std::string empties = nested("e", "", 9, 10, "<A t=\"&e9;\"/>");
+  std::string chain = nested("c", "end", 80, 1, "<A>&c80;</A>");
+  struct {
+    std::string content, message;
+  } cases[] = {
+      {"<!DOCTYPE A [ ]>\n<A>\n&nope;</A>", "line 3: the entity &nope; is not declared"},
+      {"<!DOCTYPE A SYSTEM \"a.dtd\">\n<A t=\"&fromDtd;\"/>", "line 2: the entity &fromDtd; is not declared"},
+      {"<A>&undeclared;</A>", "line 1: the entity &undeclared; is not declared"},
+      {"<!DOCTYPE A [\n<!ENTITY logo SYSTEM \"logo.xml\">\n]>\n<A>&logo;</A>",
+       "line 4: the entity &logo; is external (SYSTEM \"logo.xml\") and is not read"},
+      {"<!DOCTYPE A [\n<!ENTITY legal PUBLIC \"-//HB//Legal//EN\" \"C:\\logo.xml\">\n"
+       "<!ENTITY note \"see &legal;\">\n]>\n<A><B t=\"&note;\"/></A>",
+       "line 5: the entity &legal; is external (PUBLIC \"-//HB//Legal//EN\" \"C:\\logo.xml\") and is not "
+       "read"},
+      {"<!DOCTYPE A [\n<!ENTITY % common SYSTEM \"logo.xml\">\n%common;\n]>\n<A/>",
+       "line 3: the parameter entity %common; is not expanded"},
+      {"<!DOCTYPE A [\n<!ENTITY % p \"x\">\n<!ENTITY uses \"a %p; b\">\n]>\n<A/>",
+       "line 3: the parameter entity %p; is not expanded"},
+      {"<!DOCTYPE A [\n<!ENTITY % p \"x\">\n]>\n<A>&p;</A>", "line 4: the entity &p; is not declared"},
+      {"<!DOCTYPE A [\n<!ENTITY a \"x&b;\">\n<!ENTITY b \"y&a;\">\n]>\n<A>\n&a;</A>",
+       "line 6: the entity &a; refers to itself"},
+      {"<!DOCTYPE A [\n<!ENTITY lt2 \"a<b\">\n]>\n<A t=\"&lt2;\"/>",
+       "line 4: the entity &lt2; puts a < in an attribute value"},
+      {"<!DOCTYPE A [\n<!ENTITY nul \"a&#0;b\">\n]>\n<A>&nul;</A>",
+       "line 2: a character reference to 0 (&#0;)"},
+      {"<!DOCTYPE A [\n<!ENTITY open \"<B>\">\n]>\n<A>&open;</A>", "with its entities expanded"},
+      {laughs, "line 13: entity references expand to more than 8388608 bytes"},
+      {empties, "line 13: entity references expand to more than 8388608 bytes"},
+      {chain, "line 84: entity references nest more than 64 deep"},
+  };
+  for (const auto &c : cases) expectRefused("C:\\bad.xml", c.content, c.message);
 }
 
 // Sibling reads answer from each element's place among its parent's children;

@@ -129,6 +129,7 @@ TEST_F(ProcessBookRun, RegenerationOptions) {
       F_ObjHandleT tocComponent = bookDocs(book)[0];
       F_ApiSetInt(book, bookDocs(book)[2], FP_ComponentFlag, 0);
       EXPECT_EQ(RunProcessBook(0, 1), 1);
+      EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveBook), book);
       // A toc.fm the run opened is closed again, restructured or not.
       if (!tocOpen) {
         EXPECT_EQ(open("toc.fm"), 0u);
@@ -146,7 +147,6 @@ TEST_F(ProcessBookRun, RegenerationOptions) {
       EXPECT_EQ(open("b.fm"), 0u);
       F_ObjHandleT b = openFile("C:\\Books\\b.fm");
       EXPECT_EQ(F_ApiGetInt(0, b, FP_ElementBoundaryDisplay), 0);
-      EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveBook), book);
       EXPECT_EQ(hb_gStatusDlg, 0u);
       closeEverything();
     }
@@ -189,6 +189,7 @@ TEST_F(ProcessBookRun, EachRegenerationOptionThroughTheDialog) {
     fdk::host::answerAlert(AlertButton::Yes);  // go on without the missing chapter
     fdk::host::transcript().clear();
     ASSERT_TRUE(fdk::host::runCommand(BK_CMD_PROCESS_BOOK));
+    EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveBook), book);
     EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
     EXPECT_EQ(count(transcript("alert"), "could not be found or opened"), 1u);
     EXPECT_EQ(open("a.fm"), a);
@@ -199,7 +200,6 @@ TEST_F(ProcessBookRun, EachRegenerationOptionThroughTheDialog) {
     EXPECT_EQ(toc, *c.toc);
     F_ObjHandleT b = openFile("C:\\Books\\b.fm");
     EXPECT_EQ(F_ApiGetInt(0, b, FP_ElementBoundaryDisplay), 0);  // processed and saved
-    EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveBook), book);
     closeEverything();
   }
 }

@@ -129,10 +129,14 @@ TEST_F(Release, ToggleElementBrackets) {
   EXPECT_NE(transcript("alert")[0].find("Bracket toggling is not supported on a book-wide basis."),
             std::string::npos);
 #else
-  // The host's own toggle of the active document.
-  EXPECT_EQ(F_ApiGetInt(0, doc, FP_ElementBoundaryDisplay), 1);
+  // The host's own toggle of the active document: there is none in the book window.
+  EXPECT_EQ(F_ApiGetInt(0, doc, FP_ElementBoundaryDisplay), 0);
   EXPECT_EQ(transcript("fcode"), (Items{std::to_string(FC_ToggleElementBrackets)}));
 #endif
+  // In the document's window again, with the book still open.
+  F_ApiSetInt(0, doc, FP_IsInFront, 1);
+  F_ApiCommand(BK_CMD_TOGGLE_ELEMENT_BRACKETS);
+  EXPECT_EQ(F_ApiGetInt(0, doc, FP_ElementBoundaryDisplay), 1);
   F_ApiClose(book, FF_CLOSE_MODIFIED);
   F_ApiClose(doc, FF_CLOSE_MODIFIED);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bk_commands.h"
 #include "bk_saveas.h"
 #include "bk_settings.h"
 #include "hb_strings.h"
@@ -280,6 +281,48 @@ TEST_F(SaveAs, BookSavesItsSelectedOpenComponents) {
   EXPECT_FALSE(alerted("Some files were closed"));
   EXPECT_EQ(fdk::host::processStarts().size(), 1u);
   F_ApiClose(c, FF_CLOSE_MODIFIED);
+}
+
+// Save As XML works on the window the user is in: in the book window the book's
+// selected components, in a chapter's window that chapter, though its book is
+// open. With both a book and a document active, which only a test can set up,
+// the book is saved.
+TEST_F(SaveAs, TheCommandSavesTheActiveWindow) {
+  writeBook();  // a.fm, Part/b.fm, c.fm
+  F_ObjHandleT book = openFile("C:\\Books\\manual.book");
+  for (F_ObjHandleT c = F_ApiGetId(0, book, FP_FirstComponentInBook); c;
+       c = F_ApiGetId(book, c, FP_NextComponentInBook))
+    F_ApiSetInt(book, c, FP_ComponentIsSelected,
+                takeString(F_ApiGetString(book, c, FP_Name)).ends_with("a.fm"));
+  F_ObjHandleT a = openFile("C:\\Books\\a.fm"), c = openFile("C:\\Books\\c.fm");
+  struct Case {
+    const char *what;
+    F_ObjHandleT front;
+    bool both;
+    Items saved;
+  } cases[] = {
+      {"the chapter's window", c, false, {"c.xml"}},
+      {"the book window", book, false, {"a.xml"}},
+      {"both active", c, true, {"a.xml"}},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.what);
+    for (const char *name : {"a.xml", "b.xml", "c.xml"})
+      std::filesystem::remove(onDisk(std::string("C:\\Books\\") + name));
+    if (k.both) {
+      ASSERT_TRUE(fdk::host::activateBoth(k.front, book));
+    } else {
+      F_ApiSetInt(0, k.front, FP_IsInFront, 1);
+    }
+    F_ApiCommand(BK_CMD_SAVE_AS_XML);
+    Items saved;
+    for (const char *name : {"a.xml", "b.xml", "c.xml"})
+      if (std::filesystem::exists(onDisk(std::string("C:\\Books\\") + name))) saved.push_back(name);
+    EXPECT_EQ(saved, k.saved);
+  }
+  F_ApiClose(a, FF_CLOSE_MODIFIED);
+  F_ApiClose(c, FF_CLOSE_MODIFIED);
+  F_ApiClose(book, FF_CLOSE_MODIFIED);
 }
 
 // One named master page goes from every document that has it; other names,

@@ -98,7 +98,10 @@ TEST_F(Session, ListsAndActivation) {
   EXPECT_EQ(hb_ActivateDoc(0), a);
   EXPECT_EQ(hb_ActivateDoc(b), b);
   EXPECT_EQ(F_ApiGetInt(0, b, FP_IsOnScreen), 1);
+  EXPECT_EQ(hb_GetActiveBook(), 0u);  // the user is in b's window
+  F_ApiSetInt(0, book, FP_IsInFront, 1);
   EXPECT_EQ(hb_GetActiveBook(), book);
+  EXPECT_EQ(hb_ActivateDoc(0), 0u);
   EXPECT_TRUE(hb_IsBookId(book));
   EXPECT_TRUE(hb_IsBookOpen(book));
   EXPECT_FALSE(hb_IsBookOpen(a));

@@ -183,6 +183,10 @@ bool selectCells(F_ObjHandleT doc, F_ObjHandleT table, int topRow, int bottomRow
 // Make every later F_ApiClose of this document or book fail with FE_Canceled,
 // as when FrameMaker will not let a file go. False when it is not open.
 bool refuseClose(F_ObjHandleT docOrBook);
+// Make a document and a book the active ones at once, which the user's windows
+// never do (the window in front is one or the other): for a test of what a
+// command does with both. False unless both are open on screen.
+bool activateBoth(F_ObjHandleT doc, F_ObjHandleT book);
 
 // ---- Files and programs.
 // The host path a Windows path of the run maps to, symbolic links resolved (""
