@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Build the project and run every test (unit and end-to-end), first in the 64-bit
 # build (the default preset: the four 64-bit deliverables), then in the 32-bit
-# one (the m32 preset: the five 32-bit deliverables).
+# one (the m32 preset: the five 32-bit deliverables). CTest runs each test in a
+# process of its own, in parallel, one per processor; then the whole unit-test
+# program runs once more in one process, in shuffled order, with its seed printed
+# (scripts/unit-shuffled.sh), so that no test depends on what ran before it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 for preset in default m32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
-  # The tests run in parallel, one per processor.
   ctest --preset "$preset" -j"$(nproc)"
+  scripts/unit-shuffled.sh "$preset"
 done

@@ -26,12 +26,15 @@ class HostTest : public ::testing::Test {
     fdk::host::setFileRoot(root_.string());
     fdk::host::failAllocationsAfter(-1);
     FA_errno = 0;
-    blocksAtStart_ = fdk::host::liveAllocations();
+    allocationMark_ = fdk::host::allocationMark();
   }
   void TearDown() override {
     fdk::host::failAllocationsAfter(-1);
     if (checkLeaks_) {
-      EXPECT_EQ(fdk::host::liveAllocations(), blocksAtStart_) << "blocks of the kit's allocator leaked";
+      // Only the blocks this test took count: freeing module state an earlier
+      // test left (in the same process) is no leak and hides none.
+      EXPECT_EQ(fdk::host::liveAllocationsSince(allocationMark_), 0)
+          << "blocks of the kit's allocator leaked";
     }
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
@@ -69,6 +72,6 @@ class HostTest : public ::testing::Test {
 
  private:
   std::filesystem::path root_;
-  long blocksAtStart_ = 0;
+  unsigned long long allocationMark_ = 0;
   bool checkLeaks_ = true;
 };
