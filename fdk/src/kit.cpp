@@ -134,14 +134,14 @@ PtrT F_Alloc(UIntT size, IntT /*flags*/) {
 PtrT F_Realloc(PtrT ptr, UIntT size, IntT flags) {
   if (!ptr) return F_Alloc(size, flags);
   if (!allocationAllowed()) return nullptr;
+  // The block keeps its number; it is found before realloc may free it.
+  auto &numbers = blockNumbers();
+  auto it = numbers.find(ptr);
   PtrT p = std::realloc(ptr, size ? size : 1);
-  if (p && p != ptr) {
-    auto &numbers = blockNumbers();
-    if (auto it = numbers.find(ptr); it != numbers.end()) {
-      unsigned long long number = it->second;
-      numbers.erase(it);
-      numbers[p] = number;
-    }
+  if (p && it != numbers.end()) {
+    unsigned long long number = it->second;
+    numbers.erase(it);
+    numbers[p] = number;
   }
   return p;
 }
