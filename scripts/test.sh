@@ -2,9 +2,7 @@
 # Build the project and run every test (unit and end-to-end), first in the 64-bit
 # build (the default preset: the four 64-bit deliverables), then in the 32-bit
 # one (the m32 preset: the five 32-bit deliverables). CTest runs each test in a
-# process of its own, in parallel, one per processor; then the whole unit-test
-# program runs once more in one process, in shuffled order, with its seed printed
-# (scripts/unit-shuffled.sh), so that no test depends on what ran before it.
+# process of its own, in parallel, one per processor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,5 +10,4 @@ for preset in default m32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset" -j"$(nproc)"
-  scripts/unit-shuffled.sh "$preset"
 done

@@ -289,8 +289,6 @@ std::vector<std::string> clientMessages(std::string_view name) {
 std::string console() { return state().console; }
 
 long liveAllocations() { return model::liveAllocations(); }
-unsigned long long allocationMark() { return model::allocationMark(); }
-long liveAllocationsSince(unsigned long long mark) { return model::liveAllocationsSince(mark); }
 void failAllocationsAfter(long n) { model::failAllocationsAfter(n); }
 void limitHandles(long n) { state().store.limitHandles(n); }
 

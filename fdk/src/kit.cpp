@@ -1,7 +1,7 @@
 // The FDK kit: memory, strings, list copiers and deallocators, property lists.
 // One allocator (malloc underneath) serves the kit and the host's getters; it
-// counts live blocks, numbers each block it hands out, and can be told to fail,
-// so tests can find leaks and exercise out-of-memory paths.
+// counts live blocks and can be told to fail, so tests can find leaks and
+// exercise out-of-memory paths.
 #include <fdk/fdk_kit.h>
 
 #include <cerrno>
@@ -11,7 +11,6 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 
 #include "state.h"
 
@@ -19,14 +18,6 @@ namespace {
 
 long gLiveBlocks = 0;
 long gAllocationsLeft = -1;  // negative: never fail
-// The number of every live block in the order handed out, so a test can count
-// the blocks it took and did not give back, whatever blocks of earlier tests
-// (the plug-in's module state) it frees.
-unsigned long long gNextBlockNumber = 0;
-std::unordered_map<PtrT, unsigned long long> &blockNumbers() {
-  static auto *numbers = new std::unordered_map<PtrT, unsigned long long>;
-  return *numbers;
-}
 
 bool allocationAllowed() {
   if (gAllocationsLeft < 0) return true;
@@ -108,12 +99,6 @@ void freeList(List *p, FreeItem freeItem) {
 
 namespace fdk::model {
 long liveAllocations() { return gLiveBlocks; }
-unsigned long long allocationMark() { return gNextBlockNumber; }
-long liveAllocationsSince(unsigned long long mark) {
-  long n = 0;
-  for (const auto &[block, number] : blockNumbers()) n += number >= mark ? 1 : 0;
-  return n;
-}
 void failAllocationsAfter(long n) { gAllocationsLeft = n; }
 }  // namespace fdk::model
 
@@ -124,32 +109,19 @@ extern "C" {
 PtrT F_Alloc(UIntT size, IntT /*flags*/) {
   if (!allocationAllowed()) return nullptr;
   PtrT p = std::malloc(size ? size : 1);
-  if (p) {
-    ++gLiveBlocks;
-    blockNumbers()[p] = gNextBlockNumber++;
-  }
+  if (p) ++gLiveBlocks;
   return p;
 }
 
 PtrT F_Realloc(PtrT ptr, UIntT size, IntT flags) {
   if (!ptr) return F_Alloc(size, flags);
   if (!allocationAllowed()) return nullptr;
-  // The block keeps its number; it is found before realloc may free it.
-  auto &numbers = blockNumbers();
-  auto it = numbers.find(ptr);
-  PtrT p = std::realloc(ptr, size ? size : 1);
-  if (p && it != numbers.end()) {
-    unsigned long long number = it->second;
-    numbers.erase(it);
-    numbers[p] = number;
-  }
-  return p;
+  return std::realloc(ptr, size ? size : 1);
 }
 
 void F_Free(PtrT ptr) {
   if (!ptr) return;
   --gLiveBlocks;
-  blockNumbers().erase(ptr);
   std::free(ptr);
 }
 

@@ -229,8 +229,6 @@ void createBuiltInMenus(State &s);
 
 // The kit's counters (kit.cpp).
 long liveAllocations();
-unsigned long long allocationMark();
-long liveAllocationsSince(unsigned long long mark);
 void failAllocationsAfter(long n);
 void consoleWrite(ChannelT *channel, const std::string &text);
 

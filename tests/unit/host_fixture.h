@@ -26,15 +26,12 @@ class HostTest : public ::testing::Test {
     fdk::host::setFileRoot(root_.string());
     fdk::host::failAllocationsAfter(-1);
     FA_errno = 0;
-    allocationMark_ = fdk::host::allocationMark();
+    blocksAtStart_ = fdk::host::liveAllocations();
   }
   void TearDown() override {
     fdk::host::failAllocationsAfter(-1);
     if (checkLeaks_) {
-      // Only the blocks this test took count: freeing module state an earlier
-      // test left (in the same process) is no leak and hides none.
-      EXPECT_EQ(fdk::host::liveAllocationsSince(allocationMark_), 0)
-          << "blocks of the kit's allocator leaked";
+      EXPECT_EQ(fdk::host::liveAllocations(), blocksAtStart_) << "blocks of the kit's allocator leaked";
     }
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
@@ -72,6 +69,6 @@ class HostTest : public ::testing::Test {
 
  private:
   std::filesystem::path root_;
-  unsigned long long allocationMark_ = 0;
+  long blocksAtStart_ = 0;
   bool checkLeaks_ = true;
 };

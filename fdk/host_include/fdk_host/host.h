@@ -295,11 +295,6 @@ std::string console();
 
 // ---- Memory of the kit: live allocations, and a way to make allocation fail.
 long liveAllocations();
-// The mark of the next block the kit hands out, and how many blocks handed out
-// from a mark on are still live: the blocks a test took and did not give back,
-// whichever older blocks it freed.
-unsigned long long allocationMark();
-long liveAllocationsSince(unsigned long long mark);
 // Let `n` more allocations succeed, then fail every one; a negative n never fails.
 void failAllocationsAfter(long n);
 // Let `n` more object handles be handed out, then none, as when the host runs
