@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Install the Debian packages the build needs, when any is missing; with --ci,
-# also the tools only CI uses (clang-format for scripts/format.sh --check, and
+# also the tools only CI uses (clang-format for scripts/format.sh --check, ccache,
 # clang with its libFuzzer runtime for scripts/fuzz.sh).
 # The 32-bit deliverables (the m32 preset) are built with -m32: g++-multilib,
 # and the i386 packages of what their stand-in and tests link (pugixml,
@@ -14,7 +14,7 @@ packages=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmar
           g++-multilib libpugixml-dev:i386 libgtest-dev:i386 libgmock-dev:i386 qemu-user)
 case "${1:-}" in
   "") ;;
-  --ci) packages+=(clang-format clang libclang-rt-14-dev) ;;
+  --ci) packages+=(clang-format clang libclang-rt-14-dev ccache) ;;
   *) echo "usage: scripts/setup.sh [--ci]" >&2; exit 2 ;;
 esac
 missing=()

@@ -12,8 +12,11 @@
 #include "hb_dialogs.h"
 #include "hb_docs.h"
 #include "hb_elements.h"
+#include "hb_filetests.h"
 #include "hb_report.h"
 #include "hb_strings.h"
+#include "hb_textfiles.h"
+#include "list_helpers.h"
 #include "process_book_fixture.h"
 
 namespace {
@@ -203,6 +206,30 @@ TEST_F(Release, AdditionalSettingsKeys) {
   EXPECT_STREQ(gBatchFilePath, "");  // not read by these releases
 #endif
   EXPECT_EQ(gAutoCollapseOnScreenRefresh, HB_BUILD_HOST_VERSION >= 15 ? 1 : 0);
+}
+
+// Only the builds from FrameMaker 2019 on have a path test; those for 2019 and
+// 2020 take a folder for no path.
+#if HB_BUILD_HOST_VERSION >= 15
+TEST_F(Release, PathExists) {
+  writeFile("C:\\Docs\\a.fm", "x");
+  EXPECT_EQ(hb_PathExists("C:\\Docs\\a.fm"), 1);
+  EXPECT_EQ(hb_PathExists("C:\\Docs\\none.fm"), 0);
+  EXPECT_EQ(hb_PathExists("C:\\Docs"), HB_BUILD_HOST_VERSION >= 17 ? 1 : 0);
+}
+#endif
+
+// The builds before FrameMaker 2022 end every line with a line end, whatever
+// separator the caller gives.
+TEST_F(Release, WriteFileLinesSeparator) {
+  F_StringsT lines = makeStrings({"one", "two\nlines"});
+  EXPECT_EQ(hb_WriteFileLines("C:\\out.txt", &lines, "; "), 1);
+#if HB_BUILD_HOST_VERSION >= 17
+  EXPECT_EQ(readFile("C:\\out.txt"), "one; two\r\nlines; ");
+#else
+  EXPECT_EQ(readFile("C:\\out.txt"), "one\r\ntwo\r\nlines\r\n");
+#endif
+  hb_StringsFree(&lines);
 }
 
 // FrameMaker 9's deliverable does not ask whether a dialog is shown.
