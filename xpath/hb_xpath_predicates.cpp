@@ -91,6 +91,11 @@ struct Counts {
   F_ObjHandleT axisElement = 0;
   IntT axisPosition = 0;
   IntT axisLast = -1;
+  // The candidate whose position() was asked last, from which context: asked
+  // again (by a second predicate, or before the predicates), it is not counted again.
+  F_ObjHandleT askedElement = 0;
+  F_ObjHandleT askedContext = 0;
+  IntT askedPosition = 0;
 };
 std::vector<Counts> gCounts;
 
@@ -623,7 +628,8 @@ IntT hb_XPathLast(F_ObjHandleT doc, F_ObjHandleT element, F_ObjHandleT context, 
  * its element's attributes (its index plus 1; last() their number); element
  * candidates as hb_XPathPosition and hb_XPathLast say, with the counts among a
  * parent's children kept for the step so that each is counted once per parent
- * within a call. 0 for a step without a candidate.
+ * within a call, and a candidate's position() asked again not counted again. 0 for a step without a
+ * candidate.
  */
 IntT hb_XPathStepPosition(IntT step, IntT last) {
   const hb_XPathNodeT &s = node(step);
@@ -634,16 +640,20 @@ IntT hb_XPathStepPosition(IntT step, IntT last) {
     return 0;
   }
   ConStringT test = s.nodeTest ? s.nodeTest : "";
-  switch (s.axis) {
-    case hb_XPATH_AXIS_ANCESTOR:
-    case hb_XPATH_AXIS_ANCESTOR_OR_SELF:
-    case hb_XPATH_AXIS_PRECEDING_SIBLING:
-    case hb_XPATH_AXIS_FOLLOWING_SIBLING:
-      return axisCount(step, doc, element, s.context, s.axis, test, last != 0);
-    default:
-      break;
+  bool alongAxis = s.axis == hb_XPATH_AXIS_ANCESTOR || s.axis == hb_XPATH_AXIS_ANCESTOR_OR_SELF ||
+                   s.axis == hb_XPATH_AXIS_PRECEDING_SIBLING || s.axis == hb_XPATH_AXIS_FOLLOWING_SIBLING;
+  if (!last) {
+    Counts &c = countsOf(step, doc, test);
+    if (c.askedElement == element && c.askedContext == s.context) return c.askedPosition;
+    IntT position = alongAxis ? axisCount(step, doc, element, s.context, s.axis, test, false)
+                              : childPosition(step, doc, element, test);
+    Counts &after = gCounts[static_cast<size_t>(step)];
+    after.askedElement = element;
+    after.askedContext = s.context;
+    after.askedPosition = position;
+    return position;
   }
-  if (!last) return childPosition(step, doc, element, test);
+  if (alongAxis) return axisCount(step, doc, element, s.context, s.axis, test, true);
   if (!hb_XPathNodeTestMatches(doc, element, test)) return 0;
   F_ObjHandleT parent = parentOf(doc, element);
   return parent ? childCount(step, doc, parent, test) : 1;
