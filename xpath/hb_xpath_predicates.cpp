@@ -7,6 +7,7 @@
  */
 #include "hb_xpath_predicates.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
@@ -81,6 +82,7 @@ struct Mark {
   IntT position;         // ... and its position
 };
 struct Counts {
+  uint64_t call = 0;  // the navigator call they were counted in
   F_ObjHandleT doc = 0;
   std::string test;
   std::unordered_map<F_ObjHandleT, Mark> positions;  // position(), by parent
@@ -98,13 +100,18 @@ struct Counts {
   IntT askedPosition = 0;
 };
 std::vector<Counts> gCounts;
+// Counts of an earlier call are stale: forgetting them all is a new number, so
+// that a call does not pay for every step of the table.
+uint64_t gCall = 1;
 
-/* The counts of a step for a document and node test (fresh when either changed). */
+/* The counts of a step for a document and node test (fresh when either changed,
+ * or when they were counted in an earlier call). */
 Counts &countsOf(IntT step, F_ObjHandleT doc, ConStringT test) {
   if (step >= static_cast<IntT>(gCounts.size())) gCounts.resize(static_cast<size_t>(step) + 1);
   Counts &c = gCounts[static_cast<size_t>(step)];
-  if (c.doc != doc || c.test != test) {
+  if (c.call != gCall || c.doc != doc || c.test != test) {
     c = Counts{};
+    c.call = gCall;
     c.doc = doc;
     c.test = test;
   }
@@ -662,7 +669,7 @@ IntT hb_XPathStepPosition(IntT step, IntT last) {
 /* Forget the counts kept for position() and last() of a step (0: of every step). */
 void hb_XPathForgetCounts(IntT step) {
   if (step <= 0)
-    gCounts.clear();
+    ++gCall;
   else if (step < static_cast<IntT>(gCounts.size()))
     gCounts[static_cast<size_t>(step)] = Counts{};
 }
