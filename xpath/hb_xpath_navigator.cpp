@@ -11,6 +11,7 @@
 #include "hb_xpath_navigator.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <unordered_set>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "hb_lists.h"
 #include "hb_paths.h"
 #include "hb_strings.h"
+#include "hb_values.h"
 #include "hb_xpath_axes.h"
 #include "hb_xpath_engine.h"
 #include "hb_xpath_predicates.h"
@@ -276,6 +278,52 @@ F_ObjHandleT evalAxis(Frame &f, IntT step) {
   }
 }
 
+/* Axes along which position() grows with each candidate of one context. */
+bool positionGrows(IntT axis) {
+  return axis == hb_XPATH_AXIS_CHILD || axis == hb_XPATH_AXIS_PRECEDING_SIBLING ||
+         axis == hb_XPATH_AXIS_FOLLOWING_SIBLING || axis == hb_XPATH_AXIS_ANCESTOR ||
+         axis == hb_XPATH_AXIS_ANCESTOR_OR_SELF;
+}
+
+/* An integer literal's value, when the comparison reads it as a number. */
+bool integerValue(IntT index, long long &value) {
+  const hb_XPathNodeT &n = node(index);
+  if (n.type != hb_XPATH_LITERAL_INTEGER && n.type != hb_XPATH_LITERAL_STRING) return false;
+  if (!hb_StrIsInteger(n.value)) return false;
+  value = static_cast<IntT>(std::strtol(n.value, nullptr, 10));  // as the comparison reads it
+  return true;
+}
+
+/* The highest position() a step's predicates can accept, when they are all
+ * needed (not "or") and one of them compares position() with an integer by
+ * "=", "<=" or "<" (or the reverse). Past it no later candidate of the same
+ * context can pass, so the step may stop there. */
+bool positionBound(IntT step, long long &bound) {
+  const hb_XPathNodeT &s = node(step);
+  if (s.logic == hb_XPATH_TOK_OR) return false;
+  bool found = false;
+  for (IntT p = s.firstChild; p > 0; p = node(p).nextSibling) {
+    const hb_XPathNodeT &n = node(p);
+    if (n.type != hb_XPATH_PREDICATE || !n.firstChild) continue;
+    IntT a = n.firstChild, b = node(a).nextSibling;
+    if (!b || node(b).nextSibling) continue;
+    IntT op = n.op ? n.op : hb_XPATH_TOK_EQ;
+    long long k = 0;
+    bool positionFirst = node(a).type == hb_XPATH_FN_POSITION && integerValue(b, k);
+    bool positionSecond = node(b).type == hb_XPATH_FN_POSITION && integerValue(a, k);
+    if (!positionFirst && !positionSecond) continue;
+    IntT atMost = positionFirst ? hb_XPATH_TOK_LE : hb_XPATH_TOK_GE;
+    IntT below = positionFirst ? hb_XPATH_TOK_LT : hb_XPATH_TOK_GT;
+    if (op == below)
+      --k;
+    else if (op != hb_XPATH_TOK_EQ && op != atMost)
+      continue;
+    if (!found || k < bound) bound = k;
+    found = true;
+  }
+  return found;
+}
+
 /* The navigator of one call: the frame and the turn of each node. */
 class Navigator {
  public:
@@ -406,6 +454,7 @@ class Navigator {
       hb_gWalkStep = before;
     }
     s.firstVisit = 0;
+    if (result != 0 && result != hb_XPATH_NOTHING && pastBound(current, result)) result = hb_XPATH_NOTHING;
     if (result == hb_XPATH_NOTHING) {
       s.candidate = hb_XPATH_NOTHING;
       s.firstVisit = 1;
@@ -414,6 +463,19 @@ class Navigator {
       return true;
     }
     return moveOn(current, result);
+  }
+
+  /* Whether a step's new candidate is past the bound of its predicates on
+   * position(), so that neither it nor any later one can pass. The position is
+   * the one the predicates will read, counted once for the call. */
+  bool pastBound(IntT step, F_ObjHandleT candidate) {
+    hb_XPathNodeT &s = node(step);
+    long long bound = 0;
+    if (!positionGrows(s.axis) || !positionBound(step, bound)) return false;
+    s.candidate = candidate;
+    s.attributeIndex = f_.attribute;
+    s.document = f_.doc;
+    return hb_XPathStepPosition(step, 0) > bound;
   }
 
   /* Keep the step's candidate and go on: into its predicates, to the next

@@ -7,6 +7,7 @@
  */
 #include "hb_xpath_predicates.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <unordered_map>
@@ -81,6 +82,7 @@ struct Mark {
   IntT position;         // ... and its position
 };
 struct Counts {
+  uint64_t call = 0;  // the navigator call they were counted in
   F_ObjHandleT doc = 0;
   std::string test;
   std::unordered_map<F_ObjHandleT, Mark> positions;  // position(), by parent
@@ -91,15 +93,25 @@ struct Counts {
   F_ObjHandleT axisElement = 0;
   IntT axisPosition = 0;
   IntT axisLast = -1;
+  // The candidate whose position() was asked last, from which context: asked
+  // again (by a second predicate, or before the predicates), it is not counted again.
+  F_ObjHandleT askedElement = 0;
+  F_ObjHandleT askedContext = 0;
+  IntT askedPosition = 0;
 };
 std::vector<Counts> gCounts;
+// Counts of an earlier call are stale: forgetting them all is a new number, so
+// that a call does not pay for every step of the table.
+uint64_t gCall = 1;
 
-/* The counts of a step for a document and node test (fresh when either changed). */
+/* The counts of a step for a document and node test (fresh when either changed,
+ * or when they were counted in an earlier call). */
 Counts &countsOf(IntT step, F_ObjHandleT doc, ConStringT test) {
   if (step >= static_cast<IntT>(gCounts.size())) gCounts.resize(static_cast<size_t>(step) + 1);
   Counts &c = gCounts[static_cast<size_t>(step)];
-  if (c.doc != doc || c.test != test) {
+  if (c.call != gCall || c.doc != doc || c.test != test) {
     c = Counts{};
+    c.call = gCall;
     c.doc = doc;
     c.test = test;
   }
@@ -623,7 +635,8 @@ IntT hb_XPathLast(F_ObjHandleT doc, F_ObjHandleT element, F_ObjHandleT context, 
  * its element's attributes (its index plus 1; last() their number); element
  * candidates as hb_XPathPosition and hb_XPathLast say, with the counts among a
  * parent's children kept for the step so that each is counted once per parent
- * within a call. 0 for a step without a candidate.
+ * within a call, and a candidate's position() asked again not counted again. 0 for a step without a
+ * candidate.
  */
 IntT hb_XPathStepPosition(IntT step, IntT last) {
   const hb_XPathNodeT &s = node(step);
@@ -634,16 +647,20 @@ IntT hb_XPathStepPosition(IntT step, IntT last) {
     return 0;
   }
   ConStringT test = s.nodeTest ? s.nodeTest : "";
-  switch (s.axis) {
-    case hb_XPATH_AXIS_ANCESTOR:
-    case hb_XPATH_AXIS_ANCESTOR_OR_SELF:
-    case hb_XPATH_AXIS_PRECEDING_SIBLING:
-    case hb_XPATH_AXIS_FOLLOWING_SIBLING:
-      return axisCount(step, doc, element, s.context, s.axis, test, last != 0);
-    default:
-      break;
+  bool alongAxis = s.axis == hb_XPATH_AXIS_ANCESTOR || s.axis == hb_XPATH_AXIS_ANCESTOR_OR_SELF ||
+                   s.axis == hb_XPATH_AXIS_PRECEDING_SIBLING || s.axis == hb_XPATH_AXIS_FOLLOWING_SIBLING;
+  if (!last) {
+    Counts &c = countsOf(step, doc, test);
+    if (c.askedElement == element && c.askedContext == s.context) return c.askedPosition;
+    IntT position = alongAxis ? axisCount(step, doc, element, s.context, s.axis, test, false)
+                              : childPosition(step, doc, element, test);
+    Counts &after = gCounts[static_cast<size_t>(step)];
+    after.askedElement = element;
+    after.askedContext = s.context;
+    after.askedPosition = position;
+    return position;
   }
-  if (!last) return childPosition(step, doc, element, test);
+  if (alongAxis) return axisCount(step, doc, element, s.context, s.axis, test, true);
   if (!hb_XPathNodeTestMatches(doc, element, test)) return 0;
   F_ObjHandleT parent = parentOf(doc, element);
   return parent ? childCount(step, doc, parent, test) : 1;
@@ -652,7 +669,7 @@ IntT hb_XPathStepPosition(IntT step, IntT last) {
 /* Forget the counts kept for position() and last() of a step (0: of every step). */
 void hb_XPathForgetCounts(IntT step) {
   if (step <= 0)
-    gCounts.clear();
+    ++gCall;
   else if (step < static_cast<IntT>(gCounts.size()))
     gCounts[static_cast<size_t>(step)] = Counts{};
 }

@@ -35,18 +35,27 @@ struct TagKeyHash {
   }
 };
 std::unordered_map<TagKey, std::string, TagKeyHash> gTags;
+/* The definition read last and its tag in the cache: neighbours mostly share one. */
+TagKey gLastKey = {0, 0};
+const std::string *gLastTag = nullptr;
 
 /* Return the tag of an element ("" for untagged text), from the cache. */
 const std::string &tagOf(F_ObjHandleT doc, F_ObjHandleT element) {
   static const std::string kNone;
   F_ObjHandleT def = F_ApiGetId(doc, element, FP_ElementDef);
   if (!def) return kNone;
-  auto found = gTags.find({doc, def});
-  if (found != gTags.end()) return found->second;
-  StringT name = F_ApiGetString(doc, def, FP_Name);
-  std::string tag = name ? name : "";
-  hb_StrFree(&name);
-  return gTags.emplace(TagKey{doc, def}, std::move(tag)).first->second;
+  TagKey key = {doc, def};
+  if (gLastTag && key == gLastKey) return *gLastTag;
+  auto found = gTags.find(key);
+  if (found == gTags.end()) {
+    StringT name = F_ApiGetString(doc, def, FP_Name);
+    std::string tag = name ? name : "";
+    hb_StrFree(&name);
+    found = gTags.emplace(key, std::move(tag)).first;
+  }
+  gLastKey = key;
+  gLastTag = &found->second;  // the map keeps its entries in place until cleared
+  return *gLastTag;
 }
 
 F_ObjHandleT parentOf(F_ObjHandleT doc, F_ObjHandleT e) { return F_ApiGetId(doc, e, FP_ParentElement); }
@@ -62,7 +71,10 @@ bool noDocument(F_ObjHandleT doc) {
 }  // namespace
 
 /* Forget the tags read so far; the navigator calls this at the start of each call. */
-void hb_XPathForgetTags(void) { gTags.clear(); }
+void hb_XPathForgetTags(void) {
+  gTags.clear();
+  gLastTag = nullptr;
+}
 
 /*
  * Return 1 when the element passes the node test: "node()" every element,
@@ -72,9 +84,12 @@ void hb_XPathForgetTags(void) { gTags.clear(); }
 IntT hb_XPathNodeTestMatches(F_ObjHandleT doc, F_ObjHandleT element, ConStringT nodeTest) {
   if (!element) return 0;
   ConStringT test = nodeTest ? nodeTest : "";
-  if (hb_StrIEqual(test, "node()")) return 1;
+  // Only node() and text() take a compare that ignores case: tell them by the first byte.
+  char first = static_cast<char>(test[0] | 0x20);
+  if (first == 'n' && hb_StrIEqual(test, "node()")) return 1;
+  bool text = first == 't' && hb_StrIEqual(test, "text()");
   const std::string &tag = tagOf(doc, element);
-  if (hb_StrIEqual(test, "text()")) return tag.empty() ? 1 : 0;
+  if (text) return tag.empty() ? 1 : 0;
   if (test[0] == '*' && test[1] == '\0') return tag.empty() ? 0 : 1;
   return tag == test ? 1 : 0;
 }
