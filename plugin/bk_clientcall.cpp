@@ -268,14 +268,14 @@ IntT ClientCallLaunchEditor(const F_StringsT *tokens) {
  * Run Process Book for a client without asking anything: tokens command
  * [book], the book an open book the token names, else the active book.
  * Returns 104 without such a book, 113 when a component is closed and opening
- * closed files is off, else 1 once the run ended.
+ * closed files is off, 0 when the run refused the book or a save failed, else
+ * 1 once the run ended.
  */
 IntT ClientCallProcessBook(const F_StringsT *tokens) {
   F_ObjHandleT book = tokens->len > 1 ? hb_FindOpenDocOrBook(token(tokens, 1), 0, 1) : hb_GetActiveBook();
   if (!book || FO_KindOf(book) != FO_Book) return CALL_ERR_NO_DOCUMENT;
   if (!hb_AllBookComponentsOpen(book) && gProcessBookParms.openClosedFiles == 0) return CALL_ERR_FILES_CLOSED;
-  RunProcessBook(book, 0);
-  return 1;
+  return RunProcessBook(book, 0) ? 1 : 0;
 }
 
 /*

@@ -9,8 +9,9 @@
 
 #include <fdk/fdk.h>
 
-/* The answers of HandleClientCall besides 0 (false, or the delimiter changed)
- * and 1 (true, or done). Peers test these numbers: they never change. */
+/* The answers of HandleClientCall besides 0 (false, the delimiter changed, or a
+ * ProcessBook run that could not save every file or refused the book) and 1
+ * (true, or done). Peers test these numbers: they never change. */
 typedef enum {
   CALL_ERR_UNKNOWN_COMMAND = 101, /* token 0 names no command */
   CALL_ERR_TOKEN_COUNT = 103,     /* too many or too few tokens, or no delimiter given */

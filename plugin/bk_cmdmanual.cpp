@@ -238,6 +238,7 @@ void ProcessCommandManual(F_ObjHandleT book) {
   std::string name = taken(hb_GetFileName(book, nullptr));
   std::string question = "Processing: " + name + ". \n\nWould you like to do the \"refresh from XML stage\"?";
   if (PluginConfirm(question.c_str())) RefreshBookFromXml(book, 0);
+  std::string unsaved;
   if (PluginConfirm("Would you like to do the update stage?")) {
     F_ObjHandleT first = 0;
     for (F_ObjHandleT c : topLevelFiles(book)) {
@@ -263,11 +264,16 @@ void ProcessCommandManual(F_ObjHandleT book) {
     p.updateMasterPages = 0;
     p.regenerationOption = 1;
     p.regenerateFiles = 1;
-    RunProcessBook(book, 0);
+    RunProcessBook(book, 0, &unsaved);
     FixFirstCommandPages(0);
     p.refreshElemDefs = 0;
     p.saveFiles = 1;
-    RunProcessBook(book, 0);
+    RunProcessBook(book, 0, &unsaved);
+  }
+  if (!unsaved.empty()) {
+    std::string report =
+        "The following files could not be saved and were left open with their changes:" + unsaved;
+    PluginAlert(report.c_str());
   }
   PluginAlert("Done processing the command manual.");
 }

@@ -145,19 +145,29 @@ std::string definitionName(F_ObjHandleT doc, F_ObjHandleT element) {
 
 /* ---------------------------------------------------------------- operations */
 
-/* Save As XML and Save As FM (bk_saveas.cpp): the book first, else the document. */
+/* Save As XML and Save As FM (bk_saveas.cpp): the book first, else the
+ * document. A failed save is told here, with its reason; the book's routine
+ * tells its own in one alert. */
 void saveAsXml(const Context &c) {
   if (c.book) {
     SaveBookAsXml(c.book, 1, 1);
   } else if (c.doc) {
-    SaveDocAsXml(c.doc, 1, 1, 1);
+    std::string failure;
+    bool batch = SaveAsXmlHasBatchFile();
+    if (!SaveDocAsXml(c.doc, 1, 1, 1, &failure) && !failure.empty()) {
+      std::string message = "Save As XML could not save the file:\n\n" + failure;
+      if (batch) message += "\n\nThe batch file was not run.";
+      PluginAlert(message.c_str());
+    }
   } else {
     PluginAlert(NO_TARGET);
   }
 }
 void saveAsFm(const Context &c) {
   if (c.doc) {
-    SaveDocAsFm(c.doc, 1);
+    std::string failure;
+    if (!SaveDocAsFm(c.doc, 1, &failure) && !failure.empty())
+      PluginAlert(("Save As FM could not save the file:\n\n" + failure).c_str());
   } else {
     PluginAlert(NO_TARGET);
   }

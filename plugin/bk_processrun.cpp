@@ -11,6 +11,7 @@
  */
 #include "bk_processrun.h"
 
+#include <string>
 #include <vector>
 
 #include "bk_messages.h"
@@ -52,6 +53,8 @@ struct Run {
   Table table;
   IntT keepStructured = 0; /* no conversion table for options 3 and 4: keep structured generated files */
   IntT generatorWarned = 0;
+  std::vector<std::string> unsavedPaths; /* the files a save failed for, once each */
+  std::string unsaved;                   /* " - path: why" for each of them */
 };
 
 /* Show the four status lines. */
@@ -80,11 +83,25 @@ F_ObjHandleT documentOf(Run &run, Component &c) {
   return doc;
 }
 
-/* Save a document the run opened in place and close it, when the options say so. */
-void closeIfOpenedByRun(const Component &c, F_ObjHandleT doc) {
+/* Save a document or the book in place; a failure is noted (once per file)
+ * for the end of the run. Returns whether it was saved. */
+bool saveInPlace(Run &run, F_ObjHandleT doc) {
+  if (hb_SaveDocument(doc, "", -1, 0, 0, 0)) return true;
+  StringT path = F_ApiGetString(0, doc, FP_Name);
+  std::string file = path ? path : "";
+  hb_StrFree(&path);
+  for (const std::string &known : run.unsavedPaths)
+    if (hb_StrIEqual(known.c_str(), file.c_str())) return false;
+  run.unsavedPaths.push_back(file);
+  run.unsaved += "\n\n - " + file + ": " + hb_LastSaveFailure();
+  return false;
+}
+
+/* Save a document the run opened in place and close it, when the options say
+ * so. One that could not be saved stays open with its changes. */
+void closeIfOpenedByRun(Run &run, const Component &c, F_ObjHandleT doc) {
   if (!doc || !c.opened || gProcessBookParms.closeOpenedFiles != 1) return;
-  hb_SaveDocument(doc, "", -1, 0, 0, 0);
-  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+  if (saveInPlace(run, doc)) F_ApiClose(doc, FF_CLOSE_MODIFIED);
 }
 
 /* Return the root element of the document's main flow, or 0. */
@@ -228,7 +245,7 @@ void preprocess(Run &run, Component &c) {
       F_ApiDelete(doc, root);
   }
   if (doc) prepareDocument(doc);
-  closeIfOpenedByRun(c, doc);
+  closeIfOpenedByRun(run, c, doc);
 }
 
 /* Restructure a regenerated file through the Structure Generator. Returns the
@@ -293,7 +310,7 @@ void postprocess(Run &run, Component &c, IntT &firstWithDoc) {
   if (generated && doc) scrollToStart(doc);
   F_ApiDeallocateAttributes(&c.rootAttributes);
   c.rootAttributes = {0, nullptr};
-  closeIfOpenedByRun(c, doc);
+  closeIfOpenedByRun(run, c, doc);
 }
 
 /* Run a script through the script client, with its status lines. */
@@ -318,9 +335,28 @@ void showAndSave(Run &run) {
     status("Saving files...", name, "", PB_WAIT);
     hb_StrFree(&name);
     hb_StrFree(&path);
-    hb_SaveDocument(doc, "", -1, 0, 0, 0);
+    saveInPlace(run, doc);
   }
-  hb_SaveDocument(run.book, "", -1, 0, 0, 0);
+  saveInPlace(run, run.book);
+}
+
+/* Return whether the book lists its own file as a component: a run over it
+ * would process, save and close the book it walks. An interactive run says so. */
+bool listsItself(F_ObjHandleT book, IntT interactive) {
+  StringT own = F_ApiGetString(0, book, FP_Name);
+  bool found = false;
+  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c && !found;
+       c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
+    StringT path = F_ApiGetString(book, c, FP_Name);
+    found = !hb_StrIsEmpty(path) && hb_StrIEqual(path, own);
+    hb_StrFree(&path);
+  }
+  if (found && interactive)
+    PluginAlertParts("This book lists itself as one of its components:\n\n", own,
+                     "\n\nProcess Book cannot run on it. Take that component out of the book and try again.",
+                     "", "");
+  hb_StrFree(&own);
+  return found;
 }
 
 }  // namespace
@@ -328,17 +364,22 @@ void showAndSave(Run &run) {
 /*
  * Run Process Book on a book (0: the active book) with gProcessBookParms;
  * `interactive` 1 allows questions and alerts. With no book hb_gAbort is set
- * and nothing is done. A user who stops at the missing-file question finds
- * the book and its files as the pre-processing script left them. Returns 1
- * when the run went through, 0 when it did not start or was stopped.
+ * and nothing is done; a book that lists itself is refused (with a message
+ * when interactive). A user who stops at the missing-file question finds
+ * the book and its files as the pre-processing script left them. Files that
+ * could not be saved are listed at the end: in one alert when interactive,
+ * and appended to `unsaved` (when given) as "\n\n - path: why" lines. Returns
+ * 1 when the run went through and saved all it tried to, 0 when it did not
+ * start, was stopped or a save failed.
  */
-IntT RunProcessBook(F_ObjHandleT book, IntT interactive) {
+IntT RunProcessBook(F_ObjHandleT book, IntT interactive, std::string *unsaved) {
   hb_gAbort = 0;
   if (!book) book = F_ApiGetId(0, 0, FP_ActiveBook);
   if (!book) {
     hb_gAbort = 1;
     return 0;
   }
+  if (listsItself(book, interactive)) return 0;
   ProcessBookParmsT &p = gProcessBookParms;
   Run run;
   run.book = book;
@@ -390,5 +431,14 @@ IntT RunProcessBook(F_ObjHandleT book, IntT interactive) {
   if (run.table.opened) F_ApiClose(run.table.doc, FF_CLOSE_MODIFIED);
   F_ApiSetId(0, 0, FP_ActiveBook, book);
   hb_StatusDialogClose();
-  return 1;
+  if (run.unsaved.empty()) return 1;
+  if (unsaved) *unsaved += run.unsaved;
+  if (interactive) {
+    std::string message =
+        "Process Book could not save the following files. Documents it opened were left "
+        "open with their changes:" +
+        run.unsaved;
+    PluginAlert(message.c_str());
+  }
+  return 0;
 }

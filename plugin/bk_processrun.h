@@ -8,9 +8,11 @@
 
 #include <fdk/fdk.h>
 
+#include <string>
+
 /* The client that restructures generated files after a book update. */
 #define BK_STRUCTURE_GENERATOR "Structure Generator"
 
-IntT RunProcessBook(F_ObjHandleT book, IntT interactive);
+IntT RunProcessBook(F_ObjHandleT book, IntT interactive, std::string *unsaved = nullptr);
 
 #endif /* BK_PROCESSRUN_H */

@@ -68,6 +68,17 @@ StringT ReplaceFinalExtension(ConStringT path, ConStringT extension) {
   return hb_StrNew((std::string(path, static_cast<size_t>(dot)) + (extension ? extension : "")).c_str());
 }
 
+/* Return 1 when Save As XML has a batch file to run after it (the path is
+ * set and names an existing file). */
+IntT SaveAsXmlHasBatchFile(void) {
+#if HB_BUILD_HOST_VERSION >= 17
+  ConStringT batch = gBatchFilePath;
+#else
+  ConStringT batch = BK_FIXED_BATCH_FILE;
+#endif
+  return !hb_StrIsEmpty(batch) && hb_FileExists(batch);
+}
+
 /*
  * Run the batch file that follows Save As XML: the path of "BATCH_FILE_PATH"
  * in the additional settings, or the fixed file of the deliverables before
@@ -76,12 +87,12 @@ StringT ReplaceFinalExtension(ConStringT path, ConStringT extension) {
  * path runs nothing. The run is waited for; its result is not reported.
  */
 void RunSaveAsXmlBatchFile(void) {
+  if (!SaveAsXmlHasBatchFile()) return;
 #if HB_BUILD_HOST_VERSION >= 17
   ConStringT batch = gBatchFilePath;
 #else
   ConStringT batch = BK_FIXED_BATCH_FILE;
 #endif
-  if (hb_StrIsEmpty(batch) || !hb_FileExists(batch)) return;
   F_StringsT none{0, nullptr};
   IntT status = 0;
   fdk_RunProcess(batch, &none, &status);
@@ -90,12 +101,13 @@ void RunSaveAsXmlBatchFile(void) {
 /*
  * Save `doc` as XML beside its FrameMaker file (the final extension replaced by
  * ".xml"). `flag` has no effect. With `runBatch` 1 the batch file runs after
- * the save; with `statusMode` 1 the routine opens and closes its own status
- * dialog, else it writes into the open one. Returns the saved document's id, 0
- * when it was not saved (no extension to replace, which is told to the user,
- * or a failed save).
+ * a save that worked; with `statusMode` 1 the routine opens and closes its own
+ * status dialog, else it writes into the open one. Returns the saved
+ * document's id, 0 when it was not saved (no extension to replace, which is
+ * told to the user, or a failed save, whose "path: why" goes to `failure` when
+ * given: the caller decides whether to tell).
  */
-F_ObjHandleT SaveDocAsXml(F_ObjHandleT doc, IntT flag, IntT runBatch, IntT statusMode) {
+F_ObjHandleT SaveDocAsXml(F_ObjHandleT doc, IntT flag, IntT runBatch, IntT statusMode, std::string *failure) {
   (void)flag;
   if (statusMode == 1) hb_StatusDialogOpen(HB_DLG_STATUS, STATUS_TITLE, 0, "");
   F_ObjHandleT saved = 0;
@@ -104,8 +116,9 @@ F_ObjHandleT SaveDocAsXml(F_ObjHandleT doc, IntT flag, IntT runBatch, IntT statu
     hb_StatusDialogSetLines("Saving:", name, "", "Press Esc To Cancel");
     hb_StrFree(&name);
     saved = hb_SaveDocument(doc, target, FV_SaveFmtXml, 1, 0, 0);
+    if (!saved && failure) *failure = std::string(target) + ": " + hb_LastSaveFailure();
     hb_StrFree(&target);
-    if (runBatch == 1) RunSaveAsXmlBatchFile();
+    if (saved && runBatch == 1) RunSaveAsXmlBatchFile();
   }
   if (statusMode == 1) hb_StatusDialogClose();
   return saved;
@@ -114,20 +127,23 @@ F_ObjHandleT SaveDocAsXml(F_ObjHandleT doc, IntT flag, IntT runBatch, IntT statu
 /*
  * Save every open component of `book` that is selected in the book window as
  * XML (top-level components only), then, with `runBatch` 1, run the batch file
- * once. With `report` 1 the user is told when selected components were closed
- * and so not saved. Esc, confirmed, ends the run at once (no alert, no batch
- * file). Book 0 does nothing.
+ * once when every save worked. With `report` 1 the user is told, in one alert
+ * at the end, which files could not be saved and why, and when selected
+ * components were closed and so not saved. Esc, confirmed, ends the run at
+ * once (no alert, no batch file). Book 0 does nothing.
  */
 void SaveBookAsXml(F_ObjHandleT book, IntT report, IntT runBatch) {
   if (!book) return;
   hb_StatusDialogOpen(HB_DLG_STATUS, STATUS_TITLE, 0, "");
   bool someClosed = false;
+  std::string failed;
   for (F_ObjHandleT c = F_ApiGetId(0, book, FP_FirstComponentInBook); c;
        c = F_ApiGetId(book, c, FP_NextComponentInBook)) {
     if (!F_ApiGetInt(book, c, FP_ComponentIsSelected)) continue;
     StringT path = F_ApiGetString(book, c, FP_Name);
     if (F_ObjHandleT doc = hb_FindOpenDocOrBook(path, 0, 0)) {
-      SaveDocAsXml(doc, 1, 0, 2);
+      std::string failure;
+      if (!SaveDocAsXml(doc, 1, 0, 2, &failure) && !failure.empty()) failed += "\n\n - " + failure;
     } else {
       someClosed = true;
     }
@@ -137,8 +153,15 @@ void SaveBookAsXml(F_ObjHandleT book, IntT report, IntT runBatch) {
       return;
     }
   }
-  if (report == 1 && someClosed) PluginAlert("Some files were closed and could not be saved.");
-  if (runBatch == 1) RunSaveAsXmlBatchFile();
+  if (report == 1 && !failed.empty()) {
+    std::string message = "Save As XML could not save the following files:" + failed;
+    if (runBatch == 1 && SaveAsXmlHasBatchFile()) message += "\n\nThe batch file was not run.";
+    if (someClosed) message += "\n\nSome files were closed and could not be saved.";
+    PluginAlert(message.c_str());
+  } else if (report == 1 && someClosed) {
+    PluginAlert("Some files were closed and could not be saved.");
+  }
+  if (failed.empty() && runBatch == 1) RunSaveAsXmlBatchFile();
   hb_StatusDialogClose();
 }
 
@@ -147,13 +170,14 @@ void SaveBookAsXml(F_ObjHandleT book, IntT report, IntT runBatch) {
  * XML file (the final extension replaced by ".fm"); the open document takes
  * the new name. `flag` has no effect. Returns the saved document's id, 0 when
  * it was not saved (no extension to replace, which is told to the user, or a
- * failed save).
+ * failed save, whose "path: why" goes to `failure` when given).
  */
-F_ObjHandleT SaveDocAsFm(F_ObjHandleT doc, IntT flag) {
+F_ObjHandleT SaveDocAsFm(F_ObjHandleT doc, IntT flag, std::string *failure) {
   (void)flag;
   StringT target = targetPath(doc, ".fm", "Save As FM");
   if (!target) return 0;
   F_ObjHandleT saved = hb_SaveDocument(doc, target, FV_SaveFmtBinary, 1, 0, 0);
+  if (!saved && failure) *failure = std::string(target) + ": " + hb_LastSaveFailure();
   hb_StrFree(&target);
   return saved;
 }

@@ -9,14 +9,18 @@
 
 #include <fdk/fdk.h>
 
+#include <string>
+
 /* The batch file the deliverables before FrameMaker 2022 run after Save As XML. */
 #define BK_FIXED_BATCH_FILE "C:\\tools_and_templates\\batch_files\\Copy_all_files_to_local_webserver.bat"
 
 StringT ReplaceFinalExtension(ConStringT path, ConStringT extension);
+IntT SaveAsXmlHasBatchFile(void);
 void RunSaveAsXmlBatchFile(void);
-F_ObjHandleT SaveDocAsXml(F_ObjHandleT doc, IntT flag, IntT runBatch, IntT statusMode);
+F_ObjHandleT SaveDocAsXml(F_ObjHandleT doc, IntT flag, IntT runBatch, IntT statusMode,
+                          std::string *failure = nullptr);
 void SaveBookAsXml(F_ObjHandleT book, IntT report, IntT runBatch);
-F_ObjHandleT SaveDocAsFm(F_ObjHandleT doc, IntT flag);
+F_ObjHandleT SaveDocAsFm(F_ObjHandleT doc, IntT flag, std::string *failure = nullptr);
 void DeleteMasterPagesByName(void);
 
 #endif /* BK_SAVEAS_H */

@@ -69,14 +69,32 @@ static F_ObjHandleT openWith(ConStringT path, F_PropValsT *list) {
   return id;
 }
 
-/* Save `doc` to `file` with `list`, releasing both lists; the host's result. */
+/* Why the last save through hb_SaveDocument failed; empty after one that worked. */
+static std::string lastSaveFailure;
+
+/* Save `doc` to `file` with `list`, releasing both lists; the host's result.
+ * A failure's reason is kept from the host's status list, else its FA_errno. */
 static F_ObjHandleT saveWith(F_ObjHandleT doc, ConStringT file, F_PropValsT *list) {
   F_PropValsT returned = {0, nullptr};
+  FA_errno = FE_Success;
   F_ObjHandleT id = F_ApiSave(doc, file, list, &returned);
+  lastSaveFailure.clear();
+  if (!id) {
+    IntT i = F_ApiGetPropIndex(&returned, FS_SaveFailReason);
+    if (i >= 0 && returned.val[i].propVal.valType == FT_String &&
+        !hb_StrIsEmpty(returned.val[i].propVal.u.sval))
+      lastSaveFailure = returned.val[i].propVal.u.sval;
+    else
+      lastSaveFailure = "error " + std::to_string(FA_errno);
+  }
   F_ApiDeallocatePropVals(&returned);
   F_ApiDeallocatePropVals(list);
   return id;
 }
+
+/* Why the last hb_SaveDocument failed (the host's words); "" when it worked.
+ * The text stays valid until the next save. */
+ConStringT hb_LastSaveFailure(void) { return lastSaveFailure.c_str(); }
 
 /* Return the file type a file name's ending stands for. */
 static IntT typeFromName(ConStringT file) {

@@ -35,6 +35,7 @@ F_ObjHandleT hb_OpenDocument(ConStringT path, F_ObjHandleT doc, IntT useDocument
 F_ObjHandleT hb_SaveDocument(F_ObjHandleT doc, ConStringT target, IntT type, IntT optionA, IntT optionB,
                              IntT optionC);
 F_ObjHandleT hb_SaveDocumentAs(F_ObjHandleT doc, ConStringT path);
+ConStringT hb_LastSaveFailure(void);
 IntT hb_SaveAndClose(F_ObjHandleT id, IntT save);
 IntT hb_CanOpenInCurrentView(ConStringT path);
 void hb_SetViewSwitchMessage(ConStringT text, IntT mode);

@@ -63,16 +63,20 @@ static IntT samePath(ConStringT a, ConStringT b) {
   return same;
 }
 
-/* Return the open document whose path names the same file as the component's
- * path, or 0; hidden documents count. */
+/* Return the open document or book whose path names the same file as the
+ * component's path, or 0; hidden ones count. */
 static F_ObjHandleT openDocOfComponent(F_ObjHandleT book, F_ObjHandleT component) {
   StringT path = F_ApiGetString(book, component, FP_Name);
   F_ObjHandleT found = 0;
-  for (F_ObjHandleT d = F_ApiGetId(0, 0, FP_FirstOpenDoc); d && !found;
-       d = F_ApiGetId(0, d, FP_NextOpenDoc)) {
-    StringT docPath = hb_PathOf(d, nullptr);
-    if (samePath(docPath, path)) found = d;
-    hb_StrFree(&docPath);
+  // A component may be a book: one the user has open is found like a document,
+  // so that no caller takes it for closed and opens (and later closes) it.
+  static const IntT kChains[2][2] = {{FP_FirstOpenDoc, FP_NextOpenDoc}, {FP_FirstOpenBook, FP_NextOpenBook}};
+  for (const auto &chain : kChains) {
+    for (F_ObjHandleT d = F_ApiGetId(0, 0, chain[0]); d && !found; d = F_ApiGetId(0, d, chain[1])) {
+      StringT docPath = hb_PathOf(d, nullptr);
+      if (samePath(docPath, path)) found = d;
+      hb_StrFree(&docPath);
+    }
   }
   hb_StrFree(&path);
   return found;

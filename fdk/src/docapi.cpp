@@ -55,6 +55,20 @@ void clearReturned(F_PropValsT *returned) {
   if (returned) *returned = F_PropValsT{0, nullptr};
 }
 
+// A failed save: FA_errno and the returned status list carry the reason, as
+// they do for a client of the host.
+F_ObjHandleT saveFailed(F_PropValsT *returned, IntT code, const std::string &reason) {
+  if (returned) {
+    *returned = F_ApiAllocatePropVals(1);
+    if (returned->val) {
+      returned->val[0].propIdent.num = FS_SaveFailReason;
+      returned->val[0].propVal.valType = FT_String;
+      returned->val[0].propVal.u.sval = F_StrCopyString(reason.c_str());
+    }
+  }
+  return fail<F_ObjHandleT>(code, 0);
+}
+
 // Keep the integer parameters of an open, so tests can see what the client asked for.
 void recordOpenParams(const F_PropValsT *params) {
   auto &kept = state().lastOpenParams;
@@ -224,12 +238,12 @@ F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropVa
                        F_PropValsT *returned) {
   clearReturned(returned);
   FileObject *f = fdk::model::findFileObject(docId);
-  if (!f) return fail<F_ObjHandleT>(FE_BadDocId, 0);
+  if (!f) return saveFailed(returned, FE_BadDocId, "not an open document or book");
   std::string name = saveAsName && *saveAsName ? saveAsName : f->path;
   auto path = fdk::files::parse(name);
   if (name.empty() || !path) {
     transcript().record("save-failed", f->title + ": no valid file name to save under");
-    return fail<F_ObjHandleT>(FE_BadParameter, 0);
+    return saveFailed(returned, FE_BadParameter, "no valid file name to save under");
   }
   IntT type = intParam(params, FS_FileType, FV_SaveFmtBinary);
   std::string application = stringParam(params, FS_StructuredSaveApplication);
@@ -267,7 +281,10 @@ F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropVa
   }
   if (!ok) {
     transcript().record("save-failed", error);
-    return fail<F_ObjHandleT>(FE_SystemError, 0);
+    // The caller shows the reason beside the file's name, so the path goes.
+    const std::string prefix = path->text() + ": ";
+    if (error.compare(0, prefix.size(), prefix) == 0) error.erase(0, prefix.size());
+    return saveFailed(returned, FE_SystemError, error);
   }
   std::string detail = f->path + " -> " + path->text() + " type " + std::to_string(type);
   if (type == FV_SaveFmtFilter) detail += " filter \"" + stringParam(params, FS_FilterHint) + "\"";

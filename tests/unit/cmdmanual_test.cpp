@@ -2,6 +2,7 @@
 // tab-separated text with Pathloom finding the table (and its answers checked),
 // list items wrapped into lists, the first command's page start, the book
 // rebuilt from its XML files without losing unsaved work, and the whole run.
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -459,6 +460,26 @@ TEST_F(CmdManual, ProcessCommandManualUpdatesEveryComponent) {
   EXPECT_EQ(
       F_ApiGetInt(a, F_ApiGetTextRange(a, at(a, "/topic/topic/title"), FP_TextRange).beg.objId, FP_PgfStart),
       FV_PgfStartAnywhere);
+}
+
+// Files the closing save could not write are named with the reason when the
+// command ends, and stay open with their changes.
+TEST_F(CmdManual, ProcessCommandManualReportsFilesItCouldNotSave) {
+  writeFile("C:\\Books\\a.fm", fixtureFile("cmdmanual.fm"));
+  writeFile("C:\\Books\\manual.book",
+            "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"a.fm\"/></fm-book>");
+  openFile("C:\\Books\\manual.book");
+  for (AlertButton b : {AlertButton::Yes, AlertButton::No, AlertButton::Yes}) fdk::host::answerAlert(b);
+  fdk::host::failSaves(ENOSPC);
+  ASSERT_TRUE(fdk::host::runCommand(BK_CMD_PROCESS_COMMAND_MANUAL));
+  fdk::host::failSaves(0);
+  EXPECT_TRUE(
+      alerted("could not be saved and were left open with their changes:\\n\\n - C:\\\\Books\\\\a.fm: "
+              "cannot write: no space left on the disk\\n\\n - C:\\\\Books\\\\manual.book: cannot "
+              "write: no space left on the disk"))
+      << ::testing::PrintToString(alerts());
+  EXPECT_TRUE(alerted("Done processing the command manual."));
+  EXPECT_NE(hb_FindOpenDocByPath("C:\\Books\\a.fm"), 0u);
 }
 
 TEST_F(CmdManual, ProcessCommandManualStopsAtAComponentItCannotOpen) {

@@ -3,9 +3,11 @@
 // components: each regeneration option, the missing-file question, the
 // conversion table and the Structure Generator's answers.
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
+#include "bk_clientcall.h"
 #include "bk_commands.h"
 #include "bk_processbook.h"
 #include "bk_settings.h"
@@ -468,6 +470,106 @@ TEST_F(ProcessBookRun, ScriptsDisplayAndSaving) {
   closeEverything();
   EXPECT_EQ(RunProcessBook(0, 1), 0);
   EXPECT_EQ(hb_gAbort, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A save that fails keeps the document open with its changes: the documents
+// the run opened, the ones the user had open and the book are each listed
+// once with the reason, in one alert at the end of an interactive run; a
+// client's run answers 0 and shows nothing.
+TEST_F(ProcessBookRun, FailedSavesKeepDocumentsOpenAndAreReported) {
+  for (bool interactive : {true, false}) {
+    SCOPED_TRACE(interactive ? "interactive" : "client call");
+    writeProcessBook();
+    resetRecord();
+    ProcessBookParmsT &p = gProcessBookParms;
+    p.doBookUpdate = 0;
+    p.refreshElemDefs = 1;  // every document is changed
+    p.closeOpenedFiles = 1;
+    p.saveFiles = 1;
+    F_ObjHandleT book = openBook({"a.fm"});
+    fdk::host::transcript().clear();
+    fdk::host::failSaves(ENOSPC);
+    if (interactive) {
+      EXPECT_EQ(RunProcessBook(book, 1), 0);
+    } else {
+      EXPECT_EQ(HandleClientCall("ProcessBook"), 0);
+    }
+    fdk::host::failSaves(0);
+    for (const char *name : {"toc.fm", "a.fm", "b.fm", "c.fm"}) EXPECT_NE(open(name), 0u) << name;
+    EXPECT_EQ(count(transcript("close"), "changes dropped"), 0u);
+    auto alerts = transcript("alert");
+    if (!interactive) {
+      EXPECT_TRUE(alerts.empty());
+    } else {
+      ASSERT_EQ(alerts.size(), 1u);
+      for (const char *name : {"toc.fm", "a.fm", "b.fm", "c.fm", "pb.book"}) {
+        std::string line =
+            std::string(" - C:\\\\Books\\\\") + name + ": cannot write: no space left on the disk";
+        EXPECT_EQ(count({alerts[0]}, line), 1u) << name << "\n" << alerts[0];
+      }
+    }
+    closeEverything();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A component that is a book the user has open is found as open, by the run
+// and by the walks over open components (the save step, Delete Master Pages,
+// the book clean-ups): the run neither saves nor closes it.
+TEST_F(ProcessBookRun, OpenBookComponentIsLeftOpen) {
+  writeFile("C:\\Books\\part.book",
+            "<fm-book version=\"1\" root=\"Part\"><component type=\"file\" path=\"b.fm\"/></fm-book>");
+  writeFile("C:\\Books\\main.book",
+            "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"a.fm\"/>"
+            "<component type=\"file\" path=\"part.book\"/></fm-book>");
+  ProcessBookParmsT &p = gProcessBookParms;
+  p.doBookUpdate = 0;
+  p.closeOpenedFiles = 1;
+  F_ObjHandleT part = openFile("C:\\Books\\part.book");
+  F_ObjHandleT main = openFile("C:\\Books\\main.book");
+  F_ObjHandleT a = openFile("C:\\Books\\a.fm");
+  EXPECT_EQ(hb_AllBookComponentsOpen(main), 1);
+  EXPECT_EQ(hb_FirstComponentDoc(main, 0, 1), a);
+  EXPECT_EQ(hb_NextComponentDoc(main, a, 0, 0, 1), part);
+  fdk::host::transcript().clear();
+  EXPECT_EQ(RunProcessBook(main, 1), 1);
+  EXPECT_EQ(hb_FindOpenDocOrBook("C:\\Books\\part.book", 0, 1), part);
+  EXPECT_EQ(count(transcript("close"), "part.book"), 0u);
+  EXPECT_EQ(count(transcript("save"), "part.book"), 0u);
+  EXPECT_TRUE(transcript("alert").empty());
+}
+
+// A book that lists itself is refused before anything is run or changed: with
+// a message when interactive, with 0 for a client.
+TEST_F(ProcessBookRun, BookThatListsItselfIsRefused) {
+  fdk::host::addStandInClient("fsl", 0);
+  hb_StrSet(&gFrameScriptClient, "fsl");
+  hb_StrSet(&gProcessBookParms.preScript, "C:\\Scripts\\pre.fsl");
+  gProcessBookParms.closeOpenedFiles = 1;
+  gProcessBookParms.saveFiles = 1;
+  writeFile("C:\\Books\\self.book",
+            "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"a.fm\"/>"
+            "<component type=\"file\" path=\"self.book\"/></fm-book>");
+  F_ObjHandleT book = openFile("C:\\Books\\self.book");
+  F_ApiSetId(0, 0, FP_ActiveBook, book);
+  fdk::host::transcript().clear();
+  EXPECT_EQ(RunProcessBook(book, 1), 0);
+  EXPECT_EQ(HandleClientCall("ProcessBook"), 0);
+  auto alerts = transcript("alert");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_NE(alerts[0].find("lists itself as one of its components:\\n\\nC:\\\\Books\\\\self.book"),
+            std::string::npos)
+      << alerts[0];
+  EXPECT_EQ(hb_FindOpenDocOrBook("C:\\Books\\self.book", 0, 1), book);
+  EXPECT_TRUE(fdk::host::clientMessages("fsl").empty());
+  for (const char *kind : {"open", "save", "close"}) EXPECT_TRUE(transcript(kind).empty()) << kind;
 }
 
 }  // namespace

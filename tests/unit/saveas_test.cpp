@@ -2,6 +2,8 @@
 // taken to XML and back through their structure application, the names of the
 // files written, the batch file run after Save As XML, the selected components
 // of a book, and one master page deleted book-wide.
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -323,6 +325,52 @@ TEST_F(SaveAs, TheCommandSavesTheActiveWindow) {
   F_ApiClose(a, FF_CLOSE_MODIFIED);
   F_ApiClose(c, FF_CLOSE_MODIFIED);
   F_ApiClose(book, FF_CLOSE_MODIFIED);
+}
+
+// A failed save is told by the command with its reason, and the batch file
+// then does not run: for a document, for Save As FM, and for a book in one
+// alert that names each file that failed.
+TEST_F(SaveAs, CommandsTellFailedSavesAndSkipTheBatchFile) {
+  skipLeakCheck();  // start-up values live for the session
+  ASSERT_EQ(F_ApiClientInit(), 0);
+  fdk::host::initialize(FA_Init_First);
+  writeFile("C:\\Tools\\publish.bat", "x");
+  hb_StrSet(&gBatchFilePath, "C:\\Tools\\publish.bat");
+  writeChapter("C:\\Docs\\ch1.fm");
+  std::filesystem::create_directories(onDisk("C:\\Docs\\ch1.xml"));  // a folder in the way
+  F_ObjHandleT doc = openFile("C:\\Docs\\ch1.fm");
+  F_ApiSetId(0, 0, FP_ActiveDoc, doc);
+  size_t starts = fdk::host::processStarts().size();
+  fdk::host::transcript().clear();
+  ASSERT_TRUE(fdk::host::runCommand(BK_CMD_SAVE_AS_XML));
+  fdk::host::failSaves(ENOSPC);
+  ASSERT_TRUE(fdk::host::runCommand(BK_CMD_SAVE_AS_FM));
+  fdk::host::failSaves(0);
+  EXPECT_EQ(transcript("alert").size(), 2u);
+  EXPECT_TRUE(
+      alerted("Save As XML could not save the file:\\n\\nC:\\\\Docs\\\\ch1.xml: a folder of that name is "
+              "in the way\\n\\nThe batch file was not run."));
+  EXPECT_TRUE(
+      alerted("Save As FM could not save the file:\\n\\nC:\\\\Docs\\\\ch1.fm: cannot write: no space left "
+              "on the disk"));
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+
+  writeBook();
+  std::filesystem::create_directories(onDisk("C:\\Books\\c.xml"));
+  F_ObjHandleT book = openFile("C:\\Books\\manual.book");
+  for (const char *name : {"a.fm", "c.fm"}) openFile((std::string("C:\\Books\\") + name).c_str());
+  for (F_ObjHandleT c = F_ApiGetId(0, book, FP_FirstComponentInBook); c;
+       c = F_ApiGetId(book, c, FP_NextComponentInBook))
+    F_ApiSetInt(book, c, FP_ComponentIsSelected, F_ApiGetInt(book, c, FP_ComponentKind) == FV_ComponentFile);
+  F_ApiSetId(0, 0, FP_ActiveBook, book);
+  fdk::host::transcript().clear();
+  ASSERT_TRUE(fdk::host::runCommand(BK_CMD_SAVE_AS_XML));
+  EXPECT_TRUE(std::filesystem::exists(onDisk("C:\\Books\\a.xml")));
+  EXPECT_EQ(transcript("alert").size(), 1u);
+  EXPECT_TRUE(
+      alerted("Save As XML could not save the following files:\\n\\n - C:\\\\Books\\\\c.xml: a folder of "
+              "that name is in the way\\n\\nThe batch file was not run.\""));
+  EXPECT_EQ(fdk::host::processStarts().size(), starts);
 }
 
 // One named master page goes from every document that has it; other names,

@@ -78,6 +78,10 @@ enum {
   FV_SaveFmtXml = 10
 };
 
+/* The entry of a failed save's status list: why it failed, in the host's words
+ * (a string, without the file's path). */
+#define FS_SaveFailReason 1
+
 /* Flags of F_ApiClose. */
 #define FF_CLOSE_MODIFIED 1 /* close even when there are unsaved changes (they are lost) */
 
@@ -94,7 +98,9 @@ FDK_API F_PropValsT F_ApiGetUpdateBookDefaultParams(void);
 FDK_API F_ObjHandleT F_ApiOpen(ConStringT fileName, const F_PropValsT *params, F_PropValsT *returned);
 /* Save a document or book, under `saveAsName` or (empty) its own path. Saving in
  * the host's own format under another name renames the open object. Returns the
- * object, or 0 with FA_errno. */
+ * object, or 0 with FA_errno (FE_BadDocId, FE_BadParameter for no usable name,
+ * FE_SystemError when the file could not be written). After a failure
+ * `returned` (may be NULL; the caller releases it) holds FS_SaveFailReason. */
 FDK_API F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropValsT *params,
                                F_PropValsT *returned);
 /* Close a document, book or dialog. A document or book with unsaved changes
