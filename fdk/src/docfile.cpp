@@ -1088,15 +1088,18 @@ F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error, int 
       object = book.handle();
       readBook(root, book, path);
     }
-    // A file whose text needs more pages than a document may have is refused
-    // whole, before any page is made for it.
+    // A file whose text needs more pages than a document may have opens as a
+    // document edited past them is: the rest of the text stays on the last
+    // page, so the layout's work stays bounded and the user keeps the text.
     if (auto *doc = find<Document>(object, FO_Doc)) {
       int64_t pages = textPagesNeeded(*doc);
-      if (pages > Document::kMostTextPages)
-        throw Malformed{"the text needs " + std::to_string(pages) + " pages of " +
-                        std::to_string(doc->linesPerFrame) + " lines of " +
-                        std::to_string(doc->charsPerLine) + " characters; a document may have at most " +
-                        std::to_string(Document::kMostTextPages)};
+      if (pages > Document::kMostTextPages) {
+        doc->textPagesWanted = pages;  // reported here, not again at the first layout
+        fdk::host::transcript().record("layout-limited", path.text() + ": the text needs " +
+                                                             std::to_string(pages) + " pages; after " +
+                                                             std::to_string(Document::kMostTextPages) +
+                                                             " the rest stays on the last one");
+      }
     }
   } catch (const Malformed &m) {
     std::string line = m.offset >= 0 ? "line " + std::to_string(lineOf(bytes, m.offset)) + ": " : "";
