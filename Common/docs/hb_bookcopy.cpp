@@ -115,6 +115,20 @@ F_ObjHandleT hb_CopyBook(F_ObjHandleT book, ConStringT targetFolder, StringT *fa
   const std::string folder = normal ? normal : "";
   hb_StrFree(&normal);
 
+  // Copies are named by file name alone: two components of one file name in
+  // different folders would be copied onto one file. Refused before anything
+  // is opened or saved, naming the second.
+  std::vector<std::string> names;
+  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
+       c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
+    if (isNoneComponent(c)) continue;
+    std::string path = getString(0, c, FP_Name);
+    std::string name = fileNameOf(0, path.c_str());
+    for (const auto &seen : names)
+      if (hb_StrIEqual(seen.c_str(), name.c_str())) return copyFailed(failPath, path, hb_ERR_COPY_SAVE);
+    names.push_back(name);
+  }
+
   std::vector<CopyEntry> entries;
   for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
        c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
