@@ -208,6 +208,14 @@ TEST_F(BookCopy, Failures) {
     EXPECT_EQ(std::string(fail ? fail : ""), c.failPath);
     hb_StrFree(&fail);
     EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
+    if (c.arrange == kFolderAtChapter) {
+      // The user's own document is left as it was: its cross-references still
+      // point where they did, and nothing is unsaved in it.
+      F_ObjHandleT a = findOpen("C:\\Books\\a.fm");
+      ASSERT_NE(a, 0u);
+      EXPECT_EQ(xrefFiles(a), (std::vector<std::string>{"C:\\Books\\c.fm", "C:\\Other\\x.fm", ""}));
+      EXPECT_EQ(F_ApiClose(a, 0), FE_Success);  // nothing unsaved in it
+    }
     if (c.error == hb_ERR_FOLDER_UNLISTABLE || c.error == hb_ERR_CANCELLED || c.arrange == kSameFileName) {
       EXPECT_EQ(F_ApiGetId(0, 0, FP_FirstOpenDoc), 0u);  // nothing opened
       EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Copy\\manual.book")));
