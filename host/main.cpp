@@ -66,7 +66,7 @@ Options:
                          the folder made when missing. Default: the source
                          tree's resources folder
   --no-install           install nothing: the run's plug-in folder stays as it is
-  --transcript FILE      also write the transcript to FILE
+  --transcript FILE      also write the transcript to FILE, line by line
   --help                 show this text
 
 An option's value is the next argument; it may not be empty or begin with --.
@@ -271,6 +271,36 @@ bool installDeliveredFiles(const Options &o, std::string &error) {
   return true;
 }
 
+// Writes what it is given to the first buffer and, when there is one, the
+// second; a flush flushes both.
+class TeeBuffer : public std::streambuf {
+ public:
+  TeeBuffer(std::streambuf *first, std::streambuf *second) : first_(first), second_(second) {}
+  void setSecond(std::streambuf *second) { second_ = second; }
+
+ protected:
+  int overflow(int c) override {
+    if (c == traits_type::eof()) return traits_type::not_eof(c);
+    bool ok = first_->sputc(static_cast<char>(c)) != traits_type::eof();
+    if (second_) ok = second_->sputc(static_cast<char>(c)) != traits_type::eof() && ok;
+    return ok ? c : traits_type::eof();
+  }
+  std::streamsize xsputn(const char *s, std::streamsize n) override {
+    std::streamsize a = first_->sputn(s, n);
+    std::streamsize b = second_ ? second_->sputn(s, n) : n;
+    return std::min(a, b);
+  }
+  int sync() override {
+    int a = first_->pubsync();
+    int b = second_ ? second_->pubsync() : 0;
+    return a == 0 && b == 0 ? 0 : -1;
+  }
+
+ private:
+  std::streambuf *first_;
+  std::streambuf *second_;
+};
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -296,9 +326,13 @@ int main(int argc, char **argv) {
     }
   }
 
+  // The transcript goes to the file line by line as it is printed, so that a
+  // run that is killed leaves what it printed there too.
   std::ofstream transcriptFile;
+  TeeBuffer tee(std::cout.rdbuf(), nullptr);
+  std::ostream echo(&tee);
   auto &transcript = fdk::host::transcript();
-  transcript.echoTo(&std::cout);
+  transcript.echoTo(&echo);
   if (!o.transcriptFile.empty()) {
     transcriptFile.open(o.transcriptFile);
     if (!transcriptFile) {
@@ -306,6 +340,7 @@ int main(int argc, char **argv) {
                 << std::strerror(errno) << "\n";
       return 2;
     }
+    tee.setSecond(transcriptFile.rdbuf());
   }
 
   fdk::host::setClientDir(o.pluginDir);
@@ -359,9 +394,7 @@ int main(int argc, char **argv) {
 
   int status = hbhost::playScript(script);
   transcript.record("end", status == 0 ? "ok" : "failed");
-  if (transcriptFile.is_open()) {
-    for (const auto &line : transcript.lines()) transcriptFile << line << '\n';
-  }
+  transcript.echoTo(nullptr);
   // The library stays loaded until exit, as in FrameMaker.
   return status;
 }

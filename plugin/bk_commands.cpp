@@ -627,8 +627,10 @@ void ReportIds(F_ObjHandleT doc, F_ObjHandleT frame, F_ObjHandleT graphic) {
 
 /* Run the operation of a command. Numbers without an operation do nothing. */
 void F_ApiCommand(IntT command) {
-  Context c{F_ApiGetId(0, 0, FP_ActiveDoc), F_ApiGetId(0, 0, FP_ActiveBook), 0, 0};
-  hb_GetSelectedFrameAndGraphic(c.doc, &c.frame, &c.graphic);
-  const CommandRow *row = findCommand(command);
-  if (row && row->run) row->run(c);
+  GuardCallback([command] {
+    Context c{F_ApiGetId(0, 0, FP_ActiveDoc), F_ApiGetId(0, 0, FP_ActiveBook), 0, 0};
+    hb_GetSelectedFrameAndGraphic(c.doc, &c.frame, &c.graphic);
+    const CommandRow *row = findCommand(command);
+    if (row && row->run) row->run(c);
+  });
 }

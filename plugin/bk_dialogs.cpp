@@ -15,6 +15,7 @@
 #include "bk_autoinsert.h"
 #include "bk_generalsettings.h"
 #include "bk_graphics.h"
+#include "bk_main.h"
 #include "bk_modeless.h"
 #include "bk_processbook.h"
 #include "bk_settings.h"
@@ -432,11 +433,13 @@ const Route *findRoute(IntT dlgNum, IntT itemNum) {
  */
 void F_ApiDialogEvent(IntT dlgNum, IntT itemNum, IntT modifiers) {
   (void)modifiers;
-  const Route *route = findRoute(dlgNum, itemNum);
-  if (!route) return;
-  F_ObjHandleT *held = heldDialog(dlgNum);
-  F_ObjHandleT dialog = held ? *held : 0;
-  IntT doubleClick = dialog && F_ApiGetInt(0, dialog, FP_DlgDoubleClick) == 1 ? 1 : 0;
-  if (route->run && (!route->doubleClickOnly || doubleClick)) route->run(dialog, itemNum, doubleClick);
-  if (route->keep == STAYS_UP) F_ApiReturnValue(FR_DialogStayUp);
+  GuardCallback([dlgNum, itemNum] {
+    const Route *route = findRoute(dlgNum, itemNum);
+    if (!route) return;
+    F_ObjHandleT *held = heldDialog(dlgNum);
+    F_ObjHandleT dialog = held ? *held : 0;
+    IntT doubleClick = dialog && F_ApiGetInt(0, dialog, FP_DlgDoubleClick) == 1 ? 1 : 0;
+    if (route->run && (!route->doubleClickOnly || doubleClick)) route->run(dialog, itemNum, doubleClick);
+    if (route->keep == STAYS_UP) F_ApiReturnValue(FR_DialogStayUp);
+  });
 }

@@ -55,13 +55,22 @@ static void readSettingsDocument(void) {
   CloseSettingsDoc(1);
 }
 
+/* A callback stopped by an exception: memory ran out (the plug-in throws none). */
+void ReportCallbackFailure(void) noexcept {
+  try {
+    F_ApiAlert(
+        "--> HB Bramble Kit message <--\n\nThe operation stopped: there was not enough memory to complete "
+        "it.",
+        FF_ALERT_CONTINUE_NOTE);
+  } catch (...) {
+  }
+}
+
 /*
  * Run the start-up sequence. From the Unicode start-up on, every string
  * exchanged with FrameMaker is UTF-8.
  */
-void F_ApiInitialize(IntT initialization) {
-  (void)initialization;
-
+static void startUp(void) {
   fdk_InitIcuData();
   F_ApiEnableUnicode(True);
   F_FdeInitFontEncs("UTF-8");
@@ -91,4 +100,9 @@ void F_ApiInitialize(IntT initialization) {
   DefineCommands(&lines);
   hb_StringsFree(&lines);
   BuildMenus();
+}
+
+void F_ApiInitialize(IntT initialization) {
+  (void)initialization;
+  GuardCallback(startUp);
 }

@@ -17,6 +17,7 @@
 #include "bk_dialogs.h"
 #include "bk_expand.h"
 #include "bk_graphics.h"
+#include "bk_main.h"
 #include "bk_modeless.h"
 #include "bk_settings.h"
 #include "bk_tablefixes.h"
@@ -207,7 +208,7 @@ void writeBackScriptHistories(void) {
 
 /* Handle one notification. The document is the notification's, or the active
  * document when it names none. */
-void F_ApiNotify(IntT notification, F_ObjHandleT docId, StringT sparm, IntT iparm) {
+static void handleNotification(IntT notification, F_ObjHandleT docId, StringT sparm, IntT iparm) {
   F_ObjHandleT doc = docId ? docId : F_ApiGetId(0, 0, FP_ActiveDoc);
   ConStringT text = sparm ? sparm : "";
   F_ObjHandleT object = static_cast<F_ObjHandleT>(iparm);
@@ -268,4 +269,8 @@ void F_ApiNotify(IntT notification, F_ObjHandleT docId, StringT sparm, IntT ipar
     default:
       break;
   }
+}
+
+void F_ApiNotify(IntT notification, F_ObjHandleT docId, StringT sparm, IntT iparm) {
+  GuardCallback([&] { handleNotification(notification, docId, sparm, iparm); });
 }

@@ -216,13 +216,17 @@ IntT InitUserSettingsArea(void) {
 F_StringsT LoadSettingsTextLines(IntT warn) {
   F_StringsT lines;
   hb_StringsInit(&lines, 0, 0);
+  FA_errno = FE_Success;
   IntT read = hb_ReadTextFileLines(gSettingsTextPath, &lines);
   if (warn && (!read || lines.len < 2)) {
-    std::string message =
-        "--> HB Bramble Kit message <--\n\nThe settings file at:\n\n" +
-        std::string(gSettingsTextPath ? gSettingsTextPath : "") +
-        "\n\n...appears to be invalid, or perhaps the file is empty. Without this file, the settings "
-        "cannot be read and the software may not work as expected.";
+    // A device, a pipe or a file far larger than any settings file is not read at all.
+    const char *why = !read && FA_errno == FE_BadFileType
+                          ? "\n\n...is not a text file, or is larger than 16 MB, and was not read."
+                          : "\n\n...appears to be invalid, or perhaps the file is empty.";
+    std::string message = "--> HB Bramble Kit message <--\n\nThe settings file at:\n\n" +
+                          std::string(gSettingsTextPath ? gSettingsTextPath : "") + why +
+                          " Without this file, the settings cannot be read and the software may not work as "
+                          "expected.";
     F_ApiAlert(message.c_str(), FF_ALERT_CONTINUE_NOTE);
   }
   return lines;

@@ -100,9 +100,10 @@ static void retargetXRefs(F_ObjHandleT doc, const std::vector<CopyEntry> &entrie
  * names), their cross-references and the new book's component paths point at
  * the copies. A component marked "<none>" is not copied; its document, which
  * the user had open, is closed when it has no unsaved changes and otherwise
- * stays open so no edit is lost. Returns the new book, or 0 with hb_gError (and
- * failPath, when given, which the caller frees) set; hb_gAbort is 1 on every
- * failure but a confirmed cancel (210).
+ * stays open so no edit is lost. Two components of one file name are refused
+ * (218, the second's path) before anything is opened or saved. Returns the new
+ * book, or 0 with hb_gError (and failPath, when given, which the caller frees)
+ * set; hb_gAbort is 1 on every failure but a confirmed cancel (210).
  */
 F_ObjHandleT hb_CopyBook(F_ObjHandleT book, ConStringT targetFolder, StringT *failPath,
                          IntT dropNoneComponents, IntT retargetAll) {
@@ -114,6 +115,20 @@ F_ObjHandleT hb_CopyBook(F_ObjHandleT book, ConStringT targetFolder, StringT *fa
   hb_NormalizePath(&normal, 0, 1);
   const std::string folder = normal ? normal : "";
   hb_StrFree(&normal);
+
+  // Copies are named by file name alone: two components of one file name in
+  // different folders would be copied onto one file. Refused before anything
+  // is opened or saved, naming the second.
+  std::vector<std::string> names;
+  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
+       c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
+    if (isNoneComponent(c)) continue;
+    std::string path = getString(0, c, FP_Name);
+    std::string name = fileNameOf(0, path.c_str());
+    for (const auto &seen : names)
+      if (hb_StrIEqual(seen.c_str(), name.c_str())) return copyFailed(failPath, path, hb_ERR_COPY_SAVE);
+    names.push_back(name);
+  }
 
   std::vector<CopyEntry> entries;
   for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
@@ -155,10 +170,16 @@ F_ObjHandleT hb_CopyBook(F_ObjHandleT book, ConStringT targetFolder, StringT *fa
       // copy never opened it, so the user's edits stay in their open window.
       F_ApiClose(doc, 0);
     } else {
+      // The copy is saved first and the open document becomes it, so the
+      // retargeting changes the copy only, never the user's own file; a copy
+      // that then cannot be saved again is named by its path.
+      const std::string name = fileNameOf(doc, nullptr);
+      if (!hb_SaveDocument(doc, entries[i].newPath.c_str(), -1, 1, 0, 1))
+        return copyFailed(failPath, name, hb_ERR_COPY_SAVE);
+      F_ApiSetString(0, nc, FP_Name, entries[i].newPath.c_str());
       retargetXRefs(doc, entries, folder, retargetAll);
       if (!hb_SaveDocument(doc, entries[i].newPath.c_str(), -1, 1, 0, 1))
-        return copyFailed(failPath, fileNameOf(doc, nullptr), hb_ERR_COPY_SAVE);
-      F_ApiSetString(0, nc, FP_Name, entries[i].newPath.c_str());
+        return copyFailed(failPath, entries[i].newPath, hb_ERR_COPY_SAVE);
     }
     oc = hb_BookNextComponent(source, hb_COMPONENT_FILE);
     nc = hb_BookNextComponent(newBook, hb_COMPONENT_FILE);

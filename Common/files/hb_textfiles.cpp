@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string>
 
-#include "hb_filetests.h"
 #include "hb_lists.h"
 #include "hb_strings.h"
 
@@ -116,12 +115,13 @@ static IntT writeLineFile(ConStringT path, const F_StringsT *lines, ConStringT s
  * feed each end a line, as hb_StrReplaceLineBreaks counts them; two line ends in
  * a row give an empty line between them, and a last line without a line end
  * still counts. Returns 1 when the whole file was read, 0 when it does not
- * exist (hb_FileExists), cannot be opened, or a read or allocation fails.
+ * exist, cannot be opened, or a read or allocation fails, and
+ * when it holds more than HB_TEXT_FILE_LIMIT bytes; FA_errno is FE_BadFileType
+ * for such a file, as for one that is no regular file (a device, a pipe).
  */
 IntT hb_ReadTextFileLines(ConStringT path, F_StringsT *lines) {
   if (!lines) return 0;
   hb_StringsInit(lines, 0, 1);
-  if (!hb_FileExists(path)) return 0;
   ChannelT *channel = openChannel(path, "r");
   if (!channel) return 0;
   char block[HB_READ_BLOCK];
@@ -134,6 +134,10 @@ IntT hb_ReadTextFileLines(ConStringT path, F_StringsT *lines) {
       ok = F_ChannelEof(channel) == 1; /* anything else short of the end is a read error */
     }
     if (got > 0) text.append(block, static_cast<size_t>(got));
+    if (ok && text.size() > HB_TEXT_FILE_LIMIT) {
+      ok = false;
+      FA_errno = FE_BadFileType;
+    }
   }
   F_ChannelClose(channel);
   std::string line;

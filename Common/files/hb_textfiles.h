@@ -14,6 +14,11 @@
 
 #include "hb_globals.h"
 
+/* The most a text file read takes: far above any settings or script file, so
+ * a wrong file cannot take the memory. A longer file is not read (FA_errno
+ * FE_BadFileType). */
+#define HB_TEXT_FILE_LIMIT (16u * 1024u * 1024u)
+
 IntT hb_ReadTextFileLines(ConStringT path, F_StringsT *lines);
 IntT hb_WriteTextFileLines(ConStringT path, const F_StringsT *lines);
 /* hb_ReadFileLines is hb_ReadTextFileLines; hb_WriteFileLines writes with a

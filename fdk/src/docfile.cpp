@@ -4,6 +4,7 @@
 #include "docfile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -1105,15 +1106,18 @@ F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error, int 
       object = book.handle();
       readBook(root, book, path);
     }
-    // A file whose text needs more pages than a document may have is refused
-    // whole, before any page is made for it.
+    // A file whose text needs more pages than a document may have opens as a
+    // document edited past them is: the rest of the text stays on the last
+    // page, so the layout's work stays bounded and the user keeps the text.
     if (auto *doc = find<Document>(object, FO_Doc)) {
       int64_t pages = textPagesNeeded(*doc);
-      if (pages > Document::kMostTextPages)
-        throw Malformed{"the text needs " + std::to_string(pages) + " pages of " +
-                        std::to_string(doc->linesPerFrame) + " lines of " +
-                        std::to_string(doc->charsPerLine) + " characters; a document may have at most " +
-                        std::to_string(Document::kMostTextPages)};
+      if (pages > Document::kMostTextPages) {
+        doc->textPagesWanted = pages;  // reported here, not again at the first layout
+        fdk::host::transcript().record("layout-limited", path.text() + ": the text needs " +
+                                                             std::to_string(pages) + " pages; after " +
+                                                             std::to_string(Document::kMostTextPages) +
+                                                             " the rest stays on the last one");
+      }
     }
   } catch (const Malformed &m) {
     std::string line = m.offset >= 0 ? "line " + std::to_string(lineOf(bytes, m.offset)) + ": " : "";
@@ -1273,8 +1277,61 @@ bool writeBook(const Book &book, const files::WinPath &path, std::string &error)
   return files::replaceFile(path, toText(xml, true), error);
 }
 
+namespace {
+
+// Whether `name` is an XML name: a letter, "_" or ":" first, then those, digits,
+// "-" and "."; bytes of characters beyond ASCII are taken as name characters.
+bool xmlName(const std::string &name) {
+  if (name.empty()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    bool start = std::isalpha(c) || c == '_' || c == ':' || c >= 0x80;
+    if (!start && (i == 0 || !(std::isdigit(c) || c == '-' || c == '.'))) return false;
+  }
+  return true;
+}
+
+// The first control character XML cannot hold (all below 0x20 but tab, line
+// feed and carriage return), or 0 when there is none.
+unsigned char controlIn(const std::string &text) {
+  for (unsigned char c : text)
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return c;
+  return 0;
+}
+
+std::string controlNamed(unsigned char c) {
+  char code[8];
+  std::snprintf(code, sizeof code, "U+%04X", c);
+  return code;
+}
+
+}  // namespace
+
 bool writeXml(const Document &doc, const files::WinPath &path, const std::string &application,
               std::string &error) {
+  // A name XML cannot take or a character it cannot hold would make a file no
+  // reader accepts: the save is refused with the reason instead.
+  std::string fault;
+  auto check = [&](const Element &e) {
+    if (!e.def) {
+      if (unsigned char c = controlIn(e.text))
+        fault = "the text holds the control character " + controlNamed(c) + ", which XML cannot hold";
+      return;
+    }
+    const std::string tag = elementTag(e);
+    if (!xmlName(tag)) fault = "\"" + tag + "\" is not an XML element name";
+    for (const auto &a : e.attributes) {
+      if (!fault.empty()) return;
+      if (a.values.empty()) continue;
+      if (!xmlName(a.name)) fault = "\"" + a.name + "\" (of <" + tag + ">) is not an XML attribute name";
+      for (const auto &v : a.values)
+        if (unsigned char c = controlIn(v); c && fault.empty())
+          fault = "attribute " + a.name + " of <" + tag + "> holds the control character " + controlNamed(c) +
+                  ", which XML cannot hold";
+    }
+  };
+  if (unsigned char c = controlIn(application))
+    fault = "the application name holds the control character " + controlNamed(c) + ", which XML cannot hold";
   pugi::xml_document xml;
   pugi::xml_node decl = xml.append_child(pugi::node_declaration);
   decl.append_attribute("version") = "1.0";
@@ -1285,6 +1342,7 @@ bool writeXml(const Document &doc, const files::WinPath &path, const std::string
     pi.set_value(("application \"" + application + "\"").c_str());
   }
   std::function<void(pugi::xml_node, const Element &)> add = [&](pugi::xml_node parent, const Element &e) {
+    if (fault.empty()) check(e);
     if (!e.def) {
       parent.append_child(pugi::node_pcdata).set_value(e.text.c_str());
       return;
@@ -1314,6 +1372,10 @@ bool writeXml(const Document &doc, const files::WinPath &path, const std::string
     return false;
   }
   add(xml, *root);
+  if (!fault.empty()) {
+    error = path.text() + ": cannot write as XML: " + fault;
+    return false;
+  }
   return files::replaceFile(path, toText(xml, false) + "\n", error);
 }
 

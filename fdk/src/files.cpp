@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -237,6 +238,43 @@ int makeTempBeside(const fs::path &target, int mode, fs::path *temp) {
   return fd;
 }
 
+std::FILE *openRegular(const fs::path &host, std::string_view mode) {
+  const bool both = mode.find('+') != std::string_view::npos;
+  int flags = both ? O_RDWR : mode[0] == 'r' ? O_RDONLY : O_WRONLY;
+  if (mode[0] == 'w') flags |= O_CREAT | O_TRUNC;
+  if (mode[0] == 'a') flags |= O_CREAT | O_APPEND;
+  // Opened without waiting, so that a pipe at the name cannot hang the run; a
+  // pipe, device or socket is refused, a file being all a caller can use.
+  int fd = ::open(host.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    if (errno == ENXIO) errno = ENODEV;  // a pipe without a reader
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = ENODEV;
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE *f = ::fdopen(fd, std::string(mode).c_str());
+  if (!f) ::close(fd);
+  return f;
+}
+
+namespace {
+
+// Make what the rename did durable: the folder's entry is flushed too. Best
+// effort, as some file systems cannot flush a folder; the file is in place.
+void flushFolder(const fs::path &folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
 bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error) {
   auto refuse = [&](const std::string &why) {
     error = path.text() + ": " + why;
@@ -247,8 +285,14 @@ bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error
   std::error_code ec;
   if (!fs::is_directory(target->parent_path(), ec)) return refuse("the folder does not exist");
   if (fs::is_directory(*target, ec)) return refuse(writeFailure(EISDIR));
+  // A file that is there keeps its mode and owner; one without a write bit is
+  // read-only and stays as it is. The bits decide, not access(2), which lets
+  // the superuser write anything.
+  struct stat old {};
+  const bool replacing = ::stat(target->c_str(), &old) == 0;
+  if (replacing && (old.st_mode & 0222) == 0) return refuse("the file is read-only");
   fs::path temp;
-  int fd = makeTempBeside(*target, 0666, &temp);
+  int fd = makeTempBeside(*target, replacing ? 0600 : 0666, &temp);
   if (fd < 0) return refuse("cannot write: " + writeFailure(errno));
   int failure = state().saveFailure;
   for (size_t done = 0; !failure && done < bytes.size();) {
@@ -260,8 +304,18 @@ bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error
       done += static_cast<size_t>(n);
     }
   }
+  if (!failure && replacing) {
+    // The owner only where the process may give it (a change of owner can
+    // clear set-id bits, so the mode comes after).
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) (void)::fchown(fd, old.st_uid, old.st_gid);
+    if (::fchmod(fd, old.st_mode & 07777) != 0) failure = errno;
+  }
+  if (!failure && ::fsync(fd) != 0) failure = errno;
   if (::close(fd) != 0 && !failure) failure = errno;
-  if (!failure && ::rename(temp.c_str(), target->c_str()) == 0) return true;
+  if (!failure && ::rename(temp.c_str(), target->c_str()) == 0) {
+    flushFolder(target->parent_path());
+    return true;
+  }
   bool written = !failure;
   if (written) failure = errno;
   ::unlink(temp.c_str());  // the file made above; unlink never takes a folder
@@ -441,8 +495,9 @@ ChannelT *F_ChannelOpen(const FilePathT *path, ConStringT mode) {
   if (fdk::files::isFolder(path->path)) return fail<ChannelT *>(FE_BadFileType, nullptr);
   if (m != "r" && !fdk::files::isFolder(path->path.parent())) return fail<ChannelT *>(FE_NotFound, nullptr);
   auto host = fdk::files::toHost(path->path);
-  std::FILE *f = host ? std::fopen(host->c_str(), cmode) : nullptr;
-  if (!f) return fail<ChannelT *>(FE_NotFound, nullptr);
+  if (!host) return fail<ChannelT *>(FE_NotFound, nullptr);
+  std::FILE *f = fdk::files::openRegular(*host, cmode);
+  if (!f) return fail<ChannelT *>(errno == ENODEV ? FE_BadFileType : FE_NotFound, nullptr);
   if (m != "r") fdk::host::transcript().record("file-written", path->path.text());
   return new FdkChannel{f, false, false};
 }

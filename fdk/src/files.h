@@ -4,6 +4,7 @@
 // resolved; nothing outside the root is ever reached.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -48,8 +49,11 @@ std::optional<std::filesystem::path> toHost(const WinPath &path, Last last = Las
 // Write `bytes` as the file `path`, replacing a file there whole: the bytes go
 // to a new temporary file of a unique name in the same folder, made exclusively
 // (never through a link, nor over anything that stands at that name), which is
-// then renamed over the target. Returns false with `error` naming the path and
-// the cause; the old file is then as it was and nothing is left behind.
+// then renamed over the target, flushed to the disk before and after. A file
+// there keeps its mode (and its owner where the process may give it); one
+// whose mode has no write bit is read-only and refused. Returns false with
+// `error` naming the path and the cause; the old file is then as it was and
+// nothing is left behind.
 bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error);
 
 // Make a new empty file beside the host file `target`, under a unique name
@@ -59,6 +63,12 @@ bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error
 // descriptor, or -1 with errno set. The caller closes it, and renames it over
 // the target or unlinks it.
 int makeTempBeside(const std::filesystem::path &target, int mode, std::filesystem::path *temp);
+
+// Open the host file `host` as std::fopen does in `mode` ("r", "w", "a", with
+// "b" and "+"), but only a regular file: anything else (a pipe, a device) is
+// refused at once, without waiting, with errno ENODEV. nullptr with errno set
+// when it cannot be opened.
+std::FILE *openRegular(const std::filesystem::path &host, std::string_view mode);
 
 // Say in plain words why the system refused to write (an errno value).
 std::string writeFailure(int error);

@@ -276,7 +276,11 @@ FILE *win_fopen(const char *path, const char *mode) {
   for (const char *c = mode; *c; ++c)
     if (*c != 't') m += *c;
   if (m.find('b') == std::string::npos) m += 'b';
-  return std::fopen(host->c_str(), m.c_str());
+  if (m[0] != 'r' && m[0] != 'w' && m[0] != 'a') {
+    errno = EINVAL;
+    return nullptr;
+  }
+  return fdk::files::openRegular(*host, m);
 }
 
 int _access(const char *path, int mode) {

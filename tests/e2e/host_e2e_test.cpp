@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+
 #include <unistd.h>
+#include <csignal>
 
 #include <algorithm>
 #include <filesystem>
@@ -1103,6 +1105,50 @@ TEST(Host, UserActionsThatCannotBeDoneFailTheirLine) {
     EXPECT_EQ(run.out.find("clear:"), std::string::npos);  // nothing was deleted first
     EXPECT_FALSE(run.has("echo: not reached"));
   }
+}
+
+// The transcript file fills as the run goes: a run stopped half-way (here held
+// by a full standard output, then killed) leaves what it printed so far.
+TEST(Host, ATranscriptFileHoldsWhatAKilledRunPrinted) {
+  fs::path dir = fs::temp_directory_path() / ("hb_e2e_killed_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "root");
+  std::string script = "echo first\n";
+  for (int i = 0; i < 4000; ++i) script += "echo " + std::string(100, 'x') + "\n";
+  std::ofstream(dir / "script.txt") << script;
+  const std::string file = (dir / "transcript.txt").string();
+  std::vector<std::string> argvText;
+  if (*HB_HOST_EMULATOR) argvText.push_back(HB_HOST_EMULATOR);
+  for (const std::string &a :
+       {std::string(HB_HOST_PATH), std::string("--root"), (dir / "root").string(),
+        std::string("--transcript"), file, mainDeliverable(), (dir / "script.txt").string()})
+    argvText.push_back(a);
+  std::vector<char *> argv;
+  for (auto &a : argvText) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);  // never read: the run stops when it is full
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  pid_t pid;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string written;
+  for (int wait = 0; wait < 300 && written.find("echo: first\n") == std::string::npos; ++wait) {
+    usleep(100 * 1000);
+    written = readFile(file);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(out[0]);
+  written = readFile(file);
+  EXPECT_NE(written.find("load: HB_BrambleKit_"), std::string::npos) << written;
+  EXPECT_NE(written.find("echo: first\n"), std::string::npos) << written.substr(0, 2000);
+  EXPECT_EQ(written.find("end: "), std::string::npos);
+  fs::remove_all(dir);
 }
 
 TEST(Host, HelpDocumentsTheOptions) {

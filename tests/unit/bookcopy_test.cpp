@@ -159,7 +159,16 @@ TEST_F(BookCopy, RetargetAllAndDropNone) {
 // target folder and a cancel confirmed at the first component stop it before
 // anything is opened or written.
 TEST_F(BookCopy, Failures) {
-  enum Arrange { kNothing, kNoBook, kNoneClosed, kChapterMissing, kFolderAtBook, kFolderAtChapter, kEsc };
+  enum Arrange {
+    kNothing,
+    kNoBook,
+    kNoneClosed,
+    kChapterMissing,
+    kFolderAtBook,
+    kFolderAtChapter,
+    kEsc,
+    kSameFileName
+  };
   struct {
     const char *name;
     Arrange arrange;
@@ -174,6 +183,8 @@ TEST_F(BookCopy, Failures) {
       {"book cannot be saved there", kFolderAtBook, "C:\\Copy", hb_ERR_COPY_BOOK, "C:\\Copy\\manual.book"},
       {"chapter cannot be saved there", kFolderAtChapter, "C:\\Copy", hb_ERR_COPY_SAVE, "a.fm"},
       {"cancelled at once", kEsc, "C:\\Copy", hb_ERR_CANCELLED, ""},
+      {"two components of one file name", kSameFileName, "C:\\Copy", hb_ERR_COPY_SAVE,
+       "C:\\Books\\Sub\\A.fm"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -182,6 +193,10 @@ TEST_F(BookCopy, Failures) {
     if (c.arrange == kChapterMissing) std::filesystem::remove(onDisk("C:\\Books\\b.fm"));
     if (c.arrange == kFolderAtBook) std::filesystem::create_directories(onDisk("C:\\Copy\\manual.book"));
     if (c.arrange == kFolderAtChapter) std::filesystem::create_directories(onDisk("C:\\Copy\\a.fm"));
+    if (c.arrange == kSameFileName) {
+      writeFile("C:\\Books\\Sub\\A.fm", fixtureFile("chapter.fm"));
+      F_ApiSetString(0, bookDocs(book)[2], FP_Name, "C:\\Books\\Sub\\A.fm");
+    }
     if (c.arrange == kEsc) {
       fdk::host::pressEscAtPoll(1);
       fdk::host::answerAlert(fdk::host::AlertButton::Yes);  // stop the copy
@@ -193,7 +208,15 @@ TEST_F(BookCopy, Failures) {
     EXPECT_EQ(std::string(fail ? fail : ""), c.failPath);
     hb_StrFree(&fail);
     EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
-    if (c.error == hb_ERR_FOLDER_UNLISTABLE || c.error == hb_ERR_CANCELLED) {
+    if (c.arrange == kFolderAtChapter) {
+      // The user's own document is left as it was: its cross-references still
+      // point where they did, and nothing is unsaved in it.
+      F_ObjHandleT a = findOpen("C:\\Books\\a.fm");
+      ASSERT_NE(a, 0u);
+      EXPECT_EQ(xrefFiles(a), (std::vector<std::string>{"C:\\Books\\c.fm", "C:\\Other\\x.fm", ""}));
+      EXPECT_EQ(F_ApiClose(a, 0), FE_Success);  // nothing unsaved in it
+    }
+    if (c.error == hb_ERR_FOLDER_UNLISTABLE || c.error == hb_ERR_CANCELLED || c.arrange == kSameFileName) {
       EXPECT_EQ(F_ApiGetId(0, 0, FP_FirstOpenDoc), 0u);  // nothing opened
       EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Copy\\manual.book")));
     }

@@ -3,6 +3,7 @@
 // component paths) through every file call of the stand-in and of the library
 // touch nothing outside the run's root; links that stay inside keep working; a
 // save writes a fresh temporary file of its own and names the cause of a failure.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -442,6 +443,42 @@ TEST_F(Confinement, ASaveNeverWritesThroughOrRemovesWhatStandsAtItsOldTemporaryN
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{temp, "a.fm", "up"}));
   EXPECT_EQ(changedOutside(), "");
+}
+
+TEST_F(Confinement, ASaveKeepsTheModeAndOwnerAndLeavesReadOnlyFilesAlone) {
+  const fs::path onDisk = runRoot_ / "C" / "Docs" / "a.fm";
+  const std::string old = readFile("C:\\Docs\\a.fm");
+  F_ObjHandleT doc = openFile("C:\\Docs\\a.fm");
+  ASSERT_NE(doc, 0u);
+  // Without a write bit the file is read-only, for the superuser too.
+  for (fs::perms mode :
+       {fs::perms::owner_read, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+        fs::perms::owner_exec | fs::perms::owner_read}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    fs::permissions(onDisk, mode);
+    fdk::host::transcript().clear();
+    EXPECT_EQ(F_ApiSave(doc, nullptr, nullptr, nullptr), 0u);
+    EXPECT_EQ(transcript("save-failed"), std::vector<std::string>{"C:\\Docs\\a.fm: the file is read-only"});
+    EXPECT_EQ(readFile("C:\\Docs\\a.fm"), old);
+    EXPECT_EQ(fs::status(onDisk).permissions(), mode);
+  }
+  // A writable file keeps its mode exactly, whatever the umask would give a new one.
+  for (unsigned mode : {0600u, 0640u, 0666u, 0200u, 0755u}) {
+    SCOPED_TRACE(mode);
+    fs::permissions(onDisk, static_cast<fs::perms>(mode));
+    EXPECT_NE(F_ApiSave(doc, nullptr, nullptr, nullptr), 0u);
+    EXPECT_EQ(static_cast<unsigned>(fs::status(onDisk).permissions()), mode);
+  }
+  // And its owner, where the process may give it.
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(onDisk.c_str(), 4321, 4322), 0);
+    EXPECT_NE(F_ApiSave(doc, nullptr, nullptr, nullptr), 0u);
+    struct stat st {};
+    ASSERT_EQ(::stat(onDisk.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+  }
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
 }
 
 TEST_F(Confinement, AFailedSaveSaysWhyAndKeepsTheOldFile) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "host_fixture.h"
 
 namespace {
@@ -511,6 +513,47 @@ TEST_F(Docs, XmlExportWritesAttributesInDefinitionOrder) {
   EXPECT_EQ(readFile("C:\\out.xml"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><E A=\"a\" B=\"b1 b2\" U=\"u\"/>\n");
   F_ApiClose(doc, FF_CLOSE_MODIFIED);
+}
+
+// What XML cannot take is refused with its reason, and nothing is written: a
+// file no reader accepts is no export.
+TEST_F(Docs, XmlExportRefusesNamesAndCharactersXmlCannotHold) {
+  struct {
+    const char *tag, *attribute, *value, *text, *said;
+  } cases[] = {
+      {"1E", "A", "a", "t", "\"1E\" is not an XML element name"},
+      {"E F", "A", "a", "t", "\"E F\" is not an XML element name"},
+      {"E", "x y", "a", "t", "\"x y\" (of <E>) is not an XML attribute name"},
+      {"E", "-A", "a", "t", "\"-A\" (of <E>) is not an XML attribute name"},
+      {"E", "A", "a&#1;b", "t",
+       "attribute A of <E> holds the control character U+0001, which XML cannot hold"},
+      {"E", "A", "a", "x&#x1B;", "the text holds the control character U+001B, which XML cannot hold"},
+      {"ns:E-1.x", "_a.b-c", "tab&#9;ok", "line&#10;ok", nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.tag + std::string(" ") + c.attribute);
+    writeFile("C:\\x.fm",
+              std::string("<fm-document version=\"1\"><element-definitions><element-definition name=\"") +
+                  c.tag +
+                  "\" type=\"1\"/></element-definitions><flow name=\"A\" main=\"yes\">"
+                  "<element tag=\"" +
+                  c.tag + "\"><attribute name=\"" + c.attribute + "\"><value>" + c.value +
+                  "</value></attribute><text>" + c.text + "</text></element></flow></fm-document>");
+    F_ObjHandleT doc = open("C:\\x.fm");
+    ASSERT_NE(doc, 0u) << fdk::host::transcript().lines().back();
+    fdk::host::transcript().clear();
+    std::filesystem::remove(onDisk("C:\\x.xml"));
+    if (c.said) {
+      EXPECT_EQ(save(doc, "C:\\x.xml", FV_SaveFmtXml), 0u);
+      EXPECT_EQ(transcript("save-failed"),
+                std::vector<std::string>{std::string("C:\\x.xml: cannot write as XML: ") + c.said});
+      EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\x.xml")));
+    } else {
+      EXPECT_EQ(save(doc, "C:\\x.xml", FV_SaveFmtXml), doc);
+      EXPECT_TRUE(pugi::xml_document().load_file(onDisk("C:\\x.xml").c_str()));
+    }
+    F_ApiClose(doc, FF_CLOSE_MODIFIED);
+  }
 }
 
 TEST_F(Docs, NamedObjectsOfADocumentAndTheirDeletion) {

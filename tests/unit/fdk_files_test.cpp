@@ -1,6 +1,10 @@
 // The run's Windows file system: path mapping without regard to case, file
 // paths, folders, channels (with their end-of-file and failure behaviour), the
 // Windows and C-runtime stand-ins, program starts and the file chooser.
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -134,6 +138,35 @@ TEST_F(Files, ChannelModes) {
   FilePathT *folder = F_PathNameToFilePath("C:\\", nullptr, FDefaultPath);
   EXPECT_EQ(F_ChannelOpen(folder, "r"), nullptr);
   F_FilePathFree(folder);
+}
+
+// A pipe or a device at a name is refused at once, in every mode and by the
+// C-runtime stand-in too: a read of one would wait or never end.
+TEST_F(Files, OnlyRegularFilesOpen) {
+  ASSERT_EQ(::mkfifo(onDisk("C:\\pipe.txt").c_str(), 0666), 0);
+  std::vector<const char *> names = {"C:\\pipe.txt"};
+  if (::mknod(onDisk("C:\\zero.txt").c_str(), S_IFCHR | 0666, ::makedev(1, 5)) == 0)
+    names.push_back("C:\\zero.txt");
+  for (const char *name : names) {
+    FilePathT *fp = F_PathNameToFilePath(name, nullptr, FDefaultPath);
+    for (ConStringT mode : {"r", "w", "a"}) {
+      SCOPED_TRACE(std::string(name) + " " + mode);
+      FA_errno = 0;
+      EXPECT_EQ(F_ChannelOpen(fp, mode), nullptr);
+      EXPECT_EQ(FA_errno, FE_BadFileType);
+    }
+    F_FilePathFree(fp);
+    for (const char *mode : {"r", "rt", "w", "a+"}) {
+      SCOPED_TRACE(std::string(name) + " " + mode);
+      EXPECT_EQ(win_fopen(name, mode), nullptr);
+    }
+  }
+  writeFile("C:\\plain.txt", "plain");
+  FILE *f = win_fopen("C:\\plain.txt", "r");
+  ASSERT_NE(f, nullptr);
+  char buffer[8] = {};
+  EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, f), 5u);
+  std::fclose(f);
 }
 
 TEST_F(Files, FoldersAreMadeListedAndDeleted) {

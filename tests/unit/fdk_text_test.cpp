@@ -256,8 +256,8 @@ TEST_F(Text, MainFlowRunsOverPages) {
 }
 
 // A small file must not make the host lay out millions of pages: the main
-// flow's text runs onto at most 10000. A file that needs more is refused; text
-// that grows beyond while the document is open stays on the last page.
+// flow's text runs onto at most 10000; text beyond, in a file or grown while
+// the document is open, stays on the last page.
 TEST_F(Text, TheMainFlowRunsOntoAtMostTenThousandPages) {
   auto file = [](const std::string &content) {
     return "<fm-document version=\"1\" lines-per-frame=\"1\" chars-per-line=\"1\"><element-definitions>"
@@ -265,15 +265,30 @@ TEST_F(Text, TheMainFlowRunsOntoAtMostTenThousandPages) {
            "</element-definitions><flow name=\"A\" main=\"yes\"><element tag=\"S\">" +
            content + "</element></flow></fm-document>";
   };
-  writeFile("C:\\tall.fm", file("<text>" + std::string(10001, 'x') + "</text>"));
-  FA_errno = 0;
-  EXPECT_EQ(openFile("C:\\tall.fm"), 0u);
-  EXPECT_EQ(FA_errno, FE_BadFileType);
-  ASSERT_FALSE(transcript("open-failed").empty());
-  EXPECT_EQ(transcript("open-failed").back(),
-            "C:\\tall.fm: the text needs 10001 pages of 1 lines of 1 characters; a document may have at "
-            "most 10000");
-  EXPECT_EQ(fdk::host::openFileObject("C:\\tall.fm"), 0u);
+  // A file that needs more opens as such a document is (a saved one reopens
+  // so), with its text whole and the rest on the last page.
+  const std::string tallText = std::string(10001, 'x');
+  writeFile("C:\\tall.fm", file("<text>" + tallText + "</text>"));
+  F_ObjHandleT tall = openFile("C:\\tall.fm");
+  ASSERT_NE(tall, 0u);
+  EXPECT_EQ(transcript("layout-limited"),
+            (std::vector<std::string>{
+                "C:\\tall.fm: the text needs 10001 pages; after 10000 the rest stays on the last one"}));
+  F_ObjHandleT tallFlow = F_ApiGetId(0, tall, FP_MainFlowInDoc);
+  int tallFrames = 0;
+  for (F_ObjHandleT f = F_ApiGetId(tall, tallFlow, FP_FirstTextFrameInFlow); f;
+       f = F_ApiGetId(tall, f, FP_NextTextFrameInFlow))
+    ++tallFrames;
+  EXPECT_EQ(tallFrames, 10000);
+  F_TextRangeT whole =
+      F_ApiGetTextRange(tall, F_ApiGetId(tall, tallFlow, FP_HighestLevelElement), FP_TextRange);
+  F_TextItemsT items = F_ApiGetTextForRange(tall, &whole, FTI_String);
+  std::string got;
+  for (UIntT i = 0; i < items.len; ++i) got += items.val[i].u.sdata;
+  F_ApiDeallocateTextItems(&items);
+  EXPECT_TRUE(got == tallText) << got.size();
+  F_ApiClose(tall, FF_CLOSE_MODIFIED);
+  fdk::host::transcript().clear();
 
   // 10001 empty elements inside a text range make one empty paragraph, one page;
   // as a container the range makes each of them a paragraph of its own.
@@ -301,6 +316,15 @@ TEST_F(Text, TheMainFlowRunsOntoAtMostTenThousandPages) {
   EXPECT_EQ(transcript("layout-limited"),
             (std::vector<std::string>{
                 "C:\\grows.fm: the text needs 10001 pages; after 10000 the rest stays on the last one"}));
+  // Saved so, it opens again, in the same state.
+  ASSERT_NE(F_ApiSave(grows, nullptr, nullptr, nullptr), 0u);
+  F_ApiClose(grows, FF_CLOSE_MODIFIED);
+  fdk::host::transcript().clear();
+  grows = openFile("C:\\grows.fm");
+  ASSERT_NE(grows, 0u);
+  flow = F_ApiGetId(0, grows, FP_MainFlowInDoc);
+  EXPECT_EQ(frames().size(), 10000u);
+  EXPECT_EQ(transcript("layout-limited").size(), 1u);
   F_ApiClose(grows, FF_CLOSE_MODIFIED);
 }
 

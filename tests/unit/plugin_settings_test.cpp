@@ -1,5 +1,7 @@
 // Where the plug-in's settings live, the first start of a user, and the
 // additional-settings text file.
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@
 #include "bk_main.h"
 #include "bk_settings.h"
 #include "hb_strings.h"
+#include "hb_textfiles.h"
 #include "library_fixture.h"
 
 namespace {
@@ -156,6 +159,25 @@ TEST_F(PluginSettings, AdditionalSettings) {
   EXPECT_NE(lastAlert().find("...appears to be invalid, or perhaps the file is empty."), std::string::npos);
   EXPECT_EQ(gCtrlAMode, 2);
   EXPECT_STREQ(gNotepadPath, "C:\\Windows\\NOTEPAD.EXE");  // missing: the default
+}
+
+// A settings file that is a pipe or far too large is reported as such; start-up
+// neither waits on it nor takes its memory.
+TEST_F(PluginSettings, ASettingsFileThatIsNoTextFileIsReportedNotRead) {
+  InitPathsAndDefaults();
+  const std::string said = "...is not a text file, or is larger than 16 MB, and was not read.";
+  const std::filesystem::path file = onDisk(plugins("HB_BrambleKit_Settings.txt"));
+  std::filesystem::create_directories(file.parent_path());
+  std::filesystem::remove(file);
+  ASSERT_EQ(::mkfifo(file.c_str(), 0666), 0);
+  ReadAdditionalSettings(0);
+  EXPECT_NE(lastAlert().find(said), std::string::npos) << lastAlert();
+  std::filesystem::remove(file);
+  writeFile(plugins("HB_BrambleKit_Settings.txt"),
+            "NOTEPAD_EXE_PATH=C:\\e.exe\r\n" + std::string(HB_TEXT_FILE_LIMIT, ';'));
+  ReadAdditionalSettings(0);
+  EXPECT_NE(lastAlert().find(said), std::string::npos) << lastAlert();
+  EXPECT_STREQ(gNotepadPath, "C:\\Windows\\NOTEPAD.EXE");
 }
 
 // Re-reading says it is done only when something was read: a missing or empty

@@ -103,6 +103,23 @@ TEST_F(TextFiles, MissingFilesAndReadErrorsAreFailures) {
   EXPECT_EQ(ok, 1);
 }
 
+// A read takes at most HB_TEXT_FILE_LIMIT bytes: a longer file (or a device
+// that never ends) is not read, and says so through FA_errno.
+TEST_F(TextFiles, ReadsStopAtTheLimit) {
+  std::string text(HB_TEXT_FILE_LIMIT - 2, 'x');
+  text += "\r\n";
+  writeFile("C:\\limit.txt", text);
+  IntT ok = 0;
+  EXPECT_EQ(readLines("C:\\limit.txt", &ok).size(), 1u);
+  EXPECT_EQ(ok, 1);
+  text += "y";
+  writeFile("C:\\over.txt", text);
+  FA_errno = 0;
+  EXPECT_EQ(readLines("C:\\over.txt", &ok), Items{});
+  EXPECT_EQ(ok, 0);
+  EXPECT_EQ(FA_errno, FE_BadFileType);
+}
+
 TEST_F(TextFiles, WrittenFilesLandOnDiskWithCarriageReturnAndLineFeed) {
   F_StringsT lines = makeStrings({"KEY=value", "", nullptr, "LAST=1"});
   EXPECT_EQ(hb_WriteTextFileLines("C:\\Users\\me\\settings.txt", &lines), 0);  // no such folder
