@@ -7,7 +7,8 @@
 // skipped, as nothing may leave the run's root), and ends as a user ends one:
 // the plug-in's windows closed with their close boxes, every file closed, and
 // FrameMaker quit. Every session must start as the first one did: what the
-// plug-in shows and reads at start-up cannot depend on an earlier input.
+// plug-in shows and reads at start-up cannot depend on an earlier input. No C++
+// exception may leave the plug-in's handlers.
 #include <dlfcn.h>
 
 #include <cstddef>
@@ -125,5 +126,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if ((quit = line.verb == "quit")) break;
   }
   if (!quit) endSession();
+  // Allocations do not fail under the sanitizers (they end the run instead), so
+  // the plug-in's report of a callback stopped for want of memory means that
+  // some other C++ exception left one of its handlers.
+  for (const std::string &alert : fdk::host::transcript().details("alert"))
+    if (alert.find("there was not enough memory") != std::string::npos)
+      hbfuzz::finding("a C++ exception left one of the plug-in's handlers");
   return 0;
 }

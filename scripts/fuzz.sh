@@ -23,6 +23,11 @@ case "${1:-}" in
 esac
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang is not installed (scripts/setup.sh --ci installs it)" >&2; exit 2; }
 
+# Each input's files live in a temporary root under TMPDIR; on a memory file
+# system (/dev/shm) the syncs of the saves a run makes cost nothing, where on a
+# disk they take most of the time of the targets that save.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+
 cmake --preset fuzz "${seconds[@]}" >/dev/null
 cmake --build --preset fuzz
 # Every target at once: five of them, each one process.
