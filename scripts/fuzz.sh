@@ -30,9 +30,10 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDI
 
 cmake --preset fuzz "${seconds[@]}" >/dev/null
 cmake --build --preset fuzz
-# Every target at once: five of them, each one process.
+# Every target at once, each one process.
+targets=$(ctest --preset "$preset" -N | grep -c '^ *Test *#')
 status=0
-ctest --preset "$preset" -j5 || status=$?
+ctest --preset "$preset" -j"$targets" || status=$?
 # CTest keeps each run's output, passed or not: after a long run, say what each
 # target did (a short run ends on CTest's own summary, as CI reads it).
 log=build/fuzz/Testing/Temporary/LastTest.log
