@@ -6,8 +6,8 @@
 // line does not hide the rest; a line that writes a tree to a host file is
 // skipped, as nothing may leave the run's root), and ends as a user ends one:
 // the plug-in's windows closed with their close boxes, every file closed, and
-// FrameMaker quit. Every session must start as the first one did: what the
-// plug-in shows and reads at start-up cannot depend on an earlier input. No C++
+// FrameMaker quit. Every session must start as a reference session did: what
+// the plug-in shows and reads at start-up cannot depend on an earlier input. No C++
 // exception may leave the plug-in's handlers.
 #include <dlfcn.h>
 
@@ -34,7 +34,7 @@ IntT (*clientInit)(void) = nullptr;
 hbfuzz::Files sample;
 hbfuzz::Files delivered;
 // The transcript of a session's start-up, which every input's session repeats.
-std::vector<std::string> firstStartUp;
+std::vector<std::string> referenceStartUp;
 
 // Start FrameMaker with the plug-in as bramble-host starts it by default.
 void startSession() {
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   for (int session = 0; session < 2; ++session) {
     hbfuzz::Run run;
     startSession();
-    firstStartUp = fdk::host::transcript().lines();
+    referenceStartUp = fdk::host::transcript().lines();
     endSession();
   }
   return 0;
@@ -103,16 +103,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   hbfuzz::Run run;
   startSession();
   const std::vector<std::string> &startUp = fdk::host::transcript().lines();
-  if (startUp != firstStartUp) {
-    for (size_t i = 0; i < startUp.size() || i < firstStartUp.size(); ++i) {
-      std::string was = i < firstStartUp.size() ? firstStartUp[i] : "(none)";
+  if (startUp != referenceStartUp) {
+    for (size_t i = 0; i < startUp.size() || i < referenceStartUp.size(); ++i) {
+      std::string was = i < referenceStartUp.size() ? referenceStartUp[i] : "(none)";
       std::string now = i < startUp.size() ? startUp[i] : "(none)";
       if (was != now) {
         std::fprintf(stderr, "start-up line %zu was: %s\nnow: %s\n", i + 1, was.c_str(), now.c_str());
         break;
       }
     }
-    hbfuzz::finding("the session started otherwise than the first: an earlier input changed the plug-in");
+    hbfuzz::finding(
+        "the session started otherwise than the reference session: an earlier input changed the plug-in");
   }
 
   std::istringstream in(std::string(reinterpret_cast<const char *>(data), size));
