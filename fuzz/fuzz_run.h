@@ -15,6 +15,8 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <fdk_host/host.h>
 
@@ -65,6 +67,32 @@ inline void writeFile(std::string_view windowsPath, const uint8_t *data, size_t 
 inline std::string readFile(std::string_view windowsPath) {
   std::ifstream in(fdk::host::hostPath(windowsPath), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The files under a folder on disk, by their paths relative to it, with their
+// bytes: read once when a target starts, placed into each run with placeFiles.
+using Files = std::vector<std::pair<std::filesystem::path, std::string>>;
+inline Files readFiles(const std::filesystem::path &folder) {
+  Files files;
+  for (const auto &entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files.emplace_back(std::filesystem::relative(entry.path(), folder),
+                       std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  return files;
+}
+
+// Write files read with readFiles into the run's root (a folder "C" there is
+// drive C:).
+inline void placeFiles(const Files &files) {
+  std::filesystem::path root = fdk::host::fileRoot();
+  std::error_code ec;
+  for (const auto &[relative, bytes] : files) {
+    std::filesystem::create_directories((root / relative).parent_path(), ec);
+    std::ofstream(root / relative, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
 }
 
 // Report a broken promise of the code under test and end the run, so the fuzzer

@@ -23,11 +23,17 @@ case "${1:-}" in
 esac
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang is not installed (scripts/setup.sh --ci installs it)" >&2; exit 2; }
 
+# Each input's files live in a temporary root under TMPDIR; on a memory file
+# system (/dev/shm) the syncs of the saves a run makes cost nothing, where on a
+# disk they take most of the time of the targets that save.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+
 cmake --preset fuzz "${seconds[@]}" >/dev/null
 cmake --build --preset fuzz
-# Every target at once: five of them, each one process.
+# Every target at once, each one process.
+targets=$(ctest --preset "$preset" -N | grep -c '^ *Test *#')
 status=0
-ctest --preset "$preset" -j5 || status=$?
+ctest --preset "$preset" -j"$targets" || status=$?
 # CTest keeps each run's output, passed or not: after a long run, say what each
 # target did (a short run ends on CTest's own summary, as CI reads it).
 log=build/fuzz/Testing/Temporary/LastTest.log
