@@ -2,6 +2,7 @@
 // dialog, the string-list editor (also nested in another dialog), the status
 // dialog with Esc, and the routing of dialog events; and the item routines on a
 // dialog of every item kind.
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -197,6 +198,88 @@ TEST_F(Toolkit, DropDownShowsTheCallersTitlePromptAndText) {
   EXPECT_EQ(shown, (Items{"hb_Dialog_DDown title \"Tag\"", "hb_Dialog_DDown item 1 \"Element tag?\"",
                           "hb_Dialog_DDown item 2 \"Para\"", "hb_Dialog_DDown title \"Dialog\"",
                           "hb_Dialog_DDown item 1 \"Prompt goes here\""}));
+}
+
+// The drop-down dialogs with a check box, whose resources no deliverable ships:
+// without them the user hears so; with them the box is ticked as asked or, for
+// 666, as remembered, blank when it has no labels, and its state and the typed
+// texts are kept when the dialog closes.
+TEST_F(Toolkit, DropDownsWithACheckBox) {
+  const char *one = "hb_Dialog_1DDown_wChkBox", *two = "hb_Dialog_2DDown_wChkBox";
+  for (const char *name : {one, two})
+    std::filesystem::rename(root() / "dialogs" / (std::string(name) + ".dlg"), root() / name);
+  EXPECT_EQ(hb_DropDownCheckDialog(1, "T", "P", "x", nullptr, 1, "Box", "", "", 0), 0);
+  EXPECT_EQ(hb_DropDown2CheckDialog(1, "T", "P1", "x", nullptr, "P2", "y", nullptr, 1, "Box", "", "", 0), 0);
+  EXPECT_EQ(transcript("alert"), (Items{"type 3 \"Dialog box error.\" -> OK (default)",
+                                        "type 3 \"Dialog box error.\" -> OK (default)"}));
+  for (const char *name : {one, two})
+    std::filesystem::rename(root() / name, root() / "dialogs" / (std::string(name) + ".dlg"));
+
+  fdk::host::noteShownTexts(true);
+  struct Case {
+    const char *name;
+    IntT state;
+    const char *label1, *label2;
+    std::vector<Action> actions;
+    IntT remembered;
+    Items shown;   // what items 4 and 5 show
+    Items errors;  // actions the user could not take
+  } cases[] = {
+      {"ticked as asked",
+       1,
+       "Keep",
+       "*",
+       {action(Action::Click, 6)},
+       1,
+       {"item 4 \"Keep\"", "item 5 \"Second line\""},
+       {}},
+      {"remembered, then unticked",
+       666,
+       "*",
+       "More",
+       {action(Action::Set, 4, 0), action(Action::Click, 6)},
+       0,
+       {"item 4 \"Check box\"", "item 5 \"More\""},
+       {}},
+      {"remembered unticked", 666, "Keep", "", {action(Action::Click, 7)}, 0, {"item 4 \"Keep\""}, {}},
+      {"no labels: hidden and unusable",
+       1,
+       "",
+       "",
+       {action(Action::Set, 4, 1), action(Action::Click, 6)},
+       0,
+       {},
+       {"dialog hb_Dialog_1DDown_wChkBox item 4 set 1: no such item the user can reach"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fdk::host::transcript().clear();
+    act(one, action(Action::Type, 2, 0, "typed"));
+    for (const Action &a : c.actions) act(one, a);
+    hb_DropDownCheckDialog(1, "Title", "Prompt", "text", nullptr, c.state, c.label1, c.label2, "", 0);
+    EXPECT_EQ(hb_DlgCheckBoxMemory(), c.remembered);
+    EXPECT_EQ(takeString(hb_DlgGetEnteredText(0)), "typed");
+    Items shown;
+    for (const std::string &line : transcript("dialog-shown"))
+      if (line.find(" item 4 ") != std::string::npos || line.find(" item 5 ") != std::string::npos)
+        shown.push_back(line.substr(std::strlen(one) + 1));
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(fdk::host::takeErrors(), c.errors);
+  }
+
+  // Two drop-downs: both texts and the box are kept.
+  type(two, 2, "first");
+  type(two, 5, "second");
+  act(two, action(Action::Set, 7, 1));
+  click(two, 9);
+  F_StringsT choices = makeStrings({"a", "b"});
+  hb_DropDown2CheckDialog(1, "Title", "P1", "x", &choices, "P2", "y", &choices, 0, "Box", "", "", 0);
+  hb_StringsFree(&choices);
+  EXPECT_EQ(takeString(hb_DlgGetEnteredText(0)), "first");
+  EXPECT_EQ(takeString(hb_DlgGetEnteredText2(0)), "second");
+  EXPECT_EQ(hb_DlgCheckBoxMemory(), 1);
+  EXPECT_TRUE(fdk::host::openDialogResources().empty());
+  EXPECT_TRUE(fdk::host::takeErrors().empty());
 }
 
 // ---------------------------------------------------------------- the list editor

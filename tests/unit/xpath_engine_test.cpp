@@ -120,6 +120,17 @@ TEST_F(XPathComparisons, ValuesCompareAsTheyAreWritten) {
       {"//P[not(Q)]", list({"a", "b"})},
       {"//P[contains(@n, '')]", {}},
       {"//P[starts-with-ci(@w, 'RED')]", list({"a"})},
+      {"//P[contains-ci(@w, 'BLUE')]", list({"a"})},
+      {"//P[contains(@w, 'BLUE')]", {}},
+      {"//P[@n != 10]", list({"b"})},  // 10 equals 10; "10.5" differs as bytes
+      // Texts in byte order; a missing value is below every value.
+      {"//P[@w >= 'red']", list({"a"})},
+      {"//P[@w <= 'red']", list({"b"})},
+      {"//P[@w <= 'z']", list({"a", "b"})},
+      {"//P[@w > '']", list({"a"})},
+      {"//P[@w >= '']", list({"a", "b"})},
+      {"//P[@w < '']", {}},
+      {"//P['' < @w]", list({"a"})},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.expression);
