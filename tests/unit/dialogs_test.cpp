@@ -111,6 +111,38 @@ TEST_F(Toolkit, StatesOfBoxesAndMoveButtons) {
   F_ApiClose(dlg, 0);
 }
 
+// A list's choice by index (its state less one), a state set only from -1 up,
+// a label found among those after the first, and a text box that takes the
+// first of those labels unless it holds one of them.
+TEST_F(Toolkit, ChoicesByIndexAndATextBoxDefaultFromAList) {
+  F_ObjHandleT dlg = F_ApiOpenResource(FO_DialogResource, "Test_Options");
+  hb_DlgSetChoiceIndex(dlg, 5, 1);
+  EXPECT_EQ(hb_DlgGetState(dlg, 5), 2);
+  EXPECT_EQ(hb_DlgGetChoiceIndex(dlg, 5), 1);
+  EXPECT_EQ(hb_DlgGetChoiceIndex(0, 5), -1);
+  hb_DlgSetStateChecked(dlg, 5, -2);
+  EXPECT_EQ(hb_DlgGetState(dlg, 5), 2);
+  hb_DlgSetStateChecked(dlg, 5, -1);
+  EXPECT_EQ(hb_DlgGetState(dlg, 5), -1);
+  // List 5 holds Alpha, Beta, Gamma: Alpha comes first and is left out.
+  struct {
+    const char *text;
+    IntT caseSensitive, index;
+  } finds[] = {{"Gamma", 1, 1}, {"gamma", 0, 1}, {"gamma", 1, -1}, {"Alpha", 0, -1}};
+  for (const auto &c : finds)
+    EXPECT_EQ(hb_DlgFindLabelButFirst(dlg, 5, c.text, c.caseSensitive, ""), c.index) << c.text;
+  EXPECT_EQ(hb_DlgFindLabelButFirst(0, 5, "Beta", 1, ""), -1);
+  struct {
+    const char *text, *result;
+  } defaults[] = {{"Gamma", "Gamma"}, {"Alpha", "Beta"}, {"", "Beta"}, {"other", "Beta"}};
+  for (const auto &c : defaults) {
+    hb_DlgSetText(dlg, 6, c.text, "");
+    hb_DlgDefaultTextFromList(dlg, 6, 5);
+    EXPECT_EQ(takeString(hb_DlgGetText(dlg, 6, "")), c.result) << c.text;
+  }
+  F_ApiClose(dlg, 0);
+}
+
 // Edit one entry of any dialog's list; and three-state boxes' labels written
 // back for hosts after release 8.
 TEST_F(Toolkit, EntriesOfAnyListAreEditedAndLabelsRefreshed) {

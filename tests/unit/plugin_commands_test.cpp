@@ -178,6 +178,9 @@ TEST_F(PluginCommands, DispatchedOperations) {
   fdk::host::runCommand(9);  // only a book: refused
   EXPECT_NE(lastAlert().find("This function is not supported on a book-wide basis."), std::string::npos);
   F_ObjHandleT doc = openFile("C:\\Books\\a.fm");
+  fdk::host::runCommand(9);  // the document's own definitions, again
+  EXPECT_EQ(transcript("import-element-definitions"),
+            (Items{"C:\\Books\\a.fm -> C:\\Books\\a.fm flags " + std::to_string(FF_IMPORT_EDD_REFRESH)}));
   fdk::host::answerAlert(0);
   fdk::host::runCommand(19);
   EXPECT_NE(lastAlert().find("2 paragraph formats deleted."), std::string::npos);
