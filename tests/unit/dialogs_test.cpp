@@ -213,6 +213,22 @@ TEST_F(Toolkit, DropDownSizesAndTheTemplatesText) {
   EXPECT_EQ(transcript("resource-missing"), (Items{"hb_Dialog_DDown_REALLY_WIDE"}));
 }
 
+// Without the caller's suggestions the dialog offers the list set last, less
+// its empty entries; after none is set, only the blank entry.
+TEST_F(Toolkit, DropDownDefaultSuggestions) {
+  F_StringsT choices = makeStrings({"One", "", "Two"});
+  hb_DropDownSetChoices(&choices);
+  hb_StringsFree(&choices);
+  act(kDropDown, action(Action::Select, 3, 2));
+  click(kDropDown, HB_DDOWN_OK);
+  EXPECT_EQ(hb_DropDownDialog(HB_DLG_DROP_DOWN, "T", "P", "", nullptr, 1, "", 0), 1);
+  EXPECT_EQ(takeString(hb_DlgGetEnteredText(0)), "Two");
+  EXPECT_EQ(itemsOf(hb_gDropDownChoices), (Items{"One", "Two"}));
+  hb_DropDownSetChoices(nullptr);
+  EXPECT_EQ(hb_gDropDownChoices.len, 0u);
+  EXPECT_TRUE(fdk::host::takeErrors().empty());
+}
+
 // The dialog shows the caller's title, prompt and initial text; "*" keeps the
 // template's.
 TEST_F(Toolkit, DropDownShowsTheCallersTitlePromptAndText) {
@@ -344,6 +360,9 @@ TEST_F(Toolkit, ListEditorAddsEditsDeletesAndMovesAndHandsTheListBack) {
   EXPECT_TRUE(fdk::host::takeErrors().empty());
   EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
   hb_StringsFree(&list);
+  // A copy of the edited entries, with the result list released.
+  EXPECT_EQ(takeStrings(hb_ListEditorCopyItems(0)), (Items{"Note", "Para", "Item", "List"}));
+  EXPECT_EQ(hb_gResultList.len, 0u);
 }
 
 TEST_F(Toolkit, ListEditorCancelAndCloseBoxHandNothingBack) {
