@@ -547,6 +547,29 @@ TEST_F(Toolkit, EscAtTheNthPollAsksAndOnlyYesStopsTheRun) {
   EXPECT_EQ(hb_UserCancelled("Stop the book?"), 1);
   EXPECT_EQ(hb_gAbort, 1);
   EXPECT_EQ(transcript("alert"), (Items{"type 4 \"Stop the book?\" -> Yes"}));
+  // The simple test: Esc alone, or Esc and the standard question answered Yes.
+  struct {
+    bool esc;
+    IntT confirm;
+    fdk::host::AlertButton answer;
+    IntT cancelled;
+    size_t asked;
+  } simple[] = {{false, 1, fdk::host::AlertButton::Yes, 0, 0},
+                {true, 0, fdk::host::AlertButton::No, 1, 0},
+                {true, 1, fdk::host::AlertButton::No, 0, 1},
+                {true, 1, fdk::host::AlertButton::Yes, 1, 1}};
+  for (const auto &c : simple) {
+    SCOPED_TRACE(std::to_string(c.esc) + " " + std::to_string(c.confirm));
+    fdk::host::transcript().clear();
+    if (c.esc) fdk::host::pressEsc();
+    if (c.asked) fdk::host::answerAlert(c.answer);
+    EXPECT_EQ(hb_UserCancelledSimple(c.confirm), c.cancelled);
+    Items alerts = transcript("alert");
+    ASSERT_EQ(alerts.size(), c.asked);
+    if (c.asked) {
+      EXPECT_NE(alerts[0].find("Are you sure you want to cancel this operation?"), std::string::npos);
+    }
+  }
 }
 
 // ---------------------------------------------------------------- routing
