@@ -265,6 +265,49 @@ TEST_F(AttrEditor, DeletedAttributeStaysDeleted) {
   EXPECT_EQ(EditorEditValue(), -1);
 }
 
+// The delete question names the attribute and the tag; "All ... elements"
+// deletes it from every element of the definition, "invalid" from every
+// element where it is invalid, whatever its tag.
+TEST_F(AttrEditor, DeletingFromEveryElementOfTheTagOrWhereverInvalid) {
+  fdk::host::noteShownTexts(true);
+  struct {
+    int radio;
+    Items plainKeeps;
+  } cases[] = {{DA_ALL_OF_TAG, {"p"}}, {DA_ALL_INVALID, {"(absent)"}}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.radio);
+    // The topic carries Stray as the file has it; the Plain element gets one too.
+    F_ApiClose(doc, FF_CLOSE_MODIFIED);
+    doc = openFile("C:\\ed.fm");
+    topic = F_ApiGetId(0, hb_GetRootElement(doc, "", 0), FP_FirstChildElement);
+    plain = F_ApiGetId(0, F_ApiGetId(0, topic, FP_NextSiblingElement), FP_NextSiblingElement);
+    StringT value = const_cast<StringT>("p");
+    F_AttributeT stray = {const_cast<StringT>("Stray"), {1, &value}, 0, 0};
+    F_AttributesT one = {1, &stray};
+    F_ApiSetAttributes(doc, plain, &one);
+    ASSERT_EQ(values(plain, "Stray"), Items{"p"});
+    fdk::host::transcript().clear();
+    pick("Stray");
+    click(ED_DELETE_ATTR);
+    act(BK_DELETE_ATTR_RESOURCE, Action::Click, c.radio);
+    act(BK_DELETE_ATTR_RESOURCE, Action::Click, DA_OK);
+    click(ED_CANCEL);
+    EXPECT_EQ(LaunchEditor(doc, topic, 0), 1);
+    EXPECT_EQ(values(topic, "Stray"), Items{"(absent)"});
+    EXPECT_EQ(values(plain, "Stray"), c.plainKeeps);
+    Items shown;
+    for (const std::string &line : transcript("dialog-shown"))
+      if (line.rfind(BK_DELETE_ATTR_RESOURCE " item", 0) == 0) shown.push_back(line);
+    EXPECT_EQ(
+        shown,
+        (Items{BK_DELETE_ATTR_RESOURCE " item 2 \"Delete \"Stray\" attribute on:\"",
+               BK_DELETE_ATTR_RESOURCE " item 3 \"This element only\"",
+               BK_DELETE_ATTR_RESOURCE " item 4 \"All \"Topic\" elements\"",
+               BK_DELETE_ATTR_RESOURCE " item 5 \"All elements with an invalid \"Stray\" attribute\"",
+               BK_DELETE_ATTR_RESOURCE " item 6 \"OK\"", BK_DELETE_ATTR_RESOURCE " item 7 \"Cancel\""}));
+  }
+}
+
 // A resource that cannot be opened: the critical-error message, no editor,
 // nothing left open, and hb_gAbort set; the editor's exit leaves it set.
 TEST_F(AttrEditor, MissingResourceFailsCleanly) {

@@ -13,22 +13,24 @@ class Cleanup : public LibraryTest {
   F_ObjHandleT doc = 0;
   void SetUp() override {
     LibraryTest::SetUp();
-    writeFile(
-        "C:\\clean.fm",
-        "<fm-document version=\"1\"><formats>"
-        "<format kind=\"paragraph\" name=\"Body\"/><format kind=\"paragraph\" name=\"Heading\"/>"
-        "<format kind=\"character\" name=\"Emphasis\"/>"
-        "<format kind=\"variable\" name=\"ProductName\"/><format kind=\"variable\" name=\"Chapter\"/>"
-        "<format kind=\"variable\" name=\"BleedTab1\"/><format kind=\"variable\" name=\"bleedtab1\"/>"
-        "<format kind=\"variable\" name=\"Page Count\"><property num=\"1049\" value=\"1\"/></format>"
-        "</formats><pages><page kind=\"master\" name=\"Left\"/><page kind=\"master\" name=\"Unused\"/>"
-        "<page kind=\"master\" name=\"Right\"/><page kind=\"master\" name=\"Cover\"/>"
-        "<page kind=\"master\" name=\"Spare\"/><page kind=\"body\" master=\"Cover\"/></pages>"
-        "<graphics><inset path=\"D:\\Art\\Fig.TIFF\"/><rectangle/><inset path=\"C:\\A.tif\"/></graphics>"
-        "<cross-references><xref path=\"D:\\Docs\\Ch1.fm\"/><xref path=\"\"/></cross-references>"
-        "</fm-document>");
+    writeFile("C:\\clean.fm", kCleanDocument);
     doc = openFile("C:\\clean.fm");
   }
+  // Two user variables and two unused master pages to delete, two imported
+  // graphics (one a TIF) and a cross-reference with a path.
+  static constexpr const char *kCleanDocument =
+      "<fm-document version=\"1\"><formats>"
+      "<format kind=\"paragraph\" name=\"Body\"/><format kind=\"paragraph\" name=\"Heading\"/>"
+      "<format kind=\"character\" name=\"Emphasis\"/>"
+      "<format kind=\"variable\" name=\"ProductName\"/><format kind=\"variable\" name=\"Chapter\"/>"
+      "<format kind=\"variable\" name=\"BleedTab1\"/><format kind=\"variable\" name=\"bleedtab1\"/>"
+      "<format kind=\"variable\" name=\"Page Count\"><property num=\"1049\" value=\"1\"/></format>"
+      "</formats><pages><page kind=\"master\" name=\"Left\"/><page kind=\"master\" name=\"Unused\"/>"
+      "<page kind=\"master\" name=\"Right\"/><page kind=\"master\" name=\"Cover\"/>"
+      "<page kind=\"master\" name=\"Spare\"/><page kind=\"body\" master=\"Cover\"/></pages>"
+      "<graphics><inset path=\"D:\\Art\\Fig.TIFF\"/><rectangle/><inset path=\"C:\\A.tif\"/></graphics>"
+      "<cross-references><xref path=\"D:\\Docs\\Ch1.fm\"/><xref path=\"\"/></cross-references>"
+      "</fm-document>";
   void TearDown() override {
     F_ApiClose(doc, FF_CLOSE_MODIFIED);
     LibraryTest::TearDown();
@@ -141,6 +143,51 @@ TEST_F(Cleanup, OverABook) {
   EXPECT_EQ(transcript("alert").size(), 1u);  // the summary only
   EXPECT_EQ(hb_ForEachBookComponent(0, hb_CLEANUP_XREF_PATHS, 0, 1, 1), -1);
   for (F_ObjHandleT d : {a, b, c}) F_ApiClose(d, FF_CLOSE_MODIFIED);
+  F_ApiClose(book, 0);
+}
+
+// Every operation over a book asks its own question, runs on each open
+// component and sums their counts in its own summary.
+TEST_F(Cleanup, EveryOperationOverABookHasItsQuestionAndSummary) {
+  for (const char *name : {"x.fm", "y.fm"}) writeFile(std::string("C:\\B\\") + name, kCleanDocument);
+  writeFile("C:\\B\\b.book",
+            "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"x.fm\"/>"
+            "<component type=\"file\" path=\"y.fm\"/></fm-book>");
+  F_ObjHandleT book = openFile("C:\\B\\b.book");
+  F_ObjHandleT x = openFile("C:\\B\\x.fm"), y = openFile("C:\\B\\y.fm");
+  const struct {
+    IntT op;
+    const char *question, *summary;
+  } cases[] = {
+      {hb_CLEANUP_MASTER_PAGES,
+       "This will delete every unused master page format out of the entire book, except the Left and Right "
+       "pages.",
+       "4 master pages deleted throughout the book.\\n\\n Note that no files have been saved."},
+      {hb_CLEANUP_USER_VARIABLES,
+       "This will delete every variable definition out of the of the whole book except for ProductName, "
+       "ProductNameShort, IssueNumber, PartNumber, DocumentTitle, and BleedTab(x).",
+       "4 variable definitions deleted throughout the book."},
+      {hb_CLEANUP_TIF_TO_PNG, "This will convert all TIF graphic references to  .png references.",
+       "4 graphics processed throughout the book."},
+      {hb_CLEANUP_GRAPHIC_PATHS,
+       "This will set all referenced graphic file paths to use lower case characters.",
+       "4 graphics processed throughout the book."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.summary);
+    fdk::host::transcript().clear();
+    fdk::host::answerAlert(0);
+    EXPECT_EQ(hb_ForEachBookComponent(book, c.op, 0, 1, 1), 4);
+    Items alerts = transcript("alert");
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_NE(alerts[0].find(c.question), std::string::npos) << alerts[0];
+    EXPECT_NE(alerts[1].find(c.summary), std::string::npos) << alerts[1];
+  }
+  for (F_ObjHandleT d : {x, y}) {
+    F_ObjHandleT g = F_ApiGetId(0, d, FP_FirstGraphicInDoc);
+    EXPECT_EQ(takeString(F_ApiGetString(d, g, FP_InsetFile)), "d:\\art\\fig.png");
+    F_ApiClose(d, FF_CLOSE_MODIFIED);
+  }
   F_ApiClose(book, 0);
 }
 

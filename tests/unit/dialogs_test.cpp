@@ -2,6 +2,7 @@
 // dialog, the string-list editor (also nested in another dialog), the status
 // dialog with Esc, and the routing of dialog events; and the item routines on a
 // dialog of every item kind.
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -110,6 +111,38 @@ TEST_F(Toolkit, StatesOfBoxesAndMoveButtons) {
   F_ApiClose(dlg, 0);
 }
 
+// A list's choice by index (its state less one), a state set only from -1 up,
+// a label found among those after the first, and a text box that takes the
+// first of those labels unless it holds one of them.
+TEST_F(Toolkit, ChoicesByIndexAndATextBoxDefaultFromAList) {
+  F_ObjHandleT dlg = F_ApiOpenResource(FO_DialogResource, "Test_Options");
+  hb_DlgSetChoiceIndex(dlg, 5, 1);
+  EXPECT_EQ(hb_DlgGetState(dlg, 5), 2);
+  EXPECT_EQ(hb_DlgGetChoiceIndex(dlg, 5), 1);
+  EXPECT_EQ(hb_DlgGetChoiceIndex(0, 5), -1);
+  hb_DlgSetStateChecked(dlg, 5, -2);
+  EXPECT_EQ(hb_DlgGetState(dlg, 5), 2);
+  hb_DlgSetStateChecked(dlg, 5, -1);
+  EXPECT_EQ(hb_DlgGetState(dlg, 5), -1);
+  // List 5 holds Alpha, Beta, Gamma: Alpha comes first and is left out.
+  struct {
+    const char *text;
+    IntT caseSensitive, index;
+  } finds[] = {{"Gamma", 1, 1}, {"gamma", 0, 1}, {"gamma", 1, -1}, {"Alpha", 0, -1}};
+  for (const auto &c : finds)
+    EXPECT_EQ(hb_DlgFindLabelButFirst(dlg, 5, c.text, c.caseSensitive, ""), c.index) << c.text;
+  EXPECT_EQ(hb_DlgFindLabelButFirst(0, 5, "Beta", 1, ""), -1);
+  struct {
+    const char *text, *result;
+  } defaults[] = {{"Gamma", "Gamma"}, {"Alpha", "Beta"}, {"", "Beta"}, {"other", "Beta"}};
+  for (const auto &c : defaults) {
+    hb_DlgSetText(dlg, 6, c.text, "");
+    hb_DlgDefaultTextFromList(dlg, 6, 5);
+    EXPECT_EQ(takeString(hb_DlgGetText(dlg, 6, "")), c.result) << c.text;
+  }
+  F_ApiClose(dlg, 0);
+}
+
 // Edit one entry of any dialog's list; and three-state boxes' labels written
 // back for hosts after release 8.
 TEST_F(Toolkit, EntriesOfAnyListAreEditedAndLabelsRefreshed) {
@@ -180,6 +213,22 @@ TEST_F(Toolkit, DropDownSizesAndTheTemplatesText) {
   EXPECT_EQ(transcript("resource-missing"), (Items{"hb_Dialog_DDown_REALLY_WIDE"}));
 }
 
+// Without the caller's suggestions the dialog offers the list set last, less
+// its empty entries; after none is set, only the blank entry.
+TEST_F(Toolkit, DropDownDefaultSuggestions) {
+  F_StringsT choices = makeStrings({"One", "", "Two"});
+  hb_DropDownSetChoices(&choices);
+  hb_StringsFree(&choices);
+  act(kDropDown, action(Action::Select, 3, 2));
+  click(kDropDown, HB_DDOWN_OK);
+  EXPECT_EQ(hb_DropDownDialog(HB_DLG_DROP_DOWN, "T", "P", "", nullptr, 1, "", 0), 1);
+  EXPECT_EQ(takeString(hb_DlgGetEnteredText(0)), "Two");
+  EXPECT_EQ(itemsOf(hb_gDropDownChoices), (Items{"One", "Two"}));
+  hb_DropDownSetChoices(nullptr);
+  EXPECT_EQ(hb_gDropDownChoices.len, 0u);
+  EXPECT_TRUE(fdk::host::takeErrors().empty());
+}
+
 // The dialog shows the caller's title, prompt and initial text; "*" keeps the
 // template's.
 TEST_F(Toolkit, DropDownShowsTheCallersTitlePromptAndText) {
@@ -197,6 +246,88 @@ TEST_F(Toolkit, DropDownShowsTheCallersTitlePromptAndText) {
   EXPECT_EQ(shown, (Items{"hb_Dialog_DDown title \"Tag\"", "hb_Dialog_DDown item 1 \"Element tag?\"",
                           "hb_Dialog_DDown item 2 \"Para\"", "hb_Dialog_DDown title \"Dialog\"",
                           "hb_Dialog_DDown item 1 \"Prompt goes here\""}));
+}
+
+// The drop-down dialogs with a check box, whose resources no deliverable ships:
+// without them the user hears so; with them the box is ticked as asked or, for
+// 666, as remembered, blank when it has no labels, and its state and the typed
+// texts are kept when the dialog closes.
+TEST_F(Toolkit, DropDownsWithACheckBox) {
+  const char *one = "hb_Dialog_1DDown_wChkBox", *two = "hb_Dialog_2DDown_wChkBox";
+  for (const char *name : {one, two})
+    std::filesystem::rename(root() / "dialogs" / (std::string(name) + ".dlg"), root() / name);
+  EXPECT_EQ(hb_DropDownCheckDialog(1, "T", "P", "x", nullptr, 1, "Box", "", "", 0), 0);
+  EXPECT_EQ(hb_DropDown2CheckDialog(1, "T", "P1", "x", nullptr, "P2", "y", nullptr, 1, "Box", "", "", 0), 0);
+  EXPECT_EQ(transcript("alert"), (Items{"type 3 \"Dialog box error.\" -> OK (default)",
+                                        "type 3 \"Dialog box error.\" -> OK (default)"}));
+  for (const char *name : {one, two})
+    std::filesystem::rename(root() / name, root() / "dialogs" / (std::string(name) + ".dlg"));
+
+  fdk::host::noteShownTexts(true);
+  struct Case {
+    const char *name;
+    IntT state;
+    const char *label1, *label2;
+    std::vector<Action> actions;
+    IntT remembered;
+    Items shown;   // what items 4 and 5 show
+    Items errors;  // actions the user could not take
+  } cases[] = {
+      {"ticked as asked",
+       1,
+       "Keep",
+       "*",
+       {action(Action::Click, 6)},
+       1,
+       {"item 4 \"Keep\"", "item 5 \"Second line\""},
+       {}},
+      {"remembered, then unticked",
+       666,
+       "*",
+       "More",
+       {action(Action::Set, 4, 0), action(Action::Click, 6)},
+       0,
+       {"item 4 \"Check box\"", "item 5 \"More\""},
+       {}},
+      {"remembered unticked", 666, "Keep", "", {action(Action::Click, 7)}, 0, {"item 4 \"Keep\""}, {}},
+      {"no labels: hidden and unusable",
+       1,
+       "",
+       "",
+       {action(Action::Set, 4, 1), action(Action::Click, 6)},
+       0,
+       {},
+       {"dialog hb_Dialog_1DDown_wChkBox item 4 set 1: no such item the user can reach"}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fdk::host::transcript().clear();
+    act(one, action(Action::Type, 2, 0, "typed"));
+    for (const Action &a : c.actions) act(one, a);
+    hb_DropDownCheckDialog(1, "Title", "Prompt", "text", nullptr, c.state, c.label1, c.label2, "", 0);
+    EXPECT_EQ(hb_DlgCheckBoxMemory(), c.remembered);
+    EXPECT_EQ(takeString(hb_DlgGetEnteredText(0)), "typed");
+    Items shown;
+    for (const std::string &line : transcript("dialog-shown"))
+      if (line.find(" item 4 ") != std::string::npos || line.find(" item 5 ") != std::string::npos)
+        shown.push_back(line.substr(std::strlen(one) + 1));
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(fdk::host::takeErrors(), c.errors);
+  }
+
+  // Two drop-downs: both texts and the box are kept.
+  type(two, 2, "first");
+  type(two, 5, "second");
+  act(two, action(Action::Set, 7, 1));
+  click(two, 9);
+  F_StringsT choices = makeStrings({"a", "b"});
+  hb_DropDown2CheckDialog(1, "Title", "P1", "x", &choices, "P2", "y", &choices, 0, "Box", "", "", 0);
+  hb_StringsFree(&choices);
+  EXPECT_EQ(takeString(hb_DlgGetEnteredText(0)), "first");
+  EXPECT_EQ(takeString(hb_DlgGetEnteredText2(0)), "second");
+  EXPECT_EQ(hb_DlgCheckBoxMemory(), 1);
+  EXPECT_TRUE(fdk::host::openDialogResources().empty());
+  EXPECT_TRUE(fdk::host::takeErrors().empty());
 }
 
 // ---------------------------------------------------------------- the list editor
@@ -229,6 +360,9 @@ TEST_F(Toolkit, ListEditorAddsEditsDeletesAndMovesAndHandsTheListBack) {
   EXPECT_TRUE(fdk::host::takeErrors().empty());
   EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
   hb_StringsFree(&list);
+  // A copy of the edited entries, with the result list released.
+  EXPECT_EQ(takeStrings(hb_ListEditorCopyItems(0)), (Items{"Note", "Para", "Item", "List"}));
+  EXPECT_EQ(hb_gResultList.len, 0u);
 }
 
 TEST_F(Toolkit, ListEditorCancelAndCloseBoxHandNothingBack) {
@@ -413,6 +547,29 @@ TEST_F(Toolkit, EscAtTheNthPollAsksAndOnlyYesStopsTheRun) {
   EXPECT_EQ(hb_UserCancelled("Stop the book?"), 1);
   EXPECT_EQ(hb_gAbort, 1);
   EXPECT_EQ(transcript("alert"), (Items{"type 4 \"Stop the book?\" -> Yes"}));
+  // The simple test: Esc alone, or Esc and the standard question answered Yes.
+  struct {
+    bool esc;
+    IntT confirm;
+    fdk::host::AlertButton answer;
+    IntT cancelled;
+    size_t asked;
+  } simple[] = {{false, 1, fdk::host::AlertButton::Yes, 0, 0},
+                {true, 0, fdk::host::AlertButton::No, 1, 0},
+                {true, 1, fdk::host::AlertButton::No, 0, 1},
+                {true, 1, fdk::host::AlertButton::Yes, 1, 1}};
+  for (const auto &c : simple) {
+    SCOPED_TRACE(std::to_string(c.esc) + " " + std::to_string(c.confirm));
+    fdk::host::transcript().clear();
+    if (c.esc) fdk::host::pressEsc();
+    if (c.asked) fdk::host::answerAlert(c.answer);
+    EXPECT_EQ(hb_UserCancelledSimple(c.confirm), c.cancelled);
+    Items alerts = transcript("alert");
+    ASSERT_EQ(alerts.size(), c.asked);
+    if (c.asked) {
+      EXPECT_NE(alerts[0].find("Are you sure you want to cancel this operation?"), std::string::npos);
+    }
+  }
 }
 
 // ---------------------------------------------------------------- routing

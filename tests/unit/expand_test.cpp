@@ -496,6 +496,39 @@ TEST_F(CtrlATest, EachPressSelectsMoreUpToTheWholeElement) {
   }
 }
 
+// An insertion point before an element takes the untagged text just before
+// it, which stands for the element holding it, else the parent: its contents,
+// the whole of it, then the contents of the element around it.
+TEST_F(CtrlATest, AnInsertionPointBeforeAnElement) {
+  F_ObjHandleT para = element(doc, "/Chapter/Section/Para"), section = element(doc, "/Chapter/Section");
+  F_ObjHandleT section2 = element(doc, "/Chapter/Section[2]"), chapter = element(doc, "/Chapter");
+  struct Case {
+    const char *what;
+    F_ObjHandleT before;
+    std::vector<std::pair<F_ObjHandleT, IntT>> presses;
+  } cases[] = {
+      {"untagged text before it",
+       element(doc, "/Chapter/Section/Para/Emph"),
+       {{para, hb_SELECT_CONTENTS}, {para, hb_SELECT_ELEMENT}, {section, hb_SELECT_CONTENTS}}},
+      {"a tagged element before it",
+       element(doc, "/Chapter/Section[2]/Para[2]"),
+       {{section2, hb_SELECT_CONTENTS}, {section2, hb_SELECT_ELEMENT}, {chapter, hb_SELECT_CONTENTS}}},
+  };
+  gCtrlAMode = 3;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    CtrlAReset();
+    F_ApiSetInt(0, doc, FP_IsInFront, 1);
+    ASSERT_EQ(fdk::host::userSelectElement(c.before, fdk::host::SelectPlace::Before), "");
+    for (const auto &[e, kind] : c.presses) {
+      SCOPED_TRACE(kind);
+      EXPECT_TRUE(press());
+      F_ElementRangeT expected = rangeOf(e, kind), now = selection();
+      EXPECT_TRUE(hb_ElementRangesEqual(&now, &expected)) << show(now) << show(expected);
+    }
+  }
+}
+
 TEST_F(CtrlATest, TheHostSelectsAllWhenThePlugInSelectsNothing) {
   struct Case {
     std::string what;

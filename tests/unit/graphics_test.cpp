@@ -54,6 +54,12 @@ TEST_F(Graphics, PagesOfElements) {
       {"a graphic element", figure, {3}},
       {"a table, its title last", table, {3}},
       {"a table heading", hb_GetNthChild(doc, table, 2, 0), {3}},
+      {"a table title", hb_GetNthChild(doc, table, 1, 0), {3}},
+      {"a table body", hb_GetNthChild(doc, table, 3, 0), {3}},
+      {"a table row", hb_GetNthChild(doc, hb_GetNthChild(doc, table, 3, 0), 2, 0), {3}},
+      {"a table cell",
+       hb_GetNthChild(doc, hb_GetNthChild(doc, hb_GetNthChild(doc, table, 3, 0), 1, 0), 1, 0),
+       {3}},
       {"untagged text", hb_GetNthChild(doc, para2, 1, 0), {3}},
   };
   for (const auto &c : cases)

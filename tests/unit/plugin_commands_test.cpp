@@ -9,6 +9,7 @@
 #include "bk_main.h"
 #include "bk_settings.h"
 #include "hb_docs.h"
+#include "hb_elements.h"
 #include "library_fixture.h"
 
 namespace {
@@ -177,6 +178,9 @@ TEST_F(PluginCommands, DispatchedOperations) {
   fdk::host::runCommand(9);  // only a book: refused
   EXPECT_NE(lastAlert().find("This function is not supported on a book-wide basis."), std::string::npos);
   F_ObjHandleT doc = openFile("C:\\Books\\a.fm");
+  fdk::host::runCommand(9);  // the document's own definitions, again
+  EXPECT_EQ(transcript("import-element-definitions"),
+            (Items{"C:\\Books\\a.fm -> C:\\Books\\a.fm flags " + std::to_string(FF_IMPORT_EDD_REFRESH)}));
   fdk::host::answerAlert(0);
   fdk::host::runCommand(19);
   EXPECT_NE(lastAlert().find("2 paragraph formats deleted."), std::string::npos);
@@ -189,6 +193,134 @@ TEST_F(PluginCommands, DispatchedOperations) {
   fdk::host::runCommand(21);
   EXPECT_FALSE(F_ApiObjectValid(0, doc));
   EXPECT_FALSE(F_ApiObjectValid(0, book));
+}
+
+// The graphic commands take the file of the active document's selected
+// graphic: Paint and Photoshop open it, Visio the drawing of the same name
+// ending ".vsd" (any case of the graphic's ending); a graphic without a file
+// and a path without a drawing are told.
+TEST_F(PluginCommands, GraphicCommandsOpenTheSelectedGraphicsFile) {
+  start();
+  const char *paint = "C:\\WINDOWS\\system32\\mspaint.exe";
+  const char *photoshop =
+      "C:\\Program Files\\Adobe\\Adobe Technical Communication Suite 2\\Adobe Photoshop CS4\\Photoshop.exe";
+  const char *visio = "C:\\Program Files\\Microsoft Office\\Visio11\\VISIO.EXE";
+  for (const char *program : {paint, photoshop, visio}) writeFile(program, "program");
+  writeFile("C:\\Art\\Fig1.vsd", "drawing");
+  writeFile("C:\\pages.fm", fixtureFile("pages.fm"));
+  F_ObjHandleT doc = openFile("C:\\pages.fm");
+  F_ObjHandleT figure = hb_GetNthChild(doc, hb_GetNthChild(doc, hb_GetRootElement(doc, "", 0), 2, 0), 2, 0);
+  F_ObjHandleT inset = F_ApiGetId(doc, F_ApiGetId(doc, figure, FP_Object), FP_FirstGraphicInFrame);
+  F_ApiSetInt(doc, inset, FP_GraphicIsSelected, 1);
+  const char *noDrawing = "No corresponding VSD file could be found. Cannot continue.";
+  const char *copiedIn = "Graphic appears to be copied in. Cannot continue.";
+  const struct {
+    IntT command;
+    const char *path, *program, *opened, *alert;  // opened: the file the program gets
+  } cases[] = {
+      {BK_CMD_OPEN_GRAPHIC_IN_PAINT, "C:\\Art\\Fig1.tif", paint, "C:\\Art\\Fig1.tif", nullptr},
+      {BK_CMD_OPEN_GRAPHIC_IN_PHOTOSHOP, "C:\\Art\\Fig1.tif", photoshop, "C:\\Art\\Fig1.tif", nullptr},
+      {BK_CMD_OPEN_GRAPHIC_IN_VISIO, "C:\\Art\\Fig1.TIF", visio, "C:\\Art\\Fig1.vsd", nullptr},
+      {BK_CMD_OPEN_GRAPHIC_IN_VISIO, "C:\\Art\\Fig1.Png", visio, "C:\\Art\\Fig1.vsd", nullptr},
+      {BK_CMD_OPEN_GRAPHIC_IN_VISIO, "C:\\Art\\Fig1.eps", nullptr, nullptr, noDrawing},
+      {BK_CMD_OPEN_GRAPHIC_IN_VISIO, "C:\\Art\\Fig2.png", nullptr, nullptr, noDrawing},
+      {BK_CMD_OPEN_GRAPHIC_IN_PAINT, "", nullptr, nullptr, copiedIn},
+      {BK_CMD_OPEN_GRAPHIC_IN_PHOTOSHOP, "", nullptr, nullptr, copiedIn},
+      {BK_CMD_OPEN_GRAPHIC_IN_VISIO, "", nullptr, nullptr, copiedIn},
+  };
+  // As the transcript writes a start: each argument quoted, backslashes doubled.
+  auto quoted = [](std::string text) {
+    for (size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at + 2))
+      text.insert(at, "\\");
+    return "\"" + text + "\"";
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.command) + " " + c.path);
+    F_ApiSetString(doc, inset, FP_InsetFile, c.path);
+    size_t started = fdk::host::processStarts().size();
+    fdk::host::transcript().clear();
+    F_ApiCommand(c.command);
+    std::vector<std::string> starts = fdk::host::processStarts();
+    starts.erase(starts.begin(), starts.begin() + static_cast<std::ptrdiff_t>(started));
+    EXPECT_EQ(starts, c.program ? std::vector<std::string>{quoted(c.program) + " " + quoted(c.opened)}
+                                : std::vector<std::string>{});
+    Items alerts = transcript("alert");
+    ASSERT_EQ(alerts.size(), c.alert ? 1u : 0u);
+    if (c.alert) {
+      EXPECT_NE(alerts[0].find(c.alert), std::string::npos) << alerts[0];
+    }
+  }
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+}
+
+// The clean-up commands on the active document: each asks first and, on Yes,
+// shows its count; on No nothing changes and nothing more is shown. With only
+// a book active they run over the book with the book's question and summary.
+TEST_F(PluginCommands, CleanUpCommandsOnTheDocumentOrOverTheBook) {
+  start();
+  writeFile("C:\\clean.fm",
+            "<fm-document version=\"1\"><pages><page kind=\"master\" name=\"Right\"/>"
+            "<page kind=\"master\" name=\"Unused\"/><page kind=\"body\" master=\"Right\"/></pages>"
+            "<graphics><inset path=\"D:\\Art\\Fig.TIF\"/></graphics></fm-document>");
+  F_ObjHandleT doc = openFile("C:\\clean.fm");
+  const struct {
+    IntT command, answer;
+    const char *question, *count;  // count: nullptr when none is shown
+    const char *path;              // the graphic's path afterwards
+  } cases[] = {
+      {BK_CMD_DELETE_UNUSED_MASTER_PAGES, -1,
+       "This will delete every unused master page out of the active document", nullptr, "D:\\Art\\Fig.TIF"},
+      {BK_CMD_LOWER_CASE_GRAPHIC_PATHS, -1,
+       "This will set all referenced graphic file paths to use lower case", nullptr, "D:\\Art\\Fig.TIF"},
+      {BK_CMD_TIF_TO_PNG, 0, "This will convert all TIF graphic references to  .png references.",
+       "1 graphics processed. The file has not been saved.", "D:\\Art\\Fig.png"},
+      {BK_CMD_LOWER_CASE_GRAPHIC_PATHS, 0,
+       "This will set all referenced graphic file paths to use lower case",
+       "1 graphics processed. The file has not been saved.", "d:\\art\\fig.png"},
+      {BK_CMD_DELETE_UNUSED_MASTER_PAGES, 0,
+       "This will delete every unused master page out of the active document", "1 master pages deleted.",
+       "d:\\art\\fig.png"},
+  };
+  F_ObjHandleT graphic = F_ApiGetId(0, doc, FP_FirstGraphicInDoc);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.command) + (c.answer ? " No" : " Yes"));
+    fdk::host::transcript().clear();
+    fdk::host::answerAlert(c.answer);
+    fdk::host::runCommand(c.command);
+    Items alerts = transcript("alert");
+    ASSERT_EQ(alerts.size(), c.count ? 2u : 1u);
+    EXPECT_NE(alerts[0].find(c.question), std::string::npos) << alerts[0];
+    if (c.count) {
+      EXPECT_NE(alerts[1].find(c.count), std::string::npos) << alerts[1];
+    }
+    EXPECT_EQ(takeString(F_ApiGetString(doc, graphic, FP_InsetFile)), c.path);
+  }
+  EXPECT_EQ(F_ApiGetId(doc, F_ApiGetId(0, doc, FP_FirstMasterPageInDoc), FP_PageNext), 0u);  // Unused went
+  // The book, whose chapters are closed: its question, its summary, the chapters not processed.
+  writeBook();
+  openFile("C:\\Books\\manual.book");
+  ASSERT_EQ(F_ApiGetId(0, 0, FP_ActiveDoc), 0u);
+  const struct {
+    IntT command;
+    const char *question, *summary;
+  } bookCases[] = {
+      {BK_CMD_DELETE_UNUSED_MASTER_PAGES, "unused master page format out of the entire book",
+       "0 master pages deleted throughout the book."},
+      {BK_CMD_LOWER_CASE_GRAPHIC_PATHS, "This will set all referenced graphic file paths to use lower case",
+       "0 graphics processed throughout the book."},
+  };
+  for (const auto &c : bookCases) {
+    SCOPED_TRACE(c.command);
+    fdk::host::transcript().clear();
+    fdk::host::answerAlert(0);
+    fdk::host::runCommand(c.command);
+    Items alerts = transcript("alert");
+    ASSERT_EQ(alerts.size(), 3u);
+    EXPECT_NE(alerts[0].find(c.question), std::string::npos) << alerts[0];
+    EXPECT_NE(alerts[1].find(c.summary), std::string::npos) << alerts[1];
+    EXPECT_NE(alerts[2].find("Some files in the book are not currently open."), std::string::npos);
+  }
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
 }
 
 // Close All Files names a document or book that will not close and leaves the

@@ -1,4 +1,5 @@
 // The library's debug prompts, integer alert and message box.
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -117,6 +118,28 @@ TEST_F(Prompts, MessageBoxWithAResourceAnswersOnlyForItself) {
   EXPECT_EQ(checked, 1);
   EXPECT_EQ(transcript("dialog-open"), (Items{"hb_Dialog_Msg_5_Lines_wChkBox as 1001 modal"}));
   EXPECT_TRUE(fdk::host::takeErrors().empty());
+
+  // A label of more than two lines of 70 bytes: its second line is cut and
+  // marked; without a label the check box is hidden.
+  fdk::host::noteShownTexts(true);
+  std::string label;
+  for (int i = 0; i < 20; ++i) label += "abcdefghi ";
+  const char *cut = " <-- WARNING, TRUNCATED!";
+  click("hb_Dialog_Msg_5_Lines_wChkBox", 8);
+  hb_MessageBox("", "Saved.", label.c_str(), 4, &checked, "");
+  std::string second;
+  for (const std::string &line : transcript("dialog-shown"))
+    if (line.find(" item 7 ") != std::string::npos) second = line.substr(line.find('"') + 1);
+  ASSERT_GT(second.size(), std::strlen(cut) + 1);
+  second.pop_back();  // the closing quote
+  EXPECT_EQ(second.substr(second.size() - std::strlen(cut)), cut);
+  EXPECT_LE(second.size(), 70u);
+  act("hb_Dialog_Msg_5_Lines_wChkBox", action(Action::Click, 6));
+  click("hb_Dialog_Msg_5_Lines_wChkBox", 8);
+  hb_MessageBox("", "Saved.", "", 4, &checked, "");
+  EXPECT_EQ(checked, 0);
+  EXPECT_EQ(fdk::host::takeErrors(),
+            (Items{"dialog hb_Dialog_Msg_5_Lines_wChkBox item 6 click: no such item the user can reach"}));
 }
 
 }  // namespace

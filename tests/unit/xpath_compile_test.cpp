@@ -85,6 +85,25 @@ TEST_F(XPathCompile, PathsAndPredicates) {
 )");
 }
 
+// The dump names every function node by its function and shows the
+// operators > and <.
+TEST_F(XPathCompile, DumpNamesEveryFunctionAndOperator) {
+  const struct {
+    const char *expression, *line;
+  } cases[] = {
+      {"a[contains-ci(b, 'x')]", "|---Type: contains-ci() ("},
+      {"a[starts-with(b, 'x')]", "|---Type: starts-with() ("},
+      {"a[starts-with-ci(b, 'x')]", "|---Type: starts-with-ci() ("},
+      {"a[not(b)]", "|---Type: not() ("},
+      {"a[b > 1]", "    Test operator:  >\n"},
+      {"a[b < 1]", "    Test operator:  <\n"},
+  };
+  for (const auto &c : cases) {
+    std::string tree = dump(c.expression);
+    EXPECT_NE(tree.find(c.line), std::string::npos) << c.expression << "\n" << tree;
+  }
+}
+
 TEST_F(XPathCompile, LogicOperatorsAndParameters) {
   // "or" inside one bracket pair, two pairs combined with and, each operator
   // stored on its test; a parameter as a step and, right after "[", as a value.

@@ -2,6 +2,8 @@
 // axes, predicates and functions over a small document.
 #include <gtest/gtest.h>
 
+#include "hb_xpath_axes.h"
+#include "hb_xpath_predicates.h"
 #include "xpath_engine_fixture.h"
 
 namespace {
@@ -83,6 +85,44 @@ TEST_F(XPathBasics, PathsFromAContextElement) {
   }
 }
 
+// position() and last() as the library counts them for a step whose axis runs
+// over children: among the children of the element's parent that pass the
+// node test, up to the element (1 without a parent); last() is 0 for an
+// element that fails the test.
+TEST_F(XPathBasics, PositionAndLastAmongTheParentsChildren) {
+  F_ObjHandleT r = rootOf(doc), s1 = F_ApiGetId(doc, r, FP_FirstChildElement);
+  F_ObjHandleT p1 = F_ApiGetId(doc, s1, FP_FirstChildElement),
+               p2 = F_ApiGetId(doc, p1, FP_NextSiblingElement);
+  F_ObjHandleT n1 = F_ApiGetId(doc, p2, FP_NextSiblingElement);
+  struct {
+    F_ObjHandleT element;
+    const char *test;
+    IntT position, last;
+  } cases[] = {
+      {p2, "P", 2, 2}, {p2, "*", 2, 3}, {n1, "*", 3, 3}, {n1, "P", 2, 0}, {r, "*", 1, 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(nameOf(doc, c.element) + " " + c.test);
+    EXPECT_EQ(hb_XPathPosition(doc, c.element, s1, hb_XPATH_AXIS_CHILD, c.test), c.position);
+    EXPECT_EQ(hb_XPathLast(doc, c.element, s1, hb_XPATH_AXIS_DESCENDANT, c.test), c.last);
+  }
+  // Without document, element or (for position()) context: 0 and the error.
+  struct {
+    F_ObjHandleT doc, element, context;
+    IntT error;
+  } failures[] = {
+      {0, p1, s1, hb_ERR_NO_DOC}, {doc, 0, s1, hb_ERR_NO_ELEMENT}, {doc, p1, 0, hb_ERR_NO_ELEMENT}};
+  for (const auto &f : failures) {
+    hb_gError = 0;
+    EXPECT_EQ(hb_XPathPosition(f.doc, f.element, f.context, hb_XPATH_AXIS_CHILD, "P"), 0);
+    EXPECT_EQ(hb_gError, f.error);
+    if (!f.context) continue;  // last() over children needs no context
+    hb_gError = 0;
+    EXPECT_EQ(hb_XPathLast(f.doc, f.element, f.context, hb_XPATH_AXIS_CHILD, "P"), 0);
+    EXPECT_EQ(hb_gError, f.error);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -120,6 +160,17 @@ TEST_F(XPathComparisons, ValuesCompareAsTheyAreWritten) {
       {"//P[not(Q)]", list({"a", "b"})},
       {"//P[contains(@n, '')]", {}},
       {"//P[starts-with-ci(@w, 'RED')]", list({"a"})},
+      {"//P[contains-ci(@w, 'BLUE')]", list({"a"})},
+      {"//P[contains(@w, 'BLUE')]", {}},
+      {"//P[@n != 10]", list({"b"})},  // 10 equals 10; "10.5" differs as bytes
+      // Texts in byte order; a missing value is below every value.
+      {"//P[@w >= 'red']", list({"a"})},
+      {"//P[@w <= 'red']", list({"b"})},
+      {"//P[@w <= 'z']", list({"a", "b"})},
+      {"//P[@w > '']", list({"a"})},
+      {"//P[@w >= '']", list({"a", "b"})},
+      {"//P[@w < '']", {}},
+      {"//P['' < @w]", list({"a"})},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.expression);
