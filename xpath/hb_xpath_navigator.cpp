@@ -10,8 +10,6 @@
  */
 #include "hb_xpath_navigator.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <unordered_set>
 #include <vector>
 
@@ -83,6 +81,16 @@ class WalkStepKept {
 
  private:
   IntT step_;
+};
+
+/* What one call read from the document (counts, tags, node tests, attributes)
+ * is forgotten when it starts and when it ends, on every way out. */
+class CallReads {
+ public:
+  CallReads() { hb_XPathForgetCounts(0); }
+  ~CallReads() { hb_XPathForgetCounts(0); }
+  CallReads(const CallReads &) = delete;
+  CallReads &operator=(const CallReads &) = delete;
 };
 
 /* The working values of one call. */
@@ -289,8 +297,9 @@ bool positionGrows(IntT axis) {
 bool integerValue(IntT index, long long &value) {
   const hb_XPathNodeT &n = node(index);
   if (n.type != hb_XPATH_LITERAL_INTEGER && n.type != hb_XPATH_LITERAL_STRING) return false;
-  if (!hb_StrIsInteger(n.value)) return false;
-  value = static_cast<IntT>(std::strtol(n.value, nullptr, 10));  // as the comparison reads it
+  IntT read = 0;
+  if (!hb_XPathIntegerOf(n.value, &read)) return false;
+  value = read;  // as the comparison reads it
   return true;
 }
 
@@ -342,9 +351,8 @@ class Navigator {
       case hb_XPATH_FN_LAST: {
         IntT step = hb_XPathGetHandlerNode(current, 4);
         if (!step) return stop(type == hb_XPATH_FN_POSITION ? kPositionFailed : kLastFailed);
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", hb_XPathStepPosition(step, type == hb_XPATH_FN_LAST));
-        hb_StrSet(&node(current).value, text);
+        // Kept as a number: the operands that read it compare it as its decimal text.
+        node(current).number = hb_XPathStepPosition(step, type == hb_XPATH_FN_LAST);
         return goUp(current);
       }
       case hb_XPATH_TERM:
@@ -511,7 +519,7 @@ class Navigator {
       case hb_XPATH_VERDICT_FALSE:
       case hb_XPATH_VERDICT_TRUE:
         hb_XPathResetTree(current, 1, 0);
-        hb_StrSet(&n.value, verdict == hb_XPATH_VERDICT_TRUE ? "true" : "false");
+        hb_XPathSetText(&n.value, verdict == hb_XPATH_VERDICT_TRUE ? "true" : "false");
         return goUp(current);
       case hb_XPATH_VERDICT_NEXT_FIRST:
         return goDown(current, n.firstChild);
@@ -560,10 +568,10 @@ F_ObjHandleT hb_FindNextNodeWithXpath(F_ObjHandleT doc, hb_XPathSeqT sequence, F
     hb_XPathMessage(kNoSequence);
     return 0;
   }
-  hb_XPathForgetTags();
   // The caller may have changed the document since the last call, and nothing
-  // tells us so: position() and last() count afresh in every call.
-  hb_XPathForgetCounts(0);
+  // tells us so: position() and last() count afresh in every call, and tags,
+  // node tests and attributes are read afresh.
+  CallReads reads;
   IntT handlers = node(sequence).firstChild;
   IntT last = node(handlers).lastChild;
   Frame f;
@@ -609,9 +617,9 @@ F_ObjHandleT hb_FindNextNodeWithXpath(F_ObjHandleT doc, hb_XPathSeqT sequence, F
   hb_XPathNodeT &h = node(handlers);
   if (h.resultElement < hb_XPATH_MIN_ELEMENT_ID) return 0;
   hb_XPathNodeT &s = node(sequence);
-  hb_UIntsPush(&s.matchedElements, h.resultElement);
-  hb_UIntsPush(&s.matchedAttributes, static_cast<UIntT>(h.resultAttribute));
-  hb_UIntsPush(&s.matchedDocuments, h.resultDocument);
+  hb_XPathPushMatch(&s.matchedElements, h.resultElement);
+  hb_XPathPushMatch(&s.matchedAttributes, static_cast<UIntT>(h.resultAttribute));
+  hb_XPathPushMatch(&s.matchedDocuments, h.resultDocument);
   matchedOf(sequence).insert({h.resultElement, h.resultAttribute, h.resultDocument});
   s.resultElement = h.resultElement;
   s.resultAttribute = h.resultAttribute;
@@ -639,7 +647,7 @@ void hb_XPathResetNode(IntT index, IntT restoreParameters) {
     case hb_XPATH_SEQUENCE:
       for (F_UIntsT *list : {&n.matchedElements, &n.matchedAttributes, &n.matchedDocuments}) {
         hb_UIntsFree(list);
-        hb_UIntsPush(list, 0);
+        hb_XPathPushMatch(list, 0);
       }
       matchedOf(index).clear();
       break;
@@ -661,13 +669,15 @@ void hb_XPathResetNode(IntT index, IntT restoreParameters) {
       n.secondOperandSource = 0;
       n.secondOperandAttribute = -1;
       n.secondOperandDocument = 0;
-      hb_StrSet(&n.secondOperandText, "");
+      n.secondOperandNode = 0;
+      hb_XPathSetText(&n.secondOperandText, "");
       [[fallthrough]];
     case hb_XPATH_TERM:
       n.firstOperandSource = 0;
       n.firstOperandAttribute = -1;
       n.firstOperandDocument = 0;
-      hb_StrSet(&n.firstOperandText, "");
+      n.firstOperandNode = 0;
+      hb_XPathSetText(&n.firstOperandText, "");
       break;
     case hb_XPATH_LITERAL_INTEGER:
     case hb_XPATH_LITERAL_STRING:
