@@ -53,6 +53,11 @@ struct Verdict {
 struct CompiledTest {
   ConStringT text;  // the node test's own string: within a call it neither moves nor changes
   TestKind kind;
+  // A name's definition in a document, looked up by name once per call: a
+  // definition's name is its own, so an element passes when it has that
+  // definition. Without one (0) the tags are compared.
+  F_ObjHandleT namedDoc;
+  F_ObjHandleT namedDef;
   Verdict verdicts[kVerdictSlots];
   // The element tested last and its verdict: counting a position tests again
   // the candidate the step has just tested.
@@ -96,23 +101,32 @@ CompiledTest &compiled(ConStringT test) {
   CompiledTest *t = &gTests[gTestsUsed < kCompiledTests ? gTestsUsed++ : gTestsNext++ % kCompiledTests];
   t->text = test;
   t->kind = kindOf(test);
+  t->namedDoc = 0;
+  t->namedDef = 0;
   for (Verdict &v : t->verdicts) v.def = 0;
   t->lastElement = 0;
   return *(gLastTest = t);
 }
 
-/* Whether an element of the definition (0: untagged) passes the test. */
-bool passes(const CompiledTest &t, F_ObjHandleT doc, F_ObjHandleT def) {
-  if (!def) return t.kind == kText || (t.kind == kNamed && t.text[0] == '\0');
-  const std::string &tag = tagOfDef(doc, def);
-  switch (t.kind) {
-    case kText:
-      return tag.empty();
-    case kTagged:
-      return !tag.empty();
-    default:
-      return tag == t.text;
+/* The definition named as the test in the document, or 0; FA_errno is kept. */
+F_ObjHandleT namedDefinition(CompiledTest &t, F_ObjHandleT doc) {
+  if (t.namedDoc != doc) {
+    IntT savedErrno = FA_errno;
+    t.namedDoc = doc;
+    t.namedDef = doc && t.text[0] ? F_ApiGetNamedObject(doc, FO_ElementDef, t.text) : 0;
+    FA_errno = savedErrno;
   }
+  return t.namedDef;
+}
+
+/* Whether an element of the definition (0: untagged) passes the test. A
+ * definition always has a name, so "*" takes every one and text() none. */
+bool passes(CompiledTest &t, F_ObjHandleT doc, F_ObjHandleT def) {
+  if (!def) return t.kind == kText || (t.kind == kNamed && t.text[0] == '\0');
+  if (t.kind == kTagged) return true;
+  if (t.kind == kText) return false;
+  if (F_ObjHandleT named = namedDefinition(t, doc)) return def == named;
+  return tagOfDef(doc, def) == t.text;
 }
 
 F_ObjHandleT parentOf(F_ObjHandleT doc, F_ObjHandleT e) { return F_ApiGetId(doc, e, FP_ParentElement); }
