@@ -10,7 +10,8 @@
  */
 #include "hb_xpath_navigator.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "hb_docs.h"
@@ -56,16 +57,49 @@ struct Match {
     return element == o.element && attribute == o.attribute && doc == o.doc;
   }
 };
-struct MatchHash {
-  size_t operator()(const Match &m) const {
-    size_t h = m.element;
-    h = h * 1000003u ^ static_cast<size_t>(static_cast<UIntT>(m.attribute));
-    return h * 1000003u ^ m.doc;
+/* The matches of one iteration by open addressing: one array, no allocation
+ * per match. A slot of element 0 is empty; no match is element 0. */
+class MatchSet {
+ public:
+  bool contains(const Match &m) const {
+    if (!m.element || slots_.empty()) return false;
+    for (size_t i = slotOf(m);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i] == m) return true;
+      if (!slots_[i].element) return false;
+    }
   }
-};
-std::vector<std::unordered_set<Match, MatchHash>> gMatched;
+  void insert(const Match &m) {
+    if (!m.element || contains(m)) return;
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    size_t i = slotOf(m);
+    while (slots_[i].element) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = m;
+    ++used_;
+  }
+  void clear() {
+    if (used_) std::fill(slots_.begin(), slots_.end(), Match{0, -1, 0});
+    used_ = 0;
+  }
 
-std::unordered_set<Match, MatchHash> &matchedOf(IntT sequence) {
+ private:
+  size_t slotOf(const Match &m) const {
+    uint64_t h = (static_cast<uint64_t>(m.element) * 0x9E3779B97F4A7C15u) ^
+                 (static_cast<uint64_t>(static_cast<UIntT>(m.attribute)) * 0xC2B2AE3D27D4EB4Fu) ^ m.doc;
+    return static_cast<size_t>(h ^ (h >> 29)) & (slots_.size() - 1);
+  }
+  void grow() {
+    std::vector<Match> old(slots_.empty() ? 16 : slots_.size() * 2, Match{0, -1, 0});
+    old.swap(slots_);
+    used_ = 0;
+    for (const Match &m : old)
+      if (m.element) insert(m);
+  }
+  std::vector<Match> slots_;
+  size_t used_ = 0;
+};
+std::vector<MatchSet> gMatched;
+
+MatchSet &matchedOf(IntT sequence) {
   if (sequence >= static_cast<IntT>(gMatched.size())) gMatched.resize(static_cast<size_t>(sequence) + 1);
   return gMatched[static_cast<size_t>(sequence)];
 }
@@ -429,7 +463,7 @@ class Navigator {
   void checkDuplicate(IntT last) {
     const hb_XPathNodeT &s = node(last);
     Match m = {s.candidate, s.attributeIndex, s.document};
-    f_.duplicate = matchedOf(seq_).count(m) > 0;
+    f_.duplicate = matchedOf(seq_).contains(m);
     if (!f_.duplicate) {
       f_.run = 0;
     } else if (f_.run > 0 && m == f_.runMatch && s.context == f_.runContext) {
