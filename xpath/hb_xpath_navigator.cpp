@@ -82,13 +82,15 @@ class MatchSet {
   }
 
  private:
+  // The key's high bits of a multiplicative hash: neighbouring handles spread.
   size_t slotOf(const Match &m) const {
-    uint64_t h = (static_cast<uint64_t>(m.element) * 0x9E3779B97F4A7C15u) ^
-                 (static_cast<uint64_t>(static_cast<UIntT>(m.attribute)) * 0xC2B2AE3D27D4EB4Fu) ^ m.doc;
-    return static_cast<size_t>(h ^ (h >> 29)) & (slots_.size() - 1);
+    uint64_t key = (static_cast<uint64_t>(m.element) << 32 | m.doc) ^ static_cast<UIntT>(m.attribute);
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> shift_);
   }
   void grow() {
     std::vector<Match> old(slots_.empty() ? 16 : slots_.size() * 2, Match{0, -1, 0});
+    shift_ = 64;
+    for (size_t n = old.size(); n > 1; n >>= 1) --shift_;
     old.swap(slots_);
     used_ = 0;
     for (const Match &m : old)
@@ -96,6 +98,7 @@ class MatchSet {
   }
   std::vector<Match> slots_;
   size_t used_ = 0;
+  int shift_ = 64;
 };
 std::vector<MatchSet> gMatched;
 
