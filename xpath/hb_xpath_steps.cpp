@@ -9,6 +9,7 @@
  */
 #include "hb_xpath_axes.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,13 +47,15 @@ const std::string &tagOfDef(F_ObjHandleT doc, F_ObjHandleT def) {
 enum TestKind { kAnyNode, kText, kTagged, kNamed };
 constexpr size_t kVerdictSlots = 64;  // a power of two
 struct Verdict {
+  uint32_t compiled;  // the compilation the verdict belongs to; any other: the slot is empty
   F_ObjHandleT doc;
-  F_ObjHandleT def;  // 0: the slot is empty (untagged elements are told apart without it)
+  F_ObjHandleT def;
   bool passes;
 };
 struct CompiledTest {
   ConStringT text;  // the node test's own string: within a call it neither moves nor changes
   TestKind kind;
+  uint32_t compiled;  // a number of its own for each compilation, so old verdicts need no clearing
   // A name's definition in a document, looked up by name once per call: a
   // definition's name is its own, so an element passes when it has that
   // definition. Without one (0) the tags are compared.
@@ -70,6 +73,7 @@ CompiledTest gTests[kCompiledTests];
 size_t gTestsUsed = 0;
 size_t gTestsNext = 0;  // the slot the next test takes once all are used
 CompiledTest *gLastTest = nullptr;
+uint32_t gCompilations = 0;
 
 /* The attribute lists read last in the call, and their elements: the
  * attribute step reads an element's list once for all of its attributes, and
@@ -103,7 +107,12 @@ CompiledTest &compiled(ConStringT test) {
   t->kind = kindOf(test);
   t->namedDoc = 0;
   t->namedDef = 0;
-  for (Verdict &v : t->verdicts) v.def = 0;
+  if (++gCompilations == 0) {  // the numbers wrapped: clear the old verdicts once
+    for (CompiledTest &each : gTests)
+      for (Verdict &v : each.verdicts) v.compiled = 0;
+    gCompilations = 1;
+  }
+  t->compiled = gCompilations;
   t->lastElement = 0;
   return *(gLastTest = t);
 }
@@ -190,7 +199,8 @@ IntT hb_XPathNodeTestMatches(F_ObjHandleT doc, F_ObjHandleT element, ConStringT 
     verdict = passes(t, doc, 0);
   } else {
     Verdict &v = t.verdicts[(def * 2654435761u >> 7) & (kVerdictSlots - 1)];
-    if (v.def != def || v.doc != doc) v = {doc, def, passes(t, doc, def)};
+    if (v.compiled != t.compiled || v.def != def || v.doc != doc)
+      v = {t.compiled, doc, def, passes(t, doc, def)};
     verdict = v.passes;
   }
   t.lastDoc = doc;
