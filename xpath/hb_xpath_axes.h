@@ -63,6 +63,7 @@ IntT hb_XPathFmPropApplies(IntT code, IntT elementType);
 
 /* ---- The node test */
 void hb_XPathForgetTags(void);
+const F_AttributesT *hb_XPathCallAttributes(F_ObjHandleT doc, F_ObjHandleT element);
 IntT hb_XPathNodeTestMatches(F_ObjHandleT doc, F_ObjHandleT element, ConStringT nodeTest);
 
 /* ---- The step routines */

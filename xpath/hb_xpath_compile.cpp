@@ -287,9 +287,9 @@ class Compiler {
   IntT start() {
     sequence_ = hb_XPathAddRoot(hb_XPATH_SEQUENCE);
     if (!sequence_) return raise(hb_XPATH_ERR_NODE_TABLE_FULL, 0);
-    hb_UIntsPush(&at(sequence_).matchedElements, 0);
-    hb_UIntsPush(&at(sequence_).matchedAttributes, 0);
-    hb_UIntsPush(&at(sequence_).matchedDocuments, 0);
+    hb_XPathPushMatch(&at(sequence_).matchedElements, 0);
+    hb_XPathPushMatch(&at(sequence_).matchedAttributes, 0);
+    hb_XPathPushMatch(&at(sequence_).matchedDocuments, 0);
     current_ = newPath(sequence_);
     return current_ ? 0 : raise(hb_XPATH_ERR_NODE_TABLE_FULL, 0);
   }

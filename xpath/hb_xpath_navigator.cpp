@@ -10,9 +10,8 @@
  */
 #include "hb_xpath_navigator.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <unordered_set>
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "hb_docs.h"
@@ -58,16 +57,52 @@ struct Match {
     return element == o.element && attribute == o.attribute && doc == o.doc;
   }
 };
-struct MatchHash {
-  size_t operator()(const Match &m) const {
-    size_t h = m.element;
-    h = h * 1000003u ^ static_cast<size_t>(static_cast<UIntT>(m.attribute));
-    return h * 1000003u ^ m.doc;
+/* The matches of one iteration by open addressing: one array, no allocation
+ * per match. A slot of element 0 is empty; no match is element 0. */
+class MatchSet {
+ public:
+  bool contains(const Match &m) const {
+    if (!m.element || slots_.empty()) return false;
+    for (size_t i = slotOf(m);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i] == m) return true;
+      if (!slots_[i].element) return false;
+    }
   }
-};
-std::vector<std::unordered_set<Match, MatchHash>> gMatched;
+  void insert(const Match &m) {
+    if (!m.element || contains(m)) return;
+    if ((used_ + 1) * 2 > slots_.size()) grow();
+    size_t i = slotOf(m);
+    while (slots_[i].element) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = m;
+    ++used_;
+  }
+  void clear() {
+    if (used_) std::fill(slots_.begin(), slots_.end(), Match{0, -1, 0});
+    used_ = 0;
+  }
 
-std::unordered_set<Match, MatchHash> &matchedOf(IntT sequence) {
+ private:
+  // The key's high bits of a multiplicative hash: neighbouring handles spread.
+  size_t slotOf(const Match &m) const {
+    uint64_t key = (static_cast<uint64_t>(m.element) << 32 | m.doc) ^ static_cast<UIntT>(m.attribute);
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15u) >> shift_);
+  }
+  void grow() {
+    std::vector<Match> old(slots_.empty() ? 16 : slots_.size() * 2, Match{0, -1, 0});
+    shift_ = 64;
+    for (size_t n = old.size(); n > 1; n >>= 1) --shift_;
+    old.swap(slots_);
+    used_ = 0;
+    for (const Match &m : old)
+      if (m.element) insert(m);
+  }
+  std::vector<Match> slots_;
+  size_t used_ = 0;
+  int shift_ = 64;
+};
+std::vector<MatchSet> gMatched;
+
+MatchSet &matchedOf(IntT sequence) {
   if (sequence >= static_cast<IntT>(gMatched.size())) gMatched.resize(static_cast<size_t>(sequence) + 1);
   return gMatched[static_cast<size_t>(sequence)];
 }
@@ -83,6 +118,16 @@ class WalkStepKept {
 
  private:
   IntT step_;
+};
+
+/* What one call read from the document (counts, tags, node tests, attributes)
+ * is forgotten when it starts and when it ends, on every way out. */
+class CallReads {
+ public:
+  CallReads() { hb_XPathForgetCounts(0); }
+  ~CallReads() { hb_XPathForgetCounts(0); }
+  CallReads(const CallReads &) = delete;
+  CallReads &operator=(const CallReads &) = delete;
 };
 
 /* The working values of one call. */
@@ -289,8 +334,9 @@ bool positionGrows(IntT axis) {
 bool integerValue(IntT index, long long &value) {
   const hb_XPathNodeT &n = node(index);
   if (n.type != hb_XPATH_LITERAL_INTEGER && n.type != hb_XPATH_LITERAL_STRING) return false;
-  if (!hb_StrIsInteger(n.value)) return false;
-  value = static_cast<IntT>(std::strtol(n.value, nullptr, 10));  // as the comparison reads it
+  IntT read = 0;
+  if (!hb_XPathIntegerOf(n.value, &read)) return false;
+  value = read;  // as the comparison reads it
   return true;
 }
 
@@ -342,9 +388,8 @@ class Navigator {
       case hb_XPATH_FN_LAST: {
         IntT step = hb_XPathGetHandlerNode(current, 4);
         if (!step) return stop(type == hb_XPATH_FN_POSITION ? kPositionFailed : kLastFailed);
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", hb_XPathStepPosition(step, type == hb_XPATH_FN_LAST));
-        hb_StrSet(&node(current).value, text);
+        // Kept as a number: the operands that read it compare it as its decimal text.
+        node(current).number = hb_XPathStepPosition(step, type == hb_XPATH_FN_LAST);
         return goUp(current);
       }
       case hb_XPATH_TERM:
@@ -421,7 +466,7 @@ class Navigator {
   void checkDuplicate(IntT last) {
     const hb_XPathNodeT &s = node(last);
     Match m = {s.candidate, s.attributeIndex, s.document};
-    f_.duplicate = matchedOf(seq_).count(m) > 0;
+    f_.duplicate = matchedOf(seq_).contains(m);
     if (!f_.duplicate) {
       f_.run = 0;
     } else if (f_.run > 0 && m == f_.runMatch && s.context == f_.runContext) {
@@ -511,7 +556,7 @@ class Navigator {
       case hb_XPATH_VERDICT_FALSE:
       case hb_XPATH_VERDICT_TRUE:
         hb_XPathResetTree(current, 1, 0);
-        hb_StrSet(&n.value, verdict == hb_XPATH_VERDICT_TRUE ? "true" : "false");
+        hb_XPathSetText(&n.value, verdict == hb_XPATH_VERDICT_TRUE ? "true" : "false");
         return goUp(current);
       case hb_XPATH_VERDICT_NEXT_FIRST:
         return goDown(current, n.firstChild);
@@ -560,10 +605,10 @@ F_ObjHandleT hb_FindNextNodeWithXpath(F_ObjHandleT doc, hb_XPathSeqT sequence, F
     hb_XPathMessage(kNoSequence);
     return 0;
   }
-  hb_XPathForgetTags();
   // The caller may have changed the document since the last call, and nothing
-  // tells us so: position() and last() count afresh in every call.
-  hb_XPathForgetCounts(0);
+  // tells us so: position() and last() count afresh in every call, and tags,
+  // node tests and attributes are read afresh.
+  CallReads reads;
   IntT handlers = node(sequence).firstChild;
   IntT last = node(handlers).lastChild;
   Frame f;
@@ -609,9 +654,9 @@ F_ObjHandleT hb_FindNextNodeWithXpath(F_ObjHandleT doc, hb_XPathSeqT sequence, F
   hb_XPathNodeT &h = node(handlers);
   if (h.resultElement < hb_XPATH_MIN_ELEMENT_ID) return 0;
   hb_XPathNodeT &s = node(sequence);
-  hb_UIntsPush(&s.matchedElements, h.resultElement);
-  hb_UIntsPush(&s.matchedAttributes, static_cast<UIntT>(h.resultAttribute));
-  hb_UIntsPush(&s.matchedDocuments, h.resultDocument);
+  hb_XPathPushMatch(&s.matchedElements, h.resultElement);
+  hb_XPathPushMatch(&s.matchedAttributes, static_cast<UIntT>(h.resultAttribute));
+  hb_XPathPushMatch(&s.matchedDocuments, h.resultDocument);
   matchedOf(sequence).insert({h.resultElement, h.resultAttribute, h.resultDocument});
   s.resultElement = h.resultElement;
   s.resultAttribute = h.resultAttribute;
@@ -639,7 +684,7 @@ void hb_XPathResetNode(IntT index, IntT restoreParameters) {
     case hb_XPATH_SEQUENCE:
       for (F_UIntsT *list : {&n.matchedElements, &n.matchedAttributes, &n.matchedDocuments}) {
         hb_UIntsFree(list);
-        hb_UIntsPush(list, 0);
+        hb_XPathPushMatch(list, 0);
       }
       matchedOf(index).clear();
       break;
@@ -661,13 +706,15 @@ void hb_XPathResetNode(IntT index, IntT restoreParameters) {
       n.secondOperandSource = 0;
       n.secondOperandAttribute = -1;
       n.secondOperandDocument = 0;
-      hb_StrSet(&n.secondOperandText, "");
+      n.secondOperandNode = 0;
+      hb_XPathSetText(&n.secondOperandText, "");
       [[fallthrough]];
     case hb_XPATH_TERM:
       n.firstOperandSource = 0;
       n.firstOperandAttribute = -1;
       n.firstOperandDocument = 0;
-      hb_StrSet(&n.firstOperandText, "");
+      n.firstOperandNode = 0;
+      hb_XPathSetText(&n.firstOperandText, "");
       break;
     case hb_XPATH_LITERAL_INTEGER:
     case hb_XPATH_LITERAL_STRING:

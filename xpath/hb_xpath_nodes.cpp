@@ -320,6 +320,27 @@ IntT hb_XPathGetHandlerNode(IntT index, IntT which) {
   }
 }
 
+/*
+ * Append a value to one of a SEQUENCE's match lists and return its index (-1
+ * when memory runs out, the list unchanged). The array doubles when the length
+ * reaches a power of two, so it always holds the next power of two of items
+ * (as one-item growth leaves a list of one); only this routine may lengthen
+ * the lists.
+ */
+IntT hb_XPathPushMatch(F_UIntsT *list, UIntT value) {
+  if (!list) return -1;
+  UIntT len = list->val ? list->len : 0;
+  if ((len & (len - 1)) == 0) {  // 0 or a power of two: the array is full
+    UIntT room = len ? len * 2 : 1;
+    auto *grown = static_cast<UIntT *>(F_Realloc(list->val, static_cast<UIntT>(sizeof(UIntT) * room), 0));
+    if (!grown) return -1;
+    list->val = grown;
+  }
+  list->val[len] = value;
+  list->len = len + 1;
+  return static_cast<IntT>(len);
+}
+
 /* Return the last step of a sequence: the last child of its first child. */
 IntT hb_XPathLastStep(hb_XPathSeqT sequence) {
   if (!isNode(sequence) || !isNode(node(sequence).firstChild)) return 0;

@@ -84,11 +84,16 @@ typedef struct {
   IntT prevSibling;
   IntT nextSibling;
   IntT parent;
-  F_UIntsT matchedElements; /* SEQUENCE: returned in this iteration */
+  F_UIntsT matchedElements; /* SEQUENCE: returned in this iteration (hb_XPathPushMatch) */
   F_UIntsT matchedAttributes;
   F_UIntsT matchedDocuments;
   IntT candidateCount;
   IntT predicateOpen; /* compiler only */
+  IntT number;        /* position(), last(): the count of its last evaluation, its value */
+  /* The literal, position(), last() or function node whose value an operand
+   * holds, read in place (0: the operand's text) */
+  IntT firstOperandNode;
+  IntT secondOperandNode;
 } hb_XPathNodeT;
 
 extern hb_XPathNodeT *hb_gXPathNodes;
@@ -113,5 +118,6 @@ IntT hb_XPathFindPredicateOrTerm(IntT index, IntT includeSelf);
 IntT hb_XPathGetHandlerNode(IntT index, IntT which);
 IntT hb_XPathLastStep(hb_XPathSeqT sequence);
 void hb_XPathTrimCache(void);
+IntT hb_XPathPushMatch(F_UIntsT *list, UIntT value);
 
 #endif /* HB_XPATH_NODES_H */

@@ -7,8 +7,10 @@
  */
 #include "hb_xpath_predicates.h"
 
+#include <climits>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,15 +43,182 @@ struct Slot {
   IntT *fmProperty;
   StringT *text;
   F_ObjHandleT *document;
+  IntT *from;  // the node whose value the operand holds (0: its text)
 };
 
 Slot slotOf(IntT index, bool second) {
   hb_XPathNodeT &n = node(index);
   if (second)
     return {&n.secondOperandSource, &n.secondOperandAttribute, &n.secondOperandFmProperty,
-            &n.secondOperandText, &n.secondOperandDocument};
-  return {&n.firstOperandSource, &n.firstOperandAttribute, &n.firstOperandFmProperty, &n.firstOperandText,
-          &n.firstOperandDocument};
+            &n.secondOperandText,   &n.secondOperandDocument,  &n.secondOperandNode};
+  return {&n.firstOperandSource, &n.firstOperandAttribute, &n.firstOperandFmProperty,
+          &n.firstOperandText,   &n.firstOperandDocument,  &n.firstOperandNode};
+}
+
+bool isCount(IntT type) { return type == hb_XPATH_FN_POSITION || type == hb_XPATH_FN_LAST; }
+
+char gEmpty[] = "";
+
+/* An operand's values for one comparison, copied only where they were read
+ * for it: a literal's or a function's value is read in its node, position()
+ * and last() stay numbers (their value is the number's decimal text, written
+ * only when a comparison needs the text), an attribute's values are read in
+ * the call's attribute list. */
+struct Values {
+  UIntT len = 0;
+  StringT *val = nullptr;
+  StringT one = nullptr;  // a single value: val points here
+  bool numeric = false;   // the single value is `number`
+  IntT number = 0;
+  char digits[16] = {};
+  StringT ownText = nullptr;
+  F_StringsT ownList = {0, nullptr};
+
+  Values() = default;
+  Values(const Values &) = delete;
+  Values &operator=(const Values &) = delete;
+  ~Values() {
+    hb_StrFree(&ownText);
+    hb_StringsFree(&ownList);
+  }
+  void single(StringT text) {
+    one = text ? text : gEmpty;
+    val = &one;
+    len = 1;
+  }
+  void count(IntT n) {
+    numeric = true;
+    number = n;
+    len = 1;
+  }
+  void list(const F_StringsT &items) {
+    val = items.val;
+    len = items.val ? items.len : 0;
+  }
+  /* A list is empty without items or with an empty first item. */
+  bool empty() const { return !numeric && (!len || hb_StrIsEmpty(val[0])); }
+  ConStringT text(UIntT i) {
+    if (!numeric) return val[i] ? val[i] : "";
+    if (!digits[0]) std::snprintf(digits, sizeof digits, "%d", number);
+    return digits;
+  }
+  /* Whether item i is a decimal integer (hb_StrIsInteger), and its value. */
+  bool integer(UIntT i, IntT &value) const {
+    if (!numeric) return hb_XPathIntegerOf(val[i], &value) != 0;
+    value = number;
+    return number != INT_MIN;  // the one number whose decimal text hb_StrIsInteger refuses
+  }
+};
+
+/* Fill `out` with the values of a node's first or second operand (see
+ * hb_XPathOperandValues). */
+void valuesOf(IntT index, bool second, Values &out) {
+  Slot s = slotOf(index, second);
+  if (*s.source <= hb_XPATH_OPERAND_ELEMENT) {
+    IntT from = *s.from;
+    if (from > 0 && isCount(node(from).type))
+      out.count(node(from).number);
+    else
+      out.single(from > 0 ? node(from).value : *s.text);
+    return;
+  }
+  F_ObjHandleT element = static_cast<F_ObjHandleT>(*s.source);
+  F_ObjHandleT doc = *s.document;
+  if (*s.fmProperty >= 0) {
+    hb_XPathFmPropValue(doc, element, *s.fmProperty, &out.ownList);
+    out.list(out.ownList);
+  } else if (*s.attribute < 0) {
+    out.ownText = hb_GetElementText(doc, element, 1, hb_gXPathTextMax, 0, 0);
+    out.single(out.ownText);
+  } else {
+    const F_AttributesT *read = hb_XPathCallAttributes(doc, element);
+    UIntT at = static_cast<UIntT>(*s.attribute);
+    if (read->val && at < read->len && read->val[at].values.len && read->val[at].values.val) {
+      out.list(read->val[at].values);
+    } else {  // no values: the definition's defaults, or nothing
+      out.ownList = hb_GetAttributeValues(doc, element, "", *s.attribute, 0, hb_gXPathUseEddDefaults);
+      out.list(out.ownList);
+    }
+  }
+}
+
+/* Whether some pair of values satisfies the operator (see
+ * hb_XPathCompareValueLists). */
+bool compareValues(Values &a, Values &b, IntT op, bool integersOn, bool caseSensitive) {
+  bool emptyA = a.empty(), emptyB = b.empty();
+  if (emptyA || emptyB) {
+    bool both = emptyA && emptyB;
+    switch (op) {
+      case hb_XPATH_TOK_EQ:
+        return both;
+      case hb_XPATH_TOK_NE:
+        return !both;
+      case hb_XPATH_TOK_GT:
+        return !emptyA;
+      case hb_XPATH_TOK_GE:
+        return emptyB;
+      case hb_XPATH_TOK_LT:
+        return !emptyB;
+      case hb_XPATH_TOK_LE:
+        return emptyA;
+      default:
+        return false;
+    }
+  }
+  bool numbers = integersOn && op >= hb_XPATH_TOK_EQ && op <= hb_XPATH_TOK_LE;
+  for (UIntT i = 0; i < a.len; ++i) {
+    IntT x = 0;
+    bool xInteger = numbers && a.integer(i, x);
+    for (UIntT j = 0; j < b.len; ++j) {
+      IntT y = 0;
+      if (xInteger && b.integer(j, y)) {
+        if (op == hb_XPATH_TOK_NE) {
+          if (x == y) return false;
+        } else if (hb_XPathCompareInts(x, y, op)) {
+          return true;
+        }
+        continue;
+      }
+      ConStringT first = a.text(i), other = b.text(j);
+      IntT c = 0;
+      switch (op) {
+        case hb_XPATH_TOK_CONTAINS:
+        case hb_XPATH_TOK_CONTAINS_CI:
+          if (hb_StrIndexOf(first, other, 0, op == hb_XPATH_TOK_CONTAINS) >= 0) return true;
+          continue;
+        case hb_XPATH_TOK_STARTS_WITH:
+        case hb_XPATH_TOK_STARTS_WITH_CI:
+          if (hb_StrStartsWith(first, other, op == hb_XPATH_TOK_STARTS_WITH) == 1) return true;
+          continue;
+        default:
+          c = caseSensitive ? F_StrCmp(first, other) : F_StrICmp(first, other);
+          break;
+      }
+      switch (op) {
+        case hb_XPATH_TOK_EQ:
+          if (c == 0) return true;
+          break;
+        case hb_XPATH_TOK_NE:
+          if (c == 0) return false;
+          break;
+        case hb_XPATH_TOK_GT:
+          if (c > 0) return true;
+          break;
+        case hb_XPATH_TOK_LT:
+          if (c < 0) return true;
+          break;
+        case hb_XPATH_TOK_GE:
+          if (c >= 0) return true;
+          break;
+        case hb_XPATH_TOK_LE:
+          if (c <= 0) return true;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  return op == hb_XPATH_TOK_NE;
 }
 
 F_ObjHandleT parentOf(F_ObjHandleT doc, F_ObjHandleT e) { return F_ApiGetId(doc, e, FP_ParentElement); }
@@ -85,6 +254,7 @@ struct Counts {
   uint64_t call = 0;  // the navigator call they were counted in
   F_ObjHandleT doc = 0;
   std::string test;
+  ConStringT testText = nullptr;                     // the node test's string they were counted for
   std::unordered_map<F_ObjHandleT, Mark> positions;  // position(), by parent
   std::unordered_map<F_ObjHandleT, IntT> lasts;      // last(), by parent
   // Along the ancestor and sibling axes, per context: the candidate counted
@@ -105,16 +275,23 @@ std::vector<Counts> gCounts;
 uint64_t gCall = 1;
 
 /* The counts of a step for a document and node test (fresh when either changed,
- * or when they were counted in an earlier call). */
+ * or when they were counted in an earlier call). Fresh counts keep the tables'
+ * memory. */
 Counts &countsOf(IntT step, F_ObjHandleT doc, ConStringT test) {
   if (step >= static_cast<IntT>(gCounts.size())) gCounts.resize(static_cast<size_t>(step) + 1);
   Counts &c = gCounts[static_cast<size_t>(step)];
-  if (c.call != gCall || c.doc != doc || c.test != test) {
-    c = Counts{};
-    c.call = gCall;
-    c.doc = doc;
-    c.test = test;
-  }
+  if (c.call == gCall && c.doc == doc && (c.testText == test || c.test == test)) return c;
+  c.call = gCall;
+  c.doc = doc;
+  c.test.assign(test);
+  c.testText = test;
+  c.positions.clear();
+  c.lasts.clear();
+  c.axisContext = c.axisElement = 0;
+  c.axisPosition = 0;
+  c.axisLast = -1;
+  c.askedElement = c.askedContext = 0;
+  c.askedPosition = 0;
   return c;
 }
 
@@ -203,10 +380,7 @@ IntT axisCount(IntT step, F_ObjHandleT doc, F_ObjHandleT element, F_ObjHandleT c
 
 /* The number of attributes of an element. */
 IntT attributeCount(F_ObjHandleT doc, F_ObjHandleT element) {
-  F_AttributesT list = F_ApiGetAttributes(doc, element);
-  IntT count = static_cast<IntT>(list.len);
-  F_ApiDeallocateAttributes(&list);
-  return count;
+  return static_cast<IntT>(hb_XPathCallAttributes(doc, element)->len);
 }
 
 /* Append a new copy of the text to the list. */
@@ -240,6 +414,55 @@ F_TextRangeT propertyRange(F_ObjHandleT doc, F_ObjHandleT element) {
 
 }  // namespace
 
+/* ---------------------------------------------------------------- values */
+
+/*
+ * Return 1 when the text is a decimal integer as hb_StrIsInteger decides, with
+ * *value (when given) the number the comparison reads from it (strtol); 0
+ * otherwise. It reads the digits instead of writing the number out to compare:
+ * an optional "-", then one to ten "0" alone (without "-"), or any leading
+ * zeros and at most ten digits up to 2147483647. After a "-" or at the start,
+ * zeros followed by "-" and digits up to 2147483648 also pass hb_StrIsInteger,
+ * which reads that "-" as the number's sign; strtol stops there and reads 0.
+ */
+IntT hb_XPathIntegerOf(ConStringT text, IntT *value) {
+  if (!text) return 0;
+  const char *p = text;
+  bool negative = *p == '-';
+  if (negative) ++p;
+  if (!*p || *p == '-') return 0;
+  const char *zeros = p;
+  while (*p == '0') ++p;
+  if (!*p) {  // only zeros
+    if (negative || p - zeros > 10) return 0;
+    if (value) *value = 0;
+    return 1;
+  }
+  bool innerSign = *p == '-' && p > zeros;
+  if (innerSign) ++p;
+  if (*p < '1' || *p > '9') return 0;
+  uint64_t n = 0;
+  int digits = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    if (++digits > 10) return 0;
+    n = n * 10 + static_cast<uint64_t>(*p - '0');
+  }
+  if (*p || n > (innerSign ? 2147483648u : 2147483647u)) return 0;
+  if (value) *value = innerSign ? 0 : negative ? -static_cast<IntT>(n) : static_cast<IntT>(n);
+  return 1;
+}
+
+/*
+ * Store a copy of the text (NULL reads as "") in *var, as hb_StrSet does, but
+ * keep the string *var holds when it already reads so: the resets and verdicts
+ * of every candidate then allocate nothing.
+ */
+void hb_XPathSetText(StringT *var, ConStringT text) {
+  if (!var) return;
+  if (*var && std::strcmp(*var, text ? text : "") == 0) return;
+  hb_StrSet(var, text ? text : "");
+}
+
 /* ---------------------------------------------------------------- operands */
 
 /*
@@ -247,7 +470,8 @@ F_TextRangeT propertyRange(F_ObjHandleT doc, F_ObjHandleT element) {
  * second when the node is no TERM and the child has a previous sibling, else
  * the first. A TERM passes on its first slot; a path its result element (an
  * element, 103 or 0), attribute index, property code and document; any other
- * child (a literal, position(), last(), a function) its value as the text.
+ * child (a literal, position(), last(), a function) its value, which the slot
+ * reads in the child (the child keeps it until the node's next verdict).
  */
 void hb_XPathCopyOperand(IntT index, IntT child) {
   if (index <= 0 || child <= 0) return;
@@ -259,14 +483,15 @@ void hb_XPathCopyOperand(IntT index, IntT child) {
     *to.attribute = c.firstOperandAttribute;
     *to.fmProperty = c.firstOperandFmProperty;
     *to.document = c.firstOperandDocument;
-    hb_StrSet(to.text, c.firstOperandText);
+    *to.from = c.firstOperandNode;
+    hb_XPathSetText(to.text, c.firstOperandText);
   } else if (c.type == hb_XPATH_NODE_HANDLERS) {
     *to.source = static_cast<IntT>(c.resultElement);
     *to.attribute = c.resultAttribute;
     *to.fmProperty = c.fmProperty;
     *to.document = c.resultDocument;
   } else {
-    hb_StrSet(to.text, c.value);
+    *to.from = child;
   }
 }
 
@@ -279,23 +504,9 @@ void hb_XPathCopyOperand(IntT index, IntT child) {
  */
 void hb_XPathOperandValues(IntT index, IntT second, F_StringsT *values) {
   hb_StringsInit(values, 0, 1);
-  Slot s = slotOf(index, second != 0);
-  if (*s.source <= hb_XPATH_OPERAND_ELEMENT) {
-    append(values, *s.text);
-    return;
-  }
-  F_ObjHandleT element = static_cast<F_ObjHandleT>(*s.source);
-  F_ObjHandleT doc = *s.document;
-  if (*s.fmProperty >= 0) {
-    hb_XPathFmPropValue(doc, element, *s.fmProperty, values);
-  } else if (*s.attribute < 0) {
-    StringT text = hb_GetElementText(doc, element, 1, hb_gXPathTextMax, 0, 0);
-    append(values, text);
-    hb_StrFree(&text);
-  } else {
-    F_StringsT list = hb_GetAttributeValues(doc, element, "", *s.attribute, 0, hb_gXPathUseEddDefaults);
-    appendAll(values, &list);
-  }
+  Values read;
+  valuesOf(index, second != 0, read);
+  for (UIntT i = 0; i < read.len; ++i) append(values, read.text(i));
 }
 
 /*
@@ -412,12 +623,10 @@ IntT hb_XPathEvalPredicate(F_ObjHandleT doc, IntT index, IntT child) {
     default:
       break;
   }
-  F_StringsT a = {0, nullptr}, b = {0, nullptr};
-  hb_XPathOperandValues(index, 0, &a);
-  hb_XPathOperandValues(index, 1, &b);
-  IntT matched = hb_XPathCompareValueLists(&a, &b, op, 0, 1);
-  hb_StringsFree(&a);
-  hb_StringsFree(&b);
+  Values a, b;
+  valuesOf(index, false, a);
+  valuesOf(index, true, b);
+  bool matched = compareValues(a, b, op, true, true);
   if (matched) return hb_XPATH_VERDICT_TRUE;
   if (secondPath) return hb_XPATH_VERDICT_NEXT_SECOND;
   if (firstPath) return hb_XPATH_VERDICT_NEXT_FIRST;
@@ -433,10 +642,11 @@ IntT hb_XPathEvalPredicate(F_ObjHandleT doc, IntT index, IntT child) {
 IntT hb_XPathEvalNot(IntT index) {
   const hb_XPathNodeT &n = node(index);
   if (n.firstOperandSource == hb_XPATH_NOTHING) return hb_XPATH_VERDICT_TRUE;
-  if (n.firstOperandSource <= hb_XPATH_OPERAND_ELEMENT &&
-      (hb_StrIsEmpty(n.firstOperandText) || hb_StrEqual(n.firstOperandText, "false")))
-    return hb_XPATH_VERDICT_TRUE;
-  return hb_XPATH_VERDICT_FALSE;
+  if (n.firstOperandSource > hb_XPATH_OPERAND_ELEMENT) return hb_XPATH_VERDICT_FALSE;
+  Values value;
+  valuesOf(index, false, value);
+  ConStringT text = value.text(0);
+  return hb_StrIsEmpty(text) || hb_StrEqual(text, "false") ? hb_XPATH_VERDICT_TRUE : hb_XPATH_VERDICT_FALSE;
 }
 
 /*
@@ -450,82 +660,10 @@ IntT hb_XPathEvalNot(IntT index) {
  */
 IntT hb_XPathCompareValueLists(const F_StringsT *first, const F_StringsT *second, IntT op, IntT integersOff,
                                IntT caseSensitive) {
-  bool emptyA = !first || !first->len || hb_StrIsEmpty(first->val[0]);
-  bool emptyB = !second || !second->len || hb_StrIsEmpty(second->val[0]);
-  if (emptyA || emptyB) {
-    bool both = emptyA && emptyB;
-    switch (op) {
-      case hb_XPATH_TOK_EQ:
-        return both;
-      case hb_XPATH_TOK_NE:
-        return !both;
-      case hb_XPATH_TOK_GT:
-        return !emptyA;
-      case hb_XPATH_TOK_GE:
-        return emptyB;
-      case hb_XPATH_TOK_LT:
-        return !emptyB;
-      case hb_XPATH_TOK_LE:
-        return emptyA;
-      default:
-        return 0;
-    }
-  }
-  bool comparison = op >= hb_XPATH_TOK_EQ && op <= hb_XPATH_TOK_LE;
-  for (UIntT i = 0; i < first->len; ++i) {
-    ConStringT a = first->val[i] ? first->val[i] : "";
-    for (UIntT j = 0; j < second->len; ++j) {
-      ConStringT b = second->val[j] ? second->val[j] : "";
-      if (!integersOff && comparison && hb_StrIsInteger(a) && hb_StrIsInteger(b)) {
-        IntT x = static_cast<IntT>(std::strtol(a, nullptr, 10)),
-             y = static_cast<IntT>(std::strtol(b, nullptr, 10));
-        if (op == hb_XPATH_TOK_NE) {
-          if (x == y) return 0;
-        } else if (hb_XPathCompareInts(x, y, op)) {
-          return 1;
-        }
-        continue;
-      }
-      IntT c = 0;
-      switch (op) {
-        case hb_XPATH_TOK_CONTAINS:
-        case hb_XPATH_TOK_CONTAINS_CI:
-          c = hb_StrIndexOf(a, b, 0, op == hb_XPATH_TOK_CONTAINS);
-          if (c >= 0) return 1;
-          continue;
-        case hb_XPATH_TOK_STARTS_WITH:
-        case hb_XPATH_TOK_STARTS_WITH_CI:
-          if (hb_StrStartsWith(a, b, op == hb_XPATH_TOK_STARTS_WITH) == 1) return 1;
-          continue;
-        default:
-          c = caseSensitive ? F_StrCmp(a, b) : F_StrICmp(a, b);
-          break;
-      }
-      switch (op) {
-        case hb_XPATH_TOK_EQ:
-          if (c == 0) return 1;
-          break;
-        case hb_XPATH_TOK_NE:
-          if (c == 0) return 0;
-          break;
-        case hb_XPATH_TOK_GT:
-          if (c > 0) return 1;
-          break;
-        case hb_XPATH_TOK_LT:
-          if (c < 0) return 1;
-          break;
-        case hb_XPATH_TOK_GE:
-          if (c >= 0) return 1;
-          break;
-        case hb_XPATH_TOK_LE:
-          if (c <= 0) return 1;
-          break;
-        default:
-          break;
-      }
-    }
-  }
-  return op == hb_XPATH_TOK_NE ? 1 : 0;
+  Values a, b;
+  if (first) a.list(*first);
+  if (second) b.list(*second);
+  return compareValues(a, b, op, !integersOff, caseSensitive != 0) ? 1 : 0;
 }
 
 /* Return 1 when a and b satisfy the comparison token (=, !=, >, <, >=, <=); 0
@@ -666,10 +804,13 @@ IntT hb_XPathStepPosition(IntT step, IntT last) {
   return parent ? childCount(step, doc, parent, test) : 1;
 }
 
-/* Forget the counts kept for position() and last() of a step (0: of every step). */
+/* Forget the counts kept for position() and last() of a step; 0: of every step,
+ * with everything else the call read (hb_XPathForgetTags). */
 void hb_XPathForgetCounts(IntT step) {
-  if (step <= 0)
+  if (step <= 0) {
     ++gCall;
-  else if (step < static_cast<IntT>(gCounts.size()))
-    gCounts[static_cast<size_t>(step)] = Counts{};
+    hb_XPathForgetTags();
+  } else if (step < static_cast<IntT>(gCounts.size())) {
+    gCounts[static_cast<size_t>(step)].call = 0;
+  }
 }

@@ -22,6 +22,10 @@ typedef enum {
   hb_XPATH_VERDICT_FAILED = 50173    /* more than two operands */
 } hb_XPathVerdictT;
 
+/* ---- Values */
+IntT hb_XPathIntegerOf(ConStringT text, IntT *value);
+void hb_XPathSetText(StringT *var, ConStringT text);
+
 /* ---- Operands */
 void hb_XPathCopyOperand(IntT node, IntT child);
 void hb_XPathOperandValues(IntT node, IntT second, F_StringsT *values);

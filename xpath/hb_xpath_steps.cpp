@@ -10,9 +10,8 @@
 #include "hb_xpath_axes.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "hb_elements.h"
 #include "hb_graphics.h"
@@ -21,41 +20,122 @@
 
 namespace {
 
-/* Tags read during one navigator call, by element definition. The cache is
- * emptied at the start of every call, so a definition renamed or a handle
- * reused between calls is read afresh. */
-struct TagKey {
+/* Tags read during one navigator call, by element definition: a call meets
+ * few definitions, so a short list searched in order. It is emptied at the
+ * start of every call, so a definition renamed or a handle reused between
+ * calls is read afresh. */
+struct Tag {
   F_ObjHandleT doc;
   F_ObjHandleT def;
-  bool operator==(const TagKey &o) const { return doc == o.doc && def == o.def; }
+  std::string tag;
 };
-struct TagKeyHash {
-  size_t operator()(const TagKey &k) const {
-    return std::hash<uint64_t>{}((static_cast<uint64_t>(k.doc) << 32) | k.def);
-  }
-};
-std::unordered_map<TagKey, std::string, TagKeyHash> gTags;
-/* The definition read last and its tag in the cache: neighbours mostly share one. */
-TagKey gLastKey = {0, 0};
-const std::string *gLastTag = nullptr;
+std::vector<Tag> gTags;
 
-/* Return the tag of an element ("" for untagged text), from the cache. */
-const std::string &tagOf(F_ObjHandleT doc, F_ObjHandleT element) {
-  static const std::string kNone;
-  F_ObjHandleT def = F_ApiGetId(doc, element, FP_ElementDef);
-  if (!def) return kNone;
-  TagKey key = {doc, def};
-  if (gLastTag && key == gLastKey) return *gLastTag;
-  auto found = gTags.find(key);
-  if (found == gTags.end()) {
-    StringT name = F_ApiGetString(doc, def, FP_Name);
-    std::string tag = name ? name : "";
-    hb_StrFree(&name);
-    found = gTags.emplace(key, std::move(tag)).first;
+/* Return the tag of a definition, from the list. */
+const std::string &tagOfDef(F_ObjHandleT doc, F_ObjHandleT def) {
+  for (const Tag &t : gTags)
+    if (t.def == def && t.doc == doc) return t.tag;
+  StringT name = F_ApiGetString(doc, def, FP_Name);
+  gTags.push_back({doc, def, name ? name : ""});
+  hb_StrFree(&name);
+  return gTags.back().tag;
+}
+
+/* A node test as one call evaluates it: its kind, read from the text once, and
+ * the verdicts of the definitions met so far (a small table by definition), so
+ * that an element costs one read of its definition. */
+enum TestKind { kAnyNode, kText, kTagged, kNamed };
+constexpr size_t kVerdictSlots = 64;  // a power of two
+struct Verdict {
+  uint32_t compiled;  // the compilation the verdict belongs to; any other: the slot is empty
+  F_ObjHandleT doc;
+  F_ObjHandleT def;
+  bool passes;
+};
+struct CompiledTest {
+  ConStringT text;  // the node test's own string: within a call it neither moves nor changes
+  TestKind kind;
+  uint32_t compiled;  // a number of its own for each compilation, so old verdicts need no clearing
+  // A name's definition in a document, looked up by name once per call: a
+  // definition's name is its own, so an element passes when it has that
+  // definition. Without one (0) the tags are compared.
+  F_ObjHandleT namedDoc;
+  F_ObjHandleT namedDef;
+  Verdict verdicts[kVerdictSlots];
+  // The element tested last and its verdict: counting a position tests again
+  // the candidate the step has just tested.
+  F_ObjHandleT lastDoc;
+  F_ObjHandleT lastElement;
+  bool lastPasses;
+};
+constexpr size_t kCompiledTests = 8;
+CompiledTest gTests[kCompiledTests];
+size_t gTestsUsed = 0;
+size_t gTestsNext = 0;  // the slot the next test takes once all are used
+CompiledTest *gLastTest = nullptr;
+uint32_t gCompilations = 0;
+
+/* The attribute lists read last in the call, and their elements: the
+ * attribute step reads an element's list once for all of its attributes, and
+ * a comparison takes the values from the same read. Two lists, so that both
+ * operands of one comparison can be attributes of different elements; the
+ * one used less recently gives way. */
+struct AttributeRead {
+  F_ObjHandleT doc;
+  F_ObjHandleT element;  // 0: no list
+  F_AttributesT list;
+};
+AttributeRead gAttributes[2] = {{0, 0, {0, nullptr}}, {0, 0, {0, nullptr}}};
+int gAttributesRecent = 0;  // the read used last
+
+TestKind kindOf(ConStringT test) {
+  // Only node() and text() take a compare that ignores case: tell them by the first byte.
+  char first = static_cast<char>(test[0] | 0x20);
+  if (first == 'n' && hb_StrIEqual(test, "node()")) return kAnyNode;
+  if (first == 't' && hb_StrIEqual(test, "text()")) return kText;
+  if (test[0] == '*' && test[1] == '\0') return kTagged;
+  return kNamed;
+}
+
+/* The compiled form of a node test for this call. */
+CompiledTest &compiled(ConStringT test) {
+  if (gLastTest && gLastTest->text == test) return *gLastTest;
+  for (size_t i = 0; i < gTestsUsed; ++i)
+    if (gTests[i].text == test) return *(gLastTest = &gTests[i]);
+  CompiledTest *t = &gTests[gTestsUsed < kCompiledTests ? gTestsUsed++ : gTestsNext++ % kCompiledTests];
+  t->text = test;
+  t->kind = kindOf(test);
+  t->namedDoc = 0;
+  t->namedDef = 0;
+  if (++gCompilations == 0) {  // the numbers wrapped: clear the old verdicts once
+    for (CompiledTest &each : gTests)
+      for (Verdict &v : each.verdicts) v.compiled = 0;
+    gCompilations = 1;
   }
-  gLastKey = key;
-  gLastTag = &found->second;  // the map keeps its entries in place until cleared
-  return *gLastTag;
+  t->compiled = gCompilations;
+  t->lastElement = 0;
+  return *(gLastTest = t);
+}
+
+/* The definition named as the test in the document, or 0; FA_errno is kept. */
+F_ObjHandleT namedDefinition(CompiledTest &t, F_ObjHandleT doc) {
+  if (t.namedDoc != doc) {
+    IntT savedErrno = FA_errno;
+    t.namedDoc = doc;
+    t.namedDef = doc && t.text[0] ? F_ApiGetNamedObject(doc, FO_ElementDef, t.text) : 0;
+    FA_errno = savedErrno;
+  }
+  return t.namedDef;
+}
+
+/* Whether an element of the definition (0: untagged) passes the test. A
+ * definition always has a name, so "*" takes every one and text() none. */
+bool passes(CompiledTest &t, F_ObjHandleT doc, F_ObjHandleT def) {
+  if (!def) return t.kind == kText || (t.kind == kNamed && t.text[0] == '\0');
+  if (t.kind == kTagged) return true;
+  if (t.kind == kText) return false;
+  if (F_ObjHandleT named = namedDefinition(t, doc)) return def == named;
+  return tagOfDef(doc, def) == t.text;
 }
 
 F_ObjHandleT parentOf(F_ObjHandleT doc, F_ObjHandleT e) { return F_ApiGetId(doc, e, FP_ParentElement); }
@@ -70,10 +150,37 @@ bool noDocument(F_ObjHandleT doc) {
 
 }  // namespace
 
-/* Forget the tags read so far; the navigator calls this at the start of each call. */
+/* Forget the tags, node tests and attributes read in the call; the navigator
+ * calls this at the start and end of each call (through hb_XPathForgetCounts). */
 void hb_XPathForgetTags(void) {
   gTags.clear();
-  gLastTag = nullptr;
+  for (AttributeRead &r : gAttributes) {
+    F_ApiDeallocateAttributes(&r.list);
+    r = {0, 0, {0, nullptr}};
+  }
+  gTestsUsed = 0;
+  gTestsNext = 0;
+  gLastTest = nullptr;
+}
+
+/*
+ * Return the element's attribute list as the call read it (read now when the
+ * call has not read it yet); it stays the call's, valid until the call ends or
+ * the lists of two other elements are read.
+ */
+const F_AttributesT *hb_XPathCallAttributes(F_ObjHandleT doc, F_ObjHandleT element) {
+  for (int i = 0; i < 2; ++i) {
+    AttributeRead &r = gAttributes[(gAttributesRecent + i) % 2];
+    if (r.element && r.element == element && r.doc == doc) {
+      gAttributesRecent = (gAttributesRecent + i) % 2;
+      return &r.list;
+    }
+  }
+  gAttributesRecent = 1 - gAttributesRecent;
+  AttributeRead &r = gAttributes[gAttributesRecent];
+  F_ApiDeallocateAttributes(&r.list);
+  r = {doc, element, F_ApiGetAttributes(doc, element)};
+  return &r.list;
 }
 
 /*
@@ -83,15 +190,23 @@ void hb_XPathForgetTags(void) {
  */
 IntT hb_XPathNodeTestMatches(F_ObjHandleT doc, F_ObjHandleT element, ConStringT nodeTest) {
   if (!element) return 0;
-  ConStringT test = nodeTest ? nodeTest : "";
-  // Only node() and text() take a compare that ignores case: tell them by the first byte.
-  char first = static_cast<char>(test[0] | 0x20);
-  if (first == 'n' && hb_StrIEqual(test, "node()")) return 1;
-  bool text = first == 't' && hb_StrIEqual(test, "text()");
-  const std::string &tag = tagOf(doc, element);
-  if (text) return tag.empty() ? 1 : 0;
-  if (test[0] == '*' && test[1] == '\0') return tag.empty() ? 0 : 1;
-  return tag == test ? 1 : 0;
+  CompiledTest &t = compiled(nodeTest ? nodeTest : "");
+  if (t.kind == kAnyNode) return 1;
+  if (t.lastElement == element && t.lastDoc == doc) return t.lastPasses ? 1 : 0;
+  F_ObjHandleT def = F_ApiGetId(doc, element, FP_ElementDef);
+  bool verdict;
+  if (!def) {
+    verdict = passes(t, doc, 0);
+  } else {
+    Verdict &v = t.verdicts[(def * 2654435761u >> 7) & (kVerdictSlots - 1)];
+    if (v.compiled != t.compiled || v.def != def || v.doc != doc)
+      v = {t.compiled, doc, def, passes(t, doc, def)};
+    verdict = v.passes;
+  }
+  t.lastDoc = doc;
+  t.lastElement = element;
+  t.lastPasses = verdict;
+  return verdict ? 1 : 0;
 }
 
 /*
@@ -222,13 +337,20 @@ F_ObjHandleT hb_XPathStepPrecedingSibling(F_ObjHandleT doc, F_ObjHandleT candida
  * parent's first child (at the next sibling); later visits take one walker step
  * from the last candidate, into its children unless only siblings count.
  * hb_XPATH_NOTHING when the axis is done or for candidate 0. Sets
- * hb_gWalkStep. 0 and hb_gError 200 without a document.
+ * hb_gWalkStep, but for following-sibling, which reads the next siblings
+ * without the walker. 0 and hb_gError 200 without a document.
  */
 F_ObjHandleT hb_XPathStepPrecedingOrFollowing(F_ObjHandleT doc, F_ObjHandleT context, F_ObjHandleT candidate,
                                               ConStringT nodeTest, IntT kind, IntT siblingsOnly,
                                               IntT firstVisit) {
   if (noDocument(doc)) return 0;
   if (!candidate || !context) return hb_XPATH_NOTHING;
+  if (siblingsOnly && kind == hb_XPATH_FOLLOWING) {
+    // The walker would take the same next siblings, up to the parent.
+    for (F_ObjHandleT e = nextOf(doc, firstVisit ? context : candidate); e; e = nextOf(doc, e))
+      if (hb_XPathNodeTestMatches(doc, e, nodeTest)) return e;
+    return hb_XPATH_NOTHING;
+  }
   F_ObjHandleT parent = parentOf(doc, context);
   F_ObjHandleT e = 0;
   bool testFirst = false;
@@ -272,11 +394,10 @@ F_ObjHandleT hb_XPathStepAttribute(F_ObjHandleT doc, F_ObjHandleT element, ConSt
   ConStringT test = nodeTest ? nodeTest : "";
   bool any = hb_StrIEqual(test, "node()") || hb_StrEqual(test, "*");
   IntT start = attributeIndex && *attributeIndex >= 0 ? *attributeIndex + 1 : 0;
-  F_AttributesT list = F_ApiGetAttributes(doc, element);
+  const F_AttributesT *list = hb_XPathCallAttributes(doc, element);
   IntT found = -1;
-  for (IntT i = start; i < static_cast<IntT>(list.len) && found < 0; ++i)
-    if (any || hb_StrEqual(list.val[i].name ? list.val[i].name : "", test)) found = i;
-  F_ApiDeallocateAttributes(&list);
+  for (IntT i = start; i < static_cast<IntT>(list->len) && found < 0; ++i)
+    if (any || hb_StrEqual(list->val[i].name ? list->val[i].name : "", test)) found = i;
   if (attributeIndex) *attributeIndex = found;
   return found >= 0 ? element : hb_XPATH_NOTHING;
 }
