@@ -927,14 +927,18 @@ void destroyElementTree(Element &e) {
 
 void setElementText(Element &e, std::string text) {
   e.text = std::move(text);
-  structureChanged();
+  contentChanged(e);
 }
 
 void deleteElementTree(F_ObjHandleT h) {
   auto *e = find<Element>(h, FO_Element);
   if (!e) return;
-  structureChanged();
-  if (auto *p = find<Element>(e->parent, FO_Element)) {
+  auto *parent = find<Element>(e->parent, FO_Element);
+  if (parent)
+    contentChanged(*parent);
+  else
+    structureChanged();
+  if (auto *p = parent) {
     auto &siblings = p->children;
     size_t at = placeAmongSiblings(*e, *p);
     if (at < siblings.size()) siblings.erase(siblings.begin() + static_cast<ptrdiff_t>(at));

@@ -56,7 +56,7 @@ Element *newTextAt(Document &d, Element &parent, size_t index, std::string text)
   t->parent = parent.handle();
   t->text = std::move(text);
   parent.children.insert(parent.children.begin() + static_cast<std::ptrdiff_t>(index), t->handle());
-  structureChanged();
+  contentChanged(parent);
   return t;
 }
 
@@ -104,9 +104,8 @@ void tidyText(Document &d, Element &parent) {
       for (F_ElementLocT *loc : {&d.elementSelection.beg, &d.elementSelection.end})
         if (loc->childId == next && loc->offset < 0) loc->offset = 0;
     }
-    deleteElementTree(e->handle());
+    deleteElementTree(e->handle());  // which tells the layout that `parent` changed
   }
-  structureChanged();
 }
 
 ClipNode copyOf(const Element &e) {
@@ -181,7 +180,7 @@ Element *paste(Document &d, Element &parent, size_t index, const ClipNode &n) {
   }
   for (const ClipNode &c : n.children)
     if (!paste(d, *e, e->children.size(), c)) return nullptr;
-  structureChanged();
+  contentChanged(parent);
   return e;
 }
 
@@ -236,9 +235,13 @@ bool selectedRun(Document &d, Element *&parent, size_t &first, size_t &last) {
   return true;
 }
 
-void markChanged(Document &d) {
+// The document changed; with `where`, only inside that element (contentChanged).
+void markChanged(Document &d, Element *where = nullptr) {
   d.changed = true;
-  structureChanged();
+  if (where)
+    contentChanged(*where);
+  else
+    structureChanged();
 }
 
 }  // namespace
@@ -272,7 +275,7 @@ int deleteStructuredSelection(Document &d, int flags, std::vector<ClipNode> *cop
   select(d, {parent->handle(), after, 0}, {parent->handle(), after, 0});
   tidyText(d, *parent);
   select(d, d.elementSelection.beg, d.elementSelection.end);
-  markChanged(d);
+  markChanged(d, parent);
   return FE_Success;
 }
 
@@ -310,7 +313,7 @@ int pasteIntoStructure(Document &d) {
   select(d, {parent->handle(), after, 0}, {parent->handle(), after, 0});
   tidyText(d, *parent);
   select(d, d.elementSelection.beg, d.elementSelection.end);
-  markChanged(d);
+  markChanged(d, parent);
   return FE_Success;
 }
 
@@ -470,7 +473,7 @@ F_ObjHandleT F_ApiNewElement(F_ObjHandleT docId, F_ObjHandleT elemDefId, const F
   e->parent = parent->handle();
   parent->children.insert(parent->children.begin() + static_cast<std::ptrdiff_t>(index), e->handle());
   tidyText(*d, *parent);
-  markChanged(*d);
+  markChanged(*d, parent);
   transcript().record("new-element", def->name);
   return e->handle();
 }
@@ -522,7 +525,7 @@ F_TextLocT F_ApiAddText(F_ObjHandleT docId, const F_TextLocT *textLoc, ConString
   target->text.insert(byteIndex(target->text, offset), added);
   insertChars(target->chars, offset, n);
   remap(*d, target->handle(), offset + 1, target->handle(), n);
-  markChanged(*d);
+  markChanged(*d, elementIn(*d, target->parent));
   return toTextLoc(*d, {target->parent, target->handle(), offset + n});
 }
 

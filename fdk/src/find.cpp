@@ -61,9 +61,11 @@ F_TextRangeT F_ApiFind(F_ObjHandleT docId, const F_TextLocT *textLoc, const F_Pr
   if (!textLoc || !text) return fail(FE_BadParameter, F_TextRangeT{});
   auto *start = state().store.findAs<Paragraph>(textLoc->objId, FO_Pgf);
   if (!start || start->owner != docId) return fail(FE_BadObjId, F_TextRangeT{});
-  const std::vector<F_ObjHandleT> chain = fdk::model::paragraphChain(*d);
+  const std::vector<F_ObjHandleT> &chain = fdk::model::paragraphChain(*d);
   F_ObjHandleT flow = flowOf(*start);
-  auto first = std::find(chain.begin(), chain.end(), start->handle());
+  auto at = d->pgfChainIndex.find(start->handle());
+  auto first =
+      at == d->pgfChainIndex.end() ? chain.end() : chain.begin() + static_cast<std::ptrdiff_t>(at->second);
   int32_t offset = std::clamp(textLoc->offset, 0, start->length);
   const std::string needle = text;
   // An empty text is found at once, where the search begins.

@@ -45,19 +45,23 @@ bool isParagraphElement(const Element &e) {
   });
 }
 
-// One pass of laying out a document.
+// The lines a paragraph of `length` characters takes: at least one.
+int64_t linesFor(int64_t length, int64_t width) { return std::max<int64_t>(1, (length + width - 1) / width); }
+
+// One pass of laying out a document: the whole of it (run), or paragraphs whose
+// content changed (again).
 class Layout {
  public:
-  explicit Layout(Document &doc) : doc_(doc), old_(std::move(doc.blockParagraph)) {
-    doc.blockParagraph.clear();
-    doc.spans.clear();
-    doc.tables.clear();
-  }
+  explicit Layout(Document &doc) : doc_(doc) {}
 
   // False when some object could not be made: the handles ran out.
   bool complete() const { return complete_; }
 
   void run() {
+    old_ = std::move(doc_.blockParagraph);
+    doc_.blockParagraph.clear();
+    doc_.spans.clear();
+    doc_.tables.clear();
     for (F_ObjHandleT fh : doc_.flows) {
       auto *flow = find<Flow>(fh, FO_Flow);
       if (!flow || flow->frames.empty()) continue;
@@ -136,27 +140,66 @@ class Layout {
       if (!p) return outOfHandles(e);
       p->format = "Body";
     }
-    // A paragraph read from a file takes back what the file kept of it.
-    if (e.pgfSeed) {
-      if (e.pgfSeed->unique) p->unique = e.pgfSeed->unique;
-      p->format = e.pgfSeed->format;
-      for (const auto &[slot, value] : e.pgfSeed->stored) p->setSlot(slot, value);
-      e.pgfSeed.reset();
-    }
     p->frame = container;
     p->block = e.handle();
-    p->text.clear();
-    p->runs.clear();
-    p->prefixes.clear();
-    p->tables.clear();
-    p->footnotes.clear();
-    p->variables.clear();
     list.push_back(p->handle());
     if (find<TextFrame>(container, FO_TextFrame)) lastFlowParagraph_ = p->handle();
     doc_.blockParagraph[e.handle()] = p->handle();
+    fill(e, *p);
+  }
+
+ public:
+  // Lay out again the paragraph `h`, whose element's content changed while the
+  // element tree around it stayed as the latest layout found it; the paragraphs
+  // of the main flow after it move when it takes more or fewer lines. False when
+  // that is not enough (it is no such paragraph any more, or tables or footnotes
+  // stand in it): the whole text must be laid out.
+  bool again(F_ObjHandleT h) {
+    auto *p = find<Paragraph>(h, FO_Pgf);
+    Element *e = p ? element(p->block) : nullptr;
+    auto it = e ? doc_.blockParagraph.find(e->handle()) : doc_.blockParagraph.end();
+    if (it == doc_.blockParagraph.end() || it->second != h || !isParagraphElement(*e) || !p->tables.empty() ||
+        !p->footnotes.empty())
+      return false;
+    const int64_t width = std::max(1, doc_.charsPerLine), linesBefore = linesFor(p->length, width);
+    local_ = true;
+    fill(*e, *p);
+    if (refused_ || !complete_) return false;
+    // The elements whose content ends in it end elsewhere now.
+    for (Element *up = element(e->parent); up; up = element(up->parent)) {
+      auto span = doc_.spans.find(up->handle());
+      if (span == doc_.spans.end() || span->second.after.objId != h) break;
+      span->second.after.offset = p->length;
+    }
+    auto *frame = find<TextFrame>(p->frame, FO_TextFrame);
+    auto *flow = frame ? find<Flow>(frame->flow, FO_Flow) : nullptr;
+    const int64_t lines = linesFor(p->length, width);
+    if (!flow || flow->handle() != doc_.mainFlow || (lines == linesBefore && p->continues.empty()))
+      return true;
+    doc_.textLinesWanted += lines - linesBefore;
+    doc_.textPagesWanted = pagesFor(doc_.textLinesWanted);
+    return repaginate(*flow, *p);
+  }
+
+ private:
+  // Make a block element's paragraph's content from the element.
+  void fill(Element &e, Paragraph &p) {
+    // A paragraph read from a file takes back what the file kept of it.
+    if (e.pgfSeed) {
+      if (e.pgfSeed->unique) p.unique = e.pgfSeed->unique;
+      p.format = e.pgfSeed->format;
+      for (const auto &[slot, value] : e.pgfSeed->stored) p.setSlot(slot, value);
+      e.pgfSeed.reset();
+    }
+    p.text.clear();
+    p.runs.clear();
+    p.prefixes.clear();
+    p.tables.clear();
+    p.footnotes.clear();
+    p.variables.clear();
     int32_t offset = 0;
-    inlineContent(e, *p, offset);
-    p->length = offset;
+    inlineContent(e, p, offset);
+    p.length = offset;
   }
 
   // Lay out an element into paragraph `p` from `offset` on.
@@ -177,6 +220,10 @@ class Layout {
       for (F_ObjHandleT c : std::vector<F_ObjHandleT>(e.children)) {
         Element *child = element(c);
         if (!child) continue;
+        if (local_ && (typeOf(*child) == FV_ElemTable || typeOf(*child) == FV_ElemType5)) {
+          refused_ = true;  // they lay out objects of their own: the whole text is laid out
+          continue;
+        }
         if (typeOf(*child) == FV_ElemTable) {
           table(*child, offset);  // an anchored table: its text lies in its cells
         } else if (typeOf(*child) == FV_ElemType5) {
@@ -327,42 +374,78 @@ class Layout {
     return flow.frames[k];
   }
 
-  // Put the flow's paragraphs into its text frames. The main flow runs from
-  // frame to frame (a paragraph takes one line per charsPerLine characters, a
-  // frame holds linesPerFrame lines, and a paragraph may run on into the next
-  // frame) up to the last frame a document may have, which keeps the rest;
-  // other flows stay in their first frame.
-  void paginate(Flow &flow, const std::vector<F_ObjHandleT> &paragraphs, bool mainFlow) {
-    std::vector<std::vector<F_ObjHandleT>> lists(1);
+  int64_t pagesFor(int64_t lines) const {
+    const int64_t perFrame = std::max(1, doc_.linesPerFrame);
+    return std::max<int64_t>(1, (lines + perFrame - 1) / perFrame);
+  }
+
+  // Where the main flow's next paragraph goes: a frame index and the lines of
+  // that frame in use.
+  struct Cursor {
+    size_t k = 0;
+    int64_t used = 0;
+    bool operator==(const Cursor &) const = default;
+  };
+
+  // Place a paragraph of the main flow at the cursor (a paragraph takes one
+  // line per charsPerLine characters, a frame holds linesPerFrame lines, and a
+  // paragraph may run on into the next frame, up to the last frame a document
+  // may have, which keeps the rest) and move the cursor past it. Returns the
+  // index of the frame it starts in.
+  size_t place(Flow &flow, Paragraph &p, Cursor &c) {
     const int64_t lines = std::max(1, doc_.linesPerFrame), width = std::max(1, doc_.charsPerLine);
     const size_t last = static_cast<size_t>(Document::kMostTextPages) - 1;
-    size_t k = 0;
-    int64_t used = 0, wanted = 0;
+    p.placedFrame = c.k;
+    p.placedLine = c.used;
+    p.continues.clear();
+    if (c.used >= lines && c.k < last) ++c.k, c.used = 0;
+    const size_t start = c.k;
+    p.frame = frameAt(flow, c.k);
+    int64_t need = linesFor(p.length, width), done = 0;
+    while (c.used + need > lines && c.k < last) {
+      int64_t fit = lines - c.used;
+      need -= fit;
+      done += fit;
+      ++c.k;
+      c.used = 0;
+      p.continues.emplace_back(static_cast<int32_t>(std::min<int64_t>(done * width, p.length)),
+                               frameAt(flow, c.k));
+    }
+    c.used += need;
+    return start;
+  }
+
+  // Put the flow's paragraphs into its text frames, linked in their order: the
+  // main flow's from frame to frame (place), other flows' in their first frame.
+  void paginate(Flow &flow, const std::vector<F_ObjHandleT> &paragraphs, bool mainFlow) {
+    std::vector<std::vector<F_ObjHandleT>> lists(1);
+    Cursor c;
+    int64_t wanted = 0;
+    Paragraph *before = nullptr;
     for (F_ObjHandleT ph : paragraphs) {
       auto *p = find<Paragraph>(ph, FO_Pgf);
       if (!p) continue;
-      p->continues.clear();
-      if (mainFlow && used >= lines && k < last) ++k, used = 0;
-      if (lists.size() <= k) lists.resize(k + 1);
-      p->frame = mainFlow ? frameAt(flow, k) : flow.frames.front();
-      lists[k].push_back(ph);
-      if (!mainFlow) continue;
-      int64_t need = std::max<int64_t>(1, (p->length + width - 1) / width), done = 0;
-      wanted += need;
-      while (used + need > lines && k < last) {
-        int64_t fit = lines - used;
-        need -= fit;
-        done += fit;
-        ++k;
-        used = 0;
-        p->continues.emplace_back(static_cast<int32_t>(std::min<int64_t>(done * width, p->length)),
-                                  frameAt(flow, k));
+      p->prevInFlow = before ? before->handle() : 0;
+      if (before) before->nextInFlow = ph;
+      before = p;
+      size_t k = 0;
+      if (mainFlow) {
+        k = place(flow, *p, c);
+        wanted += linesFor(p->length, std::max(1, doc_.charsPerLine));
+      } else {
+        p->continues.clear();
+        p->frame = flow.frames.front();
       }
-      used += need;
+      if (lists.size() <= k) lists.resize(k + 1);
+      lists[k].push_back(ph);
     }
-    if (mainFlow) doc_.textPagesWanted = std::max<int64_t>(1, (wanted + lines - 1) / lines);
+    if (before) before->nextInFlow = 0;
+    if (mainFlow) {
+      doc_.textLinesWanted = wanted;
+      doc_.textPagesWanted = pagesFor(wanted);
+    }
     // Frames left without text go; the first one always stays.
-    size_t keep = std::max<size_t>(1, mainFlow ? k + 1 : 1);
+    size_t keep = std::max<size_t>(1, mainFlow ? c.k + 1 : 1);
     for (size_t i = keep; i < flow.frames.size(); ++i) state().store.destroy(flow.frames[i]);
     if (flow.frames.size() > keep) flow.frames.resize(keep);
     // Text for frames that could not be made (no handles left) stays in the last one.
@@ -374,10 +457,65 @@ class Layout {
         f->paragraphs = i < lists.size() ? lists[i] : std::vector<F_ObjHandleT>{};
   }
 
+  // Place the main flow's paragraphs again from `from`, whose lines changed, up
+  // to the first one that starts where it did before (all after it stay), or
+  // to the end. False when a frame could not be made or the frames do not hold
+  // what the latest layout put there.
+  bool repaginate(Flow &flow, Paragraph &from) {
+    Cursor c{from.placedFrame, from.placedLine};
+    const size_t first = startFrame(c);
+    auto *firstFrame =
+        first < flow.frames.size() ? find<TextFrame>(flow.frames[first], FO_TextFrame) : nullptr;
+    if (!firstFrame) return false;
+    auto at = std::find(firstFrame->paragraphs.begin(), firstFrame->paragraphs.end(), from.handle());
+    if (at == firstFrame->paragraphs.end()) return false;
+    // The paragraphs of frames first, first + 1, ...
+    std::vector<std::vector<F_ObjHandleT>> lists(
+        1, std::vector<F_ObjHandleT>(firstFrame->paragraphs.begin(), at));
+    auto listOf = [&](size_t k) -> std::vector<F_ObjHandleT> & {
+      if (lists.size() <= k - first) lists.resize(k - first + 1);
+      return lists[k - first];
+    };
+    size_t end = 0;  // one past the last frame whose paragraphs change
+    for (Paragraph *p = &from; p; p = find<Paragraph>(p->nextInFlow, FO_Pgf)) {
+      if (p != &from && Cursor{p->placedFrame, p->placedLine} == c) {
+        const size_t k = startFrame(c);
+        auto *frame = k < flow.frames.size() ? find<TextFrame>(flow.frames[k], FO_TextFrame) : nullptr;
+        auto rest = frame ? std::find(frame->paragraphs.begin(), frame->paragraphs.end(), p->handle())
+                          : std::vector<F_ObjHandleT>::iterator{};
+        if (!frame || rest == frame->paragraphs.end()) return false;
+        listOf(k).insert(listOf(k).end(), rest, frame->paragraphs.end());
+        end = k + 1;
+        break;
+      }
+      const size_t k = place(flow, *p, c);
+      if (!complete_) return false;
+      listOf(k).push_back(p->handle());
+    }
+    if (!end) {
+      // Every paragraph after it moved: frames past the last one in use go.
+      end = c.k + 1;
+      for (size_t i = end; i < flow.frames.size(); ++i) state().store.destroy(flow.frames[i]);
+      if (flow.frames.size() > end) flow.frames.resize(end);
+    }
+    for (size_t k = first; k < end && k < flow.frames.size(); ++k)
+      if (auto *f = find<TextFrame>(flow.frames[k], FO_TextFrame))
+        f->paragraphs = k - first < lists.size() ? std::move(lists[k - first]) : std::vector<F_ObjHandleT>{};
+    return true;
+  }
+
+  // The frame a paragraph placed at the cursor starts in.
+  size_t startFrame(const Cursor &c) const {
+    const size_t last = static_cast<size_t>(Document::kMostTextPages) - 1;
+    return c.used >= std::max(1, doc_.linesPerFrame) && c.k < last ? c.k + 1 : c.k;
+  }
+
   Document &doc_;
   std::unordered_map<F_ObjHandleT, F_ObjHandleT> old_;
   F_ObjHandleT lastFlowParagraph_ = 0;
   bool complete_ = true;
+  bool local_ = false;    // laying out changed paragraphs only
+  bool refused_ = false;  // and something in them needs the whole text laid out
 };
 
 const TextSpan *spanOf(Document &doc, F_ObjHandleT h) {
@@ -555,7 +693,7 @@ int64_t charactersIn(const Element &e) {
 // makes them.
 int64_t linesOf(const Element &e, int64_t width) {
   if (typeOf(e) == FV_ElemTable || isTablePart(e)) return 0;
-  if (isParagraphElement(e)) return std::max<int64_t>(1, (charactersIn(e) + width - 1) / width);
+  if (isParagraphElement(e)) return linesFor(charactersIn(e), width);
   int64_t n = 0;
   for (F_ObjHandleT c : e.children)
     if (const Element *child = element(c)) n += linesOf(*child, width);
@@ -576,17 +714,26 @@ int64_t textPagesNeeded(const Document &doc) {
       if (auto *f = find<TextFrame>(fr, FO_TextFrame))
         for (F_ObjHandleT ph : f->paragraphs)
           if (auto *p = find<Paragraph>(ph, FO_Pgf); p && !p->block)
-            wanted += std::max<int64_t>(1, (charLength(p->text) + width - 1) / width);
+            wanted += linesFor(charLength(p->text), width);
   }
   return std::max<int64_t>(1, (wanted + lines - 1) / lines);
 }
 
 void ensureLayout(Document &doc) {
-  if (doc.layoutGeneration == state().structureGeneration) return;
+  const bool whole = doc.layoutGeneration != state().structureGeneration;
+  if (!whole && doc.changedParagraphs.empty()) return;
   int64_t before = doc.textPagesWanted;
-  Layout layout(doc);
-  layout.run();
-  if (layout.complete()) doc.layoutGeneration = state().structureGeneration;
+  std::vector<F_ObjHandleT> changed = std::move(doc.changedParagraphs);
+  doc.changedParagraphs.clear();
+  std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+  Layout local(doc);
+  if (whole || !std::all_of(changed.begin(), changed.end(), [&](F_ObjHandleT h) { return local.again(h); })) {
+    Layout layout(doc);
+    layout.run();
+    doc.pgfChainGeneration = 0;  // the chain of paragraphs is made again
+    if (layout.complete()) doc.layoutGeneration = state().structureGeneration;
+  }
   // An open document whose text grew past the last page it may have hears of
   // it once (a file that needs more is not opened at all).
   const auto &open = state().openDocs;
@@ -596,6 +743,18 @@ void ensureLayout(Document &doc) {
                                    doc.path + ": the text needs " + std::to_string(doc.textPagesWanted) +
                                        " pages; after " + std::to_string(Document::kMostTextPages) +
                                        " the rest stays on the last one");
+}
+
+void contentChanged(Element &e) {
+  // While a whole layout is due, nothing more is needed.
+  auto *doc = find<Document>(e.owner, FO_Doc);
+  if (doc && doc->layoutGeneration == state().structureGeneration)
+    for (const Element *up = &e; up; up = element(up->parent))
+      if (auto it = doc->blockParagraph.find(up->handle()); it != doc->blockParagraph.end()) {
+        doc->changedParagraphs.push_back(it->second);
+        return;
+      }
+  structureChanged();
 }
 
 namespace {

@@ -54,52 +54,18 @@ namespace fdk::model {
 
 namespace {
 
-// The paragraph after `p` in its flow (across text frames) or in its cell or title.
-F_ObjHandleT nextParagraph(Paragraph &p) {
+// The paragraph `step` (1 after, -1 before) places from `p` in its flow (across
+// text frames), or in its cell, table title or footnote.
+F_ObjHandleT stepParagraph(Paragraph &p, int step) {
+  if (state().store.findAs<TextFrame>(p.frame, FO_TextFrame)) return step > 0 ? p.nextInFlow : p.prevInFlow;
   const std::vector<F_ObjHandleT> *list = nullptr;
-  if (auto *frame = state().store.findAs<TextFrame>(p.frame, FO_TextFrame)) {
-    auto *flow = state().store.findAs<Flow>(frame->flow, FO_Flow);
-    if (!flow) return 0;
-    bool after = false;
-    for (F_ObjHandleT fr : flow->frames) {
-      auto *f = state().store.findAs<TextFrame>(fr, FO_TextFrame);
-      for (F_ObjHandleT ph : f ? f->paragraphs : std::vector<F_ObjHandleT>{}) {
-        if (after) return ph;
-        after = ph == p.handle();
-      }
-    }
-    return 0;
-  }
   if (auto *cell = state().store.findAs<Cell>(p.frame, FO_Cell)) list = &cell->paragraphs;
   if (auto *table = state().store.findAs<Table>(p.frame, FO_Tbl)) list = &table->titleParagraphs;
   if (auto *note = state().store.findAs<Footnote>(p.frame, FO_Footnote)) list = &note->paragraphs;
   if (!list) return 0;
   auto it = std::find(list->begin(), list->end(), p.handle());
-  return it == list->end() || it + 1 == list->end() ? 0 : *(it + 1);
-}
-
-// The paragraph before `p` in its flow (across text frames) or in its cell or title.
-F_ObjHandleT prevParagraph(Paragraph &p) {
-  const std::vector<F_ObjHandleT> *list = nullptr;
-  if (auto *frame = state().store.findAs<TextFrame>(p.frame, FO_TextFrame)) {
-    auto *flow = state().store.findAs<Flow>(frame->flow, FO_Flow);
-    if (!flow) return 0;
-    F_ObjHandleT before = 0;
-    for (F_ObjHandleT fr : flow->frames) {
-      auto *f = state().store.findAs<TextFrame>(fr, FO_TextFrame);
-      for (F_ObjHandleT ph : f ? f->paragraphs : std::vector<F_ObjHandleT>{}) {
-        if (ph == p.handle()) return before;
-        before = ph;
-      }
-    }
-    return 0;
-  }
-  if (auto *cell = state().store.findAs<Cell>(p.frame, FO_Cell)) list = &cell->paragraphs;
-  if (auto *table = state().store.findAs<Table>(p.frame, FO_Tbl)) list = &table->titleParagraphs;
-  if (auto *note = state().store.findAs<Footnote>(p.frame, FO_Footnote)) list = &note->paragraphs;
-  if (!list) return 0;
-  auto it = std::find(list->begin(), list->end(), p.handle());
-  return it == list->end() || it == list->begin() ? 0 : *(it - 1);
+  if (it == list->end() || (step > 0 && it + 1 == list->end()) || (step < 0 && it == list->begin())) return 0;
+  return *(it + step);
 }
 
 }  // namespace
@@ -294,11 +260,11 @@ void registerTextProperties(PropTable &t) {
   });
   t.computed(FO_Pgf, FP_NextPgfInFlow, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
-    return idOf(nextParagraph(static_cast<Paragraph &>(o)));
+    return idOf(stepParagraph(static_cast<Paragraph &>(o), 1));
   });
   t.computed(FO_Pgf, FP_PrevPgfInFlow, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
-    return idOf(prevParagraph(static_cast<Paragraph &>(o)));
+    return idOf(stepParagraph(static_cast<Paragraph &>(o), -1));
   });
   // The chain of all paragraphs of a document, in document order.
   t.computed(FO_Doc, FP_FirstPgfInDoc, FT_Id, [=](Object &o, F_ObjHandleT) {
