@@ -933,12 +933,8 @@ void setElementText(Element &e, std::string text) {
 void deleteElementTree(F_ObjHandleT h) {
   auto *e = find<Element>(h, FO_Element);
   if (!e) return;
-  auto *parent = find<Element>(e->parent, FO_Element);
-  if (parent)
-    contentChanged(*parent);
-  else
-    structureChanged();
-  if (auto *p = parent) {
+  elementDeleted(*e);
+  if (auto *p = find<Element>(e->parent, FO_Element)) {
     auto &siblings = p->children;
     size_t at = placeAmongSiblings(*e, *p);
     if (at < siblings.size()) siblings.erase(siblings.begin() + static_cast<ptrdiff_t>(at));

@@ -295,6 +295,7 @@ class Flow : public Owned {
   using Owned::Owned;
   F_ObjHandleT root = 0;  // the highest-level element of a structured flow
   std::vector<F_ObjHandleT> frames;
+  F_ObjHandleT firstParagraph = 0;  // as of the latest layout
 };
 
 class Page : public Owned {
@@ -362,9 +363,14 @@ class Document : public FileObject {
   std::unordered_map<F_ObjHandleT, TextSpan> spans;               // by element
   std::unordered_map<F_ObjHandleT, F_ObjHandleT> blockParagraph;  // block element -> paragraph
   std::vector<F_ObjHandleT> tables;                               // in document order
-  // Paragraphs whose content changed since the latest layout (contentChanged):
-  // the next layout lays out only these, when nothing else changed.
-  std::vector<F_ObjHandleT> changedParagraphs;
+  // What edits changed since the latest layout (contentChanged, elementDeleted):
+  // paragraphs whose content changed, elements made or changed outside any
+  // paragraph, the paragraphs of blocks deleted and the elements that lost them.
+  // The next layout lays out only these, when nothing else changed.
+  std::vector<F_ObjHandleT> changedParagraphs, changedBlocks, goneParagraphs, lostChildren;
+  // Laid-out text not yet put into its text frames: paragraphs of the main flow
+  // whose lines changed, and flows whose paragraphs changed (text.h, ensureLayout).
+  std::vector<F_ObjHandleT> unplacedParagraphs, unplacedFlows;
   // The chain of all paragraphs in document order (FP_FirstPgfInDoc), valid
   // while it matches the structure generation.
   uint64_t pgfChainGeneration = 0;
@@ -459,8 +465,11 @@ void registerTableProperties(PropTable &table);
 void structureChanged();
 // An edit changed what the element holds (its text, or elements added or taken
 // away inside it), or the element is new. When it lies inside a paragraph of the
-// latest layout, only that paragraph is laid out again; else as structureChanged.
+// latest layout, only that paragraph is laid out again; outside any, only the
+// block of the structure it lies in; else as structureChanged.
 void contentChanged(Element &e);
+// The element and everything below it are about to be deleted (deleteElementTree).
+void elementDeleted(Element &e);
 // Set the text of an untagged text element.
 void setElementText(Element &e, std::string text);
 

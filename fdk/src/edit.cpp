@@ -56,7 +56,7 @@ Element *newTextAt(Document &d, Element &parent, size_t index, std::string text)
   t->parent = parent.handle();
   t->text = std::move(text);
   parent.children.insert(parent.children.begin() + static_cast<std::ptrdiff_t>(index), t->handle());
-  contentChanged(parent);
+  contentChanged(*t);
   return t;
 }
 
@@ -180,7 +180,6 @@ Element *paste(Document &d, Element &parent, size_t index, const ClipNode &n) {
   }
   for (const ClipNode &c : n.children)
     if (!paste(d, *e, e->children.size(), c)) return nullptr;
-  contentChanged(parent);
   return e;
 }
 
@@ -235,14 +234,14 @@ bool selectedRun(Document &d, Element *&parent, size_t &first, size_t &last) {
   return true;
 }
 
-// The document changed; with `where`, only inside that element (contentChanged).
-void markChanged(Document &d, Element *where = nullptr) {
+void markChanged(Document &d) {
   d.changed = true;
-  if (where)
-    contentChanged(*where);
-  else
-    structureChanged();
+  structureChanged();
 }
+
+// The document changed by edits that each told the layout what they changed
+// (contentChanged, deleteElementTree).
+void markEdited(Document &d) { d.changed = true; }
 
 }  // namespace
 
@@ -275,7 +274,7 @@ int deleteStructuredSelection(Document &d, int flags, std::vector<ClipNode> *cop
   select(d, {parent->handle(), after, 0}, {parent->handle(), after, 0});
   tidyText(d, *parent);
   select(d, d.elementSelection.beg, d.elementSelection.end);
-  markChanged(d, parent);
+  markEdited(d);
   return FE_Success;
 }
 
@@ -306,14 +305,19 @@ int pasteIntoStructure(Document &d) {
   if (!placeOf(d, d.elementSelection.beg, parent, index)) return FE_BadParameter;
   size_t at = index;
   for (const ClipNode &n : state().clipboard) {
-    if (!paste(d, *parent, at, n)) return FE_NoMemory;
+    Element *made = paste(d, *parent, at, n);
+    if (!made) {
+      structureChanged();  // a piece may stand there half made
+      return FE_NoMemory;
+    }
+    contentChanged(*made);
     ++at;
   }
   F_ObjHandleT after = childAt(*parent, at);
   select(d, {parent->handle(), after, 0}, {parent->handle(), after, 0});
   tidyText(d, *parent);
   select(d, d.elementSelection.beg, d.elementSelection.end);
-  markChanged(d, parent);
+  markEdited(d);
   return FE_Success;
 }
 
@@ -472,8 +476,9 @@ F_ObjHandleT F_ApiNewElement(F_ObjHandleT docId, F_ObjHandleT elemDefId, const F
   e->def = def->handle();
   e->parent = parent->handle();
   parent->children.insert(parent->children.begin() + static_cast<std::ptrdiff_t>(index), e->handle());
+  contentChanged(*e);
   tidyText(*d, *parent);
-  markChanged(*d, parent);
+  markEdited(*d);
   transcript().record("new-element", def->name);
   return e->handle();
 }
@@ -525,7 +530,8 @@ F_TextLocT F_ApiAddText(F_ObjHandleT docId, const F_TextLocT *textLoc, ConString
   target->text.insert(byteIndex(target->text, offset), added);
   insertChars(target->chars, offset, n);
   remap(*d, target->handle(), offset + 1, target->handle(), n);
-  markChanged(*d, elementIn(*d, target->parent));
+  contentChanged(*target);
+  markEdited(*d);
   return toTextLoc(*d, {target->parent, target->handle(), offset + n});
 }
 
@@ -595,6 +601,7 @@ F_ObjHandleT F_ApiWrapElement(F_ObjHandleT docId, F_ObjHandleT elemDefId) {
   parent->children.insert(parent->children.begin() + static_cast<std::ptrdiff_t>(first), e->handle());
   for (F_ObjHandleT c : e->children)
     if (Element *moved = elementIn(*d, c)) moved->parent = e->handle();
+  structureChanged();  // elements moved: the text is laid out whole
   select(*d, {parent->handle(), e->handle(), 0}, {parent->handle(), childAt(*parent, first + 1), 0});
   tidyText(*d, *parent);
   select(*d, d->elementSelection.beg, d->elementSelection.end);
@@ -620,6 +627,7 @@ IntT fdk_UnwrapSelectedElement(F_ObjHandleT docId) {
   e->children.clear();
   parent->children.insert(parent->children.begin() + static_cast<std::ptrdiff_t>(index) + 1, children.begin(),
                           children.end());
+  structureChanged();  // elements moved: the text is laid out whole
   F_ObjHandleT after = childAt(*parent, index + 1 + children.size());
   deleteElementTree(e->handle());
   F_ObjHandleT firstMoved = children.empty() ? after : children.front();
@@ -644,6 +652,7 @@ IntT fdk_SelectedElementEdit(F_ObjHandleT docId) {
   parent->children.erase(parent->children.begin() + static_cast<std::ptrdiff_t>(index));
   e->parent = before->handle();
   before->children.push_back(e->handle());
+  structureChanged();  // an element moved: the text is laid out whole
   select(*d, {before->handle(), e->handle(), 0}, {before->handle(), 0, 0});
   tidyText(*d, *parent);
   markChanged(*d);

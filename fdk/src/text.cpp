@@ -112,6 +112,10 @@ class Layout {
   // Lay out an element that lies outside any paragraph into `list`, whose
   // paragraphs `container` holds.
   void block(Element &e, F_ObjHandleT container, std::vector<F_ObjHandleT> &list) {
+    if (local_ && (typeOf(e) == FV_ElemTable || isTablePart(e))) {
+      refused_ = true;  // tables lay out objects of their own: the whole text is laid out
+      return;
+    }
     if (typeOf(e) == FV_ElemTable) return table(e);
     if (isTablePart(e)) return zeroSpans(e);
     content(e, container, list);
@@ -134,11 +138,13 @@ class Layout {
 
   void paragraph(Element &e, F_ObjHandleT container, std::vector<F_ObjHandleT> &list) {
     Paragraph *p = nullptr;
-    if (auto it = old_.find(e.handle()); it != old_.end()) p = find<Paragraph>(it->second, FO_Pgf);
+    const auto &made = local_ ? doc_.blockParagraph : old_;
+    if (auto it = made.find(e.handle()); it != made.end()) p = find<Paragraph>(it->second, FO_Pgf);
     if (!p) {
       p = newOwned<Paragraph>(doc_, FO_Pgf);
       if (!p) return outOfHandles(e);
       p->format = "Body";
+      fresh_.insert(p->handle());
     }
     p->frame = container;
     p->block = e.handle();
@@ -149,36 +155,273 @@ class Layout {
   }
 
  public:
+  // What a paragraph laid out again asks for next.
+  enum class Outcome { kWhole, kDone, kBlock };
+
+  // Lay out again what edits changed since the latest layout while the rest of
+  // the element tree stayed as it found it (contentChanged, elementDeleted):
+  // paragraphs whose content changed, blocks of the structure made, changed or
+  // deleted. Paragraphs stay in the text frames they were in; those of the main
+  // flow that take more or fewer lines, and flows whose paragraphs changed, wait
+  // for placeAgain. False when that is not enough: the whole text must then be
+  // laid out.
+  bool changes() {
+    local_ = true;
+    auto take = [](std::vector<F_ObjHandleT> &from) {
+      std::vector<F_ObjHandleT> out = std::move(from);
+      from.clear();
+      std::sort(out.begin(), out.end());
+      out.erase(std::unique(out.begin(), out.end()), out.end());
+      return out;
+    };
+    std::vector<F_ObjHandleT> paragraphs = take(doc_.changedParagraphs), blocks = take(doc_.changedBlocks),
+                              gone = take(doc_.goneParagraphs), lost = take(doc_.lostChildren);
+    for (F_ObjHandleT h : paragraphs) {
+      if (std::binary_search(gone.begin(), gone.end(), h)) continue;
+      switch (again(h)) {
+        case Outcome::kWhole:
+          return false;
+        case Outcome::kBlock:
+          blocks.push_back(find<Paragraph>(h, FO_Pgf)->block);
+          break;
+        case Outcome::kDone:
+          break;
+      }
+    }
+    // Tables are anchored to the paragraphs around them: a document with any is
+    // laid out whole when its blocks change.
+    if (blocks.empty() && gone.empty()) return complete_ && !refused_;
+    if (!doc_.tables.empty()) return false;
+    doc_.pgfChainGeneration = 0;  // the chain of paragraphs is made again
+    for (F_ObjHandleT h : gone)
+      if (!drop(h)) return false;
+    for (F_ObjHandleT h : lost)
+      if (Element *e = element(h)) {
+        respan(e);
+        if (isParagraphElement(*e)) blocks.push_back(h);  // it lost its last child
+      }
+    // Outer blocks first, so an inner one finds its place among theirs.
+    std::vector<std::pair<int, F_ObjHandleT>> outerFirst;
+    for (F_ObjHandleT h : blocks) {
+      int depth = 0;
+      for (Element *up = element(h); up; up = element(up->parent)) ++depth;
+      if (depth) outerFirst.emplace_back(depth, h);
+    }
+    std::sort(outerFirst.begin(), outerFirst.end());
+    for (const auto &[depth, h] : outerFirst)
+      if (!blockAgain(h)) return false;
+    return complete_ && !refused_;
+  }
+
+  // Put what changes left waiting into the text frames: flows whose paragraphs
+  // changed whole, then from each paragraph of the main flow whose lines changed
+  // up to the first paragraph after it that starts where it did before. False
+  // when the frames do not hold what the latest layout put there.
+  bool placeAgain() {
+    std::vector<F_ObjHandleT> flows = std::move(doc_.unplacedFlows),
+                              paragraphs = std::move(doc_.unplacedParagraphs);
+    doc_.unplacedFlows.clear();
+    doc_.unplacedParagraphs.clear();
+    bool mainWhole = false;
+    for (F_ObjHandleT fh : flows) {
+      auto *flow = find<Flow>(fh, FO_Flow);
+      if (!flow || flow->frames.empty()) continue;
+      std::vector<F_ObjHandleT> list;
+      for (auto *p = find<Paragraph>(flow->firstParagraph, FO_Pgf); p;
+           p = find<Paragraph>(p->nextInFlow, FO_Pgf))
+        list.push_back(p->handle());
+      paginate(*flow, list, fh == doc_.mainFlow);
+      mainWhole = mainWhole || fh == doc_.mainFlow;
+    }
+    auto *main = find<Flow>(doc_.mainFlow, FO_Flow);
+    if (mainWhole || !main) return complete_;
+    // In document order: where the latest layout placed them.
+    std::vector<Paragraph *> moved;
+    for (F_ObjHandleT h : paragraphs)
+      if (auto *p = find<Paragraph>(h, FO_Pgf); p && std::find(moved.begin(), moved.end(), p) == moved.end())
+        moved.push_back(p);
+    std::sort(moved.begin(), moved.end(), [](const Paragraph *a, const Paragraph *b) {
+      return std::pair(a->placedFrame, a->placedLine) < std::pair(b->placedFrame, b->placedLine);
+    });
+    for (Paragraph *p : moved)
+      if (!repaginate(*main, *p)) return false;
+    return complete_;
+  }
+
+ private:
   // Lay out again the paragraph `h`, whose element's content changed while the
-  // element tree around it stayed as the latest layout found it; the paragraphs
-  // of the main flow after it move when it takes more or fewer lines. False when
-  // that is not enough (it is no such paragraph any more, or tables or footnotes
-  // stand in it): the whole text must be laid out.
-  bool again(F_ObjHandleT h) {
+  // element tree around it stayed as the latest layout found it.
+  Outcome again(F_ObjHandleT h) {
     auto *p = find<Paragraph>(h, FO_Pgf);
     Element *e = p ? element(p->block) : nullptr;
+    if (!p) return Outcome::kDone;  // gone with its element
     auto it = e ? doc_.blockParagraph.find(e->handle()) : doc_.blockParagraph.end();
-    if (it == doc_.blockParagraph.end() || it->second != h || !isParagraphElement(*e) || !p->tables.empty() ||
-        !p->footnotes.empty())
-      return false;
+    if (it == doc_.blockParagraph.end() || it->second != h || !p->tables.empty() || !p->footnotes.empty())
+      return Outcome::kWhole;
+    if (!isParagraphElement(*e)) return Outcome::kBlock;  // its children are paragraphs now
     const int64_t width = std::max(1, doc_.charsPerLine), linesBefore = linesFor(p->length, width);
-    local_ = true;
     fill(*e, *p);
-    if (refused_ || !complete_) return false;
+    if (refused_ || !complete_) return Outcome::kWhole;
     // The elements whose content ends in it end elsewhere now.
     for (Element *up = element(e->parent); up; up = element(up->parent)) {
       auto span = doc_.spans.find(up->handle());
       if (span == doc_.spans.end() || span->second.after.objId != h) break;
       span->second.after.offset = p->length;
     }
-    auto *frame = find<TextFrame>(p->frame, FO_TextFrame);
-    auto *flow = frame ? find<Flow>(frame->flow, FO_Flow) : nullptr;
     const int64_t lines = linesFor(p->length, width);
-    if (!flow || flow->handle() != doc_.mainFlow || (lines == linesBefore && p->continues.empty()))
-      return true;
-    doc_.textLinesWanted += lines - linesBefore;
+    if (flowOf(*p) == doc_.mainFlow && (lines != linesBefore || !p->continues.empty())) {
+      countLines(lines - linesBefore);
+      doc_.unplacedParagraphs.push_back(h);
+    }
+    return Outcome::kDone;
+  }
+
+  // The flow a paragraph of a flow lies in, or 0 (a paragraph of a cell, title
+  // or footnote).
+  static F_ObjHandleT flowOf(const Paragraph &p) {
+    auto *frame = find<TextFrame>(p.frame, FO_TextFrame);
+    return frame ? frame->flow : 0;
+  }
+
+  void countLines(int64_t more) {
+    doc_.textLinesWanted += more;
     doc_.textPagesWanted = pagesFor(doc_.textLinesWanted);
-    return repaginate(*flow, *p);
+  }
+
+  // The main flow's lines of the paragraphs `list`.
+  int64_t linesIn(const std::vector<F_ObjHandleT> &list, F_ObjHandleT flow) const {
+    if (flow != doc_.mainFlow) return 0;
+    int64_t n = 0;
+    for (F_ObjHandleT h : list)
+      if (auto *p = find<Paragraph>(h, FO_Pgf)) n += linesFor(p->length, std::max(1, doc_.charsPerLine));
+    return n;
+  }
+
+  // Take a paragraph of a deleted block out of its flow and delete it.
+  bool drop(F_ObjHandleT h) {
+    auto *p = find<Paragraph>(h, FO_Pgf);
+    if (!p) return true;
+    auto *flow = find<Flow>(flowOf(*p), FO_Flow);
+    if (!flow || !p->footnotes.empty()) return false;
+    countLines(-linesIn({h}, flow->handle()));
+    unlink(*flow, *p, *p);
+    forget(*p);
+    doc_.unplacedFlows.push_back(flow->handle());
+    return true;
+  }
+
+  // Take the run of paragraphs from `first` to `last` out of their flow's links.
+  static void unlink(Flow &flow, Paragraph &first, Paragraph &last) {
+    auto *before = find<Paragraph>(first.prevInFlow, FO_Pgf);
+    auto *after = find<Paragraph>(last.nextInFlow, FO_Pgf);
+    (before ? before->nextInFlow : flow.firstParagraph) = after ? after->handle() : 0;
+    if (after) after->prevInFlow = before ? before->handle() : 0;
+  }
+
+  // Delete a paragraph that no element makes any more.
+  void forget(Paragraph &p) {
+    if (auto it = doc_.blockParagraph.find(p.block);
+        it != doc_.blockParagraph.end() && it->second == p.handle())
+      doc_.blockParagraph.erase(it);
+    state().store.destroy(p.handle());
+  }
+
+  // Where an element's content begins and ends, from its children's: their
+  // first beginning and their last end; then the same for the elements above it,
+  // up to one whose span stays.
+  void respan(Element *e) {
+    for (; e && !doc_.blockParagraph.count(e->handle()); e = element(e->parent)) {
+      TextSpan span;
+      for (F_ObjHandleT c : e->children)
+        if (auto s = doc_.spans.find(c); s != doc_.spans.end() && s->second.before.objId) {
+          span.before = s->second.before;
+          break;
+        }
+      for (auto c = e->children.rbegin(); c != e->children.rend(); ++c)
+        if (auto s = doc_.spans.find(*c); s != doc_.spans.end() && s->second.after.objId) {
+          span.after = s->second.after;
+          break;
+        }
+      TextSpan &now = doc_.spans[e->handle()];
+      if (now.before.objId == span.before.objId && now.before.offset == span.before.offset &&
+          now.after.objId == span.after.objId && now.after.offset == span.after.offset)
+        return;
+      now = span;
+    }
+  }
+
+  // The last paragraph of the flow before an element's content: that of the
+  // nearest element before it, at its level or above, that has one (0: none).
+  static F_ObjHandleT paragraphBefore(const Document &doc, const Element &e) {
+    for (const Element *at = &e; at; at = element(at->parent))
+      for (const Element *s = element(prevSiblingOf(*at)); s; s = element(prevSiblingOf(*s)))
+        if (auto span = doc.spans.find(s->handle());
+            span != doc.spans.end() && find<Paragraph>(span->second.after.objId, FO_Pgf))
+          return span->second.after.objId;
+    return 0;
+  }
+
+  // Lay out again a block of the structure made or changed (`h`, or the
+  // outermost element above it that is or was a paragraph), in place of the
+  // paragraphs it made before.
+  bool blockAgain(F_ObjHandleT h) {
+    Element *top = element(h);
+    if (!top) return true;  // deleted since: its paragraphs went with it
+    Element *root = top;
+    for (Element *up = element(top->parent); up; up = element(up->parent)) {
+      if (isParagraphElement(*up) || doc_.blockParagraph.count(up->handle())) top = up;
+      root = up;
+    }
+    Flow *flow = nullptr;
+    for (F_ObjHandleT fh : doc_.flows)
+      if (auto *f = find<Flow>(fh, FO_Flow); f && f->root == root->handle()) flow = f;
+    if (!flow || flow->frames.empty() || (top != root && isInline(*top))) return false;
+    // What it made before: a run of the flow's paragraphs, and their neighbours.
+    std::vector<F_ObjHandleT> old;
+    F_ObjHandleT before = 0, after = 0;
+    if (auto span = doc_.spans.find(top->handle()); span != doc_.spans.end() && span->second.before.objId) {
+      auto *first = find<Paragraph>(span->second.before.objId, FO_Pgf);
+      auto *last = find<Paragraph>(span->second.after.objId, FO_Pgf);
+      if (!first || !last || flowOf(*first) != flow->handle()) return false;
+      for (Paragraph *p = first; p; p = p == last ? nullptr : find<Paragraph>(p->nextInFlow, FO_Pgf))
+        old.push_back(p->handle());
+      if (old.back() != last->handle()) return false;
+      before = first->prevInFlow;
+      after = last->nextInFlow;
+      unlink(*flow, *first, *last);
+    } else {
+      before = paragraphBefore(doc_, *top);
+      auto *p = find<Paragraph>(before, FO_Pgf);
+      after = p ? p->nextInFlow : flow->firstParagraph;
+    }
+    const int64_t linesBefore = linesIn(old, flow->handle());
+    std::vector<F_ObjHandleT> made;
+    fresh_.clear();
+    block(*top, flow->frames.front(), made);
+    if (refused_ || !complete_) return false;
+    // Paragraphs it keeps must come from its own run; those it no longer makes go.
+    std::sort(old.begin(), old.end());
+    for (F_ObjHandleT m : made)
+      if (!fresh_.count(m) && !std::binary_search(old.begin(), old.end(), m)) return false;
+    std::unordered_set<F_ObjHandleT> kept(made.begin(), made.end());
+    for (F_ObjHandleT o : old)
+      if (auto *p = find<Paragraph>(o, FO_Pgf); p && !kept.count(o)) {
+        if (!p->footnotes.empty()) return false;
+        forget(*p);
+      }
+    // The new run between the old neighbours.
+    F_ObjHandleT prev = before;
+    made.push_back(after);
+    for (F_ObjHandleT m : made) {
+      if (auto *p = find<Paragraph>(m, FO_Pgf)) p->prevInFlow = prev;
+      (prev ? find<Paragraph>(prev, FO_Pgf)->nextInFlow : flow->firstParagraph) = m;
+      prev = m;
+    }
+    made.pop_back();
+    countLines(linesIn(made, flow->handle()) - linesBefore);
+    respan(element(top->parent));
+    doc_.unplacedFlows.push_back(flow->handle());
+    return true;
   }
 
  private:
@@ -440,6 +683,11 @@ class Layout {
       lists[k].push_back(ph);
     }
     if (before) before->nextInFlow = 0;
+    flow.firstParagraph = paragraphs.empty() ? 0 : [&] {
+      for (F_ObjHandleT ph : paragraphs)
+        if (find<Paragraph>(ph, FO_Pgf)) return ph;
+      return F_ObjHandleT{0};
+    }();
     if (mainFlow) {
       doc_.textLinesWanted = wanted;
       doc_.textPagesWanted = pagesFor(wanted);
@@ -514,8 +762,9 @@ class Layout {
   std::unordered_map<F_ObjHandleT, F_ObjHandleT> old_;
   F_ObjHandleT lastFlowParagraph_ = 0;
   bool complete_ = true;
-  bool local_ = false;    // laying out changed paragraphs only
-  bool refused_ = false;  // and something in them needs the whole text laid out
+  std::unordered_set<F_ObjHandleT> fresh_;  // paragraphs made in this pass
+  bool local_ = false;                      // laying out what changed only
+  bool refused_ = false;                    // and something in them needs the whole text laid out
 };
 
 const TextSpan *spanOf(Document &doc, F_ObjHandleT h) {
@@ -719,21 +968,27 @@ int64_t textPagesNeeded(const Document &doc) {
   return std::max<int64_t>(1, (wanted + lines - 1) / lines);
 }
 
-void ensureLayout(Document &doc) {
+namespace {
+
+void layOutWhole(Document &doc) {
+  for (auto *pending : {&doc.changedParagraphs, &doc.changedBlocks, &doc.goneParagraphs, &doc.lostChildren,
+                        &doc.unplacedParagraphs, &doc.unplacedFlows})
+    pending->clear();
+  Layout layout(doc);
+  layout.run();
+  doc.pgfChainGeneration = 0;  // the chain of paragraphs is made again
+  if (layout.complete()) doc.layoutGeneration = state().structureGeneration;
+}
+
+}  // namespace
+
+void ensureText(Document &doc) {
   const bool whole = doc.layoutGeneration != state().structureGeneration;
-  if (!whole && doc.changedParagraphs.empty()) return;
+  if (!whole && doc.changedParagraphs.empty() && doc.changedBlocks.empty() && doc.goneParagraphs.empty() &&
+      doc.lostChildren.empty())
+    return;
   int64_t before = doc.textPagesWanted;
-  std::vector<F_ObjHandleT> changed = std::move(doc.changedParagraphs);
-  doc.changedParagraphs.clear();
-  std::sort(changed.begin(), changed.end());
-  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
-  Layout local(doc);
-  if (whole || !std::all_of(changed.begin(), changed.end(), [&](F_ObjHandleT h) { return local.again(h); })) {
-    Layout layout(doc);
-    layout.run();
-    doc.pgfChainGeneration = 0;  // the chain of paragraphs is made again
-    if (layout.complete()) doc.layoutGeneration = state().structureGeneration;
-  }
+  if (whole || !Layout(doc).changes()) layOutWhole(doc);
   // An open document whose text grew past the last page it may have hears of
   // it once (a file that needs more is not opened at all).
   const auto &open = state().openDocs;
@@ -745,16 +1000,39 @@ void ensureLayout(Document &doc) {
                                        " the rest stays on the last one");
 }
 
-void contentChanged(Element &e) {
-  // While a whole layout is due, nothing more is needed.
+void ensureLayout(Document &doc) {
+  ensureText(doc);
+  if ((!doc.unplacedParagraphs.empty() || !doc.unplacedFlows.empty()) && !Layout(doc).placeAgain()) {
+    doc.layoutGeneration = 0;
+    ensureText(doc);
+  }
+}
+
+namespace {
+
+// The document whose latest layout holds an element, or nullptr when it has none
+// or a whole layout is due anyway.
+Document *laidOutDocumentOf(const Element &e) {
   auto *doc = find<Document>(e.owner, FO_Doc);
-  if (doc && doc->layoutGeneration == state().structureGeneration)
-    for (const Element *up = &e; up; up = element(up->parent))
-      if (auto it = doc->blockParagraph.find(up->handle()); it != doc->blockParagraph.end()) {
-        doc->changedParagraphs.push_back(it->second);
-        return;
-      }
-  structureChanged();
+  return doc && doc->layoutGeneration == state().structureGeneration ? doc : nullptr;
+}
+
+// The paragraph an element lies in (or makes), as of the latest layout, or 0.
+F_ObjHandleT paragraphHolding(const Document &doc, const Element &e) {
+  for (const Element *up = &e; up; up = element(up->parent))
+    if (auto it = doc.blockParagraph.find(up->handle()); it != doc.blockParagraph.end()) return it->second;
+  return 0;
+}
+
+}  // namespace
+
+void contentChanged(Element &e) {
+  Document *doc = laidOutDocumentOf(e);
+  if (!doc) return structureChanged();
+  if (F_ObjHandleT p = paragraphHolding(*doc, e))
+    doc->changedParagraphs.push_back(p);
+  else
+    doc->changedBlocks.push_back(e.handle());
 }
 
 namespace {
@@ -770,8 +1048,18 @@ void chainElements(Document &doc, const Element &e, std::vector<F_ObjHandleT> &o
 
 }  // namespace
 
+void elementDeleted(Element &e) {
+  Document *doc = laidOutDocumentOf(e);
+  Element *parent = element(e.parent);
+  if (!doc || !parent) return structureChanged();
+  if (F_ObjHandleT p = paragraphHolding(*doc, *parent)) return doc->changedParagraphs.push_back(p);
+  // A block of the structure: its paragraphs go with it.
+  chainElements(*doc, e, doc->goneParagraphs);
+  doc->lostChildren.push_back(parent->handle());
+}
+
 const std::vector<F_ObjHandleT> &paragraphChain(Document &doc) {
-  ensureLayout(doc);
+  ensureText(doc);
   if (doc.pgfChainGeneration == state().structureGeneration && doc.layoutGeneration == doc.pgfChainGeneration)
     return doc.pgfChain;
   doc.pgfChain.clear();
@@ -858,7 +1146,7 @@ Document *documentOf(F_ObjHandleT h) {
 }
 
 F_TextLocT toTextLoc(Document &doc, const F_ElementLocT &loc) {
-  ensureLayout(doc);
+  ensureText(doc);
   Element *parent = element(loc.parentId);
   if (parent && isTablePart(*parent)) return {};
   if (loc.childId) {
@@ -875,7 +1163,7 @@ F_TextLocT toTextLoc(Document &doc, const F_ElementLocT &loc) {
 }
 
 F_ElementLocT toElementLoc(Document &doc, const F_TextLocT &loc) {
-  ensureLayout(doc);
+  ensureText(doc);
   auto *p = find<Paragraph>(loc.objId, FO_Pgf);
   if (!p || !p->block) return {};
   int32_t offset = clampOffset(loc.offset, p->length);
@@ -892,7 +1180,7 @@ F_ElementLocT toElementLoc(Document &doc, const F_TextLocT &loc) {
 }
 
 F_TextRangeT elementTextRange(Document &doc, F_ObjHandleT h) {
-  ensureLayout(doc);
+  ensureText(doc);
   const TextSpan *s = spanOf(doc, h);
   return s ? F_TextRangeT{s->before, s->after} : F_TextRangeT{};
 }

@@ -28,8 +28,16 @@ namespace fdk::model {
 // Register the properties that come from laid-out text (textapi.cpp).
 void registerTextProperties(PropTable &table);
 
-// Lay out the document's text again when its structure changed since.
+// Lay out the document's text again when its structure changed since: what
+// edits changed, or the whole of it (ensureText), then put the paragraphs into
+// the text frames of their flows again where they moved.
 void ensureLayout(Document &doc);
+// Lay out what changed as ensureLayout does, leaving the paragraphs where the
+// latest layout put them (each still in a text frame of its own flow): enough
+// to read text, places in it and the chain of paragraphs. The edits of one
+// call read them so, and the main flow's paragraphs move once, by what the
+// call changed in all.
+void ensureText(Document &doc);
 
 // The body pages the main flow's text needs, counted from the text without
 // laying it out (more than Document::kMostTextPages when it does not fit).
