@@ -172,8 +172,12 @@ F_ObjHandleT rootOf(F_ObjHandleT doc) {
   return F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
 }
 
-// Make the host lay out what the last edit changed, outside the timed part.
-void settle(F_ObjHandleT doc) { benchmark::DoNotOptimize(F_ApiGetId(0, doc, FP_FirstPgfInDoc)); }
+// Read where the first paragraph's successor lies: the host lays out what edits
+// changed and puts the paragraphs into their pages.
+void settle(F_ObjHandleT doc) {
+  F_ObjHandleT first = F_ApiGetId(0, doc, FP_FirstPgfInDoc);
+  benchmark::DoNotOptimize(F_ApiGetId(doc, F_ApiGetId(doc, first, FP_NextPgfInFlow), FP_InTextFrame));
+}
 
 // Put a word on the clipboard: the content of a new paragraph at the end of the
 // chapter, which goes again.
@@ -200,9 +204,7 @@ void findPaste(benchmark::State &state) {
     copyWord(doc, forth ? "dog" : "cat");
     state.ResumeTiming();
     pasted = hb_FindAndPaste(doc, forth ? "cat" : "dog", 1);
-    state.PauseTiming();
     settle(doc);
-    state.ResumeTiming();
   }
   state.counters["pastes"] = static_cast<double>(pasted);
 }
@@ -225,6 +227,7 @@ void autoInsert(benchmark::State &state) {
     F_ElementLocT before = {root, middle, 0};
     F_ObjHandleT made = F_ApiNewElement(doc, section, &before);
     filled += ApplyAutoInsertion(doc, made);
+    settle(doc);
     state.PauseTiming();
     hb_SelectElementRange(doc, made, hb_SELECT_ELEMENT);
     F_ApiClear(doc, 0);

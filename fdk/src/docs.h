@@ -363,6 +363,7 @@ class Document : public FileObject {
   std::unordered_map<F_ObjHandleT, TextSpan> spans;               // by element
   std::unordered_map<F_ObjHandleT, F_ObjHandleT> blockParagraph;  // block element -> paragraph
   std::vector<F_ObjHandleT> tables;                               // in document order
+  size_t footnoteCount = 0;                                       // footnotes, as of the latest layout
   // What edits changed since the latest layout (contentChanged, elementDeleted):
   // paragraphs whose content changed, elements made or changed outside any
   // paragraph, the paragraphs of blocks deleted and the elements that lost them.
@@ -371,6 +372,8 @@ class Document : public FileObject {
   // Laid-out text not yet put into its text frames: paragraphs of the main flow
   // whose lines changed, and flows whose paragraphs changed (text.h, ensureLayout).
   std::vector<F_ObjHandleT> unplacedParagraphs, unplacedFlows;
+  // Paragraphs of the main flow after which its blocks changed (0: at its start).
+  std::vector<F_ObjHandleT> mainFlowChangedAfter;
   // The chain of all paragraphs in document order (FP_FirstPgfInDoc), valid
   // while it matches the structure generation.
   uint64_t pgfChainGeneration = 0;

@@ -246,7 +246,7 @@ void markEdited(Document &d) { d.changed = true; }
 }  // namespace
 
 int deleteStructuredSelection(Document &d, int flags, std::vector<ClipNode> *copyTo) {
-  ensureLayout(d);
+  ensureText(d);
   Element *parent = nullptr;
   size_t first = 0, last = 0;
   if (!d.elementSelection.beg.parentId) return 1;
@@ -335,7 +335,7 @@ int copyOrCut(F_ObjHandleT docId, IntT flags, bool cut, const char *what) {
   Document *d = document(docId);
   if (!d) return fail<IntT>(FE_BadDocId, FE_BadDocId);
   if (int refused = state().clipboardCopyFailure) return fail<IntT>(refused, refused);
-  ensureLayout(*d);
+  ensureText(*d);
   std::vector<ClipNode> clip;
   if (d->elementSelection.beg.parentId) {
     if (cut) {
@@ -415,7 +415,7 @@ IntT F_ApiCut(F_ObjHandleT docId, IntT flags) { return copyOrCut(docId, flags, t
 IntT F_ApiPaste(F_ObjHandleT docId, IntT flags) {
   Document *d = document(docId);
   if (!d) return fail<IntT>(FE_BadDocId, FE_BadDocId);
-  ensureLayout(*d);
+  ensureText(*d);
   if (fdk::model::TextInset *inset = fdk::model::selectedInset(*d)) return pasteIntoInset(*d, *inset);
   // What is selected is replaced.
   F_ElementRangeT sel = d->elementSelection;
@@ -467,7 +467,7 @@ F_ObjHandleT F_ApiNewElement(F_ObjHandleT docId, F_ObjHandleT elemDefId, const F
   auto *def = state().store.findAs<ElementDef>(elemDefId, FO_ElementDef);
   if (!def || def->owner != docId) return fail<F_ObjHandleT>(FE_BadObjId, 0);
   if (!elemLoc) return fail<F_ObjHandleT>(FE_BadParameter, 0);
-  ensureLayout(*d);
+  ensureText(*d);
   Element *parent = nullptr;
   size_t index = 0;
   if (!placeOf(*d, *elemLoc, parent, index)) return fail<F_ObjHandleT>(FE_BadParameter, 0);
@@ -489,7 +489,7 @@ F_TextLocT F_ApiAddText(F_ObjHandleT docId, const F_TextLocT *textLoc, ConString
   if (!textLoc || !text) return fail(FE_BadParameter, F_TextLocT{});
   auto *p = state().store.findAs<Paragraph>(textLoc->objId, FO_Pgf);
   if (!p || p->owner != docId) return fail(FE_BadObjId, F_TextLocT{});
-  ensureLayout(*d);
+  ensureText(*d);
   std::string added(text);
   int32_t n = charLength(added);
   if (!p->block) {

@@ -60,6 +60,7 @@ class Layout {
   void run() {
     old_ = std::move(doc_.blockParagraph);
     doc_.blockParagraph.clear();
+    doc_.footnoteCount = 0;
     doc_.spans.clear();
     doc_.tables.clear();
     for (F_ObjHandleT fh : doc_.flows) {
@@ -144,6 +145,7 @@ class Layout {
       p = newOwned<Paragraph>(doc_, FO_Pgf);
       if (!p) return outOfHandles(e);
       p->format = "Body";
+      p->placedFrame = kUnplaced;
       fresh_.insert(p->handle());
     }
     p->frame = container;
@@ -222,6 +224,8 @@ class Layout {
                               paragraphs = std::move(doc_.unplacedParagraphs);
     doc_.unplacedFlows.clear();
     doc_.unplacedParagraphs.clear();
+    std::sort(flows.begin(), flows.end());
+    flows.erase(std::unique(flows.begin(), flows.end()), flows.end());
     bool mainWhole = false;
     for (F_ObjHandleT fh : flows) {
       auto *flow = find<Flow>(fh, FO_Flow);
@@ -235,6 +239,19 @@ class Layout {
     }
     auto *main = find<Flow>(doc_.mainFlow, FO_Flow);
     if (mainWhole || !main) return complete_;
+    // Where the main flow's blocks changed: after paragraphs placed before.
+    std::vector<F_ObjHandleT> after = std::move(doc_.mainFlowChangedAfter);
+    doc_.mainFlowChangedAfter.clear();
+    bool fromStart = false;
+    Paragraph *earliest = nullptr;
+    for (F_ObjHandleT h : after) {
+      auto *p = find<Paragraph>(h, FO_Pgf);
+      while (p && p->placedFrame == kUnplaced) p = find<Paragraph>(p->prevInFlow, FO_Pgf);
+      if (!p) fromStart = true;
+      if (p && (!earliest || std::pair(p->placedFrame, p->placedLine) <
+                                 std::pair(earliest->placedFrame, earliest->placedLine)))
+        earliest = p;
+    }
     // In document order: where the latest layout placed them.
     std::vector<Paragraph *> moved;
     for (F_ObjHandleT h : paragraphs)
@@ -244,7 +261,8 @@ class Layout {
       return std::pair(a->placedFrame, a->placedLine) < std::pair(b->placedFrame, b->placedLine);
     });
     for (Paragraph *p : moved)
-      if (!repaginate(*main, *p)) return false;
+      if (!repaginate(*main, p)) return false;
+    if ((fromStart || earliest) && !repaginate(*main, fromStart ? nullptr : earliest, false)) return false;
     return complete_;
   }
 
@@ -304,10 +322,19 @@ class Layout {
     auto *flow = find<Flow>(flowOf(*p), FO_Flow);
     if (!flow || !p->footnotes.empty()) return false;
     countLines(-linesIn({h}, flow->handle()));
+    changedAfter(*flow, p->prevInFlow);
     unlink(*flow, *p, *p);
     forget(*p);
-    doc_.unplacedFlows.push_back(flow->handle());
     return true;
+  }
+
+  // The paragraphs of a flow after paragraph `h` (0: all) must be placed again:
+  // of the main flow from there on, of another the whole flow.
+  void changedAfter(Flow &flow, F_ObjHandleT h) {
+    if (flow.handle() == doc_.mainFlow)
+      doc_.mainFlowChangedAfter.push_back(h);
+    else
+      doc_.unplacedFlows.push_back(flow.handle());
   }
 
   // Take the run of paragraphs from `first` to `last` out of their flow's links.
@@ -367,9 +394,11 @@ class Layout {
   bool blockAgain(F_ObjHandleT h) {
     Element *top = element(h);
     if (!top) return true;  // deleted since: its paragraphs went with it
+    // New inline content makes its parent a paragraph; one that had one stays so.
     Element *root = top;
+    if (Element *parent = element(top->parent); parent && isInline(*top)) top = parent;
     for (Element *up = element(top->parent); up; up = element(up->parent)) {
-      if (isParagraphElement(*up) || doc_.blockParagraph.count(up->handle())) top = up;
+      if (doc_.blockParagraph.count(up->handle())) top = up;
       root = up;
     }
     Flow *flow = nullptr;
@@ -420,7 +449,7 @@ class Layout {
     made.pop_back();
     countLines(linesIn(made, flow->handle()) - linesBefore);
     respan(element(top->parent));
-    doc_.unplacedFlows.push_back(flow->handle());
+    changedAfter(*flow, before);
     return true;
   }
 
@@ -504,6 +533,7 @@ class Layout {
     note->anchorOffset = offset;
     note->paragraphs.clear();
     p.footnotes.emplace_back(offset, note->handle());
+    ++doc_.footnoteCount;
     content(e, note->handle(), note->paragraphs);
   }
 
@@ -617,6 +647,9 @@ class Layout {
     return flow.frames[k];
   }
 
+  // The place of a paragraph no layout has put into a frame yet.
+  static constexpr size_t kUnplaced = static_cast<size_t>(-1);
+
   int64_t pagesFor(int64_t lines) const {
     const int64_t perFrame = std::max(1, doc_.linesPerFrame);
     return std::max<int64_t>(1, (lines + perFrame - 1) / perFrame);
@@ -709,14 +742,18 @@ class Layout {
   // to the first one that starts where it did before (all after it stay), or
   // to the end. False when a frame could not be made or the frames do not hold
   // what the latest layout put there.
-  bool repaginate(Flow &flow, Paragraph &from) {
-    Cursor c{from.placedFrame, from.placedLine};
+  // Without `resync` (or `from`: from the flow's first paragraph) every
+  // paragraph after it is placed again.
+  bool repaginate(Flow &flow, Paragraph *from, bool resync = true) {
+    Cursor c = from ? Cursor{from->placedFrame, from->placedLine} : Cursor{};
     const size_t first = startFrame(c);
     auto *firstFrame =
         first < flow.frames.size() ? find<TextFrame>(flow.frames[first], FO_TextFrame) : nullptr;
     if (!firstFrame) return false;
-    auto at = std::find(firstFrame->paragraphs.begin(), firstFrame->paragraphs.end(), from.handle());
-    if (at == firstFrame->paragraphs.end()) return false;
+    auto at = from ? std::find(firstFrame->paragraphs.begin(), firstFrame->paragraphs.end(), from->handle())
+                   : firstFrame->paragraphs.begin();
+    if (from && at == firstFrame->paragraphs.end()) return false;
+    if (!from) from = find<Paragraph>(flow.firstParagraph, FO_Pgf);
     // The paragraphs of frames first, first + 1, ...
     std::vector<std::vector<F_ObjHandleT>> lists(
         1, std::vector<F_ObjHandleT>(firstFrame->paragraphs.begin(), at));
@@ -725,8 +762,8 @@ class Layout {
       return lists[k - first];
     };
     size_t end = 0;  // one past the last frame whose paragraphs change
-    for (Paragraph *p = &from; p; p = find<Paragraph>(p->nextInFlow, FO_Pgf)) {
-      if (p != &from && Cursor{p->placedFrame, p->placedLine} == c) {
+    for (Paragraph *p = from; p; p = find<Paragraph>(p->nextInFlow, FO_Pgf)) {
+      if (resync && p != from && Cursor{p->placedFrame, p->placedLine} == c) {
         const size_t k = startFrame(c);
         auto *frame = k < flow.frames.size() ? find<TextFrame>(flow.frames[k], FO_TextFrame) : nullptr;
         auto rest = frame ? std::find(frame->paragraphs.begin(), frame->paragraphs.end(), p->handle())
@@ -972,7 +1009,7 @@ namespace {
 
 void layOutWhole(Document &doc) {
   for (auto *pending : {&doc.changedParagraphs, &doc.changedBlocks, &doc.goneParagraphs, &doc.lostChildren,
-                        &doc.unplacedParagraphs, &doc.unplacedFlows})
+                        &doc.unplacedParagraphs, &doc.unplacedFlows, &doc.mainFlowChangedAfter})
     pending->clear();
   Layout layout(doc);
   layout.run();
@@ -1002,7 +1039,8 @@ void ensureText(Document &doc) {
 
 void ensureLayout(Document &doc) {
   ensureText(doc);
-  if ((!doc.unplacedParagraphs.empty() || !doc.unplacedFlows.empty()) && !Layout(doc).placeAgain()) {
+  if ((!doc.unplacedParagraphs.empty() || !doc.unplacedFlows.empty() || !doc.mainFlowChangedAfter.empty()) &&
+      !Layout(doc).placeAgain()) {
     doc.layoutGeneration = 0;
     ensureText(doc);
   }
@@ -1086,6 +1124,44 @@ const std::vector<F_ObjHandleT> &paragraphChain(Document &doc) {
   for (size_t i = 0; i < doc.pgfChain.size(); ++i) doc.pgfChainIndex[doc.pgfChain[i]] = i;
   doc.pgfChainGeneration = doc.layoutGeneration;
   return doc.pgfChain;
+}
+
+namespace {
+
+// Without tables and footnotes the chain of paragraphs is each flow's in turn.
+bool chainedByFlows(const Document &doc) { return doc.tables.empty() && !doc.footnoteCount; }
+
+// The first paragraph of the flows from doc.flows[from] on, or 0.
+F_ObjHandleT firstOfFlows(const Document &doc, size_t from) {
+  for (size_t i = from; i < doc.flows.size(); ++i)
+    if (auto *flow = find<Flow>(doc.flows[i], FO_Flow);
+        flow && !flow->frames.empty() && find<Paragraph>(flow->firstParagraph, FO_Pgf))
+      return flow->firstParagraph;
+  return 0;
+}
+
+}  // namespace
+
+F_ObjHandleT firstParagraphInDoc(Document &doc) {
+  ensureText(doc);
+  if (chainedByFlows(doc)) return firstOfFlows(doc, 0);
+  const auto &chain = paragraphChain(doc);
+  return chain.empty() ? 0 : chain.front();
+}
+
+F_ObjHandleT nextParagraphInDoc(Document &doc, F_ObjHandleT h) {
+  ensureText(doc);
+  if (!chainedByFlows(doc)) {
+    const auto &chain = paragraphChain(doc);
+    auto it = doc.pgfChainIndex.find(h);
+    return it == doc.pgfChainIndex.end() || it->second + 1 >= chain.size() ? 0 : chain[it->second + 1];
+  }
+  auto *p = find<Paragraph>(h, FO_Pgf);
+  auto *frame = p && p->owner == doc.handle() ? find<TextFrame>(p->frame, FO_TextFrame) : nullptr;
+  if (!frame) return 0;
+  if (p->nextInFlow) return p->nextInFlow;
+  auto flow = std::find(doc.flows.begin(), doc.flows.end(), frame->flow);
+  return flow == doc.flows.end() ? 0 : firstOfFlows(doc, static_cast<size_t>(flow - doc.flows.begin()) + 1);
 }
 
 F_ObjHandleT frameOfParagraph(Paragraph &p) {

@@ -91,6 +91,10 @@ int textPropType(int num);
 // flow's in turn, with a table's title and cell paragraphs where the table
 // stands.
 const std::vector<F_ObjHandleT> &paragraphChain(Document &doc);
+// The first paragraph of that chain, and the one after `p` (0: none): each
+// flow's links in turn when no table or footnote stands among them.
+F_ObjHandleT firstParagraphInDoc(Document &doc);
+F_ObjHandleT nextParagraphInDoc(Document &doc, F_ObjHandleT p);
 
 // The number of UTF-8 characters of a text (bytes of an invalid sequence count
 // one each), and the byte index of a character offset.

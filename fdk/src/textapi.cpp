@@ -267,16 +267,11 @@ void registerTextProperties(PropTable &t) {
     return idOf(stepParagraph(static_cast<Paragraph &>(o), -1));
   });
   // The chain of all paragraphs of a document, in document order.
-  t.computed(FO_Doc, FP_FirstPgfInDoc, FT_Id, [=](Object &o, F_ObjHandleT) {
-    const auto &chain = paragraphChain(static_cast<Document &>(o));
-    return idOf(chain.empty() ? 0 : chain.front());
-  });
+  t.computed(FO_Doc, FP_FirstPgfInDoc, FT_Id,
+             [=](Object &o, F_ObjHandleT) { return idOf(firstParagraphInDoc(static_cast<Document &>(o))); });
   t.computed(FO_Pgf, FP_NextPgfInDoc, FT_Id, [=](Object &o, F_ObjHandleT) {
     Document *d = documentOf(o.handle());
-    if (!d) return idOf(0);
-    const auto &chain = paragraphChain(*d);
-    auto it = d->pgfChainIndex.find(o.handle());
-    return idOf(it == d->pgfChainIndex.end() || it->second + 1 >= chain.size() ? 0 : chain[it->second + 1]);
+    return idOf(d ? nextParagraphInDoc(*d, o.handle()) : 0);
   });
   t.computed(FO_Doc, FP_SelectedTbl, FT_Id, [=](Object &o, F_ObjHandleT) {
     auto &d = static_cast<Document &>(o);
@@ -488,7 +483,7 @@ IntT F_ApiScrollToText(F_ObjHandleT docId, const F_TextRangeT *range) {
 IntT F_ApiClear(F_ObjHandleT docId, IntT flags) {
   Document *d = document(docId);
   if (!d) return fail<IntT>(FE_BadDocId, FE_BadDocId);
-  fdk::model::ensureLayout(*d);
+  fdk::model::ensureText(*d);
   F_ElementRangeT sel = F_ApiGetElementRange(0, docId, FP_ElementSelection);
   // Structured text and elements within one parent.
   if (sel.beg.parentId) {

@@ -1,6 +1,7 @@
 // The host's text of structured documents: paragraphs made from the element
 // tree, conversions between places in structure and in text, text items, and
 // the selection held as structure and as text.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -255,11 +256,11 @@ TEST_F(Text, MainFlowRunsOverPages) {
   F_ApiClose(pages, FF_CLOSE_MODIFIED);
 }
 
-// An edit inside a paragraph lays out that paragraph and moves the text after
-// it: each document edited so reads as the same document laid out afresh from
-// its file (its paragraphs in order, with their text and the pages they start
-// and end on, and the number of pages).
-TEST_F(Text, EditsInsideParagraphsLayOutAsAFreshDocument) {
+// An edit lays out the paragraphs it changed and moves the text after them:
+// each document edited so reads as the same document laid out afresh from its
+// file (its paragraphs in order, with their text and the pages they start and
+// end on, and the number of pages).
+TEST_F(Text, EditedDocumentsLayOutAsFreshOnes) {
   std::string paras;
   for (int i = 0; i < 14; ++i)
     paras += "<element tag=\"P\"><text>" + std::string(4 + (i * 7) % 23, static_cast<char>('a' + i)) +
@@ -299,6 +300,18 @@ TEST_F(Text, EditsInsideParagraphsLayOutAsAFreshDocument) {
     out.push_back(std::to_string(frames) + " pages");
     return out;
   };
+  // The document as it is reads as its file opened afresh.
+  int step = 0;
+  auto check = [&](const std::string &what) {
+    std::vector<std::string> after = laidOut(edited);
+    ASSERT_NE(F_ApiSave(edited, nullptr, nullptr, nullptr), 0u) << what;
+    std::string copy = "C:\\step" + std::to_string(++step) + ".fm";
+    writeFile(copy, readFile("C:\\edits.fm"));
+    F_ObjHandleT fresh = openFile(copy.c_str());
+    ASSERT_NE(fresh, 0u) << what;
+    EXPECT_EQ(after, laidOut(fresh)) << what;
+    F_ApiClose(fresh, FF_CLOSE_MODIFIED);
+  };
   auto paragraph = [&](int n) {
     F_ObjHandleT p = F_ApiGetId(0, edited, FP_FirstPgfInDoc);
     while (n-- > 0) p = F_ApiGetId(edited, p, FP_NextPgfInDoc);
@@ -322,7 +335,6 @@ TEST_F(Text, EditsInsideParagraphsLayOutAsAFreshDocument) {
                         {"pages more at the end", 13, 1, 1, std::string(70, 'z')},
                         {"pages less at the end", 13, 0, 80, ""},
                         {"two paragraphs at once", 12, 0, 0, "0123456789", false, 2}};
-  int step = 0;
   for (const Edit &edit : edits) {
     const std::string what = edit.what;
     if (edit.paste) {
@@ -341,14 +353,45 @@ TEST_F(Text, EditsInsideParagraphsLayOutAsAFreshDocument) {
       F_TextLocT at{paragraph(edit.also), 0};
       F_ApiAddText(edited, &at, edit.text.c_str());
     }
-    std::vector<std::string> after = laidOut(edited);
-    ASSERT_NE(F_ApiSave(edited, nullptr, nullptr, nullptr), 0u) << what;
-    std::string copy = "C:\\step" + std::to_string(++step) + ".fm";
-    writeFile(copy, readFile("C:\\edits.fm"));
-    F_ObjHandleT fresh = openFile(copy.c_str());
-    ASSERT_NE(fresh, 0u) << what;
-    EXPECT_EQ(after, laidOut(fresh)) << what;
-    F_ApiClose(fresh, FF_CLOSE_MODIFIED);
+    check(what);
+  }
+  // Paragraphs made and deleted with their elements, and elements that become
+  // containers of paragraphs or paragraphs again.
+  F_ObjHandleT root = F_ApiGetId(edited, F_ApiGetId(0, edited, FP_MainFlowInDoc), FP_HighestLevelElement);
+  auto child = [&](F_ObjHandleT of, int n) {
+    F_ObjHandleT c = F_ApiGetId(edited, of, FP_FirstChildElement);
+    while (c && n-- > 0) c = F_ApiGetId(edited, c, FP_NextSiblingElement);
+    return c;
+  };
+  const F_ObjHandleT paraDef = F_ApiGetNamedObject(edited, FO_ElementDef, "P");
+  F_ObjHandleT made = 0;
+  auto newPara = [&](F_ObjHandleT parent, F_ObjHandleT before) {
+    F_ElementLocT at{parent, before, 0};
+    return F_ApiNewElement(edited, paraDef, &at);
+  };
+  auto selectElements = [&](F_ObjHandleT first, F_ObjHandleT end) {
+    F_ElementRangeT r{{root, first, 0}, {root, end, 0}};
+    F_ApiSetElementRange(0, edited, FP_ElementSelection, &r);
+  };
+  const std::vector<std::pair<std::string, std::function<void()>>> blocks = {
+      {"an empty paragraph in the middle", [&] { made = newPara(root, child(root, 6)); }},
+      {"two paragraphs inside it", [&] { newPara(made, 0), newPara(made, 0); }},
+      {"both deleted again",
+       [&] { F_ApiDelete(edited, child(made, 0)), F_ApiDelete(edited, child(made, 0)); }},
+      {"a paragraph deleted", [&] { F_ApiDelete(edited, child(root, 1)); }},
+      {"two paragraphs copied and pasted",
+       [&] {
+         selectElements(child(root, 2), child(root, 4));
+         F_ApiCopy(edited, 0);
+         F_ElementRangeT at{{root, child(root, 10), 0}, {root, child(root, 10), 0}};
+         F_ApiSetElementRange(0, edited, FP_ElementSelection, &at);
+         F_ApiPaste(edited, 0);
+       }},
+      {"the first three cut", [&] { selectElements(child(root, 0), child(root, 3)), F_ApiCut(edited, 0); }},
+      {"the last one deleted", [&] { F_ApiDelete(edited, F_ApiGetId(edited, root, FP_LastChildElement)); }}};
+  for (const auto &[what, edit] : blocks) {
+    edit();
+    check(what);
   }
   F_ApiClose(edited, FF_CLOSE_MODIFIED);
 }
