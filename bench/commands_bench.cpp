@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -280,33 +281,41 @@ void processBook(benchmark::State &state) {
   state.counters["ok"] = static_cast<double>(ok) / static_cast<double>(state.iterations());
 }
 
-// The console report, and a table of each command's time per run and growth.
+// The console report, and a table of each command's time per run (the lowest
+// of the repetitions, wall clock and processor) and its growth.
 class GrowthReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run> &runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run &run : runs) {
-      if (run.error_occurred) continue;
-      // Names are "<command>/<elements>".
+      if (run.error_occurred || run.run_type == Run::RT_Aggregate) continue;
+      // Names are "<command>/<elements>/real_time".
       std::string name = run.benchmark_name();
       size_t cut = name.find('/');
       std::string command = name.substr(0, cut);
       if (times_.find(command) == times_.end()) order_.push_back(command);
-      times_[command][std::stoi(name.substr(cut + 1))] =
-          run.GetAdjustedRealTime() / unitsPerMs(run.time_unit);
+      auto kept = times_[command].try_emplace(std::stoi(name.substr(cut + 1)), Times{1e300, 1e300}).first;
+      kept->second.wall = std::min(kept->second.wall, run.GetAdjustedRealTime() / unitsPerMs(run.time_unit));
+      kept->second.cpu = std::min(kept->second.cpu, run.GetAdjustedCPUTime() / unitsPerMs(run.time_unit));
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf(
-        "\n| command | 10^3 (ms) | 10^4 (ms) | 10^5 (ms) | growth 10^4 -> 10^5 "
-        "|\n|---|---:|---:|---:|---:|\n");
+        "\n| command | 10^3 (ms) | 10^4 (ms) | 10^5 (ms) | growth 10^4 -> 10^5 | processor 10^4 (ms) | "
+        "processor 10^5 (ms) | processor growth |\n|---|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const std::string &command : order_) {
       auto &t = times_[command];
-      auto at = [&](int n) { return t.count(n) ? t[n] : -1.0; };
-      std::printf("| %s | %s | %s | %s | %s |\n", command.c_str(), number(at(1000)).c_str(),
-                  number(at(10000)).c_str(), number(at(100000)).c_str(),
-                  at(10000) > 0 && at(100000) > 0 ? number(at(100000) / at(10000)).c_str() : "-");
+      auto at = [&](int n, double Times::*which) { return t.count(n) ? t[n].*which : -1.0; };
+      auto growth = [&](double Times::*which) {
+        return at(10000, which) > 0 && at(100000, which) > 0 ? number(at(100000, which) / at(10000, which))
+                                                             : std::string("-");
+      };
+      std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", command.c_str(),
+                  number(at(1000, &Times::wall)).c_str(), number(at(10000, &Times::wall)).c_str(),
+                  number(at(100000, &Times::wall)).c_str(), growth(&Times::wall).c_str(),
+                  number(at(10000, &Times::cpu)).c_str(), number(at(100000, &Times::cpu)).c_str(),
+                  growth(&Times::cpu).c_str());
     }
   }
 
@@ -329,7 +338,10 @@ class GrowthReporter : public benchmark::ConsoleReporter {
     std::snprintf(text, sizeof text, v < 10 ? "%.2f" : "%.1f", v);
     return text;
   }
-  std::map<std::string, std::map<int, double>> times_;
+  struct Times {
+    double wall, cpu;
+  };
+  std::map<std::string, std::map<int, Times>> times_;
   std::vector<std::string> order_;
 };
 
