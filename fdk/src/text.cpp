@@ -200,7 +200,7 @@ class Layout {
     for (F_ObjHandleT h : lost)
       if (Element *e = element(h)) {
         respan(e);
-        if (isParagraphElement(*e)) blocks.push_back(h);  // it lost its last child
+        if (e->children.empty()) blocks.push_back(h);  // it lost its last child: a paragraph now
       }
     // Outer blocks first, so an inner one finds its place among theirs.
     std::vector<std::pair<int, F_ObjHandleT>> outerFirst;
