@@ -243,6 +243,13 @@ void wordCount(benchmark::State &state) {
   long words = 0;
   for (auto _ : state) words = hb_CountWordsInDoc(doc);
   state.counters["words"] = static_cast<double>(words);
+  long paragraphs = 0, pages = 0;
+  for (F_ObjHandleT p = F_ApiGetId(0, doc, FP_FirstPgfInDoc); p; p = F_ApiGetId(doc, p, FP_NextPgfInDoc))
+    ++paragraphs;
+  for (F_ObjHandleT p = F_ApiGetId(0, doc, FP_FirstBodyPageInDoc); p; p = F_ApiGetId(doc, p, FP_PageNext))
+    ++pages;
+  state.counters["paragraphs"] = static_cast<double>(paragraphs);
+  state.counters["pages"] = static_cast<double>(pages);
 }
 
 // Collapse the whole tree, then expand it, in turn.
