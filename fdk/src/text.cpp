@@ -237,11 +237,11 @@ class Layout {
       paginate(*flow, list, fh == doc_.mainFlow);
       mainWhole = mainWhole || fh == doc_.mainFlow;
     }
-    auto *main = find<Flow>(doc_.mainFlow, FO_Flow);
-    if (mainWhole || !main) return complete_;
     // Where the main flow's blocks changed: after paragraphs placed before.
     std::vector<F_ObjHandleT> after = std::move(doc_.mainFlowChangedAfter);
     doc_.mainFlowChangedAfter.clear();
+    auto *main = find<Flow>(doc_.mainFlow, FO_Flow);
+    if (mainWhole || !main) return complete_;
     bool fromStart = false;
     Paragraph *earliest = nullptr;
     for (F_ObjHandleT h : after) {
@@ -252,11 +252,13 @@ class Layout {
                                  std::pair(earliest->placedFrame, earliest->placedLine)))
         earliest = p;
     }
-    // In document order: where the latest layout placed them.
+    // In document order: where the latest layout placed them (paragraphs made
+    // since go with the blocks that made them).
+    std::sort(paragraphs.begin(), paragraphs.end());
+    paragraphs.erase(std::unique(paragraphs.begin(), paragraphs.end()), paragraphs.end());
     std::vector<Paragraph *> moved;
     for (F_ObjHandleT h : paragraphs)
-      if (auto *p = find<Paragraph>(h, FO_Pgf); p && std::find(moved.begin(), moved.end(), p) == moved.end())
-        moved.push_back(p);
+      if (auto *p = find<Paragraph>(h, FO_Pgf); p && p->placedFrame != kUnplaced) moved.push_back(p);
     std::sort(moved.begin(), moved.end(), [](const Paragraph *a, const Paragraph *b) {
       return std::pair(a->placedFrame, a->placedLine) < std::pair(b->placedFrame, b->placedLine);
     });
