@@ -927,13 +927,13 @@ void destroyElementTree(Element &e) {
 
 void setElementText(Element &e, std::string text) {
   e.text = std::move(text);
-  structureChanged();
+  contentChanged(e);
 }
 
 void deleteElementTree(F_ObjHandleT h) {
   auto *e = find<Element>(h, FO_Element);
   if (!e) return;
-  structureChanged();
+  elementDeleted(*e);
   if (auto *p = find<Element>(e->parent, FO_Element)) {
     auto &siblings = p->children;
     size_t at = placeAmongSiblings(*e, *p);

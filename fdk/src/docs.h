@@ -213,6 +213,13 @@ class Paragraph : public Owned {
   int32_t length = 0;  // in characters
   // Where the paragraph runs on into the next text frames: (offset, frame).
   std::vector<std::pair<int32_t, F_ObjHandleT>> continues;
+  // The paragraphs before and after it in its flow (0 at the ends), as of the
+  // latest layout, so the next one is a step away.
+  F_ObjHandleT prevInFlow = 0, nextInFlow = 0;
+  // A paragraph of the main flow: the frame index and the lines of that frame
+  // in use before it was placed there, as of the latest layout.
+  size_t placedFrame = 0;
+  int64_t placedLine = 0;
 };
 
 // A graphic: an imported graphic (FO_Inset), a drawn one (FO_Rectangle), a
@@ -288,6 +295,7 @@ class Flow : public Owned {
   using Owned::Owned;
   F_ObjHandleT root = 0;  // the highest-level element of a structured flow
   std::vector<F_ObjHandleT> frames;
+  F_ObjHandleT firstParagraph = 0;  // as of the latest layout
 };
 
 class Page : public Owned {
@@ -348,12 +356,24 @@ class Document : public FileObject {
   // pages the text would need, as of the latest layout.
   static constexpr int64_t kMostTextPages = 10000;
   int64_t textPagesWanted = 1;
+  int64_t textLinesWanted = 0;   // the lines the main flow's text takes, as of the latest layout
   F_ObjHandleT currentPage = 0;  // 0: the first body page
   // The laid-out text (text.h): valid while it matches the structure generation.
   uint64_t layoutGeneration = 0;
   std::unordered_map<F_ObjHandleT, TextSpan> spans;               // by element
   std::unordered_map<F_ObjHandleT, F_ObjHandleT> blockParagraph;  // block element -> paragraph
   std::vector<F_ObjHandleT> tables;                               // in document order
+  size_t footnoteCount = 0;                                       // footnotes, as of the latest layout
+  // What edits changed since the latest layout (contentChanged, elementDeleted):
+  // paragraphs whose content changed, elements made or changed outside any
+  // paragraph, the paragraphs of blocks deleted and the elements that lost them.
+  // The next layout lays out only these, when nothing else changed.
+  std::vector<F_ObjHandleT> changedParagraphs, changedBlocks, goneParagraphs, lostChildren;
+  // Laid-out text not yet put into its text frames: paragraphs of the main flow
+  // whose lines changed, and flows whose paragraphs changed (text.h, ensureLayout).
+  std::vector<F_ObjHandleT> unplacedParagraphs, unplacedFlows;
+  // Paragraphs of the main flow after which its blocks changed (0: at its start).
+  std::vector<F_ObjHandleT> mainFlowChangedAfter;
   // The chain of all paragraphs in document order (FP_FirstPgfInDoc), valid
   // while it matches the structure generation.
   uint64_t pgfChainGeneration = 0;
@@ -446,6 +466,13 @@ void registerTableProperties(PropTable &table);
 // Every change of element structure or element text bumps the structure
 // generation, so laid-out text is made again before it is next read.
 void structureChanged();
+// An edit changed what the element holds (its text, or elements added or taken
+// away inside it), or the element is new. When it lies inside a paragraph of the
+// latest layout, only that paragraph is laid out again; outside any, only the
+// block of the structure it lies in; else as structureChanged.
+void contentChanged(Element &e);
+// The element and everything below it are about to be deleted (deleteElementTree).
+void elementDeleted(Element &e);
 // Set the text of an untagged text element.
 void setElementText(Element &e, std::string text);
 

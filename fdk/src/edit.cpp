@@ -56,7 +56,7 @@ Element *newTextAt(Document &d, Element &parent, size_t index, std::string text)
   t->parent = parent.handle();
   t->text = std::move(text);
   parent.children.insert(parent.children.begin() + static_cast<std::ptrdiff_t>(index), t->handle());
-  structureChanged();
+  contentChanged(*t);
   return t;
 }
 
@@ -104,9 +104,8 @@ void tidyText(Document &d, Element &parent) {
       for (F_ElementLocT *loc : {&d.elementSelection.beg, &d.elementSelection.end})
         if (loc->childId == next && loc->offset < 0) loc->offset = 0;
     }
-    deleteElementTree(e->handle());
+    deleteElementTree(e->handle());  // which tells the layout that `parent` changed
   }
-  structureChanged();
 }
 
 ClipNode copyOf(const Element &e) {
@@ -181,7 +180,6 @@ Element *paste(Document &d, Element &parent, size_t index, const ClipNode &n) {
   }
   for (const ClipNode &c : n.children)
     if (!paste(d, *e, e->children.size(), c)) return nullptr;
-  structureChanged();
   return e;
 }
 
@@ -241,10 +239,14 @@ void markChanged(Document &d) {
   structureChanged();
 }
 
+// The document changed by edits that each told the layout what they changed
+// (contentChanged, deleteElementTree).
+void markEdited(Document &d) { d.changed = true; }
+
 }  // namespace
 
 int deleteStructuredSelection(Document &d, int flags, std::vector<ClipNode> *copyTo) {
-  ensureLayout(d);
+  ensureText(d);
   Element *parent = nullptr;
   size_t first = 0, last = 0;
   if (!d.elementSelection.beg.parentId) return 1;
@@ -272,7 +274,7 @@ int deleteStructuredSelection(Document &d, int flags, std::vector<ClipNode> *cop
   select(d, {parent->handle(), after, 0}, {parent->handle(), after, 0});
   tidyText(d, *parent);
   select(d, d.elementSelection.beg, d.elementSelection.end);
-  markChanged(d);
+  markEdited(d);
   return FE_Success;
 }
 
@@ -303,14 +305,19 @@ int pasteIntoStructure(Document &d) {
   if (!placeOf(d, d.elementSelection.beg, parent, index)) return FE_BadParameter;
   size_t at = index;
   for (const ClipNode &n : state().clipboard) {
-    if (!paste(d, *parent, at, n)) return FE_NoMemory;
+    Element *made = paste(d, *parent, at, n);
+    if (!made) {
+      structureChanged();  // a piece may stand there half made
+      return FE_NoMemory;
+    }
+    contentChanged(*made);
     ++at;
   }
   F_ObjHandleT after = childAt(*parent, at);
   select(d, {parent->handle(), after, 0}, {parent->handle(), after, 0});
   tidyText(d, *parent);
   select(d, d.elementSelection.beg, d.elementSelection.end);
-  markChanged(d);
+  markEdited(d);
   return FE_Success;
 }
 
@@ -328,7 +335,7 @@ int copyOrCut(F_ObjHandleT docId, IntT flags, bool cut, const char *what) {
   Document *d = document(docId);
   if (!d) return fail<IntT>(FE_BadDocId, FE_BadDocId);
   if (int refused = state().clipboardCopyFailure) return fail<IntT>(refused, refused);
-  ensureLayout(*d);
+  ensureText(*d);
   std::vector<ClipNode> clip;
   if (d->elementSelection.beg.parentId) {
     if (cut) {
@@ -408,7 +415,7 @@ IntT F_ApiCut(F_ObjHandleT docId, IntT flags) { return copyOrCut(docId, flags, t
 IntT F_ApiPaste(F_ObjHandleT docId, IntT flags) {
   Document *d = document(docId);
   if (!d) return fail<IntT>(FE_BadDocId, FE_BadDocId);
-  ensureLayout(*d);
+  ensureText(*d);
   if (fdk::model::TextInset *inset = fdk::model::selectedInset(*d)) return pasteIntoInset(*d, *inset);
   // What is selected is replaced.
   F_ElementRangeT sel = d->elementSelection;
@@ -460,7 +467,7 @@ F_ObjHandleT F_ApiNewElement(F_ObjHandleT docId, F_ObjHandleT elemDefId, const F
   auto *def = state().store.findAs<ElementDef>(elemDefId, FO_ElementDef);
   if (!def || def->owner != docId) return fail<F_ObjHandleT>(FE_BadObjId, 0);
   if (!elemLoc) return fail<F_ObjHandleT>(FE_BadParameter, 0);
-  ensureLayout(*d);
+  ensureText(*d);
   Element *parent = nullptr;
   size_t index = 0;
   if (!placeOf(*d, *elemLoc, parent, index)) return fail<F_ObjHandleT>(FE_BadParameter, 0);
@@ -469,8 +476,9 @@ F_ObjHandleT F_ApiNewElement(F_ObjHandleT docId, F_ObjHandleT elemDefId, const F
   e->def = def->handle();
   e->parent = parent->handle();
   parent->children.insert(parent->children.begin() + static_cast<std::ptrdiff_t>(index), e->handle());
+  contentChanged(*e);
   tidyText(*d, *parent);
-  markChanged(*d);
+  markEdited(*d);
   transcript().record("new-element", def->name);
   return e->handle();
 }
@@ -481,7 +489,7 @@ F_TextLocT F_ApiAddText(F_ObjHandleT docId, const F_TextLocT *textLoc, ConString
   if (!textLoc || !text) return fail(FE_BadParameter, F_TextLocT{});
   auto *p = state().store.findAs<Paragraph>(textLoc->objId, FO_Pgf);
   if (!p || p->owner != docId) return fail(FE_BadObjId, F_TextLocT{});
-  ensureLayout(*d);
+  ensureText(*d);
   std::string added(text);
   int32_t n = charLength(added);
   if (!p->block) {
@@ -522,7 +530,8 @@ F_TextLocT F_ApiAddText(F_ObjHandleT docId, const F_TextLocT *textLoc, ConString
   target->text.insert(byteIndex(target->text, offset), added);
   insertChars(target->chars, offset, n);
   remap(*d, target->handle(), offset + 1, target->handle(), n);
-  markChanged(*d);
+  contentChanged(*target);
+  markEdited(*d);
   return toTextLoc(*d, {target->parent, target->handle(), offset + n});
 }
 
@@ -592,6 +601,7 @@ F_ObjHandleT F_ApiWrapElement(F_ObjHandleT docId, F_ObjHandleT elemDefId) {
   parent->children.insert(parent->children.begin() + static_cast<std::ptrdiff_t>(first), e->handle());
   for (F_ObjHandleT c : e->children)
     if (Element *moved = elementIn(*d, c)) moved->parent = e->handle();
+  structureChanged();  // elements moved: the text is laid out whole
   select(*d, {parent->handle(), e->handle(), 0}, {parent->handle(), childAt(*parent, first + 1), 0});
   tidyText(*d, *parent);
   select(*d, d->elementSelection.beg, d->elementSelection.end);
@@ -617,6 +627,7 @@ IntT fdk_UnwrapSelectedElement(F_ObjHandleT docId) {
   e->children.clear();
   parent->children.insert(parent->children.begin() + static_cast<std::ptrdiff_t>(index) + 1, children.begin(),
                           children.end());
+  structureChanged();  // elements moved: the text is laid out whole
   F_ObjHandleT after = childAt(*parent, index + 1 + children.size());
   deleteElementTree(e->handle());
   F_ObjHandleT firstMoved = children.empty() ? after : children.front();
@@ -641,6 +652,7 @@ IntT fdk_SelectedElementEdit(F_ObjHandleT docId) {
   parent->children.erase(parent->children.begin() + static_cast<std::ptrdiff_t>(index));
   e->parent = before->handle();
   before->children.push_back(e->handle());
+  structureChanged();  // an element moved: the text is laid out whole
   select(*d, {before->handle(), e->handle(), 0}, {before->handle(), 0, 0});
   tidyText(*d, *parent);
   markChanged(*d);

@@ -59,27 +59,27 @@ F_TextRangeT F_ApiFind(F_ObjHandleT docId, const F_TextLocT *textLoc, const F_Pr
   if (!d) return fail(FE_BadDocId, F_TextRangeT{});
   const char *text = findText(findParams);
   if (!textLoc || !text) return fail(FE_BadParameter, F_TextRangeT{});
+  fdk::model::ensureText(*d);
   auto *start = state().store.findAs<Paragraph>(textLoc->objId, FO_Pgf);
   if (!start || start->owner != docId) return fail(FE_BadObjId, F_TextRangeT{});
-  const std::vector<F_ObjHandleT> chain = fdk::model::paragraphChain(*d);
   F_ObjHandleT flow = flowOf(*start);
-  auto first = std::find(chain.begin(), chain.end(), start->handle());
   int32_t offset = std::clamp(textLoc->offset, 0, start->length);
   const std::string needle = text;
   // An empty text is found at once, where the search begins.
   F_TextRangeT found{{start->handle(), offset}, {start->handle(), offset}};
   bool hit = needle.empty();
-  // From the location to the end of its flow.
-  for (auto it = first; it != chain.end() && !hit; ++it) {
-    auto *p = state().store.findAs<Paragraph>(*it, FO_Pgf);
+  // From the location to the end of its flow, along the document's chain.
+  for (F_ObjHandleT h = start->handle(); h && !hit; h = fdk::model::nextParagraphInDoc(*d, h)) {
+    auto *p = state().store.findAs<Paragraph>(h, FO_Pgf);
     if (!p || flowOf(*p) != flow) continue;
-    hit = matchIn(*p, needle, it == first ? offset : 0, p->length + 1, found);
+    hit = matchIn(*p, needle, p == start ? offset : 0, p->length + 1, found);
   }
   // Then, when asked, from the flow's beginning up to the location.
-  for (auto it = chain.begin(); wraps(findParams) && it != chain.end() && it <= first && !hit; ++it) {
-    auto *p = state().store.findAs<Paragraph>(*it, FO_Pgf);
+  for (F_ObjHandleT h = wraps(findParams) ? fdk::model::firstParagraphInDoc(*d) : 0; h && !hit;
+       h = h == start->handle() ? 0 : fdk::model::nextParagraphInDoc(*d, h)) {
+    auto *p = state().store.findAs<Paragraph>(h, FO_Pgf);
     if (!p || flowOf(*p) != flow) continue;
-    hit = matchIn(*p, needle, 0, it == first ? offset : p->length + 1, found);
+    hit = matchIn(*p, needle, 0, p == start ? offset : p->length + 1, found);
   }
   std::string what = "\"" + escape(needle) + "\" -> ";
   if (!hit) {

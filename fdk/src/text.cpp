@@ -45,19 +45,24 @@ bool isParagraphElement(const Element &e) {
   });
 }
 
-// One pass of laying out a document.
+// The lines a paragraph of `length` characters takes: at least one.
+int64_t linesFor(int64_t length, int64_t width) { return std::max<int64_t>(1, (length + width - 1) / width); }
+
+// One pass of laying out a document: the whole of it (run), or paragraphs whose
+// content changed (again).
 class Layout {
  public:
-  explicit Layout(Document &doc) : doc_(doc), old_(std::move(doc.blockParagraph)) {
-    doc.blockParagraph.clear();
-    doc.spans.clear();
-    doc.tables.clear();
-  }
+  explicit Layout(Document &doc) : doc_(doc) {}
 
   // False when some object could not be made: the handles ran out.
   bool complete() const { return complete_; }
 
   void run() {
+    old_ = std::move(doc_.blockParagraph);
+    doc_.blockParagraph.clear();
+    doc_.footnoteCount = 0;
+    doc_.spans.clear();
+    doc_.tables.clear();
     for (F_ObjHandleT fh : doc_.flows) {
       auto *flow = find<Flow>(fh, FO_Flow);
       if (!flow || flow->frames.empty()) continue;
@@ -108,6 +113,10 @@ class Layout {
   // Lay out an element that lies outside any paragraph into `list`, whose
   // paragraphs `container` holds.
   void block(Element &e, F_ObjHandleT container, std::vector<F_ObjHandleT> &list) {
+    if (local_ && (typeOf(e) == FV_ElemTable || isTablePart(e))) {
+      refused_ = true;  // tables lay out objects of their own: the whole text is laid out
+      return;
+    }
     if (typeOf(e) == FV_ElemTable) return table(e);
     if (isTablePart(e)) return zeroSpans(e);
     content(e, container, list);
@@ -130,33 +139,341 @@ class Layout {
 
   void paragraph(Element &e, F_ObjHandleT container, std::vector<F_ObjHandleT> &list) {
     Paragraph *p = nullptr;
-    if (auto it = old_.find(e.handle()); it != old_.end()) p = find<Paragraph>(it->second, FO_Pgf);
+    const auto &made = local_ ? doc_.blockParagraph : old_;
+    if (auto it = made.find(e.handle()); it != made.end()) p = find<Paragraph>(it->second, FO_Pgf);
     if (!p) {
       p = newOwned<Paragraph>(doc_, FO_Pgf);
       if (!p) return outOfHandles(e);
       p->format = "Body";
-    }
-    // A paragraph read from a file takes back what the file kept of it.
-    if (e.pgfSeed) {
-      if (e.pgfSeed->unique) p->unique = e.pgfSeed->unique;
-      p->format = e.pgfSeed->format;
-      for (const auto &[slot, value] : e.pgfSeed->stored) p->setSlot(slot, value);
-      e.pgfSeed.reset();
+      p->placedFrame = kUnplaced;
+      fresh_.insert(p->handle());
     }
     p->frame = container;
     p->block = e.handle();
-    p->text.clear();
-    p->runs.clear();
-    p->prefixes.clear();
-    p->tables.clear();
-    p->footnotes.clear();
-    p->variables.clear();
     list.push_back(p->handle());
     if (find<TextFrame>(container, FO_TextFrame)) lastFlowParagraph_ = p->handle();
     doc_.blockParagraph[e.handle()] = p->handle();
+    fill(e, *p);
+  }
+
+ public:
+  // What a paragraph laid out again asks for next.
+  enum class Outcome { kWhole, kDone, kBlock };
+
+  // Lay out again what edits changed since the latest layout while the rest of
+  // the element tree stayed as it found it (contentChanged, elementDeleted):
+  // paragraphs whose content changed, blocks of the structure made, changed or
+  // deleted. Paragraphs stay in the text frames they were in; those of the main
+  // flow that take more or fewer lines, and flows whose paragraphs changed, wait
+  // for placeAgain. False when that is not enough: the whole text must then be
+  // laid out.
+  bool changes() {
+    local_ = true;
+    auto take = [](std::vector<F_ObjHandleT> &from) {
+      std::vector<F_ObjHandleT> out = std::move(from);
+      from.clear();
+      std::sort(out.begin(), out.end());
+      out.erase(std::unique(out.begin(), out.end()), out.end());
+      return out;
+    };
+    std::vector<F_ObjHandleT> paragraphs = take(doc_.changedParagraphs), blocks = take(doc_.changedBlocks),
+                              gone = take(doc_.goneParagraphs), lost = take(doc_.lostChildren);
+    for (F_ObjHandleT h : paragraphs) {
+      if (std::binary_search(gone.begin(), gone.end(), h)) continue;
+      switch (again(h)) {
+        case Outcome::kWhole:
+          return false;
+        case Outcome::kBlock:
+          blocks.push_back(find<Paragraph>(h, FO_Pgf)->block);
+          break;
+        case Outcome::kDone:
+          break;
+      }
+    }
+    // Tables are anchored to the paragraphs around them: a document with any is
+    // laid out whole when its blocks change.
+    if (blocks.empty() && gone.empty()) return complete_ && !refused_;
+    if (!doc_.tables.empty()) return false;
+    doc_.pgfChainGeneration = 0;  // the chain of paragraphs is made again
+    for (F_ObjHandleT h : gone)
+      if (!drop(h)) return false;
+    for (F_ObjHandleT h : lost)
+      if (Element *e = element(h)) {
+        respan(e);
+        if (e->children.empty()) blocks.push_back(h);  // it lost its last child: a paragraph now
+      }
+    // Outer blocks first, so an inner one finds its place among theirs.
+    std::vector<std::pair<int, F_ObjHandleT>> outerFirst;
+    for (F_ObjHandleT h : blocks) {
+      int depth = 0;
+      for (Element *up = element(h); up; up = element(up->parent)) ++depth;
+      if (depth) outerFirst.emplace_back(depth, h);
+    }
+    std::sort(outerFirst.begin(), outerFirst.end());
+    for (const auto &[depth, h] : outerFirst)
+      if (!blockAgain(h)) return false;
+    return complete_ && !refused_;
+  }
+
+  // Put what changes left waiting into the text frames: flows whose paragraphs
+  // changed whole, then from each paragraph of the main flow whose lines changed
+  // up to the first paragraph after it that starts where it did before. False
+  // when the frames do not hold what the latest layout put there.
+  bool placeAgain() {
+    std::vector<F_ObjHandleT> flows = std::move(doc_.unplacedFlows),
+                              paragraphs = std::move(doc_.unplacedParagraphs);
+    doc_.unplacedFlows.clear();
+    doc_.unplacedParagraphs.clear();
+    std::sort(flows.begin(), flows.end());
+    flows.erase(std::unique(flows.begin(), flows.end()), flows.end());
+    bool mainWhole = false;
+    for (F_ObjHandleT fh : flows) {
+      auto *flow = find<Flow>(fh, FO_Flow);
+      if (!flow || flow->frames.empty()) continue;
+      std::vector<F_ObjHandleT> list;
+      for (auto *p = find<Paragraph>(flow->firstParagraph, FO_Pgf); p;
+           p = find<Paragraph>(p->nextInFlow, FO_Pgf))
+        list.push_back(p->handle());
+      paginate(*flow, list, fh == doc_.mainFlow);
+      mainWhole = mainWhole || fh == doc_.mainFlow;
+    }
+    // Where the main flow's blocks changed: after paragraphs placed before.
+    std::vector<F_ObjHandleT> after = std::move(doc_.mainFlowChangedAfter);
+    doc_.mainFlowChangedAfter.clear();
+    auto *main = find<Flow>(doc_.mainFlow, FO_Flow);
+    if (mainWhole || !main) return complete_;
+    bool fromStart = false;
+    Paragraph *earliest = nullptr;
+    for (F_ObjHandleT h : after) {
+      auto *p = find<Paragraph>(h, FO_Pgf);
+      while (p && p->placedFrame == kUnplaced) p = find<Paragraph>(p->prevInFlow, FO_Pgf);
+      if (!p) fromStart = true;
+      if (p && (!earliest || std::pair(p->placedFrame, p->placedLine) <
+                                 std::pair(earliest->placedFrame, earliest->placedLine)))
+        earliest = p;
+    }
+    // In document order: where the latest layout placed them (paragraphs made
+    // since go with the blocks that made them).
+    std::sort(paragraphs.begin(), paragraphs.end());
+    paragraphs.erase(std::unique(paragraphs.begin(), paragraphs.end()), paragraphs.end());
+    std::vector<Paragraph *> moved;
+    for (F_ObjHandleT h : paragraphs)
+      if (auto *p = find<Paragraph>(h, FO_Pgf); p && p->placedFrame != kUnplaced) moved.push_back(p);
+    std::sort(moved.begin(), moved.end(), [](const Paragraph *a, const Paragraph *b) {
+      return std::pair(a->placedFrame, a->placedLine) < std::pair(b->placedFrame, b->placedLine);
+    });
+    for (Paragraph *p : moved)
+      if (!repaginate(*main, p)) return false;
+    if ((fromStart || earliest) && !repaginate(*main, fromStart ? nullptr : earliest, false)) return false;
+    return complete_;
+  }
+
+ private:
+  // Lay out again the paragraph `h`, whose element's content changed while the
+  // element tree around it stayed as the latest layout found it.
+  Outcome again(F_ObjHandleT h) {
+    auto *p = find<Paragraph>(h, FO_Pgf);
+    Element *e = p ? element(p->block) : nullptr;
+    if (!p) return Outcome::kDone;  // gone with its element
+    auto it = e ? doc_.blockParagraph.find(e->handle()) : doc_.blockParagraph.end();
+    if (it == doc_.blockParagraph.end() || it->second != h || !p->tables.empty() || !p->footnotes.empty())
+      return Outcome::kWhole;
+    if (!isParagraphElement(*e)) return Outcome::kBlock;  // its children are paragraphs now
+    const int64_t width = std::max(1, doc_.charsPerLine), linesBefore = linesFor(p->length, width);
+    fill(*e, *p);
+    if (refused_ || !complete_) return Outcome::kWhole;
+    // The elements whose content ends in it end elsewhere now.
+    for (Element *up = element(e->parent); up; up = element(up->parent)) {
+      auto span = doc_.spans.find(up->handle());
+      if (span == doc_.spans.end() || span->second.after.objId != h) break;
+      span->second.after.offset = p->length;
+    }
+    const int64_t lines = linesFor(p->length, width);
+    if (flowOf(*p) == doc_.mainFlow && (lines != linesBefore || !p->continues.empty())) {
+      countLines(lines - linesBefore);
+      doc_.unplacedParagraphs.push_back(h);
+    }
+    return Outcome::kDone;
+  }
+
+  // The flow a paragraph of a flow lies in, or 0 (a paragraph of a cell, title
+  // or footnote).
+  static F_ObjHandleT flowOf(const Paragraph &p) {
+    auto *frame = find<TextFrame>(p.frame, FO_TextFrame);
+    return frame ? frame->flow : 0;
+  }
+
+  void countLines(int64_t more) {
+    doc_.textLinesWanted += more;
+    doc_.textPagesWanted = pagesFor(doc_.textLinesWanted);
+  }
+
+  // The main flow's lines of the paragraphs `list`.
+  int64_t linesIn(const std::vector<F_ObjHandleT> &list, F_ObjHandleT flow) const {
+    if (flow != doc_.mainFlow) return 0;
+    int64_t n = 0;
+    for (F_ObjHandleT h : list)
+      if (auto *p = find<Paragraph>(h, FO_Pgf)) n += linesFor(p->length, std::max(1, doc_.charsPerLine));
+    return n;
+  }
+
+  // Take a paragraph of a deleted block out of its flow and delete it.
+  bool drop(F_ObjHandleT h) {
+    auto *p = find<Paragraph>(h, FO_Pgf);
+    if (!p) return true;
+    auto *flow = find<Flow>(flowOf(*p), FO_Flow);
+    if (!flow || !p->footnotes.empty()) return false;
+    countLines(-linesIn({h}, flow->handle()));
+    changedAfter(*flow, p->prevInFlow);
+    unlink(*flow, *p, *p);
+    forget(*p);
+    return true;
+  }
+
+  // The paragraphs of a flow after paragraph `h` (0: all) must be placed again:
+  // of the main flow from there on, of another the whole flow.
+  void changedAfter(Flow &flow, F_ObjHandleT h) {
+    if (flow.handle() == doc_.mainFlow)
+      doc_.mainFlowChangedAfter.push_back(h);
+    else
+      doc_.unplacedFlows.push_back(flow.handle());
+  }
+
+  // Take the run of paragraphs from `first` to `last` out of their flow's links.
+  static void unlink(Flow &flow, Paragraph &first, Paragraph &last) {
+    auto *before = find<Paragraph>(first.prevInFlow, FO_Pgf);
+    auto *after = find<Paragraph>(last.nextInFlow, FO_Pgf);
+    (before ? before->nextInFlow : flow.firstParagraph) = after ? after->handle() : 0;
+    if (after) after->prevInFlow = before ? before->handle() : 0;
+  }
+
+  // Delete a paragraph that no element makes any more.
+  void forget(Paragraph &p) {
+    if (auto it = doc_.blockParagraph.find(p.block);
+        it != doc_.blockParagraph.end() && it->second == p.handle())
+      doc_.blockParagraph.erase(it);
+    state().store.destroy(p.handle());
+  }
+
+  // Where an element's content begins and ends, from its children's: their
+  // first beginning and their last end; then the same for the elements above it,
+  // up to one whose span stays.
+  void respan(Element *e) {
+    for (; e && !doc_.blockParagraph.count(e->handle()); e = element(e->parent)) {
+      TextSpan span;
+      for (F_ObjHandleT c : e->children)
+        if (auto s = doc_.spans.find(c); s != doc_.spans.end() && s->second.before.objId) {
+          span.before = s->second.before;
+          break;
+        }
+      for (auto c = e->children.rbegin(); c != e->children.rend(); ++c)
+        if (auto s = doc_.spans.find(*c); s != doc_.spans.end() && s->second.after.objId) {
+          span.after = s->second.after;
+          break;
+        }
+      TextSpan &now = doc_.spans[e->handle()];
+      if (now.before.objId == span.before.objId && now.before.offset == span.before.offset &&
+          now.after.objId == span.after.objId && now.after.offset == span.after.offset)
+        return;
+      now = span;
+    }
+  }
+
+  // The last paragraph of the flow before an element's content: that of the
+  // nearest element before it, at its level or above, that has one (0: none).
+  static F_ObjHandleT paragraphBefore(const Document &doc, const Element &e) {
+    for (const Element *at = &e; at; at = element(at->parent))
+      for (const Element *s = element(prevSiblingOf(*at)); s; s = element(prevSiblingOf(*s)))
+        if (auto span = doc.spans.find(s->handle());
+            span != doc.spans.end() && find<Paragraph>(span->second.after.objId, FO_Pgf))
+          return span->second.after.objId;
+    return 0;
+  }
+
+  // Lay out again a block of the structure made or changed (`h`, or the
+  // outermost element above it that is or was a paragraph), in place of the
+  // paragraphs it made before.
+  bool blockAgain(F_ObjHandleT h) {
+    Element *top = element(h);
+    if (!top) return true;  // deleted since: its paragraphs went with it
+    // New inline content makes its parent a paragraph; one that had one stays so.
+    Element *root = top;
+    if (Element *parent = element(top->parent); parent && isInline(*top)) top = parent;
+    for (Element *up = element(top->parent); up; up = element(up->parent)) {
+      if (doc_.blockParagraph.count(up->handle())) top = up;
+      root = up;
+    }
+    Flow *flow = nullptr;
+    for (F_ObjHandleT fh : doc_.flows)
+      if (auto *f = find<Flow>(fh, FO_Flow); f && f->root == root->handle()) flow = f;
+    if (!flow || flow->frames.empty() || (top != root && isInline(*top))) return false;
+    // What it made before: a run of the flow's paragraphs, and their neighbours.
+    std::vector<F_ObjHandleT> old;
+    F_ObjHandleT before = 0, after = 0;
+    if (auto span = doc_.spans.find(top->handle()); span != doc_.spans.end() && span->second.before.objId) {
+      auto *first = find<Paragraph>(span->second.before.objId, FO_Pgf);
+      auto *last = find<Paragraph>(span->second.after.objId, FO_Pgf);
+      if (!first || !last || flowOf(*first) != flow->handle()) return false;
+      for (Paragraph *p = first; p; p = p == last ? nullptr : find<Paragraph>(p->nextInFlow, FO_Pgf))
+        old.push_back(p->handle());
+      if (old.back() != last->handle()) return false;
+      before = first->prevInFlow;
+      after = last->nextInFlow;
+      unlink(*flow, *first, *last);
+    } else {
+      before = paragraphBefore(doc_, *top);
+      auto *p = find<Paragraph>(before, FO_Pgf);
+      after = p ? p->nextInFlow : flow->firstParagraph;
+    }
+    const int64_t linesBefore = linesIn(old, flow->handle());
+    std::vector<F_ObjHandleT> made;
+    fresh_.clear();
+    block(*top, flow->frames.front(), made);
+    if (refused_ || !complete_) return false;
+    // Paragraphs it keeps must come from its own run; those it no longer makes go.
+    std::sort(old.begin(), old.end());
+    for (F_ObjHandleT m : made)
+      if (!fresh_.count(m) && !std::binary_search(old.begin(), old.end(), m)) return false;
+    std::unordered_set<F_ObjHandleT> kept(made.begin(), made.end());
+    for (F_ObjHandleT o : old)
+      if (auto *p = find<Paragraph>(o, FO_Pgf); p && !kept.count(o)) {
+        if (!p->footnotes.empty()) return false;
+        forget(*p);
+      }
+    // The new run between the old neighbours.
+    F_ObjHandleT prev = before;
+    made.push_back(after);
+    for (F_ObjHandleT m : made) {
+      if (auto *p = find<Paragraph>(m, FO_Pgf)) p->prevInFlow = prev;
+      (prev ? find<Paragraph>(prev, FO_Pgf)->nextInFlow : flow->firstParagraph) = m;
+      prev = m;
+    }
+    made.pop_back();
+    countLines(linesIn(made, flow->handle()) - linesBefore);
+    respan(element(top->parent));
+    changedAfter(*flow, before);
+    return true;
+  }
+
+ private:
+  // Make a block element's paragraph's content from the element.
+  void fill(Element &e, Paragraph &p) {
+    // A paragraph read from a file takes back what the file kept of it.
+    if (e.pgfSeed) {
+      if (e.pgfSeed->unique) p.unique = e.pgfSeed->unique;
+      p.format = e.pgfSeed->format;
+      for (const auto &[slot, value] : e.pgfSeed->stored) p.setSlot(slot, value);
+      e.pgfSeed.reset();
+    }
+    p.text.clear();
+    p.runs.clear();
+    p.prefixes.clear();
+    p.tables.clear();
+    p.footnotes.clear();
+    p.variables.clear();
     int32_t offset = 0;
-    inlineContent(e, *p, offset);
-    p->length = offset;
+    inlineContent(e, p, offset);
+    p.length = offset;
   }
 
   // Lay out an element into paragraph `p` from `offset` on.
@@ -177,6 +494,10 @@ class Layout {
       for (F_ObjHandleT c : std::vector<F_ObjHandleT>(e.children)) {
         Element *child = element(c);
         if (!child) continue;
+        if (local_ && (typeOf(*child) == FV_ElemTable || typeOf(*child) == FV_ElemType5)) {
+          refused_ = true;  // they lay out objects of their own: the whole text is laid out
+          continue;
+        }
         if (typeOf(*child) == FV_ElemTable) {
           table(*child, offset);  // an anchored table: its text lies in its cells
         } else if (typeOf(*child) == FV_ElemType5) {
@@ -214,6 +535,7 @@ class Layout {
     note->anchorOffset = offset;
     note->paragraphs.clear();
     p.footnotes.emplace_back(offset, note->handle());
+    ++doc_.footnoteCount;
     content(e, note->handle(), note->paragraphs);
   }
 
@@ -327,42 +649,86 @@ class Layout {
     return flow.frames[k];
   }
 
-  // Put the flow's paragraphs into its text frames. The main flow runs from
-  // frame to frame (a paragraph takes one line per charsPerLine characters, a
-  // frame holds linesPerFrame lines, and a paragraph may run on into the next
-  // frame) up to the last frame a document may have, which keeps the rest;
-  // other flows stay in their first frame.
-  void paginate(Flow &flow, const std::vector<F_ObjHandleT> &paragraphs, bool mainFlow) {
-    std::vector<std::vector<F_ObjHandleT>> lists(1);
+  // The place of a paragraph no layout has put into a frame yet.
+  static constexpr size_t kUnplaced = static_cast<size_t>(-1);
+
+  int64_t pagesFor(int64_t lines) const {
+    const int64_t perFrame = std::max(1, doc_.linesPerFrame);
+    return std::max<int64_t>(1, (lines + perFrame - 1) / perFrame);
+  }
+
+  // Where the main flow's next paragraph goes: a frame index and the lines of
+  // that frame in use.
+  struct Cursor {
+    size_t k = 0;
+    int64_t used = 0;
+    bool operator==(const Cursor &) const = default;
+  };
+
+  // Place a paragraph of the main flow at the cursor (a paragraph takes one
+  // line per charsPerLine characters, a frame holds linesPerFrame lines, and a
+  // paragraph may run on into the next frame, up to the last frame a document
+  // may have, which keeps the rest) and move the cursor past it. Returns the
+  // index of the frame it starts in.
+  size_t place(Flow &flow, Paragraph &p, Cursor &c) {
     const int64_t lines = std::max(1, doc_.linesPerFrame), width = std::max(1, doc_.charsPerLine);
     const size_t last = static_cast<size_t>(Document::kMostTextPages) - 1;
-    size_t k = 0;
-    int64_t used = 0, wanted = 0;
+    p.placedFrame = c.k;
+    p.placedLine = c.used;
+    p.continues.clear();
+    if (c.used >= lines && c.k < last) ++c.k, c.used = 0;
+    const size_t start = c.k;
+    p.frame = frameAt(flow, c.k);
+    int64_t need = linesFor(p.length, width), done = 0;
+    while (c.used + need > lines && c.k < last) {
+      int64_t fit = lines - c.used;
+      need -= fit;
+      done += fit;
+      ++c.k;
+      c.used = 0;
+      p.continues.emplace_back(static_cast<int32_t>(std::min<int64_t>(done * width, p.length)),
+                               frameAt(flow, c.k));
+    }
+    c.used += need;
+    return start;
+  }
+
+  // Put the flow's paragraphs into its text frames, linked in their order: the
+  // main flow's from frame to frame (place), other flows' in their first frame.
+  void paginate(Flow &flow, const std::vector<F_ObjHandleT> &paragraphs, bool mainFlow) {
+    std::vector<std::vector<F_ObjHandleT>> lists(1);
+    Cursor c;
+    int64_t wanted = 0;
+    Paragraph *before = nullptr;
     for (F_ObjHandleT ph : paragraphs) {
       auto *p = find<Paragraph>(ph, FO_Pgf);
       if (!p) continue;
-      p->continues.clear();
-      if (mainFlow && used >= lines && k < last) ++k, used = 0;
-      if (lists.size() <= k) lists.resize(k + 1);
-      p->frame = mainFlow ? frameAt(flow, k) : flow.frames.front();
-      lists[k].push_back(ph);
-      if (!mainFlow) continue;
-      int64_t need = std::max<int64_t>(1, (p->length + width - 1) / width), done = 0;
-      wanted += need;
-      while (used + need > lines && k < last) {
-        int64_t fit = lines - used;
-        need -= fit;
-        done += fit;
-        ++k;
-        used = 0;
-        p->continues.emplace_back(static_cast<int32_t>(std::min<int64_t>(done * width, p->length)),
-                                  frameAt(flow, k));
+      p->prevInFlow = before ? before->handle() : 0;
+      if (before) before->nextInFlow = ph;
+      before = p;
+      size_t k = 0;
+      if (mainFlow) {
+        k = place(flow, *p, c);
+        wanted += linesFor(p->length, std::max(1, doc_.charsPerLine));
+      } else {
+        p->continues.clear();
+        p->frame = flow.frames.front();
       }
-      used += need;
+      if (lists.size() <= k) lists.resize(k + 1);
+      lists[k].push_back(ph);
     }
-    if (mainFlow) doc_.textPagesWanted = std::max<int64_t>(1, (wanted + lines - 1) / lines);
+    if (before) before->nextInFlow = 0;
+    flow.firstParagraph = paragraphs.empty() ? 0 : [&] {
+      for (F_ObjHandleT ph : paragraphs)
+        if (find<Paragraph>(ph, FO_Pgf)) return ph;
+      return F_ObjHandleT{0};
+    }();
+    if (mainFlow) {
+      doc_.textLinesWanted = wanted;
+      doc_.textPagesWanted = pagesFor(wanted);
+    }
     // Frames left without text go; the first one always stays.
-    size_t keep = std::max<size_t>(1, mainFlow ? k + 1 : 1);
+    size_t keep = std::max<size_t>(1, mainFlow ? c.k + 1 : 1);
     for (size_t i = keep; i < flow.frames.size(); ++i) state().store.destroy(flow.frames[i]);
     if (flow.frames.size() > keep) flow.frames.resize(keep);
     // Text for frames that could not be made (no handles left) stays in the last one.
@@ -374,10 +740,70 @@ class Layout {
         f->paragraphs = i < lists.size() ? lists[i] : std::vector<F_ObjHandleT>{};
   }
 
+  // Place the main flow's paragraphs again from `from`, whose lines changed, up
+  // to the first one that starts where it did before (all after it stay), or
+  // to the end. False when a frame could not be made or the frames do not hold
+  // what the latest layout put there.
+  // Without `resync` (or `from`: from the flow's first paragraph) every
+  // paragraph after it is placed again.
+  bool repaginate(Flow &flow, Paragraph *from, bool resync = true) {
+    Cursor c = from ? Cursor{from->placedFrame, from->placedLine} : Cursor{};
+    const size_t first = startFrame(c);
+    auto *firstFrame =
+        first < flow.frames.size() ? find<TextFrame>(flow.frames[first], FO_TextFrame) : nullptr;
+    if (!firstFrame) return false;
+    auto at = from ? std::find(firstFrame->paragraphs.begin(), firstFrame->paragraphs.end(), from->handle())
+                   : firstFrame->paragraphs.begin();
+    if (from && at == firstFrame->paragraphs.end()) return false;
+    if (!from) from = find<Paragraph>(flow.firstParagraph, FO_Pgf);
+    // The paragraphs of frames first, first + 1, ...
+    std::vector<std::vector<F_ObjHandleT>> lists(
+        1, std::vector<F_ObjHandleT>(firstFrame->paragraphs.begin(), at));
+    auto listOf = [&](size_t k) -> std::vector<F_ObjHandleT> & {
+      if (lists.size() <= k - first) lists.resize(k - first + 1);
+      return lists[k - first];
+    };
+    size_t end = 0;  // one past the last frame whose paragraphs change
+    for (Paragraph *p = from; p; p = find<Paragraph>(p->nextInFlow, FO_Pgf)) {
+      if (resync && p != from && Cursor{p->placedFrame, p->placedLine} == c) {
+        const size_t k = startFrame(c);
+        auto *frame = k < flow.frames.size() ? find<TextFrame>(flow.frames[k], FO_TextFrame) : nullptr;
+        auto rest = frame ? std::find(frame->paragraphs.begin(), frame->paragraphs.end(), p->handle())
+                          : std::vector<F_ObjHandleT>::iterator{};
+        if (!frame || rest == frame->paragraphs.end()) return false;
+        listOf(k).insert(listOf(k).end(), rest, frame->paragraphs.end());
+        end = k + 1;
+        break;
+      }
+      const size_t k = place(flow, *p, c);
+      if (!complete_) return false;
+      listOf(k).push_back(p->handle());
+    }
+    if (!end) {
+      // Every paragraph after it moved: frames past the last one in use go.
+      end = c.k + 1;
+      for (size_t i = end; i < flow.frames.size(); ++i) state().store.destroy(flow.frames[i]);
+      if (flow.frames.size() > end) flow.frames.resize(end);
+    }
+    for (size_t k = first; k < end && k < flow.frames.size(); ++k)
+      if (auto *f = find<TextFrame>(flow.frames[k], FO_TextFrame))
+        f->paragraphs = k - first < lists.size() ? std::move(lists[k - first]) : std::vector<F_ObjHandleT>{};
+    return true;
+  }
+
+  // The frame a paragraph placed at the cursor starts in.
+  size_t startFrame(const Cursor &c) const {
+    const size_t last = static_cast<size_t>(Document::kMostTextPages) - 1;
+    return c.used >= std::max(1, doc_.linesPerFrame) && c.k < last ? c.k + 1 : c.k;
+  }
+
   Document &doc_;
   std::unordered_map<F_ObjHandleT, F_ObjHandleT> old_;
   F_ObjHandleT lastFlowParagraph_ = 0;
   bool complete_ = true;
+  std::unordered_set<F_ObjHandleT> fresh_;  // paragraphs made in this pass
+  bool local_ = false;                      // laying out what changed only
+  bool refused_ = false;                    // and something in them needs the whole text laid out
 };
 
 const TextSpan *spanOf(Document &doc, F_ObjHandleT h) {
@@ -555,7 +981,7 @@ int64_t charactersIn(const Element &e) {
 // makes them.
 int64_t linesOf(const Element &e, int64_t width) {
   if (typeOf(e) == FV_ElemTable || isTablePart(e)) return 0;
-  if (isParagraphElement(e)) return std::max<int64_t>(1, (charactersIn(e) + width - 1) / width);
+  if (isParagraphElement(e)) return linesFor(charactersIn(e), width);
   int64_t n = 0;
   for (F_ObjHandleT c : e.children)
     if (const Element *child = element(c)) n += linesOf(*child, width);
@@ -576,17 +1002,32 @@ int64_t textPagesNeeded(const Document &doc) {
       if (auto *f = find<TextFrame>(fr, FO_TextFrame))
         for (F_ObjHandleT ph : f->paragraphs)
           if (auto *p = find<Paragraph>(ph, FO_Pgf); p && !p->block)
-            wanted += std::max<int64_t>(1, (charLength(p->text) + width - 1) / width);
+            wanted += linesFor(charLength(p->text), width);
   }
   return std::max<int64_t>(1, (wanted + lines - 1) / lines);
 }
 
-void ensureLayout(Document &doc) {
-  if (doc.layoutGeneration == state().structureGeneration) return;
-  int64_t before = doc.textPagesWanted;
+namespace {
+
+void layOutWhole(Document &doc) {
+  for (auto *pending : {&doc.changedParagraphs, &doc.changedBlocks, &doc.goneParagraphs, &doc.lostChildren,
+                        &doc.unplacedParagraphs, &doc.unplacedFlows, &doc.mainFlowChangedAfter})
+    pending->clear();
   Layout layout(doc);
   layout.run();
+  doc.pgfChainGeneration = 0;  // the chain of paragraphs is made again
   if (layout.complete()) doc.layoutGeneration = state().structureGeneration;
+}
+
+}  // namespace
+
+void ensureText(Document &doc) {
+  const bool whole = doc.layoutGeneration != state().structureGeneration;
+  if (!whole && doc.changedParagraphs.empty() && doc.changedBlocks.empty() && doc.goneParagraphs.empty() &&
+      doc.lostChildren.empty())
+    return;
+  int64_t before = doc.textPagesWanted;
+  if (whole || !Layout(doc).changes()) layOutWhole(doc);
   // An open document whose text grew past the last page it may have hears of
   // it once (a file that needs more is not opened at all).
   const auto &open = state().openDocs;
@@ -596,6 +1037,42 @@ void ensureLayout(Document &doc) {
                                    doc.path + ": the text needs " + std::to_string(doc.textPagesWanted) +
                                        " pages; after " + std::to_string(Document::kMostTextPages) +
                                        " the rest stays on the last one");
+}
+
+void ensureLayout(Document &doc) {
+  ensureText(doc);
+  if ((!doc.unplacedParagraphs.empty() || !doc.unplacedFlows.empty() || !doc.mainFlowChangedAfter.empty()) &&
+      !Layout(doc).placeAgain()) {
+    doc.layoutGeneration = 0;
+    ensureText(doc);
+  }
+}
+
+namespace {
+
+// The document whose latest layout holds an element, or nullptr when it has none
+// or a whole layout is due anyway.
+Document *laidOutDocumentOf(const Element &e) {
+  auto *doc = find<Document>(e.owner, FO_Doc);
+  return doc && doc->layoutGeneration == state().structureGeneration ? doc : nullptr;
+}
+
+// The paragraph an element lies in (or makes), as of the latest layout, or 0.
+F_ObjHandleT paragraphHolding(const Document &doc, const Element &e) {
+  for (const Element *up = &e; up; up = element(up->parent))
+    if (auto it = doc.blockParagraph.find(up->handle()); it != doc.blockParagraph.end()) return it->second;
+  return 0;
+}
+
+}  // namespace
+
+void contentChanged(Element &e) {
+  Document *doc = laidOutDocumentOf(e);
+  if (!doc) return structureChanged();
+  if (F_ObjHandleT p = paragraphHolding(*doc, e))
+    doc->changedParagraphs.push_back(p);
+  else
+    doc->changedBlocks.push_back(e.handle());
 }
 
 namespace {
@@ -611,8 +1088,18 @@ void chainElements(Document &doc, const Element &e, std::vector<F_ObjHandleT> &o
 
 }  // namespace
 
+void elementDeleted(Element &e) {
+  Document *doc = laidOutDocumentOf(e);
+  Element *parent = element(e.parent);
+  if (!doc || !parent) return structureChanged();
+  if (F_ObjHandleT p = paragraphHolding(*doc, *parent)) return doc->changedParagraphs.push_back(p);
+  // A block of the structure: its paragraphs go with it.
+  chainElements(*doc, e, doc->goneParagraphs);
+  doc->lostChildren.push_back(parent->handle());
+}
+
 const std::vector<F_ObjHandleT> &paragraphChain(Document &doc) {
-  ensureLayout(doc);
+  ensureText(doc);
   if (doc.pgfChainGeneration == state().structureGeneration && doc.layoutGeneration == doc.pgfChainGeneration)
     return doc.pgfChain;
   doc.pgfChain.clear();
@@ -639,6 +1126,44 @@ const std::vector<F_ObjHandleT> &paragraphChain(Document &doc) {
   for (size_t i = 0; i < doc.pgfChain.size(); ++i) doc.pgfChainIndex[doc.pgfChain[i]] = i;
   doc.pgfChainGeneration = doc.layoutGeneration;
   return doc.pgfChain;
+}
+
+namespace {
+
+// Without tables and footnotes the chain of paragraphs is each flow's in turn.
+bool chainedByFlows(const Document &doc) { return doc.tables.empty() && !doc.footnoteCount; }
+
+// The first paragraph of the flows from doc.flows[from] on, or 0.
+F_ObjHandleT firstOfFlows(const Document &doc, size_t from) {
+  for (size_t i = from; i < doc.flows.size(); ++i)
+    if (auto *flow = find<Flow>(doc.flows[i], FO_Flow);
+        flow && !flow->frames.empty() && find<Paragraph>(flow->firstParagraph, FO_Pgf))
+      return flow->firstParagraph;
+  return 0;
+}
+
+}  // namespace
+
+F_ObjHandleT firstParagraphInDoc(Document &doc) {
+  ensureText(doc);
+  if (chainedByFlows(doc)) return firstOfFlows(doc, 0);
+  const auto &chain = paragraphChain(doc);
+  return chain.empty() ? 0 : chain.front();
+}
+
+F_ObjHandleT nextParagraphInDoc(Document &doc, F_ObjHandleT h) {
+  ensureText(doc);
+  if (!chainedByFlows(doc)) {
+    const auto &chain = paragraphChain(doc);
+    auto it = doc.pgfChainIndex.find(h);
+    return it == doc.pgfChainIndex.end() || it->second + 1 >= chain.size() ? 0 : chain[it->second + 1];
+  }
+  auto *p = find<Paragraph>(h, FO_Pgf);
+  auto *frame = p && p->owner == doc.handle() ? find<TextFrame>(p->frame, FO_TextFrame) : nullptr;
+  if (!frame) return 0;
+  if (p->nextInFlow) return p->nextInFlow;
+  auto flow = std::find(doc.flows.begin(), doc.flows.end(), frame->flow);
+  return flow == doc.flows.end() ? 0 : firstOfFlows(doc, static_cast<size_t>(flow - doc.flows.begin()) + 1);
 }
 
 F_ObjHandleT frameOfParagraph(Paragraph &p) {
@@ -699,7 +1224,7 @@ Document *documentOf(F_ObjHandleT h) {
 }
 
 F_TextLocT toTextLoc(Document &doc, const F_ElementLocT &loc) {
-  ensureLayout(doc);
+  ensureText(doc);
   Element *parent = element(loc.parentId);
   if (parent && isTablePart(*parent)) return {};
   if (loc.childId) {
@@ -716,7 +1241,7 @@ F_TextLocT toTextLoc(Document &doc, const F_ElementLocT &loc) {
 }
 
 F_ElementLocT toElementLoc(Document &doc, const F_TextLocT &loc) {
-  ensureLayout(doc);
+  ensureText(doc);
   auto *p = find<Paragraph>(loc.objId, FO_Pgf);
   if (!p || !p->block) return {};
   int32_t offset = clampOffset(loc.offset, p->length);
@@ -733,7 +1258,7 @@ F_ElementLocT toElementLoc(Document &doc, const F_TextLocT &loc) {
 }
 
 F_TextRangeT elementTextRange(Document &doc, F_ObjHandleT h) {
-  ensureLayout(doc);
+  ensureText(doc);
   const TextSpan *s = spanOf(doc, h);
   return s ? F_TextRangeT{s->before, s->after} : F_TextRangeT{};
 }

@@ -28,8 +28,16 @@ namespace fdk::model {
 // Register the properties that come from laid-out text (textapi.cpp).
 void registerTextProperties(PropTable &table);
 
-// Lay out the document's text again when its structure changed since.
+// Lay out the document's text again when its structure changed since: what
+// edits changed, or the whole of it (ensureText), then put the paragraphs into
+// the text frames of their flows again where they moved.
 void ensureLayout(Document &doc);
+// Lay out what changed as ensureLayout does, leaving the paragraphs where the
+// latest layout put them (each still in a text frame of its own flow): enough
+// to read text, places in it and the chain of paragraphs. The edits of one
+// call read them so, and the main flow's paragraphs move once, by what the
+// call changed in all.
+void ensureText(Document &doc);
 
 // The body pages the main flow's text needs, counted from the text without
 // laying it out (more than Document::kMostTextPages when it does not fit).
@@ -83,6 +91,10 @@ int textPropType(int num);
 // flow's in turn, with a table's title and cell paragraphs where the table
 // stands.
 const std::vector<F_ObjHandleT> &paragraphChain(Document &doc);
+// The first paragraph of that chain, and the one after `p` (0: none): each
+// flow's links in turn when no table or footnote stands among them.
+F_ObjHandleT firstParagraphInDoc(Document &doc);
+F_ObjHandleT nextParagraphInDoc(Document &doc, F_ObjHandleT p);
 
 // The number of UTF-8 characters of a text (bytes of an invalid sequence count
 // one each), and the byte index of a character offset.

@@ -54,52 +54,18 @@ namespace fdk::model {
 
 namespace {
 
-// The paragraph after `p` in its flow (across text frames) or in its cell or title.
-F_ObjHandleT nextParagraph(Paragraph &p) {
+// The paragraph `step` (1 after, -1 before) places from `p` in its flow (across
+// text frames), or in its cell, table title or footnote.
+F_ObjHandleT stepParagraph(Paragraph &p, int step) {
+  if (state().store.findAs<TextFrame>(p.frame, FO_TextFrame)) return step > 0 ? p.nextInFlow : p.prevInFlow;
   const std::vector<F_ObjHandleT> *list = nullptr;
-  if (auto *frame = state().store.findAs<TextFrame>(p.frame, FO_TextFrame)) {
-    auto *flow = state().store.findAs<Flow>(frame->flow, FO_Flow);
-    if (!flow) return 0;
-    bool after = false;
-    for (F_ObjHandleT fr : flow->frames) {
-      auto *f = state().store.findAs<TextFrame>(fr, FO_TextFrame);
-      for (F_ObjHandleT ph : f ? f->paragraphs : std::vector<F_ObjHandleT>{}) {
-        if (after) return ph;
-        after = ph == p.handle();
-      }
-    }
-    return 0;
-  }
   if (auto *cell = state().store.findAs<Cell>(p.frame, FO_Cell)) list = &cell->paragraphs;
   if (auto *table = state().store.findAs<Table>(p.frame, FO_Tbl)) list = &table->titleParagraphs;
   if (auto *note = state().store.findAs<Footnote>(p.frame, FO_Footnote)) list = &note->paragraphs;
   if (!list) return 0;
   auto it = std::find(list->begin(), list->end(), p.handle());
-  return it == list->end() || it + 1 == list->end() ? 0 : *(it + 1);
-}
-
-// The paragraph before `p` in its flow (across text frames) or in its cell or title.
-F_ObjHandleT prevParagraph(Paragraph &p) {
-  const std::vector<F_ObjHandleT> *list = nullptr;
-  if (auto *frame = state().store.findAs<TextFrame>(p.frame, FO_TextFrame)) {
-    auto *flow = state().store.findAs<Flow>(frame->flow, FO_Flow);
-    if (!flow) return 0;
-    F_ObjHandleT before = 0;
-    for (F_ObjHandleT fr : flow->frames) {
-      auto *f = state().store.findAs<TextFrame>(fr, FO_TextFrame);
-      for (F_ObjHandleT ph : f ? f->paragraphs : std::vector<F_ObjHandleT>{}) {
-        if (ph == p.handle()) return before;
-        before = ph;
-      }
-    }
-    return 0;
-  }
-  if (auto *cell = state().store.findAs<Cell>(p.frame, FO_Cell)) list = &cell->paragraphs;
-  if (auto *table = state().store.findAs<Table>(p.frame, FO_Tbl)) list = &table->titleParagraphs;
-  if (auto *note = state().store.findAs<Footnote>(p.frame, FO_Footnote)) list = &note->paragraphs;
-  if (!list) return 0;
-  auto it = std::find(list->begin(), list->end(), p.handle());
-  return it == list->end() || it == list->begin() ? 0 : *(it - 1);
+  if (it == list->end() || (step > 0 && it + 1 == list->end()) || (step < 0 && it == list->begin())) return 0;
+  return *(it + step);
 }
 
 }  // namespace
@@ -294,23 +260,18 @@ void registerTextProperties(PropTable &t) {
   });
   t.computed(FO_Pgf, FP_NextPgfInFlow, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
-    return idOf(nextParagraph(static_cast<Paragraph &>(o)));
+    return idOf(stepParagraph(static_cast<Paragraph &>(o), 1));
   });
   t.computed(FO_Pgf, FP_PrevPgfInFlow, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
-    return idOf(prevParagraph(static_cast<Paragraph &>(o)));
+    return idOf(stepParagraph(static_cast<Paragraph &>(o), -1));
   });
   // The chain of all paragraphs of a document, in document order.
-  t.computed(FO_Doc, FP_FirstPgfInDoc, FT_Id, [=](Object &o, F_ObjHandleT) {
-    const auto &chain = paragraphChain(static_cast<Document &>(o));
-    return idOf(chain.empty() ? 0 : chain.front());
-  });
+  t.computed(FO_Doc, FP_FirstPgfInDoc, FT_Id,
+             [=](Object &o, F_ObjHandleT) { return idOf(firstParagraphInDoc(static_cast<Document &>(o))); });
   t.computed(FO_Pgf, FP_NextPgfInDoc, FT_Id, [=](Object &o, F_ObjHandleT) {
     Document *d = documentOf(o.handle());
-    if (!d) return idOf(0);
-    const auto &chain = paragraphChain(*d);
-    auto it = d->pgfChainIndex.find(o.handle());
-    return idOf(it == d->pgfChainIndex.end() || it->second + 1 >= chain.size() ? 0 : chain[it->second + 1]);
+    return idOf(d ? nextParagraphInDoc(*d, o.handle()) : 0);
   });
   t.computed(FO_Doc, FP_SelectedTbl, FT_Id, [=](Object &o, F_ObjHandleT) {
     auto &d = static_cast<Document &>(o);
@@ -522,7 +483,7 @@ IntT F_ApiScrollToText(F_ObjHandleT docId, const F_TextRangeT *range) {
 IntT F_ApiClear(F_ObjHandleT docId, IntT flags) {
   Document *d = document(docId);
   if (!d) return fail<IntT>(FE_BadDocId, FE_BadDocId);
-  fdk::model::ensureLayout(*d);
+  fdk::model::ensureText(*d);
   F_ElementRangeT sel = F_ApiGetElementRange(0, docId, FP_ElementSelection);
   // Structured text and elements within one parent.
   if (sel.beg.parentId) {

@@ -1,6 +1,7 @@
 // The host's text of structured documents: paragraphs made from the element
 // tree, conversions between places in structure and in text, text items, and
 // the selection held as structure and as text.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,146 @@ TEST_F(Text, MainFlowRunsOverPages) {
   F_ApiGetTextPropVal(pages, &bad, FP_Name);
   EXPECT_EQ(FA_errno, FE_BadPropNum);
   F_ApiClose(pages, FF_CLOSE_MODIFIED);
+}
+
+// An edit lays out the paragraphs it changed and moves the text after them:
+// each document edited so reads as the same document laid out afresh from its
+// file (its paragraphs in order, with their text and the pages they start and
+// end on, and the number of pages).
+TEST_F(Text, EditedDocumentsLayOutAsFreshOnes) {
+  std::string paras;
+  for (int i = 0; i < 14; ++i)
+    paras += "<element tag=\"P\"><text>" + std::string(4 + (i * 7) % 23, static_cast<char>('a' + i)) +
+             (i == 3 ? "</text><element tag=\"Em\"><text>emph</text></element><text>tail" : "") +
+             "</text></element>";
+  writeFile("C:\\edits.fm",
+            "<fm-document version=\"1\" lines-per-frame=\"3\" chars-per-line=\"10\"><element-definitions>"
+            "<element-definition name=\"Em\" text-range=\"yes\"/></element-definitions>"
+            "<flow name=\"A\" main=\"yes\"><element tag=\"S\">" +
+                paras + "</element></flow></fm-document>");
+  F_ObjHandleT edited = openFile("C:\\edits.fm");
+  ASSERT_NE(edited, 0u);
+  // "text@page-page" for each paragraph of the main flow, then the pages.
+  auto laidOut = [](F_ObjHandleT d) {
+    std::vector<std::string> out;
+    auto pageAt = [&](F_ObjHandleT pgf, IntT offset) {
+      F_TextLocT loc{pgf, offset};
+      F_PropValT frame = F_ApiGetTextPropVal(d, &loc, FP_InTextFrame);
+      return std::to_string(
+          F_ApiGetInt(d, F_ApiGetId(d, frame.propVal.u.ival, FP_PageFramePage), FP_PageNum));
+    };
+    F_ObjHandleT flow = F_ApiGetId(0, d, FP_MainFlowInDoc), before = 0;
+    for (F_ObjHandleT p = F_ApiGetId(d, F_ApiGetId(d, flow, FP_FirstTextFrameInFlow), FP_FirstPgf); p;
+         before = p, p = F_ApiGetId(d, p, FP_NextPgfInFlow)) {
+      EXPECT_EQ(F_ApiGetId(d, p, FP_PrevPgfInFlow), before);
+      EXPECT_EQ(before ? F_ApiGetId(d, before, FP_NextPgfInDoc) : F_ApiGetId(0, d, FP_FirstPgfInDoc), p);
+      F_TextItemsT items = F_ApiGetText(d, p, FTI_String);
+      std::string text;
+      for (UIntT i = 0; i < items.len; ++i) text += items.val[i].u.sdata;
+      F_ApiDeallocateTextItems(&items);
+      out.push_back(text + "@" + pageAt(p, 0) + "-" + pageAt(p, FV_OBJ_END_OFFSET));
+    }
+    int frames = 0;
+    for (F_ObjHandleT f = F_ApiGetId(d, flow, FP_FirstTextFrameInFlow); f;
+         f = F_ApiGetId(d, f, FP_NextTextFrameInFlow))
+      ++frames;
+    out.push_back(std::to_string(frames) + " pages");
+    return out;
+  };
+  // The document as it is reads as its file opened afresh.
+  int step = 0;
+  auto check = [&](const std::string &what) {
+    std::vector<std::string> after = laidOut(edited);
+    ASSERT_NE(F_ApiSave(edited, nullptr, nullptr, nullptr), 0u) << what;
+    std::string copy = "C:\\step" + std::to_string(++step) + ".fm";
+    writeFile(copy, readFile("C:\\edits.fm"));
+    F_ObjHandleT fresh = openFile(copy.c_str());
+    ASSERT_NE(fresh, 0u) << what;
+    EXPECT_EQ(after, laidOut(fresh)) << what;
+    F_ApiClose(fresh, FF_CLOSE_MODIFIED);
+  };
+  auto paragraph = [&](int n) {
+    F_ObjHandleT p = F_ApiGetId(0, edited, FP_FirstPgfInDoc);
+    while (n-- > 0) p = F_ApiGetId(edited, p, FP_NextPgfInDoc);
+    return p;
+  };
+  // Each edit deletes characters [from, to) of a paragraph (from 0) and adds a
+  // text there, or pastes the text of an emphasis over them; a second paragraph
+  // may take the same text at its beginning before the document is read.
+  struct Edit {
+    const char *what;
+    int paragraph;
+    IntT from, to;
+    std::string text;
+    bool paste = false;
+    int also = -1;
+  };
+  const Edit edits[] = {{"a line more", 1, 2, 2, "123456"},
+                        {"a line less", 5, 0, 12, ""},
+                        {"as many lines", 0, 0, 0, "x"},
+                        {"a paste inside an emphasis", 8, 1, 2, "", true},
+                        {"pages more at the end", 13, 1, 1, std::string(70, 'z')},
+                        {"pages less at the end", 13, 0, 80, ""},
+                        {"two paragraphs at once", 12, 0, 0, "0123456789", false, 2}};
+  for (const Edit &edit : edits) {
+    const std::string what = edit.what;
+    if (edit.paste) {
+      F_TextRangeT emphasis{{paragraph(3), 3}, {paragraph(3), 19}};
+      F_ApiSetTextRange(0, edited, FP_TextSelection, &emphasis);
+      F_ApiCopy(edited, 0);
+      F_TextRangeT over{{paragraph(edit.paragraph), edit.from}, {paragraph(edit.paragraph), edit.to}};
+      F_ApiSetTextRange(0, edited, FP_TextSelection, &over);
+      F_ApiPaste(edited, 0);
+    } else {
+      F_TextRangeT cut{{paragraph(edit.paragraph), edit.from}, {paragraph(edit.paragraph), edit.to}};
+      if (edit.to > edit.from) F_ApiDeleteText(edited, &cut);
+      if (!edit.text.empty()) F_ApiAddText(edited, &cut.beg, edit.text.c_str());
+    }
+    if (edit.also >= 0) {
+      F_TextLocT at{paragraph(edit.also), 0};
+      F_ApiAddText(edited, &at, edit.text.c_str());
+    }
+    check(what);
+  }
+  // Paragraphs made and deleted with their elements, and elements that become
+  // containers of paragraphs or paragraphs again.
+  F_ObjHandleT root = F_ApiGetId(edited, F_ApiGetId(0, edited, FP_MainFlowInDoc), FP_HighestLevelElement);
+  auto child = [&](F_ObjHandleT of, int n) {
+    F_ObjHandleT c = F_ApiGetId(edited, of, FP_FirstChildElement);
+    while (c && n-- > 0) c = F_ApiGetId(edited, c, FP_NextSiblingElement);
+    return c;
+  };
+  const F_ObjHandleT paraDef = F_ApiGetNamedObject(edited, FO_ElementDef, "P");
+  F_ObjHandleT made = 0;
+  auto newPara = [&](F_ObjHandleT parent, F_ObjHandleT before) {
+    F_ElementLocT at{parent, before, 0};
+    return F_ApiNewElement(edited, paraDef, &at);
+  };
+  auto selectElements = [&](F_ObjHandleT first, F_ObjHandleT end) {
+    F_ElementRangeT r{{root, first, 0}, {root, end, 0}};
+    F_ApiSetElementRange(0, edited, FP_ElementSelection, &r);
+  };
+  const std::vector<std::pair<std::string, std::function<void()>>> blocks = {
+      {"an empty paragraph in the middle", [&] { made = newPara(root, child(root, 6)); }},
+      {"two paragraphs inside it", [&] { newPara(made, 0), newPara(made, 0); }},
+      {"both deleted again",
+       [&] { F_ApiDelete(edited, child(made, 0)), F_ApiDelete(edited, child(made, 0)); }},
+      {"a paragraph deleted", [&] { F_ApiDelete(edited, child(root, 1)); }},
+      {"two paragraphs copied and pasted",
+       [&] {
+         selectElements(child(root, 2), child(root, 4));
+         F_ApiCopy(edited, 0);
+         F_ElementRangeT at{{root, child(root, 10), 0}, {root, child(root, 10), 0}};
+         F_ApiSetElementRange(0, edited, FP_ElementSelection, &at);
+         F_ApiPaste(edited, 0);
+       }},
+      {"the first three cut", [&] { selectElements(child(root, 0), child(root, 3)), F_ApiCut(edited, 0); }},
+      {"the last one deleted", [&] { F_ApiDelete(edited, F_ApiGetId(edited, root, FP_LastChildElement)); }}};
+  for (const auto &[what, edit] : blocks) {
+    edit();
+    check(what);
+  }
+  F_ApiClose(edited, FF_CLOSE_MODIFIED);
 }
 
 // A small file must not make the host lay out millions of pages: the main

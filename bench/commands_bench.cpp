@@ -1,0 +1,372 @@
+// The user's commands on generated documents of 10^3, 10^4 and 10^5 elements
+// (untagged texts counted): find/paste over every occurrence of a word, one
+// autoinsertion of a new section, a word count, collapsing and expanding the
+// whole tree, and Process Book over a book whose chapters hold that many
+// elements between them. A table at the end gives each command's time and its
+// growth from 10^4 to 10^5 elements (10 is linear).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <fdk/fdk.h>
+#include <fdk_host/host.h>
+
+#include "bk_autoinsert.h"
+#include "bk_expand.h"
+#include "bk_processrun.h"
+#include "bk_settings.h"
+#include "hb_dialogs.h"
+#include "hb_docs.h"
+#include "hb_elements.h"
+#include "hb_findpaste.h"
+#include "hb_lists.h"
+#include "hb_passes.h"
+#include "hb_strings.h"
+
+namespace {
+
+const int kSizes[] = {1000, 10000, 100000};
+// The elements of each chapter of the Process Book runs' books.
+const int kChapterElements = 100;
+
+// The words paragraphs are made of; "cat" is the one find/paste replaces, in
+// about one element of 20, and "dog" occurs only where a paste puts it.
+const char *const kWords[] = {"alpha",   "beta",      "gamma", "delta", "the",   "of",    "structure", "text",
+                              "element", "paragraph", "page",  "flow",  "frame", "table", "book"};
+
+// A small generator of the same numbers on every run.
+struct Numbers {
+  uint32_t state = 12345;
+  uint32_t next(uint32_t below) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % below;
+  }
+};
+
+// The text of a paragraph: 6 to 20 words, with "cat" when `withCat`.
+std::string sentence(Numbers &rng, bool withCat) {
+  std::string out;
+  uint32_t words = 6 + rng.next(15), cat = withCat ? rng.next(words) : words;
+  for (uint32_t i = 0; i < words; ++i) {
+    if (!out.empty()) out += ' ';
+    out += i == cat ? "cat" : kWords[rng.next(sizeof kWords / sizeof *kWords)];
+  }
+  return out + ".";
+}
+
+// The element tree of a chapter of about `elements` elements: sections of a
+// title and four paragraphs, one paragraph in three with an emphasis inside.
+std::string chapterTree(Numbers &rng, int elements) {
+  std::string out = "<element tag=\"Chapter\">";
+  int made = 1, sinceCat = 0;
+  auto text = [&](std::string body) {
+    ++made;
+    return "<text>" + body + "</text>";
+  };
+  auto words = [&] {
+    bool cat = (sinceCat += 3) >= 20;
+    if (cat) sinceCat = 0;
+    return sentence(rng, cat);
+  };
+  while (made < elements) {
+    out += "<element tag=\"Section\"><element tag=\"Title\">" + text("Section " + std::to_string(made)) +
+           "</element>";
+    made += 2;
+    for (int p = 0; p < 4 && made < elements; ++p) {
+      out += "<element tag=\"Para\">";
+      ++made;
+      if (rng.next(3) == 0) {
+        out += text(words()) + "<element tag=\"Emph\">" + text("emphasised") + "</element>" + text(words());
+        ++made;
+      } else {
+        out += text(words());
+      }
+      out += "</element>";
+    }
+    out += "</element>";
+  }
+  return out + "</element>";
+}
+
+// A chapter document; with `templates` its flow of autoinsertion templates holds
+// a Section template (a title and a paragraph).
+std::string chapterDocument(Numbers &rng, int elements, bool templates) {
+  std::string out =
+      "<fm-document version=\"1\"><element-definitions>"
+      "<element-definition name=\"Chapter\" type=\"1\"/><element-definition name=\"Section\" type=\"1\"/>"
+      "<element-definition name=\"Title\" type=\"1\"/><element-definition name=\"Para\" type=\"1\"/>"
+      "<element-definition name=\"Emph\" type=\"1\" text-range=\"yes\"/>"
+      "<element-definition name=\"Templates\" type=\"1\"/><element-definition name=\"Frame\" type=\"6\"/>"
+      "</element-definitions><pages><page kind=\"reference\" name=\"Reference\"/><page "
+      "kind=\"body\"/></pages>"
+      "<flow name=\"A\" main=\"yes\">" +
+      chapterTree(rng, elements) + "</flow>";
+  if (templates)
+    out +=
+        "<flow name=\"HB_AutoInsertions\" page=\"Reference\"><element tag=\"Templates\"><element "
+        "tag=\"Frame\">"
+        "<graphic kind=\"text-frame\"><element tag=\"Section\"><element tag=\"Title\"><text>New "
+        "section</text>"
+        "</element><element tag=\"Para\"><text>Its first paragraph.</text></element></element></graphic>"
+        "</element></element></flow>";
+  return out + "</fm-document>";
+}
+
+// A fresh session with its own files, and the documents a command runs on.
+class Session {
+ public:
+  Session() {
+    root_ = std::filesystem::temp_directory_path() / ("hb_commands_bench_" + std::to_string(getpid()));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_ / "C");
+  }
+  ~Session() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  // Start afresh: every document closed, the files kept.
+  void reset() {
+    fdk::host::reset();
+    fdk::host::setFileRoot(root_.string());
+    fdk::host::transcript().clear();
+    hb_BookCursorInit(1);
+  }
+  void write(const std::string &windowsPath, const std::string &bytes) {
+    std::filesystem::path p = fdk::host::hostPath(windowsPath);
+    std::filesystem::create_directories(p.parent_path());
+    std::FILE *f = std::fopen(p.string().c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+  static F_ObjHandleT open(const std::string &path) {
+    F_PropValsT params = F_ApiGetOpenDefaultParams();
+    params.val[F_ApiGetPropIndex(&params, FS_MakeVisible)].propVal.u.ival = 1;
+    F_ObjHandleT doc = F_ApiOpen(path.c_str(), &params, nullptr);
+    F_ApiDeallocatePropVals(&params);
+    return doc;
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+Session &session() {
+  static Session s;
+  return s;
+}
+
+// A chapter of `elements` elements open on screen, with autoinsertion templates.
+F_ObjHandleT openChapter(int elements) {
+  session().reset();
+  Numbers rng;
+  session().write("C:\\bench.fm", chapterDocument(rng, elements, true));
+  return Session::open("C:\\bench.fm");
+}
+
+F_ObjHandleT rootOf(F_ObjHandleT doc) {
+  return F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
+}
+
+// Read where the first paragraph's successor lies: the host lays out what edits
+// changed and puts the paragraphs into their pages.
+void settle(F_ObjHandleT doc) {
+  F_ObjHandleT first = F_ApiGetId(0, doc, FP_FirstPgfInDoc);
+  benchmark::DoNotOptimize(F_ApiGetId(doc, F_ApiGetId(doc, first, FP_NextPgfInFlow), FP_InTextFrame));
+}
+
+// Put a word on the clipboard: the content of a new paragraph at the end of the
+// chapter, which goes again.
+void copyWord(F_ObjHandleT doc, const char *word) {
+  F_ElementLocT atEnd = {rootOf(doc), 0, 0};
+  F_ObjHandleT para = F_ApiNewElement(doc, F_ApiGetNamedObject(doc, FO_ElementDef, "Para"), &atEnd);
+  F_ElementLocT inside = {para, 0, 0};
+  F_TextLocT at = F_ApiElementLocToTextLoc(doc, &inside);
+  F_ApiAddText(doc, &at, word);
+  hb_SelectElementRange(doc, para, hb_SELECT_CONTENTS);
+  F_ApiCopy(doc, 0);
+  hb_SelectElementRange(doc, para, hb_SELECT_ELEMENT);
+  F_ApiClear(doc, 0);
+  settle(doc);
+}
+
+// Find every "cat" and paste "dog" over it, then the other way round, in turn.
+void findPaste(benchmark::State &state) {
+  F_ObjHandleT doc = openChapter(static_cast<int>(state.range(0)));
+  long pasted = 0, round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const bool forth = round++ % 2 == 0;
+    copyWord(doc, forth ? "dog" : "cat");
+    state.ResumeTiming();
+    pasted = hb_FindAndPaste(doc, forth ? "cat" : "dog", 1);
+    settle(doc);
+  }
+  state.counters["pastes"] = static_cast<double>(pasted);
+}
+
+// Insert a section in the middle of the chapter and fill it from its template;
+// it goes again outside the timed part.
+void autoInsert(benchmark::State &state) {
+  F_ObjHandleT doc = openChapter(static_cast<int>(state.range(0)));
+  F_ObjHandleT root = rootOf(doc), middle = root;
+  int sections = 0;
+  for (F_ObjHandleT c = F_ApiGetId(doc, root, FP_FirstChildElement); c;
+       c = F_ApiGetId(doc, c, FP_NextSiblingElement))
+    ++sections;
+  middle = F_ApiGetId(doc, root, FP_FirstChildElement);
+  for (int i = 0; i < sections / 2; ++i) middle = F_ApiGetId(doc, middle, FP_NextSiblingElement);
+  copyWord(doc, "clipboard");
+  F_ObjHandleT section = F_ApiGetNamedObject(doc, FO_ElementDef, "Section");
+  long filled = 0;
+  for (auto _ : state) {
+    F_ElementLocT before = {root, middle, 0};
+    F_ObjHandleT made = F_ApiNewElement(doc, section, &before);
+    filled += ApplyAutoInsertion(doc, made);
+    settle(doc);
+    state.PauseTiming();
+    hb_SelectElementRange(doc, made, hb_SELECT_ELEMENT);
+    F_ApiClear(doc, 0);
+    settle(doc);
+    state.ResumeTiming();
+  }
+  state.counters["filled"] = static_cast<double>(filled) / static_cast<double>(state.iterations());
+}
+
+void wordCount(benchmark::State &state) {
+  F_ObjHandleT doc = openChapter(static_cast<int>(state.range(0)));
+  long words = 0;
+  for (auto _ : state) words = hb_CountWordsInDoc(doc);
+  state.counters["words"] = static_cast<double>(words);
+  long paragraphs = 0, pages = 0;
+  for (F_ObjHandleT p = F_ApiGetId(0, doc, FP_FirstPgfInDoc); p; p = F_ApiGetId(doc, p, FP_NextPgfInDoc))
+    ++paragraphs;
+  for (F_ObjHandleT p = F_ApiGetId(0, doc, FP_FirstBodyPageInDoc); p; p = F_ApiGetId(doc, p, FP_PageNext))
+    ++pages;
+  state.counters["paragraphs"] = static_cast<double>(paragraphs);
+  state.counters["pages"] = static_cast<double>(pages);
+}
+
+// Collapse the whole tree, then expand it, in turn.
+void expandCollapse(benchmark::State &state) {
+  F_ObjHandleT doc = openChapter(static_cast<int>(state.range(0)));
+  F_ObjHandleT root = rootOf(doc);
+  long round = 0;
+  for (auto _ : state)
+    ExpandCollapse(round++ % 2 == 0 ? BK_COLLAPSE_WHOLE_TREE : BK_EXPAND_WHOLE_TREE, doc, root);
+}
+
+// Process Book over a closed book of chapters of kChapterElements elements each:
+// every chapter opened, pre-processed, its numbering updated and closed again.
+void processBook(benchmark::State &state) {
+  const int chapters = static_cast<int>(state.range(0)) / kChapterElements;
+  session().reset();
+  fdk::host::setResourceDir(HB_RESOURCES_DIR "/dialogs");
+  F_ApiClientInit();
+  std::string book = "<fm-book version=\"1\">";
+  Numbers rng;
+  for (int i = 0; i < chapters; ++i) {
+    std::string name = "ch" + std::to_string(i) + ".fm";
+    session().write("C:\\Book\\" + name, chapterDocument(rng, kChapterElements, false));
+    book += "<component type=\"file\" path=\"" + name + "\"/>";
+  }
+  session().write("C:\\Book\\bench.book", book + "</fm-book>");
+  F_ObjHandleT opened = Session::open("C:\\Book\\bench.book");
+  ProcessBookParmsT &p = gProcessBookParms;
+  p.doBookUpdate = 1;
+  p.updateNumbering = 1;
+  p.openClosedFiles = 1;
+  p.closeOpenedFiles = 1;
+  long ok = 0;
+  for (auto _ : state) ok += RunProcessBook(opened, 0, nullptr);
+  state.counters["chapters"] = chapters;
+  state.counters["ok"] = static_cast<double>(ok) / static_cast<double>(state.iterations());
+}
+
+// The console report, and a table of each command's time per run (the lowest
+// of the repetitions, wall clock and processor) and its growth.
+class GrowthReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run> &runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run &run : runs) {
+      if (run.error_occurred || run.run_type == Run::RT_Aggregate) continue;
+      // Names are "<command>/<elements>/real_time".
+      std::string name = run.benchmark_name();
+      size_t cut = name.find('/');
+      std::string command = name.substr(0, cut);
+      if (times_.find(command) == times_.end()) order_.push_back(command);
+      auto kept = times_[command].try_emplace(std::stoi(name.substr(cut + 1)), Times{1e300, 1e300}).first;
+      kept->second.wall = std::min(kept->second.wall, run.GetAdjustedRealTime() / unitsPerMs(run.time_unit));
+      kept->second.cpu = std::min(kept->second.cpu, run.GetAdjustedCPUTime() / unitsPerMs(run.time_unit));
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf(
+        "\n| command | 10^3 (ms) | 10^4 (ms) | 10^5 (ms) | growth 10^4 -> 10^5 | processor 10^4 (ms) | "
+        "processor 10^5 (ms) | processor growth |\n|---|---:|---:|---:|---:|---:|---:|---:|\n");
+    for (const std::string &command : order_) {
+      auto &t = times_[command];
+      auto at = [&](int n, double Times::*which) { return t.count(n) ? t[n].*which : -1.0; };
+      auto growth = [&](double Times::*which) {
+        return at(10000, which) > 0 && at(100000, which) > 0 ? number(at(100000, which) / at(10000, which))
+                                                             : std::string("-");
+      };
+      std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", command.c_str(),
+                  number(at(1000, &Times::wall)).c_str(), number(at(10000, &Times::wall)).c_str(),
+                  number(at(100000, &Times::wall)).c_str(), growth(&Times::wall).c_str(),
+                  number(at(10000, &Times::cpu)).c_str(), number(at(100000, &Times::cpu)).c_str(),
+                  growth(&Times::cpu).c_str());
+    }
+  }
+
+ private:
+  static double unitsPerMs(benchmark::TimeUnit unit) {
+    switch (unit) {
+      case benchmark::kSecond:
+        return 1e-3;
+      case benchmark::kMillisecond:
+        return 1;
+      case benchmark::kMicrosecond:
+        return 1e3;
+      default:
+        return 1e6;
+    }
+  }
+  static std::string number(double v) {
+    if (v < 0) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, v < 10 ? "%.2f" : "%.1f", v);
+    return text;
+  }
+  struct Times {
+    double wall, cpu;
+  };
+  std::map<std::string, std::map<int, Times>> times_;
+  std::vector<std::string> order_;
+};
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  for (auto [name, run] : std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{
+           {"FindPaste", findPaste},
+           {"AutoInsert", autoInsert},
+           {"WordCount", wordCount},
+           {"ExpandCollapse", expandCollapse},
+           {"ProcessBook", processBook}})
+    for (int n : kSizes)
+      benchmark::RegisterBenchmark(name, run)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
+  GrowthReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
