@@ -207,8 +207,9 @@ class Store {
   // out, after every serial freed before it. An element leaves its parent's
   // list, and its children stand in none.
   void destroy(F_ObjHandleT handle);
-  // Delete every object, oldest serial first. Serials go on counting, so old
-  // handles stay stale; a limit set with limitHandles is lifted.
+  // Delete every object; their serials join the freed ones, lowest first. The
+  // fresh serials go on counting, so old handles stay stale; a limit set with
+  // limitHandles is lifted.
   void clear();
   size_t liveCount() const;
   // Let `n` more handles be handed out, then none (a test of running out); a
