@@ -555,7 +555,7 @@ void readElement(pugi::xml_node node, FileObject &owner, F_ObjHandleT parent, F_
         if (std::string(p.name()) != "property") unexpected(p, "pgf");
         seed.stored.push_back(readProperty(p, FO_Pgf, &owner));
       }
-      e->pgfSeed = std::move(seed);
+      e->pgfSeed = std::make_unique<Element::PgfSeed>(std::move(seed));
     } else if (name == "marker" || name == "xref" || name == "variable") {
       // The object of a marker, cross-reference or variable element.
       auto *doc = dynamic_cast<Document *>(&owner);

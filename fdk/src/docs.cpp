@@ -265,9 +265,10 @@ void registerElements(PropTable &t) {
              get<ElementDef>([](ElementDef &d) { return d.elementType; }));
 
   // Setting the definition retags the element (or formats it again with the same one).
-  // The tree's reads are plain functions (the XPath engine's inner loop).
-  t.computedInt(
-      FO_Element, FP_ElementDef, FT_Id, [](const Object &o) { return asInt(asElement(o).def); },
+  // The tree's reads are the store's entries, read by the handle alone (the
+  // XPath engine's inner loop).
+  t.computedById(
+      FO_Element, FP_ElementDef, FT_Id, [](F_ObjHandleT h) { return asInt(state().store.defOf(h)); },
       setInt<Element>([](Element &e, int32_t v) {
         auto *def = find<ElementDef>(static_cast<F_ObjHandleT>(v), FO_ElementDef);
         if (!def || def->owner != e.owner) return int{FE_BadObjId};
@@ -276,18 +277,16 @@ void registerElements(PropTable &t) {
         if (FileObject *f = ownerOf(e)) f->changed = true;
         return 0;
       }));
-  t.computedInt(FO_Element, FP_ParentElement, FT_Id,
-                [](const Object &o) { return asInt(asElement(o).parent); });
-  t.computedInt(FO_Element, FP_FirstChildElement, FT_Id,
-                [](const Object &o) { return asInt(firstIn(asElement(o).children)); });
-  t.computedInt(FO_Element, FP_LastChildElement, FT_Id, [](const Object &o) {
-    const auto &children = asElement(o).children;
-    return asInt(children.empty() ? 0u : children.back());
-  });
-  t.computedInt(FO_Element, FP_PrevSiblingElement, FT_Id,
-                [](const Object &o) { return asInt(prevSiblingOf(asElement(o))); });
-  t.computedInt(FO_Element, FP_NextSiblingElement, FT_Id,
-                [](const Object &o) { return asInt(nextSiblingOf(asElement(o))); });
+  t.computedById(FO_Element, FP_ParentElement, FT_Id,
+                 [](F_ObjHandleT h) { return asInt(state().store.parentOf(h)); });
+  t.computedById(FO_Element, FP_FirstChildElement, FT_Id,
+                 [](F_ObjHandleT h) { return asInt(state().store.firstChildOf(h)); });
+  t.computedById(FO_Element, FP_LastChildElement, FT_Id,
+                 [](F_ObjHandleT h) { return asInt(state().store.lastChildOf(h)); });
+  t.computedById(FO_Element, FP_PrevSiblingElement, FT_Id,
+                 [](F_ObjHandleT h) { return asInt(state().store.prevSiblingOf(h)); });
+  t.computedById(FO_Element, FP_NextSiblingElement, FT_Id,
+                 [](F_ObjHandleT h) { return asInt(state().store.nextSiblingOf(h)); });
   t.stored(FO_Element, FP_ElementIsCollapsed, FT_Integer);
   t.stored(FO_Element, FP_AttrDisplay, FT_Integer, int32_t{3});
   t.computedInt(FO_Element, FP_ElementType, FT_Integer, [](const Object &o) {
@@ -496,13 +495,8 @@ F_ObjHandleT newCellParagraphAfter(Document &doc, Paragraph &after) {
     auto *wrap = newOwned<Element>(doc, FO_Element);
     if (!wrap) return 0;
     wrap->def = def;
-    wrap->parent = cellElement->handle();
-    wrap->children = std::move(cellElement->children);
-    for (size_t i = 0; i < wrap->children.size(); ++i)
-      if (auto *c = find<Element>(wrap->children[i], FO_Element))
-        c->parent = wrap->handle(), c->siblingIndex = i;
-    cellElement->children = {wrap->handle()};
-    wrap->siblingIndex = 0;
+    wrap->children.assign(cellElement->children.begin(), cellElement->children.end());
+    cellElement->children.push_back(wrap->handle());
     doc.blockParagraph.erase(cellElement->handle());
     doc.blockParagraph[wrap->handle()] = after.handle();
     after.block = wrap->handle();
@@ -513,9 +507,7 @@ F_ObjHandleT newCellParagraphAfter(Document &doc, Paragraph &after) {
   auto *made = newOwned<Element>(doc, FO_Element);
   if (!made) return 0;
   made->def = def;
-  made->parent = parent->handle();
-  auto at = std::find(parent->children.begin(), parent->children.end(), block->handle());
-  parent->children.insert(at == parent->children.end() ? at : at + 1, made->handle());
+  state().store.link(parent->handle(), made->handle(), state().store.nextSiblingOf(block->handle()));
   structureChanged();
   ensureLayout(doc);
   auto it = doc.blockParagraph.find(made->handle());
@@ -681,11 +673,7 @@ F_ObjHandleT newElement(FileObject &owner, F_ObjHandleT parent, const std::strin
     state().store.destroy(e.handle());
     return 0;
   }
-  if (auto *p = find<Element>(parent, FO_Element)) {
-    e.parent = parent;
-    e.siblingIndex = p->children.size();
-    p->children.push_back(e.handle());
-  }
+  if (find<Element>(parent, FO_Element)) state().store.link(parent, e.handle(), 0);
   return e.handle();
 }
 
@@ -842,36 +830,6 @@ std::string elementTag(const Element &e) {
   return def ? def->name : std::string();
 }
 
-namespace {
-// Return the element's place among its parent's children. The kept index is
-// checked first; the structure edits rearrange children lists directly, so
-// after one of them the index is found again and every sibling's put right.
-size_t placeAmongSiblings(const Element &e, Element &parent) {
-  auto &siblings = parent.children;
-  if (e.siblingIndex < siblings.size() && siblings[e.siblingIndex] == e.handle()) return e.siblingIndex;
-  for (size_t i = 0; i < siblings.size(); ++i)
-    if (auto *s = find<Element>(siblings[i], FO_Element)) s->siblingIndex = i;
-  return e.siblingIndex < siblings.size() && siblings[e.siblingIndex] == e.handle() ? e.siblingIndex
-                                                                                    : siblings.size();
-}
-}  // namespace
-
-F_ObjHandleT nextSiblingOf(const Element &e) {
-  auto *parent = find<Element>(e.parent, FO_Element);
-  if (!parent) return 0;
-  const auto &siblings = parent->children;
-  size_t next = placeAmongSiblings(e, *parent) + 1;
-  return next < siblings.size() ? siblings[next] : 0;
-}
-
-F_ObjHandleT prevSiblingOf(const Element &e) {
-  auto *parent = find<Element>(e.parent, FO_Element);
-  if (!parent) return 0;
-  size_t at = placeAmongSiblings(e, *parent);
-  if (at == 0 || at >= parent->children.size()) return 0;
-  return parent->children[at - 1];
-}
-
 void structureChanged() { ++state().structureGeneration; }
 
 namespace {
@@ -918,8 +876,7 @@ void destroyObjectOf(Element &e) {
 // the caller takes it out of there.
 void destroyElementTree(Element &e) {
   destroyObjectOf(e);
-  for (F_ObjHandleT child : e.children)
-    if (auto *c = find<Element>(child, FO_Element)) destroyElementTree(*c);
+  while (auto *c = find<Element>(e.children.front(), FO_Element)) destroyElementTree(*c);
   state().store.destroy(e.handle());
 }
 
@@ -934,13 +891,7 @@ void deleteElementTree(F_ObjHandleT h) {
   auto *e = find<Element>(h, FO_Element);
   if (!e) return;
   elementDeleted(*e);
-  if (auto *p = find<Element>(e->parent, FO_Element)) {
-    auto &siblings = p->children;
-    size_t at = placeAmongSiblings(*e, *p);
-    if (at < siblings.size()) siblings.erase(siblings.begin() + static_cast<ptrdiff_t>(at));
-    for (size_t i = at; i < siblings.size(); ++i)
-      if (auto *later = find<Element>(siblings[i], FO_Element)) later->siblingIndex = i;
-  }
+  state().store.unlink(h);
   destroyElementTree(*e);
 }
 

@@ -4,7 +4,10 @@
 // of open documents and books.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -92,16 +95,141 @@ class ElementDef : public Owned {
   std::string prefix;      // text shown in front of each element of this definition
 };
 
+// The definition and the parent of an element, kept in its store entry (see
+// TreeLinks) and read and set through it, as `element.def` and `element.parent`.
+// Setting the parent takes the element out of the list it stands in, unless
+// that is the new parent's; the new parent's children put it in theirs.
+template <F_ObjHandleT (Store::*Read)(F_ObjHandleT) const, void (Store::*Write)(F_ObjHandleT, F_ObjHandleT)>
+class EntryField {
+ public:
+  explicit EntryField(F_ObjHandleT self) : self_(self) {}
+  EntryField(const EntryField &) = delete;
+  EntryField &operator=(const EntryField &) = delete;
+  operator F_ObjHandleT() const { return (state().store.*Read)(self_); }
+  EntryField &operator=(F_ObjHandleT value) {
+    (state().store.*Write)(self_, value);
+    return *this;
+  }
+
+ private:
+  F_ObjHandleT self_;
+};
+using ElementDefField = EntryField<&Store::defOf, &Store::setDef>;
+using ElementParentField = EntryField<&Store::parentOf, &Store::setParent>;
+
+// The children of an element: the list in the store entries, read and changed
+// as a sequence. Reading in order costs a step per child; a place by index
+// starts from the nearest of the ends and the place last found. A child put in
+// comes out of any list it stood in.
+class ChildList {
+ public:
+  class iterator {
+   public:
+    using iterator_category = std::bidirectional_iterator_tag;
+    using value_type = F_ObjHandleT;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const F_ObjHandleT *;
+    using reference = F_ObjHandleT;
+
+    iterator() = default;
+    F_ObjHandleT operator*() const { return child_; }
+    iterator &operator++() {
+      child_ = state().store.nextSiblingOf(child_);
+      ++index_;
+      return *this;
+    }
+    iterator operator++(int) {
+      iterator was = *this;
+      ++*this;
+      return was;
+    }
+    iterator &operator--() {
+      child_ = child_ ? state().store.prevSiblingOf(child_) : state().store.lastChildOf(owner_);
+      index_ = position() - 1;
+      return *this;
+    }
+    iterator operator+(difference_type n) const {
+      difference_type at = position() + n;
+      return iterator(owner_, state().store.childAt(owner_, static_cast<size_t>(at)), at);
+    }
+    iterator operator-(difference_type n) const { return *this + -n; }
+    difference_type operator-(const iterator &other) const { return position() - other.position(); }
+    bool operator==(const iterator &other) const { return child_ == other.child_; }
+
+   private:
+    friend class ChildList;
+    static constexpr difference_type kAtEnd = -1;  // the end, its index not yet counted
+    iterator(F_ObjHandleT owner, F_ObjHandleT child, difference_type index)
+        : owner_(owner), child_(child), index_(index) {}
+    difference_type position() const {
+      return index_ == kAtEnd ? static_cast<difference_type>(state().store.childCount(owner_)) : index_;
+    }
+    F_ObjHandleT owner_ = 0, child_ = 0;
+    difference_type index_ = 0;
+  };
+  using const_iterator = iterator;
+
+  explicit ChildList(F_ObjHandleT self) : self_(self) {}
+  ChildList(const ChildList &) = delete;
+  ChildList &operator=(const ChildList &) = delete;
+
+  iterator begin() const { return iterator(self_, state().store.firstChildOf(self_), 0); }
+  iterator end() const { return iterator(self_, 0, iterator::kAtEnd); }
+  bool empty() const { return !state().store.firstChildOf(self_); }
+  size_t size() const { return state().store.childCount(self_); }
+  F_ObjHandleT front() const { return state().store.firstChildOf(self_); }
+  F_ObjHandleT back() const { return state().store.lastChildOf(self_); }
+  F_ObjHandleT operator[](size_t index) const { return state().store.childAt(self_, index); }
+  operator std::vector<F_ObjHandleT>() const { return {begin(), end()}; }
+
+  iterator insert(iterator before, F_ObjHandleT child) {
+    state().store.link(self_, child, *before);
+    auto at = before.index_ == iterator::kAtEnd
+                  ? static_cast<iterator::difference_type>(state().store.childCount(self_)) - 1
+                  : before.index_;
+    return iterator(self_, child, at);
+  }
+  template <class It>
+  void insert(iterator before, It first, It last) {
+    std::vector<F_ObjHandleT> put(first, last);
+    for (F_ObjHandleT child : put) state().store.link(self_, child, *before);
+  }
+  void push_back(F_ObjHandleT child) { state().store.link(self_, child, 0); }
+  iterator erase(iterator at) {
+    F_ObjHandleT next = state().store.nextSiblingOf(*at);
+    state().store.unlink(*at);
+    return iterator(self_, next, next ? at.index_ : iterator::kAtEnd);
+  }
+  // Only children that still stand in this list are taken out.
+  void erase(iterator first, iterator last) {
+    std::vector<F_ObjHandleT> gone;
+    for (F_ObjHandleT c = *first; c && c != *last && state().store.parentOf(c) == self_;
+         c = state().store.nextSiblingOf(c))
+      gone.push_back(c);
+    for (F_ObjHandleT c : gone) state().store.unlink(c);
+  }
+  void clear() {
+    while (F_ObjHandleT c = state().store.firstChildOf(self_)) state().store.unlink(c);
+  }
+  // The children become these, each taken out of the list it stood in.
+  template <class It>
+  void assign(It first, It last) {
+    std::vector<F_ObjHandleT> put(first, last);
+    clear();
+    for (F_ObjHandleT child : put) push_back(child);
+  }
+
+ private:
+  F_ObjHandleT self_;
+};
+
 class Element : public Owned {
  public:
-  using Owned::Owned;
-  F_ObjHandleT def = 0;  // 0: untagged text
-  F_ObjHandleT parent = 0;
-  // newElement and deleteElementTree keep every child's siblingIndex (its place
-  // in its parent's children) true, so a sibling read takes constant time however
-  // many siblings there are; after other edits the first read puts it right.
-  std::vector<F_ObjHandleT> children;
-  size_t siblingIndex = 0;
+  Element(F_ObjHandleT handle, uint8_t kind)
+      : Owned(handle, kind), def(handle), parent(handle), children(handle) {}
+  ElementDefField def;  // 0: untagged text
+  ElementParentField parent;
+  ChildList children;
   std::vector<AttrValue> attributes;  // undefined attributes included
   std::string text;                   // the text of an untagged text element
   F_ObjHandleT component = 0;         // in a book: the component it stands for
@@ -115,7 +243,7 @@ class Element : public Owned {
     std::string format;
     std::vector<std::pair<int, Value>> stored;
   };
-  std::optional<PgfSeed> pgfSeed;
+  std::unique_ptr<PgfSeed> pgfSeed;
 };
 
 // An object anchored in an unstructured paragraph (a marker or a variable):
@@ -478,9 +606,9 @@ void setElementText(Element &e, std::string text);
 
 // The tag of an element ("" for untagged text).
 std::string elementTag(const Element &e);
-// The element's next and previous sibling, or 0 (constant time).
-F_ObjHandleT nextSiblingOf(const Element &e);
-F_ObjHandleT prevSiblingOf(const Element &e);
+// The element's next and previous sibling, or 0.
+inline F_ObjHandleT nextSiblingOf(const Element &e) { return state().store.nextSiblingOf(e.handle()); }
+inline F_ObjHandleT prevSiblingOf(const Element &e) { return state().store.prevSiblingOf(e.handle()); }
 // Delete an element and everything below it.
 void deleteElementTree(F_ObjHandleT element);
 // Delete a document or book and every object it owns.

@@ -292,6 +292,8 @@ long liveAllocations() { return model::liveAllocations(); }
 void failAllocationsAfter(long n) { model::failAllocationsAfter(n); }
 void limitHandles(long n) { state().store.limitHandles(n); }
 
+void limitFreshSerials(uint32_t last) { state().store.limitFreshSerials(last); }
+
 }  // namespace fdk::host
 
 extern "C" IntT F_ApiCallClient(ConStringT clientName, ConStringT message) {

@@ -107,7 +107,8 @@ IntT readInt(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
   Object *obj = nullptr;
   const PropDesc *d = lookup(objId, propNum, &obj);
   if (!d) return 0;
-  if (d->getInt) return d->getInt(*obj);  // an integer by its declaration: no Value made
+  if (d->getById) return d->getById(objId);  // kept beside the handle: the object untouched
+  if (d->getInt) return d->getInt(*obj);     // an integer by its declaration: no Value made
   auto v = readFound(docId, *obj, *d, isIntegerType);
   return v ? std::get<int32_t>(*v) : 0;
 }

@@ -1,13 +1,19 @@
 // The object store of the host model: every object the host hands out a handle
 // for, and the property table that says which properties each kind of object has.
-// Handles are never reused; a lookup is an index into a vector, and a property
-// read is an index into the kind's table, so both take constant time, with no
-// hashing and no allocation.
+// A lookup is an index into a table of entries by serial, and a property read is
+// an index into the kind's table, so both take constant time, with no hashing
+// and no allocation. An element's definition and its place in its tree live in
+// its entry, beside the kind check, so a walk over the tree reads the entries
+// alone. Serials are fresh until the 2^24 of a session run out; from then on
+// the serials of objects long gone come back, oldest freed first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -39,6 +45,9 @@ struct PropDesc {
   // Likewise for a string property whose text the object keeps: the string
   // getter copies it straight into the caller's string.
   const std::string *(*getText)(const Object &) = nullptr;
+  // Likewise for an integer property the store keeps beside the handle (the
+  // element tree's links): read by the handle alone, the object untouched.
+  int32_t (*getById)(F_ObjHandleT) = nullptr;
   // Returns 0 or an FE_ code.
   std::function<int(Object &, F_ObjHandleT docId, const Value &)> set;
 };
@@ -55,6 +64,9 @@ class PropTable {
   // Declare a computed integer (or id) property read by a plain function.
   PropDesc &computedInt(uint8_t kind, int num, int type, int32_t (*get)(const Object &),
                         std::function<int(Object &, F_ObjHandleT, const Value &)> set = nullptr);
+  // Declare a computed integer (or id) property read by the handle alone.
+  PropDesc &computedById(uint8_t kind, int num, int type, int32_t (*get)(F_ObjHandleT),
+                         std::function<int(Object &, F_ObjHandleT, const Value &)> set = nullptr);
   // Declare a computed string property whose text the object keeps.
   PropDesc &computedText(uint8_t kind, int num, const std::string *(*get)(const Object &));
   // The descriptor, or nullptr when the kind has no such property.
@@ -99,7 +111,8 @@ class Object {
 
   // Stored property values by slot; a slot never written holds the initial value.
   const Value *slot(int index) const {
-    return static_cast<size_t>(index) < slots_.size() && slotSet_[index] ? &slots_[index] : nullptr;
+    return slots_ && static_cast<size_t>(index) < slots_->size() && (*slots_)[index] ? &*(*slots_)[index]
+                                                                                     : nullptr;
   }
   void setSlot(int index, Value v);
 
@@ -109,8 +122,17 @@ class Object {
  private:
   F_ObjHandleT handle_;
   uint8_t kind_;
-  std::vector<Value> slots_;
-  std::vector<bool> slotSet_;
+  // Most objects set no stored property: the slots are made on the first write.
+  std::unique_ptr<std::vector<std::optional<Value>>> slots_;
+};
+
+// An element's definition and its place in its tree, kept in its entry. The
+// children of an element form a list: `first` is its first child and `next` a
+// child's next sibling; `prev` is a child's previous sibling, and the first
+// child's is the last child, so both ends are a step away. An element that
+// stands in no list has prev 0 (its parent may be set: it is about to be linked).
+struct TreeLinks {
+  F_ObjHandleT def = 0, parent = 0, first = 0, next = 0, prev = 0;
 };
 
 // All objects of a host run, by handle.
@@ -118,6 +140,10 @@ class Store {
  public:
   static constexpr uint32_t kFirstSerial = 500;
   static constexpr uint32_t kMaxSerial = 0x00FFFFFF;
+
+  Store() = default;
+  Store(Store &&) = default;
+  Store &operator=(Store &&) = default;
 
   // Create an object of `kind` (constructed as T) under a new handle. Returns
   // nullptr when the handles have run out; callers fail their API call then
@@ -128,18 +154,16 @@ class Store {
     if (!h) return nullptr;
     auto obj = std::make_unique<T>(h, kind, std::forward<Args>(args)...);
     T *made = obj.get();
-    objects_.push_back({std::move(obj), h});
+    place(h, std::move(obj));
     return made;
   }
 
   // The live object with this handle, or nullptr (stale, deleted or unknown).
-  // The handle is checked beside the pointer, so a lookup reads one entry and
-  // never touches an object.
+  // The kind is checked in the entry, beside the pointer, so a lookup reads one
+  // entry and never touches an object.
   Object *find(F_ObjHandleT handle) const {
-    uint32_t serial = handle & kMaxSerial;
-    size_t index = size_t{serial} - base_;  // wraps round for serials below base_
-    if (serial < base_ || index >= objects_.size() || objects_[index].handle != handle) return nullptr;
-    return objects_[index].object.get();
+    const Entry *e = entry(handle);
+    return e ? e->object.get() : nullptr;
   }
   // As find, but only an object of `kind`.
   Object *find(F_ObjHandleT handle, uint8_t kind) const {
@@ -150,26 +174,107 @@ class Store {
     return static_cast<T *>(find(handle, kind));
   }
 
-  // Delete an object; its handle is never handed out again.
+  // ---- The element tree, read and changed in the entries. A read of a handle
+  // that names no live object gives 0.
+  F_ObjHandleT defOf(F_ObjHandleT h) const { return read(h).def; }
+  F_ObjHandleT parentOf(F_ObjHandleT h) const { return read(h).parent; }
+  F_ObjHandleT firstChildOf(F_ObjHandleT h) const { return read(h).first; }
+  F_ObjHandleT nextSiblingOf(F_ObjHandleT h) const { return read(h).next; }
+  F_ObjHandleT prevSiblingOf(F_ObjHandleT h) const {
+    const Entry *e = entry(h);
+    return e && !e->firstChild ? e->tree.prev : 0;
+  }
+  F_ObjHandleT lastChildOf(F_ObjHandleT h) const {
+    F_ObjHandleT first = firstChildOf(h);
+    return first ? read(first).prev : 0;
+  }
+  void setDef(F_ObjHandleT h, F_ObjHandleT def);
+  // Set an element's parent; it leaves the list it stands in, unless that is
+  // the new parent's.
+  void setParent(F_ObjHandleT h, F_ObjHandleT parent);
+  // Put `child` among `parent`'s children before `before` (0, or no child of
+  // `parent`: at the end), out of any list it stood in.
+  void link(F_ObjHandleT parent, F_ObjHandleT child, F_ObjHandleT before);
+  // Take a child out of its parent's list; its parent becomes 0.
+  void unlink(F_ObjHandleT child);
+  // The number of `parent`'s children, and the child at `index` (0 past the
+  // end). The last place found is kept, so reading one list in order, forward
+  // or backward, costs a step per read.
+  size_t childCount(F_ObjHandleT parent) const;
+  F_ObjHandleT childAt(F_ObjHandleT parent, size_t index) const;
+
+  // Delete an object; its serial comes back only once the fresh ones have run
+  // out, after every serial freed before it. An element leaves its parent's
+  // list, and its children stand in none.
   void destroy(F_ObjHandleT handle);
-  // Delete every object. Handles go on counting, so old ones stay stale; a
-  // limit set with limitHandles is lifted.
+  // Delete every object; their serials join the freed ones, lowest first. The
+  // fresh serials go on counting, so old handles stay stale; a limit set with
+  // limitHandles is lifted.
   void clear();
   size_t liveCount() const;
   // Let `n` more handles be handed out, then none (a test of running out); a
   // negative n lifts the limit.
   void limitHandles(long n) { handlesLeft_ = n; }
+  // Let the fresh serials end at `last` (a test of their reuse, which would
+  // otherwise take 2^24 objects); kMaxSerial restores the full range.
+  void limitFreshSerials(uint32_t last) { lastFresh_ = last < kMaxSerial ? last : kMaxSerial; }
 
  private:
+  struct Entry {
+    std::unique_ptr<Object> object;  // nullptr when no live object has this serial
+    TreeLinks tree;
+    uint8_t kind = 0;
+    bool firstChild = false;  // the first of its parent's children
+  };
+  static constexpr uint32_t kPageBits = 12, kPageSize = 1u << kPageBits;
+  struct Page {
+    Entry entries[kPageSize];
+    uint32_t live = 0;
+  };
+
+  const Entry *entry(F_ObjHandleT handle) const {
+    uint32_t serial = handle & kMaxSerial;
+    const Page *page = pages_[serial >> kPageBits].get();
+    if (!page) return nullptr;
+    const Entry &e = page->entries[serial & (kPageSize - 1)];
+    return e.object && e.kind == (handle >> 24) ? &e : nullptr;
+  }
+  Entry *entry(F_ObjHandleT handle) {
+    return const_cast<Entry *>(static_cast<const Store *>(this)->entry(handle));
+  }
+  const TreeLinks &read(F_ObjHandleT h) const {
+    static const TreeLinks none;
+    const Entry *e = entry(h);
+    return e ? e->tree : none;
+  }
   // A new handle of `kind`, or 0 when none is left.
   F_ObjHandleT nextHandle(uint8_t kind);
-  struct Entry {
-    std::unique_ptr<Object> object;  // nullptr once destroyed
-    F_ObjHandleT handle = 0;         // 0 once destroyed
+  void place(F_ObjHandleT handle, std::unique_ptr<Object> object);
+  void unlinkEntry(Entry &e);
+  // A change of `parent`'s list by `delta` children: the kept place is dropped.
+  void listChanged(F_ObjHandleT parent, int delta);
+
+  std::unique_ptr<Page> pages_[(kMaxSerial + 1) >> kPageBits];  // by serial >> kPageBits
+  std::unique_ptr<Page> spare_;  // an emptied page, kept for the next one needed
+  uint32_t nextFresh_ = kFirstSerial;
+  uint32_t lastFresh_ = kMaxSerial;
+  std::deque<std::pair<uint32_t, uint32_t>> freed_;  // runs [first, end) of freed serials, oldest first
+  long handlesLeft_ = -1;                            // negative: no limit
+  // The last place childCount or childAt found in a list, for the lists read
+  // last (an edit that fills a list while it fills its children's reads
+  // several in turn).
+  static constexpr size_t kUnknown = ~size_t{0};
+  struct Place {
+    F_ObjHandleT parent = 0;
+    size_t count = kUnknown, index = kUnknown;
+    F_ObjHandleT child = 0;
   };
-  std::vector<Entry> objects_;    // index = serial - base_
-  uint32_t base_ = kFirstSerial;  // serial of objects_[0]
-  long handlesLeft_ = -1;         // negative: no limit
+  static constexpr size_t kPlaces = 8;
+  // The kept place of `parent`'s list (a fresh one when none is kept), or nullptr.
+  Place &placeOf(F_ObjHandleT parent) const;
+  Place *keptPlace(F_ObjHandleT parent) const;
+  mutable Place places_[kPlaces];
+  mutable size_t nextPlace_ = 0;
 };
 
 }  // namespace fdk::model

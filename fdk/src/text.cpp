@@ -366,8 +366,8 @@ class Layout {
           span.before = s->second.before;
           break;
         }
-      for (auto c = e->children.rbegin(); c != e->children.rend(); ++c)
-        if (auto s = doc_.spans.find(*c); s != doc_.spans.end() && s->second.after.objId) {
+      for (F_ObjHandleT c = e->children.back(); c; c = state().store.prevSiblingOf(c))
+        if (auto s = doc_.spans.find(c); s != doc_.spans.end() && s->second.after.objId) {
           span.after = s->second.after;
           break;
         }

@@ -1,6 +1,7 @@
 // The host model's objects and properties: handles, stale and wrong-kind
 // handles, property types, FA_errno, named objects, and the menu tree.
 #include <string>
+#include <vector>
 
 #include "host_fixture.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 class Store : public HostTest {};
 
-TEST_F(Store, HandlesCarryTheirKindAndAreNeverReused) {
+TEST_F(Store, HandlesCarryTheirKindAndStayStale) {
   F_ObjHandleT menu = F_ApiDefineMenu("m1", "Menu");
   F_ObjHandleT cmd = F_ApiDefineCommand(7, "c1", "Command", "");
   EXPECT_EQ(FO_KindOf(menu), FO_Menu);
@@ -31,6 +32,62 @@ TEST_F(Store, HandlesCarryTheirKindAndAreNeverReused) {
   EXPECT_LT(first, fresh);
   fdk::host::resetReusingHandles();
   EXPECT_EQ(F_ApiDefineMenu("m1", "Menu"), first);
+}
+
+// Once the fresh serials have run out, those of deleted objects come back, the
+// one freed longest ago first; a stale handle names a new object only then.
+TEST_F(Store, SerialsOfDeletedObjectsComeBackOldestFirstOnceFreshOnesRunOut) {
+  fdk::host::resetReusingHandles();  // no serials freed before this test
+  F_ObjHandleT a = F_ApiDefineCommand(1, "a", "A", "");
+  fdk::host::limitFreshSerials((a & 0xFFFFFF) + 2);
+  F_ObjHandleT b = F_ApiDefineCommand(2, "b", "B", "");
+  F_ObjHandleT c = F_ApiDefineCommand(3, "c", "C", "");
+  ASSERT_NE(c, 0u);
+  EXPECT_EQ(F_ApiDefineCommand(4, "d", "D", ""), 0u);  // none fresh, none freed
+  EXPECT_EQ(FA_errno, FE_NoMemory);
+  F_ApiDelete(0, b);
+  F_ApiDelete(0, a);
+  EXPECT_FALSE(F_ApiObjectValid(0, a));
+  EXPECT_FALSE(F_ApiObjectValid(0, b));
+  // b was freed first, so its serial comes back first; a menu of b's serial is
+  // a handle of its own, while a command takes b's very handle.
+  F_ObjHandleT menu = F_ApiDefineMenu("m", "Menu");
+  EXPECT_EQ(menu & 0xFFFFFF, b & 0xFFFFFF);
+  EXPECT_FALSE(F_ApiObjectValid(0, b));
+  EXPECT_EQ(F_ApiDefineCommand(5, "e", "E", ""), a);
+  EXPECT_TRUE(F_ApiObjectValid(0, c));
+  EXPECT_EQ(F_ApiDefineCommand(6, "f", "F", ""), 0u);
+}
+
+// A session opens and closes a document far more often than its fresh serials
+// would last; the handles of the document closed last stay stale while the
+// next one is open.
+TEST_F(Store, ASessionOutlastsItsFreshSerials) {
+  fdk::host::resetReusingHandles();
+  std::string xml = "<Chapter>";
+  for (int i = 0; i < 20; ++i) xml += "<Para>text " + std::to_string(i) + "</Para>";
+  writeFile("C:\\cycle.xml", xml + "</Chapter>");
+  F_ObjHandleT probe = F_ApiDefineMenu("probe", "Probe");
+  const uint32_t lastFresh = (probe & 0xFFFFFF) + 1000;
+  fdk::host::limitFreshSerials(lastFresh);
+  std::vector<F_ObjHandleT> before;
+  bool reused = false;
+  for (int cycle = 0; cycle < 100; ++cycle) {
+    SCOPED_TRACE("cycle " + std::to_string(cycle));
+    F_ObjHandleT doc = openFile("C:\\cycle.xml");
+    ASSERT_NE(doc, 0u);
+    std::vector<F_ObjHandleT> handles{doc};
+    F_ObjHandleT root = F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
+    for (F_ObjHandleT e = F_ApiGetId(doc, root, FP_FirstChildElement); e;
+         e = F_ApiGetId(doc, e, FP_NextSiblingElement))
+      handles.push_back(e);
+    ASSERT_EQ(handles.size(), 21u);
+    for (F_ObjHandleT old : before) EXPECT_FALSE(F_ApiObjectValid(0, old));
+    reused = reused || (doc & 0xFFFFFF) < (before.empty() ? 0 : before.front() & 0xFFFFFF);
+    EXPECT_EQ(F_ApiClose(doc, FF_CLOSE_MODIFIED), FE_Success);
+    before = handles;
+  }
+  EXPECT_TRUE(reused);
 }
 
 TEST_F(Store, StaleAndWrongKindHandlesReadAsNothing) {

@@ -309,5 +309,10 @@ void failAllocationsAfter(long n);
 // out of handles: calls that make objects fail with FE_NoMemory. A negative n
 // lifts the limit; reset lifts it too.
 void limitHandles(long n);
+// Let the fresh object serials end at `last` (at most 0x00FFFFFF, the full
+// range), so a test reaches their reuse without making 2^24 objects: once they
+// are gone, the serials of deleted objects come back, the one freed longest
+// ago first. A reset keeps the limit; resetReusingHandles lifts it.
+void limitFreshSerials(uint32_t last);
 
 }  // namespace fdk::host
