@@ -25,9 +25,10 @@ command -v clang++ >/dev/null || { echo "fuzz.sh: clang is not installed (script
 
 cmake --preset fuzz "${seconds[@]}" >/dev/null
 cmake --build --preset fuzz
-# Every target at once: five of them, each one process.
+# Every target at once, each one process: as many jobs as there are runs.
+jobs=$(ctest --preset "$preset" -N | sed -n 's/^Total Tests: //p')
 status=0
-ctest --preset "$preset" -j5 || status=$?
+ctest --preset "$preset" -j"${jobs:-1}" || status=$?
 # CTest keeps each run's output, passed or not: after a long run, say what each
 # target did (a short run ends on CTest's own summary, as CI reads it).
 log=build/fuzz/Testing/Temporary/LastTest.log
