@@ -11,6 +11,7 @@
 // user action: the host closes it, as a user who closes it at once would.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,13 +22,15 @@
 #include "bk_autopop.h"
 #include "bk_clientcall.h"
 #include "bk_dialogs.h"
+#include "bk_modeless.h"
+#include "bk_processbook.h"
 #include "bk_settings.h"
 #include "fuzz_run.h"
-#include "hb_dialogs.h"
 #include "hb_elements.h"
 #include "hb_globals.h"
 #include "hb_lists.h"
 #include "hb_strings.h"
+#include "hb_xpath_engine.h"
 
 namespace {
 
@@ -49,7 +52,7 @@ void forgetLastSession() {
   for (F_ObjHandleT *dialog : {&gAttrSettingsDlg, &gGeneralSettingsDlg, &gProcessBookDlg, &gEditorDlg,
                                &gAutoInsertDlg, &gFileManagerDlg, &gModelessEditorDlg, &gModelessOptionsDlg})
     *dialog = 0;
-  gSettingsDoc = 0;
+  gSettingsDoc = gProcessBookBook = gModelessDoc = gModelessElem = 0;
   gSettingsDocIsUsers = 0;
   ProcessBookParmsT &p = gProcessBookParms;
   hb_StringsFree(&p.showConditions);
@@ -94,6 +97,7 @@ bool isAnswer(int answer) {
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   files();
+  hb_XPathInit(0, 0, 0);  // its one-time work done before the first input, as before every other
   return 0;
 }
 

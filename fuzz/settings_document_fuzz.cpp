@@ -74,6 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fdk::host::setClientDir("C:\\Plugins");
   hbfuzz::writeFile("C:\\Plugins\\HB_BrambleKit.ini", "SETTINGS_LOCATION=INSTALL\n");
   InitPathsAndDefaults();
+  // What a missing document gives, so no input inherits what the last one read.
+  ReadWindowConfig();
+  ReadSettingsGroup(1);
   hbfuzz::writeFile(gSettingsDocPath, data, size);
   hbfuzz::writeFile("C:\\Docs\\doc.fm", attributes);
 

@@ -120,6 +120,11 @@ void evaluate(F_ObjHandleT doc, F_ObjHandleT context, hb_XPathSeqT sequence, F_O
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  hb_XPathInit(0, 0, 0);  // its one-time work done before the first input, as before every other
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const std::string text = hbfuzz::sourceFile(HB_FIXTURES_DIR "/text.fm"),
                            chapter = hbfuzz::sourceFile(HB_FIXTURES_DIR "/chapter.fm");
