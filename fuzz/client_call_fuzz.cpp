@@ -1,8 +1,8 @@
 // Fuzz target of the client-call protocol: each input is a list of messages,
 // one a line (at most 32), that another client sends the started plug-in in
 // turn, through notification 13, as the protocol's tests do. The session holds
-// a book of two documents with tables and attributes, both open, so the table
-// fixes, the attribute editor and Process Book all have something to work on.
+// a book of two open documents, one with tables and one with attributes, so the
+// table fixes, the attribute editor and Process Book all have something to work on.
 // In a message, $A and $E stand for the ids of the two documents, $B for the
 // book's, $T for a table element's and $X for an element of the editor's
 // document: ids a peer would send, which the fuzzer cannot guess.

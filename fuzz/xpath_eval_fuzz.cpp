@@ -7,8 +7,8 @@
 //
 // What must hold: a match is an element (or a flow) of an open document or book,
 // with an attribute index inside the element's attributes; one iteration gives
-// a match once; collecting gives the iteration's matches; and evaluation writes
-// no file.
+// a match once; collecting in a document's main flow gives what iterating gives;
+// and evaluation writes no file.
 #include <sys/stat.h>
 
 #include <cstddef>
