@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include <fdk/fdk.h>
 #include <fdk_host/host.h>
 
 namespace hbfuzz {
@@ -61,6 +62,25 @@ inline void writeFile(std::string_view windowsPath, const uint8_t *data, size_t 
   std::filesystem::create_directories(p.parent_path(), ec);
   std::ofstream(p, std::ios::binary)
       .write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
+}
+
+inline void writeFile(std::string_view windowsPath, const std::string &bytes) {
+  writeFile(windowsPath, reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+}
+
+// Return the bytes of a file of the source tree (a fixture a target works on).
+inline std::string sourceFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Open a document or book of the run with the default parameters; 0 when it
+// does not open.
+inline F_ObjHandleT openFile(ConStringT windowsPath) {
+  F_PropValsT params = F_ApiGetOpenDefaultParams();
+  F_ObjHandleT doc = F_ApiOpen(windowsPath, &params, nullptr);
+  F_ApiDeallocatePropVals(&params);
+  return doc;
 }
 
 // Return the bytes of the file at a Windows path of the run ("" when missing).

@@ -294,6 +294,8 @@ F_ObjHandleT evalAxis(Frame &f, IntT step) {
       return first ? hb_XPathStepAncestor(f.doc, f.candidate, test, 0, 1, 1) : hb_XPATH_NOTHING;
     case hb_XPATH_AXIS_ANCESTOR:
     case hb_XPATH_AXIS_ANCESTOR_OR_SELF:
+      // The document level has no ancestor and is no element a test passes.
+      if (!f.candidate) return hb_XPATH_NOTHING;
       return hb_XPathStepAncestor(f.doc, f.candidate, test, s.axis == hb_XPATH_AXIS_ANCESTOR_OR_SELF, 0,
                                   first);
     case hb_XPATH_AXIS_PRECEDING:

@@ -31,7 +31,8 @@ State &state() {
 
 void resetState(bool reuseHandles) {
   // Handles of the old run must stay stale: carry the store's counter over.
-  auto fresh = std::make_unique<State>();
+  // The property table never changes once built: it is carried over too.
+  auto fresh = gState ? std::make_unique<State>(std::move(gState->props)) : std::make_unique<State>();
   if (gState && !reuseHandles) {
     fresh->store = std::move(gState->store);
     fresh->store.clear();

@@ -111,6 +111,9 @@ struct ClipNode {
 
 struct State {
   State();
+  // A state over a property table built before: the table is the same for
+  // every session, and building it is most of what a reset costs.
+  explicit State(PropTable &&table) : props(std::move(table)) {}
 
   Store store;
   PropTable props;

@@ -148,6 +148,19 @@ TEST_F(XPathNavigator, AResultAtTheDocumentLevelCannotBeResumed) {
   EXPECT_EQ(hb_gError, hb_ERR_XPATH_ENDED);
 }
 
+TEST_F(XPathNavigator, AnAncestorStepFromTheDocumentLevelFindsNothing) {
+  // Without a context the ancestor axes start at the document level, which has
+  // no ancestor and is no element a node test passes: the walk ends with no
+  // match instead of going round for ever.
+  for (const char *expression :
+       {"ancestor::Sec/P", "ancestor::*/P[1]", "ancestor-or-self::R//P", "ancestor::*"}) {
+    SCOPED_TRACE(expression);
+    EXPECT_EQ(matches(doc, expression), list({}));
+    EXPECT_EQ(hb_gError, 0);
+  }
+  EXPECT_EQ(matches(doc, "//P/ancestor::Sec"), list({"s1", "s2", "s3"}));  // from an element as before
+}
+
 TEST_F(XPathNavigator, EachMatchIsReturnedOnceAndListed) {
   // Candidates of the last step met again in the same iteration are skipped;
   // the sequence lists every match returned, after its one 0 entry, until a reset.
