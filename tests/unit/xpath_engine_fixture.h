@@ -29,12 +29,7 @@ class XPathEngineTest : public LibraryTest {
   void TearDown() override {
     for (F_ObjHandleT d : opened_) F_ApiClose(d, FF_CLOSE_MODIFIED);
     closeOpenedByEngine();
-    hb_XPathFreeNodes();
-    hb_XPathClearParameters();
-    hb_StringsFree(&hb_gXPathOpenedDocs);
-    hb_StrFree(&hb_gXPathTemplatePath);
-    hb_StrFree(&hb_gXPathReportPath);
-    hb_gXPathInitDone = 0;
+    releaseXPathSession();
     hb_XPathSetMaxExprLength(hb_XPATH_DEFAULT_MAX_EXPR_LENGTH);
     hb_gXPathCacheLimit = hb_XPATH_DEFAULT_CACHE_LIMIT;
     LibraryTest::TearDown();

@@ -1,0 +1,42 @@
+// Module state that lives for the whole session in the plug-in (the XPath
+// engine's set-up, its node table and parameters; the start-up and settings
+// values), given back so that a test starts as in a fresh process whatever test
+// ran before it in this one.
+#pragma once
+
+#include "bk_attrrules.h"
+#include "bk_clientcall.h"
+#include "bk_main.h"
+#include "bk_markup.h"
+#include "bk_modeless.h"
+#include "bk_settings.h"
+#include "hb_globals.h"
+#include "hb_lists.h"
+#include "hb_strings.h"
+#include "hb_xpath_engine.h"
+#include "hb_xpath_nodes.h"
+
+// Release the XPath engine's session state; the next hb_XPathInit sets it up
+// again from the client folder of its own session.
+inline void releaseXPathSession() {
+  hb_XPathFreeNodes();
+  hb_XPathClearParameters();
+  hb_StringsFree(&hb_gXPathOpenedDocs);
+  hb_StrFree(&hb_gXPathTemplatePath);
+  hb_StrFree(&hb_gXPathReportPath);
+  hb_gXPathInitDone = 0;
+}
+
+// Release the values the plug-in's start-up, its settings and its commands keep
+// for the session; each is back at its value before start-up (none).
+inline void releasePluginSession() {
+  FreeAttrSettings(&gAttrRules);
+  for (StringT *text :
+       {&gSettingsDocPath, &gSettingsTextPath, &gScriptsDocPath, &gSettingsTempPath, &gSettingsIniPath,
+        &gNotepadPath, &gBatchFilePath, &gTitleBarLabel, &gFrameScriptClient, &gVersionMajor, &gVersionMinor,
+        &gCallDelimiter, &gModelessAttrName, &gMarkupTag})
+    hb_StrFree(text);
+  for (F_StringsT *list : {&gEditorElements, &gAutoInsertExcluded, &gPreferredAttrs, &gPreScriptHistory,
+                           &gPostScriptHistory, &hb_gResultList})
+    hb_StringsFree(list);
+}
