@@ -4,17 +4,21 @@
 // ran before it in this one.
 #pragma once
 
+#include "hb_globals.h"
+#include "hb_lists.h"
+#include "hb_strings.h"
+#include "hb_xpath_engine.h"
+#include "hb_xpath_nodes.h"
+// Test programs of the libraries alone (no plug-in) have no plug-in state.
+#if __has_include("bk_settings.h")
+#define HB_TEST_HAS_PLUGIN 1
 #include "bk_attrrules.h"
 #include "bk_clientcall.h"
 #include "bk_main.h"
 #include "bk_markup.h"
 #include "bk_modeless.h"
 #include "bk_settings.h"
-#include "hb_globals.h"
-#include "hb_lists.h"
-#include "hb_strings.h"
-#include "hb_xpath_engine.h"
-#include "hb_xpath_nodes.h"
+#endif
 
 // Release the XPath engine's session state; the next hb_XPathInit sets it up
 // again from the client folder of its own session.
@@ -30,13 +34,16 @@ inline void releaseXPathSession() {
 // Release the values the plug-in's start-up, its settings and its commands keep
 // for the session; each is back at its value before start-up (none).
 inline void releasePluginSession() {
+#ifdef HB_TEST_HAS_PLUGIN
   FreeAttrSettings(&gAttrRules);
   for (StringT *text :
        {&gSettingsDocPath, &gSettingsTextPath, &gScriptsDocPath, &gSettingsTempPath, &gSettingsIniPath,
         &gNotepadPath, &gBatchFilePath, &gTitleBarLabel, &gFrameScriptClient, &gVersionMajor, &gVersionMinor,
         &gCallDelimiter, &gModelessAttrName, &gMarkupTag})
     hb_StrFree(text);
-  for (F_StringsT *list : {&gEditorElements, &gAutoInsertExcluded, &gPreferredAttrs, &gPreScriptHistory,
-                           &gPostScriptHistory, &hb_gResultList})
+  for (F_StringsT *list :
+       {&gEditorElements, &gAutoInsertExcluded, &gPreferredAttrs, &gPreScriptHistory, &gPostScriptHistory})
     hb_StringsFree(list);
+#endif
+  hb_StringsFree(&hb_gResultList);
 }
