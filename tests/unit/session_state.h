@@ -4,11 +4,14 @@
 // ran before it in this one.
 #pragma once
 
+#include "hb_docs.h"
 #include "hb_globals.h"
 #include "hb_lists.h"
 #include "hb_strings.h"
 #include "hb_xpath_engine.h"
+#include "hb_xpath_navigator.h"
 #include "hb_xpath_nodes.h"
+#include "hb_xpath_report.h"
 // Test programs of the libraries alone (no plug-in) have no plug-in state.
 #if __has_include("bk_settings.h")
 #define HB_TEST_HAS_PLUGIN 1
@@ -20,7 +23,8 @@
 #include "bk_settings.h"
 #endif
 
-// Release the XPath engine's session state; the next hb_XPathInit sets it up
+// Release the XPath engine's session state and put its limits, options and
+// error counts back to their values at load; the next hb_XPathInit sets it up
 // again from the client folder of its own session.
 inline void releaseXPathSession() {
   hb_XPathFreeNodes();
@@ -29,6 +33,17 @@ inline void releaseXPathSession() {
   hb_StrFree(&hb_gXPathTemplatePath);
   hb_StrFree(&hb_gXPathReportPath);
   hb_gXPathInitDone = 0;
+  hb_gXPathMaxExprLength = hb_XPATH_DEFAULT_MAX_EXPR_LENGTH;
+  hb_gXPathCacheLimit = hb_XPATH_DEFAULT_CACHE_LIMIT;
+  hb_gXPathMaxMatches = 0;
+  hb_gXPathOpenFiles = 1;
+  hb_gXPathUseEddDefaults = 1;
+  hb_gXPathTextMax = hb_XPATH_DEFAULT_TEXT_MAX;
+  hb_gXPathStepOverride = nullptr;
+  hb_gXPathTokenLength = 0;
+  hb_gXPathReportedCode = 0;
+  hb_gXPathReportedColumn = 0;
+  hb_gXPathReportCount = 0;
 }
 
 // Release the values the plug-in's start-up, its settings and its commands keep
@@ -46,4 +61,5 @@ inline void releasePluginSession() {
     hb_StringsFree(list);
 #endif
   hb_StringsFree(&hb_gResultList);
+  hb_StrFree(&hb_gViewSwitchMessage);  // asked for once per session by the open's view check
 }
