@@ -62,4 +62,6 @@ inline void releasePluginSession() {
 #endif
   hb_StringsFree(&hb_gResultList);
   hb_StrFree(&hb_gViewSwitchMessage);  // asked for once per session by the open's view check
+  // An earlier command's cancel, failure or answer.
+  hb_gError = hb_gAbort = hb_gDialogConfirmed = hb_gDebugMode = 0;
 }
