@@ -2,7 +2,9 @@
 # Build the project and run every test (unit and end-to-end), first in the 64-bit
 # build (the default preset: the four 64-bit deliverables), then in the 32-bit
 # one (the m32 preset: the five 32-bit deliverables). CTest runs each test in a
-# process of its own, in parallel, one per processor.
+# process of its own, in parallel, one per processor; then the 64-bit unit tests
+# run once more all in one process, in an order shuffled by a printed seed, so a
+# test that holds only after (or without) another shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -10,4 +12,5 @@ for preset in default m32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset" -j"$(nproc)"
+  if [ "$preset" = default ]; then scripts/unit-shuffled.sh default; fi
 done

@@ -1,5 +1,6 @@
 // The fixture of unit tests that use the host model: a fresh session per test
-// with its own empty file system (drive C: exists), FA_errno cleared, and a check
+// with its own empty file system (drive C: exists), FA_errno cleared, the module
+// state an earlier test of the process may have left given back, and a check
 // that the test released every block it took from the kit's allocator.
 #pragma once
 
@@ -13,9 +14,15 @@
 #include <fdk/fdk.h>
 #include <fdk_host/host.h>
 
+#include "session_state.h"
+
 class HostTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Before counting: a test that gives back what an earlier one kept would
+    // otherwise end with fewer blocks than it started with.
+    releaseXPathSession();
+    releasePluginSession();
     fdk::host::reset();
     fdk::host::transcript().clear();
     const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();

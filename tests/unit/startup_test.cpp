@@ -28,13 +28,7 @@ class Startup : public HostTest {
   void TearDown() override {
     hb_StrFree(&gTitleBarLabel);
     // The XPath engine's set-up lives for the session: give it back for the tests after.
-    hb_XPathFreeNodes();
-    hb_StringsFree(&hb_gXPathParamNames);
-    hb_StringsFree(&hb_gXPathParamValues);
-    hb_StringsFree(&hb_gXPathOpenedDocs);
-    hb_StrFree(&hb_gXPathTemplatePath);
-    hb_StrFree(&hb_gXPathReportPath);
-    hb_gXPathInitDone = 0;
+    releaseXPathSession();
     HostTest::TearDown();
   }
 };

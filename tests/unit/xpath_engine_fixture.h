@@ -1,7 +1,8 @@
 // The fixture of tests of the XPath engine's evaluation: the library fixture
-// with an empty node table, the engine's options at their defaults and its
-// lists released at the end (so the leak check sees them), and helpers that
-// write small documents and name each match by its "id" attribute.
+// with an empty node table, the engine's options at their defaults (the host
+// fixture puts them back) and its lists released at the end (so the leak check
+// sees them), and helpers that write small documents and name each match by
+// its "id" attribute.
 #pragma once
 
 #include <initializer_list>
@@ -20,23 +21,12 @@ class XPathEngineTest : public LibraryTest {
   void SetUp() override {
     LibraryTest::SetUp();
     hb_XPathResetTable();
-    hb_XPathSetMaxExprLength(hb_XPATH_DEFAULT_MAX_EXPR_LENGTH);
-    hb_gXPathMaxMatches = hb_XPATH_DEFAULT_MAX_MATCHES;
-    hb_gXPathOpenFiles = 1;
-    hb_gXPathUseEddDefaults = 1;
-    hb_gXPathTextMax = hb_XPATH_DEFAULT_TEXT_MAX;
+    hb_gXPathMaxMatches = hb_XPATH_DEFAULT_MAX_MATCHES;  // the other options are at their defaults
   }
   void TearDown() override {
     for (F_ObjHandleT d : opened_) F_ApiClose(d, FF_CLOSE_MODIFIED);
     closeOpenedByEngine();
-    hb_XPathFreeNodes();
-    hb_XPathClearParameters();
-    hb_StringsFree(&hb_gXPathOpenedDocs);
-    hb_StrFree(&hb_gXPathTemplatePath);
-    hb_StrFree(&hb_gXPathReportPath);
-    hb_gXPathInitDone = 0;
-    hb_XPathSetMaxExprLength(hb_XPATH_DEFAULT_MAX_EXPR_LENGTH);
-    hb_gXPathCacheLimit = hb_XPATH_DEFAULT_CACHE_LIMIT;
+    releaseXPathSession();
     LibraryTest::TearDown();
   }
 
