@@ -135,7 +135,10 @@ void Store::clear() {
     }
   }
   for (Place &kept : places_) kept = Place{};
+  // A new session has every handle and every fresh serial again (the limits are
+  // a test's).
   handlesLeft_ = -1;
+  lastFresh_ = kMaxSerial;
 }
 
 size_t Store::liveCount() const {
