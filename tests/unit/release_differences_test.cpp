@@ -292,14 +292,8 @@ TEST_F(Release, ProcessBookColoursAndBoundaries) {
   F_ObjHandleT b = openFile("C:\\Books\\b.fm");
   F_ObjHandleT book = openFile("C:\\Books\\two.book");
   hb_ActivateDoc(a);
-  // Start from no options at all, giving back the texts an earlier start-up in
-  // this process set.
-  for (StringT *text :
-       {&gProcessBookParms.conversionTable, &gProcessBookParms.preScript, &gProcessBookParms.postScript})
-    hb_StrFree(text);
-  hb_StringsFree(&gProcessBookParms.hideConditions);
-  hb_StringsFree(&gProcessBookParms.showConditions);
-  gProcessBookParms = ProcessBookParmsT{};
+  // No options at all (what an earlier start-up in this process set is freed).
+  freshProcessBookRecord();
   gProcessBookParms.hideElemBoundaries = 1;
   RunProcessBook(book, 0);
   for (F_ObjHandleT doc : {a, b}) {
