@@ -4,8 +4,10 @@
 // export (pugixml with the whitespace texts the stand-in keeps). The bytes are
 // what the C library's allocator holds after the load less what it held
 // before (mallinfo2), so every allocation of the load counts, the allocator's
-// own overhead included. Each run also times the load, and the stand-in runs
-// walk the loaded tree in document order as the XPath engine does.
+// own overhead included; they are taken on one load before the timed ones,
+// since mallinfo2 walks the allocator's free lists and would time them too.
+// Each run also times the load, and the stand-in runs walk the loaded tree in
+// document order as the XPath engine does.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <malloc.h>
@@ -105,11 +107,13 @@ void report(benchmark::State &state, size_t bytes, size_t nodes) {
 // The stand-in opens the document (XML import) and closes it.
 void BM_LoadStandIn(benchmark::State &state) {
   const Sample &s = sample(static_cast<int>(state.range(0)));
-  size_t bytes = 0;
+  size_t before = heapInUse();
+  F_ObjHandleT first = openSample(s);
+  size_t bytes = heapInUse() - before;
+  F_ApiClose(first, FF_CLOSE_MODIFIED);
+  fdk::host::transcript().clear();
   for (auto _ : state) {
-    size_t before = heapInUse();
     F_ObjHandleT doc = openSample(s);
-    bytes = heapInUse() - before;
     state.PauseTiming();
     F_ApiClose(doc, FF_CLOSE_MODIFIED);
     fdk::host::transcript().clear();
@@ -131,11 +135,15 @@ void BM_WalkStandIn(benchmark::State &state) {
 
 void BM_LoadLibxml2(benchmark::State &state) {
   const Sample &s = sample(static_cast<int>(state.range(0)));
-  size_t bytes = 0;
+  auto read = [&] {
+    return xmlReadMemory(s.xml.data(), static_cast<int>(s.xml.size()), "export.xml", nullptr, 0);
+  };
+  size_t before = heapInUse();
+  xmlDocPtr first = read();
+  size_t bytes = heapInUse() - before;
+  xmlFreeDoc(first);
   for (auto _ : state) {
-    size_t before = heapInUse();
-    xmlDocPtr doc = xmlReadMemory(s.xml.data(), static_cast<int>(s.xml.size()), "export.xml", nullptr, 0);
-    bytes = heapInUse() - before;
+    xmlDocPtr doc = read();
     if (!doc) state.SkipWithError("libxml2 cannot read the export");
     xmlFreeDoc(doc);
   }
@@ -144,15 +152,19 @@ void BM_LoadLibxml2(benchmark::State &state) {
 
 void BM_LoadPugixml(benchmark::State &state) {
   const Sample &s = sample(static_cast<int>(state.range(0)));
+  auto read = [&](pugi::xml_document &doc) {
+    return doc.load_buffer(s.xml.data(), s.xml.size(), pugi::parse_default | pugi::parse_ws_pcdata);
+  };
   size_t bytes = 0;
-  for (auto _ : state) {
+  {
     size_t before = heapInUse();
-    {
-      pugi::xml_document doc;
-      if (!doc.load_buffer(s.xml.data(), s.xml.size(), pugi::parse_default | pugi::parse_ws_pcdata))
-        state.SkipWithError("pugixml cannot read the export");
-      bytes = heapInUse() - before;
-    }
+    pugi::xml_document first;
+    read(first);
+    bytes = heapInUse() - before;
+  }
+  for (auto _ : state) {
+    pugi::xml_document doc;
+    if (!read(doc)) state.SkipWithError("pugixml cannot read the export");
   }
   report(state, bytes, s.nodes);
 }
