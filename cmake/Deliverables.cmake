@@ -9,6 +9,23 @@
 # HB_LIBRARY_RELEASES must name every release whose libraries are built before the
 # layers' folders are added.
 
+# Gather the sources and include folders of a library grouped by area: every
+# .cpp of each folder named (relative to the calling folder) goes into
+# <sources_var>, and each folder into <include_dirs_var>, so a header is found
+# by its name alone.
+function(hb_area_folders sources_var include_dirs_var)
+  set(sources "")
+  set(include_dirs "")
+  foreach(folder IN LISTS ARGN)
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+    file(REAL_PATH ${folder} dir BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    list(APPEND include_dirs ${dir})
+  endforeach()
+  set(${sources_var} ${sources} PARENT_SCOPE)
+  set(${include_dirs_var} ${include_dirs} PARENT_SCOPE)
+endfunction()
+
 # Add one layer's static library for every release in HB_LIBRARY_RELEASES:
 # hb_<layer>_<release>, aliased hb::<layer>_<release>. A layer's folder calls it.
 #   SOURCES       the layer's sources
