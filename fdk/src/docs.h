@@ -195,6 +195,8 @@ class ChildList {
     for (F_ObjHandleT child : put) state().store.link(self_, child, *before);
   }
   void push_back(F_ObjHandleT child) { state().store.link(self_, child, 0); }
+  // Put a child in before `before` (0: at the end), no place counted.
+  void insertBefore(F_ObjHandleT before, F_ObjHandleT child) { state().store.link(self_, child, before); }
   iterator erase(iterator at) {
     F_ObjHandleT next = state().store.nextSiblingOf(*at);
     state().store.unlink(*at);
