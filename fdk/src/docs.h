@@ -504,6 +504,11 @@ class Document : public FileObject {
   std::vector<F_ObjHandleT> unplacedParagraphs, unplacedFlows;
   // Paragraphs of the main flow after which its blocks changed (0: at its start).
   std::vector<F_ObjHandleT> mainFlowChangedAfter;
+  // Where in the main flow (frame, line) the first of those changes lies, as
+  // far as the lists were read: main-flow paragraphs placed before it stay
+  // where they are until it is placed (text.h, ensureLayoutOf).
+  size_t unplacedParagraphsRead = 0, changedAfterRead = 0;
+  std::pair<size_t, int64_t> placedUpTo{static_cast<size_t>(-1), 0};
   // The chain of all paragraphs in document order (FP_FirstPgfInDoc), valid
   // while it matches the structure generation.
   uint64_t pgfChainGeneration = 0;

@@ -48,6 +48,23 @@ bool isParagraphElement(const Element &e) {
 // The lines a paragraph of `length` characters takes: at least one.
 int64_t linesFor(int64_t length, int64_t width) { return std::max<int64_t>(1, (length + width - 1) / width); }
 
+// The place of a paragraph no layout has put into a frame yet.
+constexpr size_t kUnplaced = static_cast<size_t>(-1);
+
+// The flow a paragraph of a flow lies in, or 0 (a paragraph of a cell, title
+// or footnote).
+F_ObjHandleT flowOf(const Paragraph &p) {
+  auto *frame = find<TextFrame>(p.frame, FO_TextFrame);
+  return frame ? frame->flow : 0;
+}
+
+// Forget what was read of the lists of changes waiting to be placed (they were
+// emptied).
+void placedWhole(Document &doc) {
+  doc.unplacedParagraphsRead = doc.changedAfterRead = 0;
+  doc.placedUpTo = {kUnplaced, 0};
+}
+
 // One pass of laying out a document: the whole of it (run), or paragraphs whose
 // content changed (again).
 class Layout {
@@ -215,19 +232,20 @@ class Layout {
     return complete_ && !refused_;
   }
 
-  // Put what changes left waiting into the text frames: flows whose paragraphs
-  // changed whole, then from each paragraph of the main flow whose lines changed
-  // up to the first paragraph after it that starts where it did before. False
-  // when the frames do not hold what the latest layout put there.
-  bool placeAgain() {
-    std::vector<F_ObjHandleT> flows = std::move(doc_.unplacedFlows),
-                              paragraphs = std::move(doc_.unplacedParagraphs);
+  // Put the paragraphs of flows that changed whole into their text frames: the
+  // main flow's too with `withMain` (true when it was among them), else it
+  // stays waiting.
+  bool placeFlows(bool withMain) {
+    std::vector<F_ObjHandleT> flows = std::move(doc_.unplacedFlows);
     doc_.unplacedFlows.clear();
-    doc_.unplacedParagraphs.clear();
     std::sort(flows.begin(), flows.end());
     flows.erase(std::unique(flows.begin(), flows.end()), flows.end());
     bool mainWhole = false;
     for (F_ObjHandleT fh : flows) {
+      if (fh == doc_.mainFlow && !withMain) {
+        doc_.unplacedFlows.push_back(fh);
+        continue;
+      }
       auto *flow = find<Flow>(fh, FO_Flow);
       if (!flow || flow->frames.empty()) continue;
       std::vector<F_ObjHandleT> list;
@@ -237,6 +255,18 @@ class Layout {
       paginate(*flow, list, fh == doc_.mainFlow);
       mainWhole = mainWhole || fh == doc_.mainFlow;
     }
+    return mainWhole;
+  }
+
+  // Put what changes left waiting into the text frames: flows whose paragraphs
+  // changed whole, then from each paragraph of the main flow whose lines changed
+  // up to the first paragraph after it that starts where it did before. False
+  // when the frames do not hold what the latest layout put there.
+  bool placeAgain() {
+    std::vector<F_ObjHandleT> paragraphs = std::move(doc_.unplacedParagraphs);
+    doc_.unplacedParagraphs.clear();
+    placedWhole(doc_);
+    const bool mainWhole = placeFlows(true);
     // Where the main flow's blocks changed: after paragraphs placed before.
     std::vector<F_ObjHandleT> after = std::move(doc_.mainFlowChangedAfter);
     doc_.mainFlowChangedAfter.clear();
@@ -294,13 +324,6 @@ class Layout {
       doc_.unplacedParagraphs.push_back(h);
     }
     return Outcome::kDone;
-  }
-
-  // The flow a paragraph of a flow lies in, or 0 (a paragraph of a cell, title
-  // or footnote).
-  static F_ObjHandleT flowOf(const Paragraph &p) {
-    auto *frame = find<TextFrame>(p.frame, FO_TextFrame);
-    return frame ? frame->flow : 0;
   }
 
   void countLines(int64_t more) {
@@ -648,9 +671,6 @@ class Layout {
     }
     return flow.frames[k];
   }
-
-  // The place of a paragraph no layout has put into a frame yet.
-  static constexpr size_t kUnplaced = static_cast<size_t>(-1);
 
   int64_t pagesFor(int64_t lines) const {
     const int64_t perFrame = std::max(1, doc_.linesPerFrame);
@@ -1013,6 +1033,7 @@ void layOutWhole(Document &doc) {
   for (auto *pending : {&doc.changedParagraphs, &doc.changedBlocks, &doc.goneParagraphs, &doc.lostChildren,
                         &doc.unplacedParagraphs, &doc.unplacedFlows, &doc.mainFlowChangedAfter})
     pending->clear();
+  placedWhole(doc);
   Layout layout(doc);
   layout.run();
   doc.pgfChainGeneration = 0;  // the chain of paragraphs is made again
@@ -1039,10 +1060,68 @@ void ensureText(Document &doc) {
                                        " the rest stays on the last one");
 }
 
+namespace {
+
+bool placementWaits(const Document &doc) {
+  return !doc.unplacedParagraphs.empty() || !doc.unplacedFlows.empty() || !doc.mainFlowChangedAfter.empty();
+}
+
+// Where the first change of the main flow waiting to be placed lies (frame,
+// line): the paragraphs placed before it stay where they are. Reads only what
+// the lists gained since the last call.
+std::pair<size_t, int64_t> mainFlowPlacedUpTo(Document &doc) {
+  auto lower = [&](const Paragraph *p) {
+    doc.placedUpTo = std::min(
+        doc.placedUpTo, p ? std::pair(p->placedFrame, p->placedLine) : std::pair<size_t, int64_t>(0, 0));
+  };
+  // A paragraph whose lines changed moves those after it; one made since goes
+  // with the block change that made it.
+  for (; doc.unplacedParagraphsRead < doc.unplacedParagraphs.size(); ++doc.unplacedParagraphsRead)
+    if (auto *p = find<Paragraph>(doc.unplacedParagraphs[doc.unplacedParagraphsRead], FO_Pgf);
+        p && p->placedFrame != kUnplaced)
+      lower(p);
+  // A block change moves what follows the last paragraph placed before it.
+  for (; doc.changedAfterRead < doc.mainFlowChangedAfter.size(); ++doc.changedAfterRead) {
+    auto *p = find<Paragraph>(doc.mainFlowChangedAfter[doc.changedAfterRead], FO_Pgf);
+    while (p && p->placedFrame == kUnplaced) p = find<Paragraph>(p->prevInFlow, FO_Pgf);
+    lower(p);
+  }
+  return doc.placedUpTo;
+}
+
+}  // namespace
+
 void ensureLayout(Document &doc) {
   ensureText(doc);
-  if ((!doc.unplacedParagraphs.empty() || !doc.unplacedFlows.empty() || !doc.mainFlowChangedAfter.empty()) &&
-      !Layout(doc).placeAgain()) {
+  if (placementWaits(doc) && !Layout(doc).placeAgain()) {
+    doc.layoutGeneration = 0;
+    ensureText(doc);
+  }
+}
+
+void ensureLayoutOf(Document &doc, F_ObjHandleT object) {
+  ensureText(doc);
+  if (!placementWaits(doc)) return;
+  const bool mainWaits =
+      std::find(doc.unplacedFlows.begin(), doc.unplacedFlows.end(), doc.mainFlow) != doc.unplacedFlows.end();
+  F_ObjHandleT flow = 0;
+  if (find<Flow>(object, FO_Flow)) {
+    flow = object;
+  } else if (auto *frame = find<TextFrame>(object, FO_TextFrame)) {
+    flow = frame->flow;
+  } else if (auto *p = find<Paragraph>(object, FO_Pgf)) {
+    flow = flowOf(*p);
+    // Strictly before the first change: its frame, lines and neighbours stand.
+    if (flow && flow == doc.mainFlow && !mainWaits && p->placedFrame != kUnplaced &&
+        std::pair(p->placedFrame, p->placedLine) < mainFlowPlacedUpTo(doc))
+      return;
+  }
+  if (!flow || flow == doc.mainFlow) return ensureLayout(doc);
+  // Another flow's frames hold only its own paragraphs.
+  if (doc.unplacedFlows.empty()) return;
+  Layout layout(doc);
+  layout.placeFlows(false);
+  if (!layout.complete()) {
     doc.layoutGeneration = 0;
     ensureText(doc);
   }
