@@ -1,8 +1,8 @@
 // The user's commands on generated documents of 10^3, 10^4 and 10^5 elements
 // (untagged texts counted): find/paste over every occurrence of a word, one
-// autoinsertion of a new section, a word count, collapsing and expanding the
-// whole tree, and Process Book over a book whose chapters hold that many
-// elements between them. A table at the end gives each command's time and its
+// autoinsertion of a new section (alone, and with the pages after it read), a
+// word count, collapsing and expanding the whole tree, and Process Book over a
+// book whose chapters hold that many elements between them. A table at the end gives each command's time and its
 // growth from 10^4 to 10^5 elements (10 is linear).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -180,6 +180,15 @@ void settle(F_ObjHandleT doc) {
   benchmark::DoNotOptimize(F_ApiGetId(doc, F_ApiGetId(doc, first, FP_NextPgfInFlow), FP_InTextFrame));
 }
 
+// Read the text frame of the chapter's last paragraph: every page after an edit
+// is placed again.
+void settleToTheEnd(F_ObjHandleT doc) {
+  F_ObjHandleT last = rootOf(doc);
+  while (F_ObjHandleT c = F_ApiGetId(doc, last, FP_LastChildElement)) last = c;
+  F_ObjHandleT pgf = F_ApiGetTextRange(doc, last, FP_TextRange).beg.objId;
+  benchmark::DoNotOptimize(F_ApiGetId(doc, pgf, FP_InTextFrame));
+}
+
 // Put a word on the clipboard: the content of a new paragraph at the end of the
 // chapter, which goes again.
 void copyWord(F_ObjHandleT doc, const char *word) {
@@ -211,8 +220,9 @@ void findPaste(benchmark::State &state) {
 }
 
 // Insert a section in the middle of the chapter and fill it from its template;
-// it goes again outside the timed part.
-void autoInsert(benchmark::State &state) {
+// it goes again outside the timed part. With `toTheEnd` the pages after it are
+// read too, which places them all again.
+void autoInsertThen(benchmark::State &state, bool toTheEnd) {
   F_ObjHandleT doc = openChapter(static_cast<int>(state.range(0)));
   F_ObjHandleT root = rootOf(doc), middle = root;
   int sections = 0;
@@ -229,14 +239,19 @@ void autoInsert(benchmark::State &state) {
     F_ObjHandleT made = F_ApiNewElement(doc, section, &before);
     filled += ApplyAutoInsertion(doc, made);
     settle(doc);
+    if (toTheEnd) settleToTheEnd(doc);
     state.PauseTiming();
     hb_SelectElementRange(doc, made, hb_SELECT_ELEMENT);
     F_ApiClear(doc, 0);
     settle(doc);
+    settleToTheEnd(doc);
     state.ResumeTiming();
   }
   state.counters["filled"] = static_cast<double>(filled) / static_cast<double>(state.iterations());
 }
+
+void autoInsert(benchmark::State &state) { autoInsertThen(state, false); }
+void autoInsertToTheEnd(benchmark::State &state) { autoInsertThen(state, true); }
 
 void wordCount(benchmark::State &state) {
   F_ObjHandleT doc = openChapter(static_cast<int>(state.range(0)));
@@ -360,6 +375,7 @@ int main(int argc, char **argv) {
   for (auto [name, run] : std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{
            {"FindPaste", findPaste},
            {"AutoInsert", autoInsert},
+           {"AutoInsertToTheEnd", autoInsertToTheEnd},
            {"WordCount", wordCount},
            {"ExpandCollapse", expandCollapse},
            {"ProcessBook", processBook}})
