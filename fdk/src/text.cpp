@@ -78,6 +78,7 @@ class Layout {
     old_ = std::move(doc_.blockParagraph);
     doc_.blockParagraph.clear();
     doc_.footnoteCount = 0;
+    doc_.unanchoredTables = 0;
     doc_.spans.clear();
     doc_.tables.clear();
     for (F_ObjHandleT fh : doc_.flows) {
@@ -207,10 +208,7 @@ class Layout {
           break;
       }
     }
-    // Tables are anchored to the paragraphs around them: a document with any is
-    // laid out whole when its blocks change.
     if (blocks.empty() && gone.empty()) return complete_ && !refused_;
-    if (!doc_.tables.empty()) return false;
     doc_.pgfChainGeneration = 0;  // the chain of paragraphs is made again
     for (F_ObjHandleT h : gone)
       if (!drop(h)) return false;
@@ -306,12 +304,23 @@ class Layout {
     Element *e = p ? element(p->block) : nullptr;
     if (!p) return Outcome::kDone;  // gone with its element
     auto it = e ? doc_.blockParagraph.find(e->handle()) : doc_.blockParagraph.end();
-    if (it == doc_.blockParagraph.end() || it->second != h || !p->tables.empty() || !p->footnotes.empty())
-      return Outcome::kWhole;
+    if (it == doc_.blockParagraph.end() || it->second != h || !p->footnotes.empty()) return Outcome::kWhole;
+    // Tables after it, anchored at its end, stay anchored there; one inside it
+    // lays out objects of its own.
+    std::vector<F_ObjHandleT> after;
+    for (const auto &[at, th] : p->tables) {
+      auto *t = find<Table>(th, FO_Tbl);
+      if (!t || at != p->length || holds(*e, t->element)) return Outcome::kWhole;
+      after.push_back(th);
+    }
     if (!isParagraphElement(*e)) return Outcome::kBlock;  // its children are paragraphs now
     const int64_t width = std::max(1, doc_.charsPerLine), linesBefore = linesFor(p->length, width);
     fill(*e, *p);
     if (refused_ || !complete_) return Outcome::kWhole;
+    for (F_ObjHandleT th : after) {
+      find<Table>(th, FO_Tbl)->anchorOffset = p->length;
+      p->tables.emplace_back(p->length, th);
+    }
     // The elements whose content ends in it end elsewhere now.
     for (Element *up = element(e->parent); up; up = element(up->parent)) {
       auto span = doc_.spans.find(up->handle());
@@ -340,12 +349,23 @@ class Layout {
     return n;
   }
 
+  // Whether element `inner` lies in `outer`'s subtree.
+  static bool holds(const Element &outer, F_ObjHandleT inner) {
+    for (Element *up = element(inner); up; up = element(up->parent))
+      if (up == &outer) return true;
+    return false;
+  }
+
+  // Whether no table or footnote is anchored in a paragraph: those go or move
+  // with it only when the whole text is laid out.
+  static bool anchorsNothing(const Paragraph &p) { return p.tables.empty() && p.footnotes.empty(); }
+
   // Take a paragraph of a deleted block out of its flow and delete it.
   bool drop(F_ObjHandleT h) {
     auto *p = find<Paragraph>(h, FO_Pgf);
     if (!p) return true;
     auto *flow = find<Flow>(flowOf(*p), FO_Flow);
-    if (!flow || !p->footnotes.empty()) return false;
+    if (!flow || !anchorsNothing(*p)) return false;
     countLines(-linesIn({h}, flow->handle()));
     changedAfter(*flow, p->prevInFlow);
     unlink(*flow, *p, *p);
@@ -423,6 +443,9 @@ class Layout {
     Element *root = top;
     if (Element *parent = element(top->parent); parent && isInline(*top)) top = parent;
     for (Element *up = element(top->parent); up; up = element(up->parent)) {
+      // Inside a table or footnote the text is theirs, not the flow's.
+      if (int type = typeOf(*up); type == FV_ElemType5 || (type >= FV_ElemTable && type <= FV_ElemTableCell))
+        return false;
       if (doc_.blockParagraph.count(up->handle())) top = up;
       root = up;
     }
@@ -448,6 +471,10 @@ class Layout {
       auto *p = find<Paragraph>(before, FO_Pgf);
       after = p ? p->nextInFlow : flow->firstParagraph;
     }
+    // A table between paragraphs is anchored to the paragraph before it, which
+    // the new run might become: the whole text is laid out then.
+    if (auto *p = find<Paragraph>(before, FO_Pgf); p ? !p->tables.empty() : doc_.unanchoredTables > 0)
+      return false;
     const int64_t linesBefore = linesIn(old, flow->handle());
     std::vector<F_ObjHandleT> made;
     fresh_.clear();
@@ -460,7 +487,7 @@ class Layout {
     std::unordered_set<F_ObjHandleT> kept(made.begin(), made.end());
     for (F_ObjHandleT o : old)
       if (auto *p = find<Paragraph>(o, FO_Pgf); p && !kept.count(o)) {
-        if (!p->footnotes.empty()) return false;
+        if (!anchorsNothing(*p)) return false;
         forget(*p);
       }
     // The new run between the old neighbours.
@@ -573,6 +600,8 @@ class Layout {
     if (auto *anchor = find<Paragraph>(t.anchor, FO_Pgf)) {
       t.anchorOffset = offset < 0 ? anchor->length : offset;
       anchor->tables.emplace_back(t.anchorOffset, t.handle());
+    } else {
+      ++doc_.unanchoredTables;
     }
     t.rows.clear();
     t.titleParagraphs.clear();
@@ -1225,20 +1254,25 @@ F_ObjHandleT firstOfFlows(const Document &doc, size_t from) {
 
 F_ObjHandleT firstParagraphInDoc(Document &doc) {
   ensureText(doc);
-  if (chainedByFlows(doc)) return firstOfFlows(doc, 0);
+  // A table before every paragraph of its flow comes first.
+  if (chainedByFlows(doc) || !doc.unanchoredTables) return firstOfFlows(doc, 0);
   const auto &chain = paragraphChain(doc);
   return chain.empty() ? 0 : chain.front();
 }
 
 F_ObjHandleT nextParagraphInDoc(Document &doc, F_ObjHandleT h) {
   ensureText(doc);
-  if (!chainedByFlows(doc)) {
+  auto *p = find<Paragraph>(h, FO_Pgf);
+  auto *frame = p && p->owner == doc.handle() ? find<TextFrame>(p->frame, FO_TextFrame) : nullptr;
+  // The paragraphs of tables and footnotes follow the flow paragraph they are
+  // anchored in: from one of those, or from a paragraph that anchors any, the
+  // chain is read.
+  if (!chainedByFlows(doc) &&
+      (!frame || !p->tables.empty() || !p->footnotes.empty() || (!p->nextInFlow && doc.unanchoredTables))) {
     const auto &chain = paragraphChain(doc);
     auto it = doc.pgfChainIndex.find(h);
     return it == doc.pgfChainIndex.end() || it->second + 1 >= chain.size() ? 0 : chain[it->second + 1];
   }
-  auto *p = find<Paragraph>(h, FO_Pgf);
-  auto *frame = p && p->owner == doc.handle() ? find<TextFrame>(p->frame, FO_TextFrame) : nullptr;
   if (!frame) return 0;
   if (p->nextInFlow) return p->nextInFlow;
   auto flow = std::find(doc.flows.begin(), doc.flows.end(), frame->flow);
