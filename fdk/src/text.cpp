@@ -1250,12 +1250,53 @@ F_ObjHandleT firstOfFlows(const Document &doc, size_t from) {
   return 0;
 }
 
+// The live paragraph an element makes, or 0.
+F_ObjHandleT paragraphMadeBy(const Document &doc, const Element &e) {
+  auto it = doc.blockParagraph.find(e.handle());
+  return it != doc.blockParagraph.end() && find<Paragraph>(it->second, FO_Pgf) ? it->second : 0;
+}
+
+// The element after `e` in document order (its first child, else the next
+// sibling of it or of an element above it), or nullptr at the end of its tree.
+const Element *elementAfter(const Element *e) {
+  if (const Element *first = element(e->children.front())) return first;
+  for (; e; e = element(e->parent))
+    if (const Element *next = element(nextSiblingOf(*e))) return next;
+  return nullptr;
+}
+
+// The first paragraph in document order from the element `e` on (itself
+// included) and then in the flows after doc.flows[flow], as the chain of
+// paragraphs has them: `out`, 0 when none. False when a flow without structure
+// comes first: the chain itself tells then.
+bool paragraphFrom(const Document &doc, const Element *e, size_t flow, F_ObjHandleT &out) {
+  for (;;) {
+    for (; e; e = elementAfter(e))
+      if ((out = paragraphMadeBy(doc, *e))) return true;
+    if (++flow >= doc.flows.size()) return out = 0, true;
+    auto *f = find<Flow>(doc.flows[flow], FO_Flow);
+    if (f && !(e = element(f->root)) && !f->frames.empty()) return false;
+  }
+}
+
+// The index in doc.flows of the flow whose structure holds element `e`.
+size_t flowHolding(const Document &doc, const Element &e) {
+  const Element *root = &e;
+  while (const Element *up = element(root->parent)) root = up;
+  for (size_t i = 0; i < doc.flows.size(); ++i)
+    if (auto *f = find<Flow>(doc.flows[i], FO_Flow); f && f->root == root->handle()) return i;
+  return doc.flows.size();
+}
+
 }  // namespace
 
 F_ObjHandleT firstParagraphInDoc(Document &doc) {
   ensureText(doc);
   // A table before every paragraph of its flow comes first.
   if (chainedByFlows(doc) || !doc.unanchoredTables) return firstOfFlows(doc, 0);
+  auto *first = doc.flows.empty() ? nullptr : find<Flow>(doc.flows.front(), FO_Flow);
+  F_ObjHandleT found = 0;
+  if (first && first->root && paragraphFrom(doc, element(first->root), 0, found)) return found;
   const auto &chain = paragraphChain(doc);
   return chain.empty() ? 0 : chain.front();
 }
@@ -1266,9 +1307,16 @@ F_ObjHandleT nextParagraphInDoc(Document &doc, F_ObjHandleT h) {
   auto *frame = p && p->owner == doc.handle() ? find<TextFrame>(p->frame, FO_TextFrame) : nullptr;
   // The paragraphs of tables and footnotes follow the flow paragraph they are
   // anchored in: from one of those, or from a paragraph that anchors any, the
-  // chain is read.
+  // next is found in the element tree, which orders them.
   if (!chainedByFlows(doc) &&
       (!frame || !p->tables.empty() || !p->footnotes.empty() || (!p->nextInFlow && doc.unanchoredTables))) {
+    const Element *block = p && p->owner == doc.handle() ? element(p->block) : nullptr;
+    // A table anchored in a paragraph without structure stands in no flow's.
+    const size_t flow = block ? flowHolding(doc, *block) : doc.flows.size();
+    F_ObjHandleT next = 0;
+    if (flow < doc.flows.size() && paragraphMadeBy(doc, *block) == h &&
+        paragraphFrom(doc, elementAfter(block), flow, next))
+      return next;
     const auto &chain = paragraphChain(doc);
     auto it = doc.pgfChainIndex.find(h);
     return it == doc.pgfChainIndex.end() || it->second + 1 >= chain.size() ? 0 : chain[it->second + 1];
