@@ -248,7 +248,7 @@ bool selectedRun(Document &d, Element *&parent, std::vector<F_ObjHandleT> &run, 
   if (!insertionPoint(d, beg, parent, first)) return false;
   run.clear();
   for (F_ObjHandleT c = first; c && c != end; c = state().store.nextSiblingOf(c)) run.push_back(c);
-  if (end && first && run.size() && state().store.nextSiblingOf(run.back()) != end) {
+  if (end && (!first || (!run.empty() && state().store.nextSiblingOf(run.back()) != end))) {
     run.clear();  // the end lies before the beginning: nothing is selected
     end = first;
   }
