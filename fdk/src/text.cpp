@@ -1296,7 +1296,9 @@ F_ObjHandleT firstParagraphInDoc(Document &doc) {
   if (chainedByFlows(doc) || !doc.unanchoredTables) return firstOfFlows(doc, 0);
   auto *first = doc.flows.empty() ? nullptr : find<Flow>(doc.flows.front(), FO_Flow);
   F_ObjHandleT found = 0;
-  if (first && first->root && paragraphFrom(doc, element(first->root), 0, found)) return found;
+  if (const Element *root = first ? element(first->root) : nullptr;
+      root && paragraphFrom(doc, root, 0, found))
+    return found;
   const auto &chain = paragraphChain(doc);
   return chain.empty() ? 0 : chain.front();
 }
