@@ -1,9 +1,9 @@
 // The user's commands on generated documents of 10^3, 10^4 and 10^5 elements
 // (untagged texts counted): find/paste over every occurrence of a word, one
-// autoinsertion of a new section, a word count, collapsing and expanding the
-// whole tree, and Process Book over a book whose chapters hold that many
-// elements between them. A table at the end gives each command's time and its
-// growth from 10^4 to 10^5 elements (10 is linear).
+// autoinsertion of a new section (alone, and with the pages after it read), a
+// word count, collapsing and expanding the whole tree, and Process Book over a
+// book whose chapters hold that many elements between them. A table at the end gives each command's time and
+// its growth from 10^4 to 10^5 elements (10 is linear).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -61,8 +61,9 @@ std::string sentence(Numbers &rng, bool withCat) {
 }
 
 // The element tree of a chapter of about `elements` elements: sections of a
-// title and four paragraphs, one paragraph in three with an emphasis inside.
-std::string chapterTree(Numbers &rng, int elements) {
+// title and four paragraphs, one paragraph in three with an emphasis inside;
+// with `tables` a table of one row of two cells after each title.
+std::string chapterTree(Numbers &rng, int elements, bool tables) {
   std::string out = "<element tag=\"Chapter\">";
   int made = 1, sinceCat = 0;
   auto text = [&](std::string body) {
@@ -78,6 +79,12 @@ std::string chapterTree(Numbers &rng, int elements) {
     out += "<element tag=\"Section\"><element tag=\"Title\">" + text("Section " + std::to_string(made)) +
            "</element>";
     made += 2;
+    if (tables) {
+      out += "<element tag=\"Table\"><element tag=\"TableBody\"><element tag=\"Row\"><element tag=\"Cell\">" +
+             text(kWords[rng.next(sizeof kWords / sizeof *kWords)]) + "</element><element tag=\"Cell\">" +
+             text(words()) + "</element></element></element></element>";
+      made += 5;
+    }
     for (int p = 0; p < 4 && made < elements; ++p) {
       out += "<element tag=\"Para\">";
       ++made;
@@ -96,17 +103,19 @@ std::string chapterTree(Numbers &rng, int elements) {
 
 // A chapter document; with `templates` its flow of autoinsertion templates holds
 // a Section template (a title and a paragraph).
-std::string chapterDocument(Numbers &rng, int elements, bool templates) {
+std::string chapterDocument(Numbers &rng, int elements, bool templates, bool tables = false) {
   std::string out =
       "<fm-document version=\"1\"><element-definitions>"
       "<element-definition name=\"Chapter\" type=\"1\"/><element-definition name=\"Section\" type=\"1\"/>"
       "<element-definition name=\"Title\" type=\"1\"/><element-definition name=\"Para\" type=\"1\"/>"
       "<element-definition name=\"Emph\" type=\"1\" text-range=\"yes\"/>"
       "<element-definition name=\"Templates\" type=\"1\"/><element-definition name=\"Frame\" type=\"6\"/>"
+      "<element-definition name=\"Table\" type=\"8\"/><element-definition name=\"TableBody\" type=\"11\"/>"
+      "<element-definition name=\"Row\" type=\"13\"/><element-definition name=\"Cell\" type=\"14\"/>"
       "</element-definitions><pages><page kind=\"reference\" name=\"Reference\"/><page "
       "kind=\"body\"/></pages>"
       "<flow name=\"A\" main=\"yes\">" +
-      chapterTree(rng, elements) + "</flow>";
+      chapterTree(rng, elements, tables) + "</flow>";
   if (templates)
     out +=
         "<flow name=\"HB_AutoInsertions\" page=\"Reference\"><element tag=\"Templates\"><element "
@@ -161,11 +170,12 @@ Session &session() {
   return s;
 }
 
-// A chapter of `elements` elements open on screen, with autoinsertion templates.
-F_ObjHandleT openChapter(int elements) {
+// A chapter of `elements` elements open on screen, with autoinsertion templates
+// (and with `tables` a table in each section).
+F_ObjHandleT openChapter(int elements, bool tables = false) {
   session().reset();
   Numbers rng;
-  session().write("C:\\bench.fm", chapterDocument(rng, elements, true));
+  session().write("C:\\bench.fm", chapterDocument(rng, elements, true, tables));
   return Session::open("C:\\bench.fm");
 }
 
@@ -178,6 +188,15 @@ F_ObjHandleT rootOf(F_ObjHandleT doc) {
 void settle(F_ObjHandleT doc) {
   F_ObjHandleT first = F_ApiGetId(0, doc, FP_FirstPgfInDoc);
   benchmark::DoNotOptimize(F_ApiGetId(doc, F_ApiGetId(doc, first, FP_NextPgfInFlow), FP_InTextFrame));
+}
+
+// Read the text frame of the chapter's last paragraph: every page after an edit
+// is placed again.
+void settleToTheEnd(F_ObjHandleT doc) {
+  F_ObjHandleT last = rootOf(doc);
+  while (F_ObjHandleT c = F_ApiGetId(doc, last, FP_LastChildElement)) last = c;
+  F_ObjHandleT pgf = F_ApiGetTextRange(doc, last, FP_TextRange).beg.objId;
+  benchmark::DoNotOptimize(F_ApiGetId(doc, pgf, FP_InTextFrame));
 }
 
 // Put a word on the clipboard: the content of a new paragraph at the end of the
@@ -196,8 +215,8 @@ void copyWord(F_ObjHandleT doc, const char *word) {
 }
 
 // Find every "cat" and paste "dog" over it, then the other way round, in turn.
-void findPaste(benchmark::State &state) {
-  F_ObjHandleT doc = openChapter(static_cast<int>(state.range(0)));
+void findPasteIn(benchmark::State &state, bool tables) {
+  F_ObjHandleT doc = openChapter(static_cast<int>(state.range(0)), tables);
   long pasted = 0, round = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -210,10 +229,14 @@ void findPaste(benchmark::State &state) {
   state.counters["pastes"] = static_cast<double>(pasted);
 }
 
+void findPaste(benchmark::State &state) { findPasteIn(state, false); }
+void findPasteTables(benchmark::State &state) { findPasteIn(state, true); }
+
 // Insert a section in the middle of the chapter and fill it from its template;
-// it goes again outside the timed part.
-void autoInsert(benchmark::State &state) {
-  F_ObjHandleT doc = openChapter(static_cast<int>(state.range(0)));
+// it goes again outside the timed part. With `toTheEnd` the pages after it are
+// read too, which places them all again.
+void autoInsertThen(benchmark::State &state, bool toTheEnd, bool tables = false) {
+  F_ObjHandleT doc = openChapter(static_cast<int>(state.range(0)), tables);
   F_ObjHandleT root = rootOf(doc), middle = root;
   int sections = 0;
   for (F_ObjHandleT c = F_ApiGetId(doc, root, FP_FirstChildElement); c;
@@ -229,14 +252,20 @@ void autoInsert(benchmark::State &state) {
     F_ObjHandleT made = F_ApiNewElement(doc, section, &before);
     filled += ApplyAutoInsertion(doc, made);
     settle(doc);
+    if (toTheEnd) settleToTheEnd(doc);
     state.PauseTiming();
     hb_SelectElementRange(doc, made, hb_SELECT_ELEMENT);
     F_ApiClear(doc, 0);
     settle(doc);
+    settleToTheEnd(doc);
     state.ResumeTiming();
   }
   state.counters["filled"] = static_cast<double>(filled) / static_cast<double>(state.iterations());
 }
+
+void autoInsert(benchmark::State &state) { autoInsertThen(state, false); }
+void autoInsertToTheEnd(benchmark::State &state) { autoInsertThen(state, true); }
+void autoInsertTables(benchmark::State &state) { autoInsertThen(state, false, true); }
 
 void wordCount(benchmark::State &state) {
   F_ObjHandleT doc = openChapter(static_cast<int>(state.range(0)));
@@ -359,7 +388,10 @@ int main(int argc, char **argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   for (auto [name, run] : std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{
            {"FindPaste", findPaste},
+           {"FindPasteTables", findPasteTables},
            {"AutoInsert", autoInsert},
+           {"AutoInsertToTheEnd", autoInsertToTheEnd},
+           {"AutoInsertTables", autoInsertTables},
            {"WordCount", wordCount},
            {"ExpandCollapse", expandCollapse},
            {"ProcessBook", processBook}})

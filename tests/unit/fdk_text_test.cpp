@@ -1,6 +1,7 @@
 // The host's text of structured documents: paragraphs made from the element
 // tree, conversions between places in structure and in text, text items, and
 // the selection held as structure and as text.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,18 @@ class Text : public TextDocTest {
       out.push_back(s);
     }
     F_ApiDeallocateTextItems(&list);
+    return out;
+  }
+  // Save `edited`, opened from `path`, and read a copy of the file (`copy`)
+  // opened afresh with `read`.
+  std::vector<std::string> readFresh(F_ObjHandleT edited, const std::string &path, const std::string &copy,
+                                     const std::function<std::vector<std::string>(F_ObjHandleT)> &read) {
+    if (!F_ApiSave(edited, nullptr, nullptr, nullptr)) return {"not saved"};
+    writeFile(copy, readFile(path));
+    F_ObjHandleT fresh = openFile(copy.c_str());
+    if (!fresh) return {"not opened"};
+    std::vector<std::string> out = read(fresh);
+    F_ApiClose(fresh, FF_CLOSE_MODIFIED);
     return out;
   }
 };
@@ -304,13 +317,8 @@ TEST_F(Text, EditedDocumentsLayOutAsFreshOnes) {
   int step = 0;
   auto check = [&](const std::string &what) {
     std::vector<std::string> after = laidOut(edited);
-    ASSERT_NE(F_ApiSave(edited, nullptr, nullptr, nullptr), 0u) << what;
-    std::string copy = "C:\\step" + std::to_string(++step) + ".fm";
-    writeFile(copy, readFile("C:\\edits.fm"));
-    F_ObjHandleT fresh = openFile(copy.c_str());
-    ASSERT_NE(fresh, 0u) << what;
-    EXPECT_EQ(after, laidOut(fresh)) << what;
-    F_ApiClose(fresh, FF_CLOSE_MODIFIED);
+    EXPECT_EQ(after, readFresh(edited, "C:\\edits.fm", "C:\\step" + std::to_string(++step) + ".fm", laidOut))
+        << what;
   };
   auto paragraph = [&](int n) {
     F_ObjHandleT p = F_ApiGetId(0, edited, FP_FirstPgfInDoc);
@@ -392,6 +400,203 @@ TEST_F(Text, EditedDocumentsLayOutAsFreshOnes) {
   for (const auto &[what, edit] : blocks) {
     edit();
     check(what);
+  }
+  F_ApiClose(edited, FF_CLOSE_MODIFIED);
+}
+
+// Pages are placed when a call reads them: a paragraph before every change still
+// waiting reads where it is, a flow other than the main one reads its own
+// paragraphs, and whatever lies after a change moves first. Read so, paragraph
+// by paragraph from the first, each edited document shows the pages of its
+// file opened afresh.
+TEST_F(Text, ReadsBeforeAChangeSeeTheSamePages) {
+  std::string paras;
+  for (int i = 0; i < 14; ++i)
+    paras += "<element tag=\"P\"><text>" + std::string(4 + (i * 7) % 23, static_cast<char>('a' + i)) +
+             "</text></element>";
+  writeFile("C:\\later.fm",
+            "<fm-document version=\"1\" lines-per-frame=\"3\" chars-per-line=\"10\"><pages><page "
+            "kind=\"reference\" name=\"Reference\"/><page kind=\"body\"/></pages>"
+            "<flow name=\"A\" main=\"yes\"><element tag=\"S\">" +
+                paras +
+                "</element></flow><flow name=\"Notes\" page=\"Reference\"><element tag=\"S\"><element "
+                "tag=\"P\"><text>note</text></element></element></flow></fm-document>");
+  F_ObjHandleT edited = openFile("C:\\later.fm");
+  ASSERT_NE(edited, 0u);
+  auto flowNamed = [](F_ObjHandleT d, const std::string &name) {
+    for (F_ObjHandleT f = F_ApiGetId(0, d, FP_FirstFlowInDoc); f; f = F_ApiGetId(d, f, FP_NextFlowInDoc))
+      if (takeString(F_ApiGetString(d, f, FP_Name)) == name) return f;
+    return F_ObjHandleT{0};
+  };
+  // The other flow's paragraphs, then the frame of each main-flow paragraph in
+  // turn, and only then the pages those frames lie on.
+  auto read = [&](F_ObjHandleT d) {
+    std::vector<std::string> out;
+    F_ObjHandleT notes = flowNamed(d, "Notes");
+    std::vector<F_ObjHandleT> notesInFrame;
+    for (F_ObjHandleT p = F_ApiGetId(d, F_ApiGetId(d, notes, FP_FirstTextFrameInFlow), FP_FirstPgf); p;
+         p = F_ApiGetId(d, p, FP_NextPgfInFlow))
+      notesInFrame.push_back(p);
+    std::vector<F_ObjHandleT> frames;
+    for (F_ObjHandleT p = F_ApiGetId(0, d, FP_FirstPgfInDoc); p && frames.size() < 40;
+         p = F_ApiGetId(d, p, FP_NextPgfInFlow))
+      frames.push_back(F_ApiGetId(d, p, FP_InTextFrame));
+    for (F_ObjHandleT p : notesInFrame) {
+      F_TextItemsT items = F_ApiGetText(d, p, FTI_String);
+      out.emplace_back(items.len ? items.val[0].u.sdata : "");
+      F_ApiDeallocateTextItems(&items);
+    }
+    for (F_ObjHandleT f : frames)
+      out.push_back(std::to_string(F_ApiGetInt(d, F_ApiGetId(d, f, FP_PageFramePage), FP_PageNum)));
+    return out;
+  };
+  F_ObjHandleT root = F_ApiGetId(edited, flowNamed(edited, "A"), FP_HighestLevelElement);
+  F_ObjHandleT notesRoot = F_ApiGetId(edited, flowNamed(edited, "Notes"), FP_HighestLevelElement);
+  const F_ObjHandleT paraDef = F_ApiGetNamedObject(edited, FO_ElementDef, "P");
+  auto child = [&](F_ObjHandleT of, int n) {
+    F_ObjHandleT c = F_ApiGetId(edited, of, FP_FirstChildElement);
+    while (c && n-- > 0) c = F_ApiGetId(edited, c, FP_NextSiblingElement);
+    return c;
+  };
+  auto newPara = [&](F_ObjHandleT parent, F_ObjHandleT before, const char *text) {
+    F_ElementLocT at{parent, before, 0};
+    F_ObjHandleT made = F_ApiNewElement(edited, paraDef, &at);
+    F_ElementLocT inside{made, 0, 0};
+    F_TextLocT loc = F_ApiElementLocToTextLoc(edited, &inside);
+    if (*text) F_ApiAddText(edited, &loc, text);
+    return made;
+  };
+  auto addText = [&](int n, const char *text) {
+    F_ElementLocT inside{child(root, n), 0, 0};
+    F_TextLocT loc = F_ApiElementLocToTextLoc(edited, &inside);
+    F_ApiAddText(edited, &loc, text);
+  };
+  const std::vector<std::pair<std::string, std::function<void()>>> edits = {
+      {"a paragraph made late, then one early",
+       [&] { newPara(root, child(root, 11), "late paragraph"), newPara(root, child(root, 3), "early one"); }},
+      {"a line more late, a paragraph deleted early",
+       [&] { addText(10, "0123456789"), F_ApiDelete(edited, child(root, 4)); }},
+      {"a paragraph made inside a new one", [&] { newPara(newPara(root, child(root, 7), ""), 0, "inner"); }},
+      {"a paragraph of the other flow and a line less in the main one",
+       [&] {
+         newPara(notesRoot, child(notesRoot, 0), "another note");
+         F_TextRangeT cut = F_ApiGetTextRange(edited, child(root, 9), FP_TextRange);
+         F_ApiDeleteText(edited, &cut);
+       }},
+      {"a line more at the start", [&] { addText(0, "0123456789"); }},
+      {"nothing but the other flow", [&] { F_ApiDelete(edited, child(notesRoot, 0)); }}};
+  int step = 0;
+  for (const auto &[what, edit] : edits) {
+    edit();
+    std::vector<std::string> seen = read(edited);
+    EXPECT_EQ(seen, readFresh(edited, "C:\\later.fm", "C:\\later" + std::to_string(++step) + ".fm", read))
+        << what;
+  }
+  F_ApiClose(edited, FF_CLOSE_MODIFIED);
+}
+
+// Edits in a document with tables: the chain of paragraphs (cells' where their
+// tables stand), where each table is anchored, and the pages each paragraph
+// starts on read as the file opened afresh, whether the edit was laid out
+// alone or needed the whole text laid out.
+TEST_F(Text, EditedDocumentsWithTablesLayOutAsFreshOnes) {
+  auto tableOf = [](const std::string &a, const std::string &b, const std::string &caption = "") {
+    return "<element tag=\"Table\">" +
+           (caption.empty() ? "" : "<element tag=\"TableTitle\"><text>" + caption + "</text></element>") +
+           "<element tag=\"TableBody\"><element tag=\"Row\"><element tag=\"Cell\"><text>" + a +
+           "</text></element><element tag=\"Cell\"><text>" + b +
+           "</text></element></element></element></element>";
+  };
+  auto paraOf = [](const std::string &text) {
+    return "<element tag=\"P\"><text>" + text + "</text></element>";
+  };
+  writeFile(
+      "C:\\tables.fm",
+      "<fm-document version=\"1\" lines-per-frame=\"3\" chars-per-line=\"10\"><element-definitions>"
+      "<element-definition name=\"Table\" type=\"8\"/><element-definition name=\"TableBody\" type=\"11\"/>"
+      "<element-definition name=\"Row\" type=\"13\"/><element-definition name=\"Cell\" type=\"14\"/>"
+      "<element-definition name=\"TableTitle\" type=\"9\"/>"
+      "</element-definitions><flow name=\"A\" main=\"yes\"><element tag=\"S\">" +
+          paraOf("title") + tableOf("a1", "b1") + paraOf("first after") + paraOf("second paragraph") +
+          paraOf("third") + "<element tag=\"S\">" + paraOf("inner title") +
+          tableOf("a2", "b2", "table title") + paraOf("inner paragraph") + "</element>" + paraOf("last one") +
+          "</element></flow></fm-document>");
+  F_ObjHandleT edited = openFile("C:\\tables.fm");
+  ASSERT_NE(edited, 0u);
+  auto textOf = [](F_ObjHandleT d, F_ObjHandleT p) {
+    F_TextItemsT items = F_ApiGetText(d, p, FTI_String);
+    std::string text;
+    for (UIntT i = 0; i < items.len; ++i) text += items.val[i].u.sdata;
+    F_ApiDeallocateTextItems(&items);
+    return text;
+  };
+  // The paragraphs where the elements' text begins, in document order.
+  std::function<void(F_ObjHandleT, F_ObjHandleT, std::vector<F_ObjHandleT> &)> inStructure =
+      [&](F_ObjHandleT d, F_ObjHandleT e, std::vector<F_ObjHandleT> &out) {
+        F_ObjHandleT p = F_ApiGetTextRange(d, e, FP_TextRange).beg.objId;
+        if (p && std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+        for (F_ObjHandleT c = F_ApiGetId(d, e, FP_FirstChildElement); c;
+             c = F_ApiGetId(d, c, FP_NextSiblingElement))
+          inStructure(d, c, out);
+      };
+  auto read = [&](F_ObjHandleT d) {
+    std::vector<std::string> out;
+    std::vector<F_ObjHandleT> chain, expected;
+    inStructure(d, F_ApiGetId(d, F_ApiGetId(0, d, FP_MainFlowInDoc), FP_HighestLevelElement), expected);
+    for (F_ObjHandleT p = F_ApiGetId(0, d, FP_FirstPgfInDoc); p && chain.size() < 50;
+         p = F_ApiGetId(d, p, FP_NextPgfInDoc))
+      chain.push_back(p);
+    out.emplace_back(chain == expected ? "the chain in document order" : "the chain out of order");
+    for (F_ObjHandleT p : chain) {
+      F_TextLocT at{p, 0};
+      F_PropValT frame = F_ApiGetTextPropVal(d, &at, FP_InTextFrame);
+      out.push_back(
+          textOf(d, p) + (FO_KindOf(F_ApiGetId(d, p, FP_InTextObj)) == FO_Cell ? " in a cell" : "") + " @" +
+          std::to_string(F_ApiGetInt(d, F_ApiGetId(d, frame.propVal.u.ival, FP_PageFramePage), FP_PageNum)));
+    }
+    for (F_ObjHandleT t = F_ApiGetId(0, d, FP_FirstTblInDoc); t; t = F_ApiGetId(d, t, FP_NextTblInDoc)) {
+      F_TextLocT anchor = F_ApiGetTextLoc(d, t, FP_AnchorLocation);
+      out.push_back("table after " + textOf(d, anchor.objId) + ":" + std::to_string(anchor.offset));
+    }
+    return out;
+  };
+  F_ObjHandleT root = F_ApiGetId(edited, F_ApiGetId(0, edited, FP_MainFlowInDoc), FP_HighestLevelElement);
+  auto child = [&](F_ObjHandleT of, int n) {
+    F_ObjHandleT c = F_ApiGetId(edited, of, FP_FirstChildElement);
+    while (c && n-- > 0) c = F_ApiGetId(edited, c, FP_NextSiblingElement);
+    return c;
+  };
+  auto newPara = [&](F_ObjHandleT parent, F_ObjHandleT before) {
+    F_ElementLocT at{parent, before, 0};
+    F_ObjHandleT made = F_ApiNewElement(edited, F_ApiGetNamedObject(edited, FO_ElementDef, "P"), &at);
+    F_ElementLocT inside{made, 0, 0};
+    F_TextLocT loc = F_ApiElementLocToTextLoc(edited, &inside);
+    F_ApiAddText(edited, &loc, "a new paragraph");
+  };
+  auto addText = [&](F_ObjHandleT element) {
+    F_TextLocT end = F_ApiGetTextRange(edited, element, FP_TextRange).end;
+    F_ApiAddText(edited, &end, " and more text");
+  };
+  // The chapter: title, table, three paragraphs, a section (title, a table
+  // with a title, paragraph), the last paragraph.
+  const std::vector<std::pair<std::string, std::function<void()>>> edits = {
+      {"text added to the paragraph a table follows", [&] { addText(child(root, 0)); }},
+      {"text added in a cell", [&] { addText(child(child(child(child(root, 1), 0), 0), 1)); }},
+      {"a paragraph made between paragraphs after a table", [&] { newPara(root, child(root, 3)); }},
+      {"a paragraph deleted right after a table", [&] { F_ApiDelete(edited, child(root, 2)); }},
+      {"a paragraph made right before a table", [&] { newPara(root, child(root, 1)); }},
+      {"a paragraph made in a table's body", [&] { newPara(child(child(root, 2), 0), 0); }},
+      {"a paragraph made in a table's body after its title",
+       [&] { newPara(child(child(child(root, 6), 1), 1), 0); }},
+      {"the paragraph a table follows deleted", [&] { F_ApiDelete(edited, child(root, 0)); }},
+      {"a section with a table deleted", [&] { F_ApiDelete(edited, child(root, 5)); }}};
+  int step = 0;
+  for (const auto &[what, edit] : edits) {
+    edit();
+    std::vector<std::string> seen = read(edited);
+    EXPECT_EQ(seen.front(), "the chain in document order") << what;
+    EXPECT_EQ(seen, readFresh(edited, "C:\\tables.fm", "C:\\tables" + std::to_string(++step) + ".fm", read))
+        << what;
   }
   F_ApiClose(edited, FF_CLOSE_MODIFIED);
 }

@@ -233,19 +233,19 @@ void registerFlowsAndText(PropTable &t) {
                return d ? nextIn(d->flows, f.handle()) : 0u;
              }));
   t.computed(FO_Flow, FP_FirstTextFrameInFlow, FT_Id, get<Flow>([](Flow &f) {
-               if (auto *d = find<Document>(f.owner, FO_Doc)) ensureLayout(*d);
+               if (auto *d = find<Document>(f.owner, FO_Doc)) ensureLayoutOf(*d, f.handle());
                return firstIn(f.frames);
              }));
   t.computed(FO_Flow, FP_HighestLevelElement, FT_Id, get<Flow>([](Flow &f) { return f.root; }));
   t.computed(FO_TextFrame, FP_Flow, FT_Id, get<TextFrame>([](TextFrame &f) { return f.flow; }));
   t.computed(FO_TextFrame, FP_NextTextFrameInFlow, FT_Id, get<TextFrame>([](TextFrame &f) {
-               if (auto *d = find<Document>(f.owner, FO_Doc)) ensureLayout(*d);
+               if (auto *d = find<Document>(f.owner, FO_Doc)) ensureLayoutOf(*d, f.handle());
                auto *flow = find<Flow>(f.flow, FO_Flow);
                return flow ? nextIn(flow->frames, f.handle()) : 0u;
              }));
   // A frame's first paragraph may be one running on into it from the frame before.
   t.computed(FO_TextFrame, FP_FirstPgf, FT_Id, get<TextFrame>([](TextFrame &f) {
-               if (auto *d = find<Document>(f.owner, FO_Doc)) ensureLayout(*d);
+               if (auto *d = find<Document>(f.owner, FO_Doc)) ensureLayoutOf(*d, f.handle());
                F_ObjHandleT running = paragraphRunningInto(f);
                return running ? running : firstIn(f.paragraphs);
              }));

@@ -195,6 +195,8 @@ class ChildList {
     for (F_ObjHandleT child : put) state().store.link(self_, child, *before);
   }
   void push_back(F_ObjHandleT child) { state().store.link(self_, child, 0); }
+  // Put a child in before `before` (0: at the end), no place counted.
+  void insertBefore(F_ObjHandleT before, F_ObjHandleT child) { state().store.link(self_, child, before); }
   iterator erase(iterator at) {
     F_ObjHandleT next = state().store.nextSiblingOf(*at);
     state().store.unlink(*at);
@@ -492,6 +494,7 @@ class Document : public FileObject {
   std::unordered_map<F_ObjHandleT, F_ObjHandleT> blockParagraph;  // block element -> paragraph
   std::vector<F_ObjHandleT> tables;                               // in document order
   size_t footnoteCount = 0;                                       // footnotes, as of the latest layout
+  size_t unanchoredTables = 0;  // tables before every paragraph of their flow, as of the latest layout
   // What edits changed since the latest layout (contentChanged, elementDeleted):
   // paragraphs whose content changed, elements made or changed outside any
   // paragraph, the paragraphs of blocks deleted and the elements that lost them.
@@ -502,6 +505,11 @@ class Document : public FileObject {
   std::vector<F_ObjHandleT> unplacedParagraphs, unplacedFlows;
   // Paragraphs of the main flow after which its blocks changed (0: at its start).
   std::vector<F_ObjHandleT> mainFlowChangedAfter;
+  // Where in the main flow (frame, line) the first of those changes lies, as
+  // far as the lists were read: main-flow paragraphs placed before it stay
+  // where they are until it is placed (text.h, ensureLayoutOf).
+  size_t unplacedParagraphsRead = 0, changedAfterRead = 0;
+  std::pair<size_t, int64_t> placedUpTo{static_cast<size_t>(-1), 0};
   // The chain of all paragraphs in document order (FP_FirstPgfInDoc), valid
   // while it matches the structure generation.
   uint64_t pgfChainGeneration = 0;

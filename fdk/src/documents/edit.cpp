@@ -49,35 +49,38 @@ void remap(Document &d, F_ObjHandleT from, int32_t fromOffset, F_ObjHandleT to, 
   }
 }
 
-// A new untagged text element of `d` at position `index` of `parent`.
-Element *newTextAt(Document &d, Element &parent, size_t index, std::string text) {
+// A new untagged text element of `d` among `parent`'s children, before `before`
+// (0: at the end).
+Element *newTextAt(Document &d, Element &parent, F_ObjHandleT before, std::string text) {
   auto *t = newOwned<Element>(d, FO_Element);
   if (!t) return nullptr;
   t->parent = parent.handle();
   t->text = std::move(text);
-  parent.children.insert(parent.children.begin() + static_cast<std::ptrdiff_t>(index), t->handle());
+  parent.children.insertBefore(before, t->handle());
   contentChanged(*t);
   return t;
 }
 
-// The insertion point of a place in structure, as an index into its parent's
-// children; untagged text is split where the place falls inside it. False when
-// the place is not in `d`'s structure (or out of memory).
-bool placeOf(Document &d, const F_ElementLocT &loc, Element *&parent, size_t &index) {
+// The insertion point of a place in structure, as the child of its parent it
+// stands before (0: the end); untagged text is split where the place falls
+// inside it. False when the place is not in `d`'s structure (or out of memory).
+// No sibling is counted, so a place among many children costs no more.
+bool insertionPoint(Document &d, const F_ElementLocT &loc, Element *&parent, F_ObjHandleT &before) {
   parent = elementIn(d, loc.parentId);
   if (!parent) return false;
-  if (!loc.childId) return index = parent->children.size(), true;
+  if (!loc.childId) return before = 0, true;
   Element *child = elementIn(d, loc.childId);
   if (!child || child->parent != parent->handle()) return false;
-  index = indexOf(*parent, child->handle());
+  before = child->handle();
   if (!isText(child)) return true;
   int32_t length = charLength(child->text), offset = std::clamp(loc.offset, 0, length);
   if (offset == 0) return true;
-  ++index;
+  before = state().store.nextSiblingOf(child->handle());
   if (offset == length) return true;
   size_t at = byteIndex(child->text, offset);
-  Element *tail = newTextAt(d, *parent, index, child->text.substr(at));
+  Element *tail = newTextAt(d, *parent, before, child->text.substr(at));
   if (!tail) return false;
+  before = tail->handle();
   child->text.resize(at);
   tail->chars = splitChars(child->chars, offset);
   remap(d, child->handle(), offset, tail->handle(), -offset);
@@ -85,26 +88,39 @@ bool placeOf(Document &d, const F_ElementLocT &loc, Element *&parent, size_t &in
 }
 
 // Join neighbouring untagged text children and drop empty ones, keeping the
-// selection on the same characters.
-void tidyText(Document &d, Element &parent) {
-  for (size_t i = parent.children.size(); i-- > 0;) {
-    Element *e = elementIn(d, parent.children[i]);
-    if (!isText(e)) continue;
-    Element *before = i > 0 ? elementIn(d, parent.children[i - 1]) : nullptr;
-    if (isText(before)) {
-      int32_t shift = charLength(before->text);
-      before->text += e->text;
-      appendChars(before->chars, shift, e->chars);
-      remap(d, e->handle(), 0, before->handle(), shift);
+// selection on the same characters, around the run of `parent`'s children an
+// edit changed: from `first` (0: none, the run is empty) up to `end`, the child
+// after it (0: the end), and the child before the run. Every edit leaves the
+// children it did not touch as it found them, so only those need it.
+void tidyText(Document &d, Element &parent, F_ObjHandleT first, F_ObjHandleT end) {
+  auto before = [](F_ObjHandleT h) { return h ? state().store.prevSiblingOf(h) : 0; };
+  const F_ObjHandleT high = end ? end : parent.children.back();
+  F_ObjHandleT low = first && first != end ? first : high;
+  if (F_ObjHandleT b = before(low)) low = b;
+  for (F_ObjHandleT h = high; h;) {
+    Element *e = elementIn(d, h);
+    const F_ObjHandleT previous = h == low ? 0 : before(h);
+    if (!isText(e)) {
+      h = previous;
+      continue;
+    }
+    Element *left = elementIn(d, before(h));
+    if (isText(left)) {
+      int32_t shift = charLength(left->text);
+      left->text += e->text;
+      appendChars(left->chars, shift, e->chars);
+      remap(d, e->handle(), 0, left->handle(), shift);
     } else if (!e->text.empty()) {
+      h = previous;
       continue;
     } else {
-      F_ObjHandleT next = i + 1 < parent.children.size() ? parent.children[i + 1] : 0;
+      F_ObjHandleT next = state().store.nextSiblingOf(h);
       remap(d, e->handle(), 0, next, -0x7fffffff);
       for (F_ElementLocT *loc : {&d.elementSelection.beg, &d.elementSelection.end})
         if (loc->childId == next && loc->offset < 0) loc->offset = 0;
     }
     deleteElementTree(e->handle());  // which tells the layout that `parent` changed
+    h = previous;
   }
 }
 
@@ -137,10 +153,11 @@ ClipNode copyOf(const Element &e) {
   return n;
 }
 
-// Make new elements of `d` from a copied piece, at `index` of `parent`.
-Element *paste(Document &d, Element &parent, size_t index, const ClipNode &n) {
+// Make new elements of `d` from a copied piece, among `parent`'s children
+// before `before` (0: at the end).
+Element *paste(Document &d, Element &parent, F_ObjHandleT before, const ClipNode &n) {
   if (n.tag.empty()) {
-    Element *t = newTextAt(d, parent, index, n.text);
+    Element *t = newTextAt(d, parent, before, n.text);
     if (t) t->chars = n.chars;
     return t;
   }
@@ -157,7 +174,7 @@ Element *paste(Document &d, Element &parent, size_t index, const ClipNode &n) {
   e->parent = parent.handle();
   for (const auto &[name, values] : n.attributes) e->attributes.push_back({name, values});
   for (const auto &[slot, value] : n.stored) e->setSlot(slot, value);
-  parent.children.insert(parent.children.begin() + static_cast<std::ptrdiff_t>(index), e->handle());
+  parent.children.insertBefore(before, e->handle());
   // A pasted marker, cross-reference or variable is a new one holding what was copied.
   auto *pastedDef = state().store.findAs<ElementDef>(def, FO_ElementDef);
   if (uint8_t kind = pastedDef ? textObjectKind(pastedDef->elementType) : 0; kind && !n.textObject.empty()) {
@@ -179,7 +196,7 @@ Element *paste(Document &d, Element &parent, size_t index, const ClipNode &n) {
     }
   }
   for (const ClipNode &c : n.children)
-    if (!paste(d, *e, e->children.size(), c)) return nullptr;
+    if (!paste(d, *e, 0, c)) return nullptr;
   return e;
 }
 
@@ -218,19 +235,33 @@ F_ObjHandleT childAt(const Element &parent, size_t index) {
   return index < parent.children.size() ? parent.children[index] : 0;
 }
 
-// The selection as a run of children of one parent: [first, last).
-bool selectedRun(Document &d, Element *&parent, size_t &first, size_t &last) {
+// The selection as a run of children of one parent, and the child after it (0:
+// the end). The run is found by walking it, not by counting siblings.
+bool selectedRun(Document &d, Element *&parent, std::vector<F_ObjHandleT> &run, F_ObjHandleT &end) {
   F_ElementRangeT sel = d.elementSelection;
   if (!sel.beg.parentId || sel.beg.parentId != sel.end.parentId) return false;
   Element *endParent = nullptr;
-  size_t endIndex = 0;
   // The end first: splitting there leaves the beginning's text element as it is.
-  if (!placeOf(d, sel.end, endParent, endIndex)) return false;
-  F_ObjHandleT endChild = childAt(*endParent, endIndex);
+  if (!insertionPoint(d, sel.end, endParent, end)) return false;
   F_ElementLocT beg = d.elementSelection.beg;
-  if (!placeOf(d, beg, parent, first)) return false;
-  last = endChild ? indexOf(*parent, endChild) : parent->children.size();
-  if (last < first) last = first;
+  F_ObjHandleT first = 0;
+  if (!insertionPoint(d, beg, parent, first)) return false;
+  run.clear();
+  for (F_ObjHandleT c = first; c && c != end; c = state().store.nextSiblingOf(c)) run.push_back(c);
+  if (end && (!first || (!run.empty() && state().store.nextSiblingOf(run.back()) != end))) {
+    run.clear();  // the end lies before the beginning: nothing is selected
+    end = first;
+  }
+  return true;
+}
+
+// The same as indexes into the parent's children: [first, last).
+bool selectedRun(Document &d, Element *&parent, size_t &first, size_t &last) {
+  std::vector<F_ObjHandleT> run;
+  F_ObjHandleT end = 0;
+  if (!selectedRun(d, parent, run, end)) return false;
+  last = end ? indexOf(*parent, end) : parent->children.size();
+  first = last - run.size();
   return true;
 }
 
@@ -248,16 +279,15 @@ void markEdited(Document &d) { d.changed = true; }
 int deleteStructuredSelection(Document &d, int flags, std::vector<ClipNode> *copyTo) {
   ensureText(d);
   Element *parent = nullptr;
-  size_t first = 0, last = 0;
+  std::vector<F_ObjHandleT> run;
+  F_ObjHandleT after = 0;
   if (!d.elementSelection.beg.parentId) return 1;
-  if (!selectedRun(d, parent, first, last)) return FE_BadParameter;
-  std::vector<F_ObjHandleT> run(parent->children.begin() + static_cast<std::ptrdiff_t>(first),
-                                parent->children.begin() + static_cast<std::ptrdiff_t>(last));
+  if (!selectedRun(d, parent, run, after)) return FE_BadParameter;
   if (copyTo) {
     copyTo->clear();
     for (F_ObjHandleT h : run) copyTo->push_back(copyOf(*elementIn(d, h)));
   }
-  F_ObjHandleT after = childAt(*parent, last);
+  const F_ObjHandleT runBefore = run.empty() ? 0 : state().store.prevSiblingOf(run.front());
   for (F_ObjHandleT h : run) {
     Element *e = elementIn(d, h);
     int type = elementType(*e);
@@ -272,7 +302,7 @@ int deleteStructuredSelection(Document &d, int flags, std::vector<ClipNode> *cop
     deleteElementTree(h);
   }
   select(d, {parent->handle(), after, 0}, {parent->handle(), after, 0});
-  tidyText(d, *parent);
+  tidyText(d, *parent, runBefore ? state().store.nextSiblingOf(runBefore) : parent->children.front(), after);
   select(d, d.elementSelection.beg, d.elementSelection.end);
   markEdited(d);
   return FE_Success;
@@ -283,8 +313,7 @@ void selectWhereElementStood(Element &e) {
   auto *parent = d ? elementIn(*d, e.parent) : nullptr;
   if (!parent) return;
   F_ElementRangeT sel = d->elementSelection;
-  size_t i = indexOf(*parent, e.handle());
-  F_ObjHandleT next = childAt(*parent, i + 1);
+  F_ObjHandleT next = e.parent == parent->handle() ? state().store.nextSiblingOf(e.handle()) : 0;
   if (sel.beg.parentId == parent->handle() && sel.end.parentId == parent->handle() &&
       sel.beg.childId == e.handle() && sel.end.childId == next && sel.beg.offset == 0 && sel.end.offset == 0)
     d->elementSelection = {{parent->handle(), next, 0}, {parent->handle(), next, 0}};
@@ -301,21 +330,19 @@ Document *document(F_ObjHandleT docId) { return state().store.findAs<Document>(d
 // Paste the clipboard into structure at the selection's beginning.
 int pasteIntoStructure(Document &d) {
   Element *parent = nullptr;
-  size_t index = 0;
-  if (!placeOf(d, d.elementSelection.beg, parent, index)) return FE_BadParameter;
-  size_t at = index;
+  F_ObjHandleT after = 0, first = 0;
+  if (!insertionPoint(d, d.elementSelection.beg, parent, after)) return FE_BadParameter;
   for (const ClipNode &n : state().clipboard) {
-    Element *made = paste(d, *parent, at, n);
+    Element *made = paste(d, *parent, after, n);
     if (!made) {
       structureChanged();  // a piece may stand there half made
       return FE_NoMemory;
     }
     contentChanged(*made);
-    ++at;
+    if (!first) first = made->handle();
   }
-  F_ObjHandleT after = childAt(*parent, at);
   select(d, {parent->handle(), after, 0}, {parent->handle(), after, 0});
-  tidyText(d, *parent);
+  tidyText(d, *parent, first ? first : after, after);
   select(d, d.elementSelection.beg, d.elementSelection.end);
   markEdited(d);
   return FE_Success;
@@ -343,10 +370,11 @@ int copyOrCut(F_ObjHandleT docId, IntT flags, bool cut, const char *what) {
       if (rc) return fail<IntT>(rc, rc);
     } else {
       Element *parent = nullptr;
-      size_t first = 0, last = 0;
-      if (!selectedRun(*d, parent, first, last)) return fail<IntT>(FE_BadParameter, FE_BadParameter);
-      for (size_t i = first; i < last; ++i) clip.push_back(copyOf(*elementIn(*d, parent->children[i])));
-      tidyText(*d, *parent);
+      std::vector<F_ObjHandleT> run;
+      F_ObjHandleT end = 0;
+      if (!selectedRun(*d, parent, run, end)) return fail<IntT>(FE_BadParameter, FE_BadParameter);
+      for (F_ObjHandleT h : run) clip.push_back(copyOf(*elementIn(*d, h)));
+      tidyText(*d, *parent, run.empty() ? end : run.front(), end);
       select(*d, d->elementSelection.beg, d->elementSelection.end);
     }
   } else {
@@ -469,15 +497,15 @@ F_ObjHandleT F_ApiNewElement(F_ObjHandleT docId, F_ObjHandleT elemDefId, const F
   if (!elemLoc) return fail<F_ObjHandleT>(FE_BadParameter, 0);
   ensureText(*d);
   Element *parent = nullptr;
-  size_t index = 0;
-  if (!placeOf(*d, *elemLoc, parent, index)) return fail<F_ObjHandleT>(FE_BadParameter, 0);
+  F_ObjHandleT before = 0;
+  if (!insertionPoint(*d, *elemLoc, parent, before)) return fail<F_ObjHandleT>(FE_BadParameter, 0);
   auto *e = newOwned<Element>(*d, FO_Element);
   if (!e) return 0;
   e->def = def->handle();
   e->parent = parent->handle();
-  parent->children.insert(parent->children.begin() + static_cast<std::ptrdiff_t>(index), e->handle());
+  parent->children.insertBefore(before, e->handle());
   contentChanged(*e);
-  tidyText(*d, *parent);
+  tidyText(*d, *parent, e->handle(), before);
   markEdited(*d);
   transcript().record("new-element", def->name);
   return e->handle();
@@ -519,11 +547,11 @@ F_TextLocT F_ApiAddText(F_ObjHandleT docId, const F_TextLocT *textLoc, ConString
   } else {
     Element *parent = elementIn(*d, loc.parentId);
     if (!parent) return fail(FE_BadParameter, F_TextLocT{});
-    size_t index = target ? indexOf(*parent, target->handle()) : parent->children.size();
-    target = index > 0 ? elementIn(*d, parent->children[index - 1]) : nullptr;
+    F_ObjHandleT before = target && target->parent == parent->handle() ? target->handle() : 0;
+    target = elementIn(*d, before ? state().store.prevSiblingOf(before) : parent->children.back());
     if (isText(target)) {
       offset = charLength(target->text);
-    } else if (!(target = newTextAt(*d, *parent, index, std::string()))) {
+    } else if (!(target = newTextAt(*d, *parent, before, std::string()))) {
       return F_TextLocT{};
     }
   }
@@ -603,7 +631,7 @@ F_ObjHandleT F_ApiWrapElement(F_ObjHandleT docId, F_ObjHandleT elemDefId) {
     if (Element *moved = elementIn(*d, c)) moved->parent = e->handle();
   structureChanged();  // elements moved: the text is laid out whole
   select(*d, {parent->handle(), e->handle(), 0}, {parent->handle(), childAt(*parent, first + 1), 0});
-  tidyText(*d, *parent);
+  tidyText(*d, *parent, e->handle(), state().store.nextSiblingOf(e->handle()));
   select(*d, d->elementSelection.beg, d->elementSelection.end);
   markChanged(*d);
   transcript().record("wrap", def->name + ", " + std::to_string(e->children.size()) + " child(ren)");
@@ -632,7 +660,7 @@ IntT fdk_UnwrapSelectedElement(F_ObjHandleT docId) {
   deleteElementTree(e->handle());
   F_ObjHandleT firstMoved = children.empty() ? after : children.front();
   select(*d, {parent->handle(), firstMoved, 0}, {parent->handle(), after, 0});
-  tidyText(*d, *parent);
+  tidyText(*d, *parent, firstMoved, after);
   select(*d, d->elementSelection.beg, d->elementSelection.end);
   markChanged(*d);
   transcript().record("unwrap", std::to_string(children.size()) + " child(ren)");
@@ -649,12 +677,13 @@ IntT fdk_SelectedElementEdit(F_ObjHandleT docId) {
   size_t index = parent ? indexOf(*parent, e->handle()) : 0;
   Element *before = index > 0 ? elementIn(*d, parent->children[index - 1]) : nullptr;
   if (!before || isText(before) || isText(e)) return fail<IntT>(FE_BadParameter, FE_BadParameter);
+  const F_ObjHandleT next = state().store.nextSiblingOf(e->handle());
   parent->children.erase(parent->children.begin() + static_cast<std::ptrdiff_t>(index));
   e->parent = before->handle();
   before->children.push_back(e->handle());
   structureChanged();  // an element moved: the text is laid out whole
   select(*d, {before->handle(), e->handle(), 0}, {before->handle(), 0, 0});
-  tidyText(*d, *parent);
+  tidyText(*d, *parent, next, next);
   markChanged(*d);
   transcript().record("demote", elementTag(*e));
   return FE_Success;

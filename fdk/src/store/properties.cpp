@@ -60,7 +60,7 @@ const PropDesc *lookup(F_ObjHandleT objId, IntT propNum, Object **out) {
   if (uint8_t kind = static_cast<uint8_t>(FO_KindOf(objId)); kind == FO_Pgf || kind == FO_Tbl ||
                                                              kind == FO_Row || kind == FO_Cell ||
                                                              kind == FO_TextFrame || kind == FO_Footnote) {
-    if (fdk::model::Document *d = fdk::model::documentOf(objId)) fdk::model::ensureLayout(*d);
+    if (fdk::model::Document *d = fdk::model::documentOf(objId)) fdk::model::ensureLayoutOf(*d, objId);
     if (!(obj = fdk::model::resolve(objId))) return fail<const PropDesc *>(FE_BadObjId, nullptr);
   }
   const PropDesc *d = state().props.find(objId ? FO_KindOf(objId) : obj->kind(), propNum);

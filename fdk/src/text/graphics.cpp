@@ -73,7 +73,7 @@ F_ObjHandleT textFrameOfAnchor(Graphic &frame) {
 std::vector<F_ObjHandleT> framesAnchoredIn(TextFrame &text) {
   Document *d = ownerDoc(text);
   if (!d) return {};
-  ensureLayout(*d);
+  ensureLayoutOf(*d, text.handle());
   struct Found {
     size_t paragraph;
     int32_t offset;
@@ -173,7 +173,8 @@ void registerGraphicProperties(PropTable &t) {
   });
   t.computed(FO_AFrame, FP_NextAFrame, FT_Id, [](Object &o, F_ObjHandleT) {
     Document *d = ownerDoc(static_cast<Graphic &>(o));
-    if (d) ensureLayout(*d);
+    if (d)
+      ensureLayoutOf(*d, anchorOf(static_cast<Graphic &>(o)).objId);  // where its anchor's paragraph lies
     auto *text = state().store.findAs<TextFrame>(textFrameOfAnchor(static_cast<Graphic &>(o)), FO_TextFrame);
     if (!text) return idOf(0);
     std::vector<F_ObjHandleT> frames = framesAnchoredIn(*text);
@@ -182,7 +183,8 @@ void registerGraphicProperties(PropTable &t) {
   });
   t.computed(FO_AFrame, FP_InTextFrame, FT_Id, [](Object &o, F_ObjHandleT) {
     Document *d = ownerDoc(static_cast<Graphic &>(o));
-    if (d) ensureLayout(*d);
+    if (d)
+      ensureLayoutOf(*d, anchorOf(static_cast<Graphic &>(o)).objId);  // where its anchor's paragraph lies
     return idOf(textFrameOfAnchor(static_cast<Graphic &>(o)));
   });
 }

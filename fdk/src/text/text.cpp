@@ -48,6 +48,23 @@ bool isParagraphElement(const Element &e) {
 // The lines a paragraph of `length` characters takes: at least one.
 int64_t linesFor(int64_t length, int64_t width) { return std::max<int64_t>(1, (length + width - 1) / width); }
 
+// The place of a paragraph no layout has put into a frame yet.
+constexpr size_t kUnplaced = static_cast<size_t>(-1);
+
+// The flow a paragraph of a flow lies in, or 0 (a paragraph of a cell, title
+// or footnote).
+F_ObjHandleT flowOf(const Paragraph &p) {
+  auto *frame = find<TextFrame>(p.frame, FO_TextFrame);
+  return frame ? frame->flow : 0;
+}
+
+// Forget what was read of the lists of changes waiting to be placed (they were
+// emptied).
+void placedWhole(Document &doc) {
+  doc.unplacedParagraphsRead = doc.changedAfterRead = 0;
+  doc.placedUpTo = {kUnplaced, 0};
+}
+
 // One pass of laying out a document: the whole of it (run), or paragraphs whose
 // content changed (again).
 class Layout {
@@ -61,6 +78,7 @@ class Layout {
     old_ = std::move(doc_.blockParagraph);
     doc_.blockParagraph.clear();
     doc_.footnoteCount = 0;
+    doc_.unanchoredTables = 0;
     doc_.spans.clear();
     doc_.tables.clear();
     for (F_ObjHandleT fh : doc_.flows) {
@@ -190,10 +208,7 @@ class Layout {
           break;
       }
     }
-    // Tables are anchored to the paragraphs around them: a document with any is
-    // laid out whole when its blocks change.
     if (blocks.empty() && gone.empty()) return complete_ && !refused_;
-    if (!doc_.tables.empty()) return false;
     doc_.pgfChainGeneration = 0;  // the chain of paragraphs is made again
     for (F_ObjHandleT h : gone)
       if (!drop(h)) return false;
@@ -215,19 +230,20 @@ class Layout {
     return complete_ && !refused_;
   }
 
-  // Put what changes left waiting into the text frames: flows whose paragraphs
-  // changed whole, then from each paragraph of the main flow whose lines changed
-  // up to the first paragraph after it that starts where it did before. False
-  // when the frames do not hold what the latest layout put there.
-  bool placeAgain() {
-    std::vector<F_ObjHandleT> flows = std::move(doc_.unplacedFlows),
-                              paragraphs = std::move(doc_.unplacedParagraphs);
+  // Put the paragraphs of flows that changed whole into their text frames: the
+  // main flow's too with `withMain` (true when it was among them), else it
+  // stays waiting.
+  bool placeFlows(bool withMain) {
+    std::vector<F_ObjHandleT> flows = std::move(doc_.unplacedFlows);
     doc_.unplacedFlows.clear();
-    doc_.unplacedParagraphs.clear();
     std::sort(flows.begin(), flows.end());
     flows.erase(std::unique(flows.begin(), flows.end()), flows.end());
     bool mainWhole = false;
     for (F_ObjHandleT fh : flows) {
+      if (fh == doc_.mainFlow && !withMain) {
+        doc_.unplacedFlows.push_back(fh);
+        continue;
+      }
       auto *flow = find<Flow>(fh, FO_Flow);
       if (!flow || flow->frames.empty()) continue;
       std::vector<F_ObjHandleT> list;
@@ -237,6 +253,18 @@ class Layout {
       paginate(*flow, list, fh == doc_.mainFlow);
       mainWhole = mainWhole || fh == doc_.mainFlow;
     }
+    return mainWhole;
+  }
+
+  // Put what changes left waiting into the text frames: flows whose paragraphs
+  // changed whole, then from each paragraph of the main flow whose lines changed
+  // up to the first paragraph after it that starts where it did before. False
+  // when the frames do not hold what the latest layout put there.
+  bool placeAgain() {
+    std::vector<F_ObjHandleT> paragraphs = std::move(doc_.unplacedParagraphs);
+    doc_.unplacedParagraphs.clear();
+    placedWhole(doc_);
+    const bool mainWhole = placeFlows(true);
     // Where the main flow's blocks changed: after paragraphs placed before.
     std::vector<F_ObjHandleT> after = std::move(doc_.mainFlowChangedAfter);
     doc_.mainFlowChangedAfter.clear();
@@ -276,12 +304,23 @@ class Layout {
     Element *e = p ? element(p->block) : nullptr;
     if (!p) return Outcome::kDone;  // gone with its element
     auto it = e ? doc_.blockParagraph.find(e->handle()) : doc_.blockParagraph.end();
-    if (it == doc_.blockParagraph.end() || it->second != h || !p->tables.empty() || !p->footnotes.empty())
-      return Outcome::kWhole;
+    if (it == doc_.blockParagraph.end() || it->second != h || !p->footnotes.empty()) return Outcome::kWhole;
+    // Tables after it, anchored at its end, stay anchored there; one inside it
+    // lays out objects of its own.
+    std::vector<F_ObjHandleT> after;
+    for (const auto &[at, th] : p->tables) {
+      auto *t = find<Table>(th, FO_Tbl);
+      if (!t || at != p->length || holds(*e, t->element)) return Outcome::kWhole;
+      after.push_back(th);
+    }
     if (!isParagraphElement(*e)) return Outcome::kBlock;  // its children are paragraphs now
     const int64_t width = std::max(1, doc_.charsPerLine), linesBefore = linesFor(p->length, width);
     fill(*e, *p);
     if (refused_ || !complete_) return Outcome::kWhole;
+    for (F_ObjHandleT th : after) {
+      find<Table>(th, FO_Tbl)->anchorOffset = p->length;
+      p->tables.emplace_back(p->length, th);
+    }
     // The elements whose content ends in it end elsewhere now.
     for (Element *up = element(e->parent); up; up = element(up->parent)) {
       auto span = doc_.spans.find(up->handle());
@@ -294,13 +333,6 @@ class Layout {
       doc_.unplacedParagraphs.push_back(h);
     }
     return Outcome::kDone;
-  }
-
-  // The flow a paragraph of a flow lies in, or 0 (a paragraph of a cell, title
-  // or footnote).
-  static F_ObjHandleT flowOf(const Paragraph &p) {
-    auto *frame = find<TextFrame>(p.frame, FO_TextFrame);
-    return frame ? frame->flow : 0;
   }
 
   void countLines(int64_t more) {
@@ -317,12 +349,23 @@ class Layout {
     return n;
   }
 
+  // Whether element `inner` lies in `outer`'s subtree.
+  static bool holds(const Element &outer, F_ObjHandleT inner) {
+    for (Element *up = element(inner); up; up = element(up->parent))
+      if (up == &outer) return true;
+    return false;
+  }
+
+  // Whether no table or footnote is anchored in a paragraph: those go or move
+  // with it only when the whole text is laid out.
+  static bool anchorsNothing(const Paragraph &p) { return p.tables.empty() && p.footnotes.empty(); }
+
   // Take a paragraph of a deleted block out of its flow and delete it.
   bool drop(F_ObjHandleT h) {
     auto *p = find<Paragraph>(h, FO_Pgf);
     if (!p) return true;
     auto *flow = find<Flow>(flowOf(*p), FO_Flow);
-    if (!flow || !p->footnotes.empty()) return false;
+    if (!flow || !anchorsNothing(*p)) return false;
     countLines(-linesIn({h}, flow->handle()));
     changedAfter(*flow, p->prevInFlow);
     unlink(*flow, *p, *p);
@@ -400,6 +443,9 @@ class Layout {
     Element *root = top;
     if (Element *parent = element(top->parent); parent && isInline(*top)) top = parent;
     for (Element *up = element(top->parent); up; up = element(up->parent)) {
+      // Inside a table or footnote the text is theirs, not the flow's.
+      if (int type = typeOf(*up); type == FV_ElemType5 || (type >= FV_ElemTable && type <= FV_ElemTableCell))
+        return false;
       if (doc_.blockParagraph.count(up->handle())) top = up;
       root = up;
     }
@@ -425,6 +471,10 @@ class Layout {
       auto *p = find<Paragraph>(before, FO_Pgf);
       after = p ? p->nextInFlow : flow->firstParagraph;
     }
+    // A table between paragraphs is anchored to the paragraph before it, which
+    // the new run might become: the whole text is laid out then.
+    if (auto *p = find<Paragraph>(before, FO_Pgf); p ? !p->tables.empty() : doc_.unanchoredTables > 0)
+      return false;
     const int64_t linesBefore = linesIn(old, flow->handle());
     std::vector<F_ObjHandleT> made;
     fresh_.clear();
@@ -437,7 +487,7 @@ class Layout {
     std::unordered_set<F_ObjHandleT> kept(made.begin(), made.end());
     for (F_ObjHandleT o : old)
       if (auto *p = find<Paragraph>(o, FO_Pgf); p && !kept.count(o)) {
-        if (!p->footnotes.empty()) return false;
+        if (!anchorsNothing(*p)) return false;
         forget(*p);
       }
     // The new run between the old neighbours.
@@ -550,6 +600,8 @@ class Layout {
     if (auto *anchor = find<Paragraph>(t.anchor, FO_Pgf)) {
       t.anchorOffset = offset < 0 ? anchor->length : offset;
       anchor->tables.emplace_back(t.anchorOffset, t.handle());
+    } else {
+      ++doc_.unanchoredTables;
     }
     t.rows.clear();
     t.titleParagraphs.clear();
@@ -648,9 +700,6 @@ class Layout {
     }
     return flow.frames[k];
   }
-
-  // The place of a paragraph no layout has put into a frame yet.
-  static constexpr size_t kUnplaced = static_cast<size_t>(-1);
 
   int64_t pagesFor(int64_t lines) const {
     const int64_t perFrame = std::max(1, doc_.linesPerFrame);
@@ -1013,6 +1062,7 @@ void layOutWhole(Document &doc) {
   for (auto *pending : {&doc.changedParagraphs, &doc.changedBlocks, &doc.goneParagraphs, &doc.lostChildren,
                         &doc.unplacedParagraphs, &doc.unplacedFlows, &doc.mainFlowChangedAfter})
     pending->clear();
+  placedWhole(doc);
   Layout layout(doc);
   layout.run();
   doc.pgfChainGeneration = 0;  // the chain of paragraphs is made again
@@ -1039,10 +1089,68 @@ void ensureText(Document &doc) {
                                        " the rest stays on the last one");
 }
 
+namespace {
+
+bool placementWaits(const Document &doc) {
+  return !doc.unplacedParagraphs.empty() || !doc.unplacedFlows.empty() || !doc.mainFlowChangedAfter.empty();
+}
+
+// Where the first change of the main flow waiting to be placed lies (frame,
+// line): the paragraphs placed before it stay where they are. Reads only what
+// the lists gained since the last call.
+std::pair<size_t, int64_t> mainFlowPlacedUpTo(Document &doc) {
+  auto lower = [&](const Paragraph *p) {
+    doc.placedUpTo = std::min(
+        doc.placedUpTo, p ? std::pair(p->placedFrame, p->placedLine) : std::pair<size_t, int64_t>(0, 0));
+  };
+  // A paragraph whose lines changed moves those after it; one made since goes
+  // with the block change that made it.
+  for (; doc.unplacedParagraphsRead < doc.unplacedParagraphs.size(); ++doc.unplacedParagraphsRead)
+    if (auto *p = find<Paragraph>(doc.unplacedParagraphs[doc.unplacedParagraphsRead], FO_Pgf);
+        p && p->placedFrame != kUnplaced)
+      lower(p);
+  // A block change moves what follows the last paragraph placed before it.
+  for (; doc.changedAfterRead < doc.mainFlowChangedAfter.size(); ++doc.changedAfterRead) {
+    auto *p = find<Paragraph>(doc.mainFlowChangedAfter[doc.changedAfterRead], FO_Pgf);
+    while (p && p->placedFrame == kUnplaced) p = find<Paragraph>(p->prevInFlow, FO_Pgf);
+    lower(p);
+  }
+  return doc.placedUpTo;
+}
+
+}  // namespace
+
 void ensureLayout(Document &doc) {
   ensureText(doc);
-  if ((!doc.unplacedParagraphs.empty() || !doc.unplacedFlows.empty() || !doc.mainFlowChangedAfter.empty()) &&
-      !Layout(doc).placeAgain()) {
+  if (placementWaits(doc) && !Layout(doc).placeAgain()) {
+    doc.layoutGeneration = 0;
+    ensureText(doc);
+  }
+}
+
+void ensureLayoutOf(Document &doc, F_ObjHandleT object) {
+  ensureText(doc);
+  if (!placementWaits(doc)) return;
+  const bool mainWaits =
+      std::find(doc.unplacedFlows.begin(), doc.unplacedFlows.end(), doc.mainFlow) != doc.unplacedFlows.end();
+  F_ObjHandleT flow = 0;
+  if (find<Flow>(object, FO_Flow)) {
+    flow = object;
+  } else if (auto *frame = find<TextFrame>(object, FO_TextFrame)) {
+    flow = frame->flow;
+  } else if (auto *p = find<Paragraph>(object, FO_Pgf)) {
+    flow = flowOf(*p);
+    // Strictly before the first change: its frame, lines and neighbours stand.
+    if (flow && flow == doc.mainFlow && !mainWaits && p->placedFrame != kUnplaced &&
+        std::pair(p->placedFrame, p->placedLine) < mainFlowPlacedUpTo(doc))
+      return;
+  }
+  if (!flow || flow == doc.mainFlow) return ensureLayout(doc);
+  // Another flow's frames hold only its own paragraphs.
+  if (doc.unplacedFlows.empty()) return;
+  Layout layout(doc);
+  layout.placeFlows(false);
+  if (!layout.complete()) {
     doc.layoutGeneration = 0;
     ensureText(doc);
   }
@@ -1142,24 +1250,79 @@ F_ObjHandleT firstOfFlows(const Document &doc, size_t from) {
   return 0;
 }
 
+// The live paragraph an element makes, or 0.
+F_ObjHandleT paragraphMadeBy(const Document &doc, const Element &e) {
+  auto it = doc.blockParagraph.find(e.handle());
+  return it != doc.blockParagraph.end() && find<Paragraph>(it->second, FO_Pgf) ? it->second : 0;
+}
+
+// The element after `e` in document order (its first child, else the next
+// sibling of it or of an element above it), or nullptr at the end of its tree.
+const Element *elementAfter(const Element *e) {
+  if (const Element *first = element(e->children.front())) return first;
+  for (; e; e = element(e->parent))
+    if (const Element *next = element(nextSiblingOf(*e))) return next;
+  return nullptr;
+}
+
+// The first paragraph in document order from the element `e` on (itself
+// included) and then in the flows after doc.flows[flow], as the chain of
+// paragraphs has them: `out`, 0 when none. False when a flow without structure
+// comes first: the chain itself tells then.
+bool paragraphFrom(const Document &doc, const Element *e, size_t flow, F_ObjHandleT &out) {
+  for (;;) {
+    for (; e; e = elementAfter(e))
+      if ((out = paragraphMadeBy(doc, *e))) return true;
+    if (++flow >= doc.flows.size()) return out = 0, true;
+    auto *f = find<Flow>(doc.flows[flow], FO_Flow);
+    if (f && !(e = element(f->root)) && !f->frames.empty()) return false;
+  }
+}
+
+// The index in doc.flows of the flow whose structure holds element `e`.
+size_t flowHolding(const Document &doc, const Element &e) {
+  const Element *root = &e;
+  while (const Element *up = element(root->parent)) root = up;
+  for (size_t i = 0; i < doc.flows.size(); ++i)
+    if (auto *f = find<Flow>(doc.flows[i], FO_Flow); f && f->root == root->handle()) return i;
+  return doc.flows.size();
+}
+
 }  // namespace
 
 F_ObjHandleT firstParagraphInDoc(Document &doc) {
   ensureText(doc);
-  if (chainedByFlows(doc)) return firstOfFlows(doc, 0);
+  // A table before every paragraph of its flow comes first.
+  if (chainedByFlows(doc) || !doc.unanchoredTables) return firstOfFlows(doc, 0);
+  auto *first = doc.flows.empty() ? nullptr : find<Flow>(doc.flows.front(), FO_Flow);
+  F_ObjHandleT found = 0;
+  if (const Element *root = first ? element(first->root) : nullptr;
+      root && paragraphFrom(doc, root, 0, found))
+    return found;
   const auto &chain = paragraphChain(doc);
   return chain.empty() ? 0 : chain.front();
 }
 
 F_ObjHandleT nextParagraphInDoc(Document &doc, F_ObjHandleT h) {
   ensureText(doc);
-  if (!chainedByFlows(doc)) {
+  auto *p = find<Paragraph>(h, FO_Pgf);
+  auto *frame = p && p->owner == doc.handle() ? find<TextFrame>(p->frame, FO_TextFrame) : nullptr;
+  // The paragraphs of tables and footnotes follow the flow paragraph they are
+  // anchored in: from one of those, or from a paragraph that anchors any, the
+  // next is found in the element tree, which orders them.
+  if (!chainedByFlows(doc) &&
+      (!frame || !p->tables.empty() || !p->footnotes.empty() || (!p->nextInFlow && doc.unanchoredTables))) {
+    const Element *block = p && p->owner == doc.handle() ? element(p->block) : nullptr;
+    // A table anchored in a paragraph without structure stands in no flow's.
+    const size_t flow = block ? flowHolding(doc, *block) : doc.flows.size();
+    F_ObjHandleT next = 0;
+    if (flow < doc.flows.size() && paragraphMadeBy(doc, *block) == h &&
+        paragraphFrom(doc, elementAfter(block), flow, next))
+      return next;
     const auto &chain = paragraphChain(doc);
     auto it = doc.pgfChainIndex.find(h);
     return it == doc.pgfChainIndex.end() || it->second + 1 >= chain.size() ? 0 : chain[it->second + 1];
   }
-  auto *p = find<Paragraph>(h, FO_Pgf);
-  auto *frame = p && p->owner == doc.handle() ? find<TextFrame>(p->frame, FO_TextFrame) : nullptr;
   if (!frame) return 0;
   if (p->nextInFlow) return p->nextInFlow;
   auto flow = std::find(doc.flows.begin(), doc.flows.end(), frame->flow);

@@ -39,6 +39,12 @@ void ensureLayout(Document &doc);
 // call changed in all.
 void ensureText(Document &doc);
 
+// Lay out what changed (ensureText) and place what a read of `object` depends
+// on: a paragraph of the main flow that lies before every change waiting to be
+// placed stays where it is; a paragraph, text frame or flow of another flow
+// needs only the other flows placed; anything else all of it (ensureLayout).
+void ensureLayoutOf(Document &doc, F_ObjHandleT object);
+
 // The body pages the main flow's text needs, counted from the text without
 // laying it out (more than Document::kMostTextPages when it does not fit).
 int64_t textPagesNeeded(const Document &doc);

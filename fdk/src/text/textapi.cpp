@@ -72,7 +72,7 @@ F_ObjHandleT stepParagraph(Paragraph &p, int step) {
 
 void registerTextProperties(PropTable &t) {
   auto layoutOf = [](Object &o) {
-    if (Document *d = documentOf(o.handle())) ensureLayout(*d);
+    if (Document *d = documentOf(o.handle())) ensureLayoutOf(*d, o.handle());
   };
   auto idOf = [](F_ObjHandleT h) { return Value{static_cast<int32_t>(h)}; };
   auto first = [](const std::vector<F_ObjHandleT> &list) -> F_ObjHandleT {
