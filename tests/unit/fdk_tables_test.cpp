@@ -37,6 +37,10 @@ TEST_F(Tables, ChainAndAnchorsFollowTheText) {
   EXPECT_EQ(F_ApiGetId(0, doc, FP_FirstTblInDoc), table1);
   EXPECT_EQ(F_ApiGetId(doc, table1, FP_NextTblInDoc), table2);
   EXPECT_EQ(F_ApiGetId(doc, table2, FP_NextTblInDoc), 0u);
+  // Out of order, and again: each answer is the table's own next.
+  EXPECT_EQ(F_ApiGetId(doc, table1, FP_NextTblInDoc), table2);
+  EXPECT_EQ(F_ApiGetId(doc, table1, FP_NextTblInDoc), table2);
+  EXPECT_EQ(F_ApiGetId(doc, table2, FP_NextTblInDoc), 0u);
   // A table between paragraphs is anchored at the end of the one before it; an
   // anchored table where it stands in its paragraph.
   F_TextLocT a1 = F_ApiGetTextLoc(doc, table1, FP_AnchorLocation);

@@ -493,7 +493,8 @@ class Document : public FileObject {
   std::unordered_map<F_ObjHandleT, TextSpan> spans;               // by element
   std::unordered_map<F_ObjHandleT, F_ObjHandleT> blockParagraph;  // block element -> paragraph
   std::vector<F_ObjHandleT> tables;                               // in document order
-  size_t footnoteCount = 0;                                       // footnotes, as of the latest layout
+  size_t nextTableHint = 0;  // where the latest next-table read found its answer: a walk is a step per table
+  size_t footnoteCount = 0;  // footnotes, as of the latest layout
   size_t unanchoredTables = 0;  // tables before every paragraph of their flow, as of the latest layout
   // What edits changed since the latest layout (contentChanged, elementDeleted):
   // paragraphs whose content changed, elements made or changed outside any

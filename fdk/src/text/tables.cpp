@@ -106,8 +106,17 @@ void registerTableProperties(PropTable &t) {
     Document *d = documentOf(o.handle());
     if (!d) return idValue(0);
     ensureLayout(*d);
-    auto it = std::find(d->tables.begin(), d->tables.end(), o.handle());
-    return idValue(it == d->tables.end() || it + 1 == d->tables.end() ? 0 : *(it + 1));
+    // A walk over the tables asks for the next of the one it was last given:
+    // look there first, so that the walk does not search the list per table.
+    size_t at = d->nextTableHint;
+    if (at >= d->tables.size() || d->tables[at] != o.handle()) {
+      auto it = std::find(d->tables.begin(), d->tables.end(), o.handle());
+      if (it == d->tables.end()) return idValue(0);
+      at = static_cast<size_t>(it - d->tables.begin());
+    }
+    if (at + 1 == d->tables.size()) return idValue(0);
+    d->nextTableHint = at + 1;
+    return idValue(d->tables[at + 1]);
   });
   // The title position is kept with the table; it reads 0 while the table has
   // no title, and setting 0 removes the title.
