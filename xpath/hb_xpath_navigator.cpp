@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "hb_docs.h"
@@ -518,7 +519,7 @@ class Navigator {
   bool pastBound(IntT step, F_ObjHandleT candidate) {
     hb_XPathNodeT &s = node(step);
     long long bound = 0;
-    if (!positionGrows(s.axis) || !positionBound(step, bound)) return false;
+    if (!positionGrows(s.axis) || !boundOf(step, bound)) return false;
     s.candidate = candidate;
     s.attributeIndex = f_.attribute;
     s.document = f_.doc;
@@ -578,8 +579,28 @@ class Navigator {
     }
   }
 
+  /* positionBound of a step, worked out once in the call: the predicates and
+   * their literals do not change within it. */
+  bool boundOf(IntT step, long long &bound) {
+    for (size_t i = 0; i < boundsUsed_; ++i)
+      if (bounds_[i].step == step) {
+        bound = bounds_[i].bound;
+        return bounds_[i].found;
+      }
+    bool found = positionBound(step, bound);
+    if (boundsUsed_ < std::size(bounds_)) bounds_[boundsUsed_++] = {step, found, bound};
+    return found;
+  }
+
   hb_XPathSeqT seq_;
   Frame &f_;
+  struct Bound {
+    IntT step;
+    bool found;
+    long long bound;
+  };
+  Bound bounds_[8];
+  size_t boundsUsed_ = 0;
 };
 
 }  // namespace
