@@ -193,14 +193,19 @@ const F_AttributesT *hb_XPathCallAttributes(F_ObjHandleT doc, F_ObjHandleT eleme
 
 namespace {
 
-/* Whether an element passes a compiled test, from its definition's verdict. */
-bool passesByDefinition(CompiledTest &t, F_ObjHandleT doc, F_ObjHandleT element) {
-  F_ObjHandleT def = F_ApiGetId(doc, element, FP_ElementDef);
+/* Whether an element of the definition (0: untagged) passes a compiled test,
+ * from the call's table of verdicts. */
+bool verdictOf(CompiledTest &t, F_ObjHandleT doc, F_ObjHandleT def) {
   if (!def) return passes(t, doc, 0);
   Verdict &v = t.verdicts[(def * 2654435761u >> 7) & (kVerdictSlots - 1)];
   if (v.compiled != t.compiled || v.def != def || v.doc != doc)
     v = {t.compiled, doc, def, passes(t, doc, def)};
   return v.passes;
+}
+
+/* Whether an element passes a compiled test, from its definition's verdict. */
+bool passesByDefinition(CompiledTest &t, F_ObjHandleT doc, F_ObjHandleT element) {
+  return verdictOf(t, doc, F_ApiGetId(doc, element, FP_ElementDef));
 }
 
 Seen &seenSlot(CompiledTest &t, F_ObjHandleT element) {
@@ -313,16 +318,50 @@ F_ObjHandleT hb_XPathStepDescendant(F_ObjHandleT doc, F_ObjHandleT context, F_Ob
   F_ObjHandleT stopNext = context ? nextOf(doc, context) : 0;
   hb_gWalkStep = hb_WALK_DOWN;
   if (!includeStart) e = hb_WalkNext(doc, e);
-  // Each element of the walk is tested once: its verdict is not kept, but the
-  // candidate's is, for the position() or last() that may test it again.
-  CompiledTest &t = compiled(nodeTest ? nodeTest : "");
-  while (e && (!stopParent || e != stopParent) && (!stopNext || e != stopNext)) {
-    if (hb_gWalkStep != hb_WALK_UP && (t.kind == kAnyNode || passesByDefinition(t, doc, e))) {
-      if (t.kind != kAnyNode) seenSlot(t, e) = {t.compiled, doc, e, true};
-      return e;
-    }
-    e = hb_WalkNext(doc, e);
+  if (!hb_gWalkEnabled) {  // the walker stays put: only the first element is seen
+    for (; e && e != stopParent && e != stopNext; e = hb_WalkNext(doc, e))
+      if (hb_gWalkStep != hb_WALK_UP && hb_XPathNodeTestMatches(doc, e, nodeTest)) return e;
+    return hb_XPATH_NOTHING;
   }
+  // The walker's steps, taken here with the direction in a local: each
+  // element is tested once, by its definition, and the verdict of the last
+  // definition met is at hand, as siblings often share it. The candidate's
+  // verdict is kept for the position() or last() that may test it again.
+  CompiledTest &t = compiled(nodeTest ? nodeTest : "");
+  IntT step = hb_gWalkStep;
+  F_ObjHandleT lastDef = 0;
+  bool lastPasses = false;
+  while (e && e != stopParent && e != stopNext) {
+    if (step != hb_WALK_UP) {
+      bool verdict = t.kind == kAnyNode;
+      if (!verdict) {
+        F_ObjHandleT def = F_ApiGetId(doc, e, FP_ElementDef);
+        if (!def || def != lastDef) {
+          lastPasses = verdictOf(t, doc, def);
+          lastDef = def;
+        }
+        verdict = lastPasses;
+      }
+      if (verdict) {
+        hb_gWalkStep = step;
+        if (t.kind != kAnyNode) seenSlot(t, e) = {t.compiled, doc, e, true};
+        return e;
+      }
+      if (F_ObjHandleT first = F_ApiGetId(doc, e, FP_FirstChildElement)) {
+        step = hb_WALK_DOWN;
+        e = first;
+        continue;
+      }
+    }
+    if (F_ObjHandleT next = F_ApiGetId(doc, e, FP_NextSiblingElement)) {
+      step = hb_WALK_NEXT;
+      e = next;
+    } else {
+      step = hb_WALK_UP;
+      e = F_ApiGetId(doc, e, FP_ParentElement);
+    }
+  }
+  hb_gWalkStep = step;
   return hb_XPATH_NOTHING;  // the subtree is done (never the document level)
 }
 
