@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "hb_docs.h"
@@ -372,6 +373,49 @@ bool positionBound(IntT step, long long &bound) {
   return found;
 }
 
+/* Whether an operand is position(), last() or a literal read as an integer. */
+bool countOperand(IntT index) {
+  IntT type = node(index).type;
+  long long ignored = 0;
+  return type == hb_XPATH_FN_POSITION || type == hb_XPATH_FN_LAST || integerValue(index, ignored);
+}
+
+/* Whether a predicate compares position() or last() with an integer or with
+ * one another by =, !=, <, <=, > or >=: both sides are then numbers, and the
+ * comparison is one of integers. */
+bool comparesCounts(IntT step, IntT predicate) {
+  const hb_XPathNodeT &n = node(predicate);
+  if (n.type != hb_XPATH_PREDICATE || n.parent != step || n.firstChild <= 0) return false;
+  IntT a = n.firstChild, b = node(a).nextSibling;
+  if (b <= 0 || node(b).nextSibling > 0 || !countOperand(a) || !countOperand(b)) return false;
+  // position() and last() find their step through their parents.
+  if (node(a).parent != predicate || node(b).parent != predicate) return false;
+  if (node(a).type != hb_XPATH_FN_POSITION && node(a).type != hb_XPATH_FN_LAST &&
+      node(b).type != hb_XPATH_FN_POSITION && node(b).type != hb_XPATH_FN_LAST)
+    return false;
+  IntT op = n.op ? n.op : hb_XPATH_TOK_EQ;
+  return op >= hb_XPATH_TOK_EQ && op <= hb_XPATH_TOK_LE;
+}
+
+/* The value of a count operand for the step's candidate; position() and last()
+ * keep it in their nodes, as their own turn would. */
+long long countValue(IntT step, IntT index) {
+  hb_XPathNodeT &n = node(index);
+  if (n.type == hb_XPATH_FN_POSITION || n.type == hb_XPATH_FN_LAST)
+    return n.number = hb_XPathStepPosition(step, n.type == hb_XPATH_FN_LAST);
+  long long value = 0;
+  integerValue(index, value);
+  return value;
+}
+
+/* The verdict of a count predicate (see comparesCounts) for the step's candidate. */
+bool countComparison(IntT step, IntT predicate) {
+  const hb_XPathNodeT &n = node(predicate);
+  long long a = countValue(step, n.firstChild);
+  long long b = countValue(step, node(n.firstChild).nextSibling);
+  return hb_XPathCompareInts(static_cast<IntT>(a), static_cast<IntT>(b), n.op ? n.op : hb_XPATH_TOK_EQ) != 0;
+}
+
 /* The navigator of one call: the frame and the turn of each node. */
 class Navigator {
  public:
@@ -492,24 +536,64 @@ class Navigator {
       if (yes && (!next || orLogic)) return moveOn(current, f_.candidate);
       if (next && (yes != orLogic)) return goDown(current, next);
     }
-    IntT before = hb_gWalkStep;
-    F_ObjHandleT result = evalAxis(f_, current);
-    if (result != 0) {
-      hb_gWalkStep = hb_WALK_DOWN;
-      if (result != hb_XPATH_NOTHING) ++s.candidateCount;
-    } else {
-      hb_gWalkStep = before;
-    }
-    s.firstVisit = 0;
-    if (result != 0 && result != hb_XPATH_NOTHING && pastBound(current, result)) result = hb_XPATH_NOTHING;
-    if (result == hb_XPATH_NOTHING) {
-      s.candidate = hb_XPATH_NOTHING;
-      s.firstVisit = 1;
+    for (;;) {
+      IntT before = hb_gWalkStep;
+      F_ObjHandleT result = evalAxis(f_, current);
+      if (result != 0) {
+        hb_gWalkStep = hb_WALK_DOWN;
+        if (result != hb_XPATH_NOTHING) ++s.candidateCount;
+      } else {
+        hb_gWalkStep = before;
+      }
+      s.firstVisit = 0;
+      if (result != 0 && result != hb_XPATH_NOTHING && pastBound(current, result)) result = hb_XPATH_NOTHING;
+      if (result == hb_XPATH_NOTHING) {
+        s.candidate = hb_XPATH_NOTHING;
+        s.firstVisit = 1;
+        hb_gWalkStep = hb_WALK_UP;
+        current = s.prevSibling ? s.prevSibling : s.parent;
+        return true;
+      }
+      if (result == 0 || !countsOnly(current)) return moveOn(current, result);
+      // Predicates that only compare counts are decided here, with the
+      // verdicts their nodes would reach; the step goes on as it does on its
+      // way back from them: past them with the candidate, or to its next one.
       hb_gWalkStep = hb_WALK_UP;
-      current = s.prevSibling ? s.prevSibling : s.parent;
-      return true;
+      if (countVerdicts(current, result)) return moveOn(current, result);
     }
-    return moveOn(current, result);
+  }
+
+  /* Whether every child of a step is a predicate that compares position(),
+   * last() or an integer with one another (not two integers), worked out once
+   * in the call. */
+  bool countsOnly(IntT step) {
+    for (size_t i = 0; i < countStepsUsed_; ++i)
+      if (countSteps_[i].step == step) return countSteps_[i].countsOnly;
+    bool only = node(step).firstChild > 0;
+    for (IntT p = node(step).firstChild; p > 0 && only; p = node(p).nextSibling)
+      only = comparesCounts(step, p);
+    if (countStepsUsed_ < std::size(countSteps_)) countSteps_[countStepsUsed_++] = {step, only};
+    return only;
+  }
+
+  /* Decide a step's count predicates for its candidate, in order and with the
+   * step's logic, as the navigator would on its way through them. */
+  bool countVerdicts(IntT step, F_ObjHandleT candidate) {
+    hb_XPathNodeT &s = node(step);
+    f_.candidate = candidate;
+    s.candidate = candidate;
+    s.attributeIndex = f_.attribute;
+    s.document = f_.doc;
+    bool orLogic = s.logic == hb_XPATH_TOK_OR;
+    for (IntT p = s.firstChild; p > 0;) {
+      bool yes = countComparison(step, p);
+      hb_XPathSetText(&node(p).value, yes ? "true" : "false");
+      IntT next = node(p).nextSibling;
+      if (yes && (!next || orLogic)) return true;
+      if (!next || yes == orLogic) return false;
+      p = next;
+    }
+    return false;
   }
 
   /* Whether a step's new candidate is past the bound of its predicates on
@@ -518,7 +602,7 @@ class Navigator {
   bool pastBound(IntT step, F_ObjHandleT candidate) {
     hb_XPathNodeT &s = node(step);
     long long bound = 0;
-    if (!positionGrows(s.axis) || !positionBound(step, bound)) return false;
+    if (!positionGrows(s.axis) || !boundOf(step, bound)) return false;
     s.candidate = candidate;
     s.attributeIndex = f_.attribute;
     s.document = f_.doc;
@@ -578,8 +662,34 @@ class Navigator {
     }
   }
 
+  /* positionBound of a step, worked out once in the call: the predicates and
+   * their literals do not change within it. */
+  bool boundOf(IntT step, long long &bound) {
+    for (size_t i = 0; i < boundsUsed_; ++i)
+      if (bounds_[i].step == step) {
+        bound = bounds_[i].bound;
+        return bounds_[i].found;
+      }
+    bool found = positionBound(step, bound);
+    if (boundsUsed_ < std::size(bounds_)) bounds_[boundsUsed_++] = {step, found, bound};
+    return found;
+  }
+
   hb_XPathSeqT seq_;
   Frame &f_;
+  struct CountStep {
+    IntT step;
+    bool countsOnly;
+  };
+  CountStep countSteps_[8];
+  size_t countStepsUsed_ = 0;
+  struct Bound {
+    IntT step;
+    bool found;
+    long long bound;
+  };
+  Bound bounds_[8];
+  size_t boundsUsed_ = 0;
 };
 
 }  // namespace

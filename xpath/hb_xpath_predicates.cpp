@@ -285,8 +285,8 @@ Counts &countsOf(IntT step, F_ObjHandleT doc, ConStringT test) {
   c.doc = doc;
   c.test.assign(test);
   c.testText = test;
-  c.positions.clear();
-  c.lasts.clear();
+  if (!c.positions.empty()) c.positions.clear();  // clear() would empty every bucket
+  if (!c.lasts.empty()) c.lasts.clear();
   c.axisContext = c.axisElement = 0;
   c.axisPosition = 0;
   c.axisLast = -1;
@@ -303,7 +303,9 @@ IntT childPosition(IntT step, F_ObjHandleT doc, F_ObjHandleT element, ConStringT
   if (!parent) return 1;
   Counts &c = countsOf(step, doc, test);
   auto found = c.positions.find(parent);
-  if (found != c.positions.end() && parentOf(doc, found->second.element) == parent) {
+  // The mark was counted under this parent in this call, and the document
+  // does not change within a call.
+  if (found != c.positions.end()) {
     IntT position = found->second.position;
     for (F_ObjHandleT e = found->second.element; e; e = F_ApiGetId(doc, e, FP_NextSiblingElement)) {
       if (e != found->second.element && hb_XPathNodeTestMatches(doc, e, test)) ++position;

@@ -52,6 +52,13 @@ struct Verdict {
   F_ObjHandleT def;
   bool passes;
 };
+constexpr size_t kSeenSlots = 32;  // indexed by five bits of a hash
+struct Seen {
+  uint32_t compiled;  // as in Verdict
+  F_ObjHandleT doc;
+  F_ObjHandleT element;
+  bool passes;
+};
 struct CompiledTest {
   ConStringT text;  // the node test's own string: within a call it neither moves nor changes
   TestKind kind;
@@ -62,11 +69,10 @@ struct CompiledTest {
   F_ObjHandleT namedDoc;
   F_ObjHandleT namedDef;
   Verdict verdicts[kVerdictSlots];
-  // The element tested last and its verdict: counting a position tests again
-  // the candidate the step has just tested.
-  F_ObjHandleT lastDoc;
-  F_ObjHandleT lastElement;
-  bool lastPasses;
+  // The elements tested lately and their verdicts: counting a position tests
+  // again the candidates the step has just tested, and a recount after a
+  // resumption the siblings it has just walked.
+  Seen seen[kSeenSlots];
 };
 constexpr size_t kCompiledTests = 8;
 CompiledTest gTests[kCompiledTests];
@@ -108,12 +114,13 @@ CompiledTest &compiled(ConStringT test) {
   t->namedDoc = 0;
   t->namedDef = 0;
   if (++gCompilations == 0) {  // the numbers wrapped: clear the old verdicts once
-    for (CompiledTest &each : gTests)
+    for (CompiledTest &each : gTests) {
       for (Verdict &v : each.verdicts) v.compiled = 0;
+      for (Seen &e : each.seen) e.compiled = 0;
+    }
     gCompilations = 1;
   }
   t->compiled = gCompilations;
-  t->lastElement = 0;
   return *(gLastTest = t);
 }
 
@@ -155,6 +162,7 @@ bool noDocument(F_ObjHandleT doc) {
 void hb_XPathForgetTags(void) {
   gTags.clear();
   for (AttributeRead &r : gAttributes) {
+    if (!r.element && !r.list.val) continue;
     F_ApiDeallocateAttributes(&r.list);
     r = {0, 0, {0, nullptr}};
   }
@@ -183,6 +191,40 @@ const F_AttributesT *hb_XPathCallAttributes(F_ObjHandleT doc, F_ObjHandleT eleme
   return &r.list;
 }
 
+namespace {
+
+/* Whether an element of the definition (0: untagged) passes a compiled test,
+ * from the call's table of verdicts. */
+bool verdictOf(CompiledTest &t, F_ObjHandleT doc, F_ObjHandleT def) {
+  if (!def) return passes(t, doc, 0);
+  Verdict &v = t.verdicts[(def * 2654435761u >> 7) & (kVerdictSlots - 1)];
+  if (v.compiled != t.compiled || v.def != def || v.doc != doc)
+    v = {t.compiled, doc, def, passes(t, doc, def)};
+  return v.passes;
+}
+
+/* Whether an element passes a compiled test, from its definition's verdict. */
+bool passesByDefinition(CompiledTest &t, F_ObjHandleT doc, F_ObjHandleT element) {
+  return verdictOf(t, doc, F_ApiGetId(doc, element, FP_ElementDef));
+}
+
+Seen &seenSlot(CompiledTest &t, F_ObjHandleT element) {
+  return t.seen[static_cast<uint32_t>(element * 2654435761u) >> 27];  // the top five bits
+}
+
+/* hb_XPathNodeTestMatches on a compiled test: an element tested lately in the
+ * call is not read again. */
+bool testMatches(CompiledTest &t, F_ObjHandleT doc, F_ObjHandleT element) {
+  if (t.kind == kAnyNode) return true;
+  Seen &seen = seenSlot(t, element);
+  if (seen.compiled == t.compiled && seen.element == element && seen.doc == doc) return seen.passes;
+  bool verdict = passesByDefinition(t, doc, element);
+  seen = {t.compiled, doc, element, verdict};
+  return verdict;
+}
+
+}  // namespace
+
 /*
  * Return 1 when the element passes the node test: "node()" every element,
  * "text()" an element without a tag, "*" every element with a tag, any other
@@ -190,23 +232,7 @@ const F_AttributesT *hb_XPathCallAttributes(F_ObjHandleT doc, F_ObjHandleT eleme
  */
 IntT hb_XPathNodeTestMatches(F_ObjHandleT doc, F_ObjHandleT element, ConStringT nodeTest) {
   if (!element) return 0;
-  CompiledTest &t = compiled(nodeTest ? nodeTest : "");
-  if (t.kind == kAnyNode) return 1;
-  if (t.lastElement == element && t.lastDoc == doc) return t.lastPasses ? 1 : 0;
-  F_ObjHandleT def = F_ApiGetId(doc, element, FP_ElementDef);
-  bool verdict;
-  if (!def) {
-    verdict = passes(t, doc, 0);
-  } else {
-    Verdict &v = t.verdicts[(def * 2654435761u >> 7) & (kVerdictSlots - 1)];
-    if (v.compiled != t.compiled || v.def != def || v.doc != doc)
-      v = {t.compiled, doc, def, passes(t, doc, def)};
-    verdict = v.passes;
-  }
-  t.lastDoc = doc;
-  t.lastElement = element;
-  t.lastPasses = verdict;
-  return verdict ? 1 : 0;
+  return testMatches(compiled(nodeTest ? nodeTest : ""), doc, element) ? 1 : 0;
 }
 
 /*
@@ -292,10 +318,50 @@ F_ObjHandleT hb_XPathStepDescendant(F_ObjHandleT doc, F_ObjHandleT context, F_Ob
   F_ObjHandleT stopNext = context ? nextOf(doc, context) : 0;
   hb_gWalkStep = hb_WALK_DOWN;
   if (!includeStart) e = hb_WalkNext(doc, e);
-  while (e && (!stopParent || e != stopParent) && (!stopNext || e != stopNext)) {
-    if (hb_gWalkStep != hb_WALK_UP && hb_XPathNodeTestMatches(doc, e, nodeTest)) return e;
-    e = hb_WalkNext(doc, e);
+  if (!hb_gWalkEnabled) {  // the walker stays put: only the first element is seen
+    for (; e && e != stopParent && e != stopNext; e = hb_WalkNext(doc, e))
+      if (hb_gWalkStep != hb_WALK_UP && hb_XPathNodeTestMatches(doc, e, nodeTest)) return e;
+    return hb_XPATH_NOTHING;
   }
+  // The walker's steps, taken here with the direction in a local: each
+  // element is tested once, by its definition, and the verdict of the last
+  // definition met is at hand, as siblings often share it. The candidate's
+  // verdict is kept for the position() or last() that may test it again.
+  CompiledTest &t = compiled(nodeTest ? nodeTest : "");
+  IntT step = hb_gWalkStep;
+  F_ObjHandleT lastDef = 0;
+  bool lastPasses = false;
+  while (e && e != stopParent && e != stopNext) {
+    if (step != hb_WALK_UP) {
+      bool verdict = t.kind == kAnyNode;
+      if (!verdict) {
+        F_ObjHandleT def = F_ApiGetId(doc, e, FP_ElementDef);
+        if (!def || def != lastDef) {
+          lastPasses = verdictOf(t, doc, def);
+          lastDef = def;
+        }
+        verdict = lastPasses;
+      }
+      if (verdict) {
+        hb_gWalkStep = step;
+        if (t.kind != kAnyNode) seenSlot(t, e) = {t.compiled, doc, e, true};
+        return e;
+      }
+      if (F_ObjHandleT first = F_ApiGetId(doc, e, FP_FirstChildElement)) {
+        step = hb_WALK_DOWN;
+        e = first;
+        continue;
+      }
+    }
+    if (F_ObjHandleT next = F_ApiGetId(doc, e, FP_NextSiblingElement)) {
+      step = hb_WALK_NEXT;
+      e = next;
+    } else {
+      step = hb_WALK_UP;
+      e = F_ApiGetId(doc, e, FP_ParentElement);
+    }
+  }
+  hb_gWalkStep = step;
   return hb_XPATH_NOTHING;  // the subtree is done (never the document level)
 }
 

@@ -315,6 +315,18 @@ TEST_F(XPathNavigator, ACallerMayEditTheDocumentBetweenCalls) {
   EXPECT_EQ(nameOf(edited, b), "b");
   ASSERT_EQ(F_ApiDelete(edited, b), FE_Success);
   EXPECT_EQ(hb_XPathFindNext(edited, 0, all, 0), 0u);
+  // A retag between calls is seen as well: what a call tested of an element
+  // is gone in the next. Once y1 is an X, y3 is the second Y after x1.
+  F_ObjHandleT retagged =
+      openTree(el("R", "r", el("X", "x1") + el("Y", "y1") + el("Y", "y2") + el("Y", "y3")), "C:\\retagged.fm",
+               defs({"R", "X", "Y"}));
+  F_ObjHandleT x1 = F_ApiGetId(retagged, rootOf(retagged), FP_FirstChildElement);
+  IntT second = hb_XPathCompile("following-sibling::Y[2]", 1);
+  EXPECT_EQ(nameOf(retagged, hb_XPathFindNext(retagged, x1, second, 0)), "y2");
+  F_ApiSetId(retagged, F_ApiGetId(retagged, x1, FP_NextSiblingElement), FP_ElementDef,
+             F_ApiGetNamedObject(retagged, FO_ElementDef, "X"));
+  EXPECT_EQ(nameOf(retagged, hb_XPathFindNext(retagged, x1, second, 0)), "y3");
+  EXPECT_EQ(hb_XPathFindNext(retagged, x1, second, 0), 0u);
   EXPECT_TRUE(transcript("alert").empty());
 }
 

@@ -40,7 +40,8 @@ class XPathPositions : public XPathEngineTest {
 TEST_F(XPathPositions, BoundedStepsFindWhatTheyFoundBefore) {
   // Bounds in every form, on every axis where position() grows with each
   // candidate, beside predicates that must not be read as bounds: under "or",
-  // against last(), from below, non-integer literals, nested paths.
+  // against last(), from below, non-integer literals, nested paths; and counts
+  // compared with each other or with integers in either order.
   struct {
     const char *expression;
     F_ObjHandleT context;
@@ -68,6 +69,9 @@ TEST_F(XPathPositions, BoundedStepsFindWhatTheyFoundBefore) {
       {"/R/*[position() != 1][position() <= 2]", 0, list({"b1"})},
       {"/R/*[self::B][1]", 0, {}},
       {"/R/*[position() > 5]", 0, list({"sec", "b3"})},
+      {"/R/*[1 != position() and position() != last()]", 0, list({"b1", "a2", "b2", "a3", "sec"})},
+      {"/R/*[last() = 7]", 0, list({"a1", "b1", "a2", "b2", "a3", "sec", "b3"})},
+      {"/R/*[last() < '7']", 0, {}},
       {"/R/*[A[2]]", 0, list({"sec"})},
       {"/R/*[A[2]/A[1]]", 0, list({"sec"})},
       {"//A[1]", 0, list({"a1", "a4", "a6"})},

@@ -104,6 +104,14 @@ void write(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, Accept accept, 
 }
 
 IntT readInt(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
+  // An element's tree and definition are read by the handle alone: one look at
+  // the state, the descriptor by the handle's kind, and the entry. Anything
+  // else, and a handle of no live object, takes the full way below.
+  if (FO_KindOf(objId) == FO_Element) {
+    fdk::model::State &s = state();
+    const PropDesc *d = s.props.find(FO_Element, propNum);
+    if (d && d->getById && s.store.find(objId)) return d->getById(objId);
+  }
   Object *obj = nullptr;
   const PropDesc *d = lookup(objId, propNum, &obj);
   if (!d) return 0;
