@@ -564,17 +564,8 @@ class Navigator {
   }
 
   /* Whether every child of a step is a predicate that compares position(),
-   * last() or an integer with one another (not two integers), worked out once
-   * in the call. */
-  bool countsOnly(IntT step) {
-    for (size_t i = 0; i < countStepsUsed_; ++i)
-      if (countSteps_[i].step == step) return countSteps_[i].countsOnly;
-    bool only = node(step).firstChild > 0;
-    for (IntT p = node(step).firstChild; p > 0 && only; p = node(p).nextSibling)
-      only = comparesCounts(step, p);
-    if (countStepsUsed_ < std::size(countSteps_)) countSteps_[countStepsUsed_++] = {step, only};
-    return only;
-  }
+   * last() or an integer with one another (not two integers). */
+  bool countsOnly(IntT step) { return factsOf(step).countsOnly; }
 
   /* Decide a step's count predicates for its candidate, in order and with the
    * step's logic, as the navigator would on its way through them. */
@@ -662,34 +653,38 @@ class Navigator {
     }
   }
 
-  /* positionBound of a step, worked out once in the call: the predicates and
-   * their literals do not change within it. */
+  /* positionBound of a step. */
   bool boundOf(IntT step, long long &bound) {
-    for (size_t i = 0; i < boundsUsed_; ++i)
-      if (bounds_[i].step == step) {
-        bound = bounds_[i].bound;
-        return bounds_[i].found;
-      }
-    bool found = positionBound(step, bound);
-    if (boundsUsed_ < std::size(bounds_)) bounds_[boundsUsed_++] = {step, found, bound};
-    return found;
+    const StepFacts &facts = factsOf(step);
+    bound = facts.bound;
+    return facts.hasBound;
+  }
+
+  /* What the call works out once about a step: the predicates and their
+   * literals do not change within it. The first steps met are kept; any
+   * further one is worked out at each use. */
+  struct StepFacts {
+    IntT step;
+    bool countsOnly;
+    bool hasBound;
+    long long bound;
+  };
+  const StepFacts &factsOf(IntT step) {
+    for (size_t i = 0; i < stepFactsUsed_; ++i)
+      if (stepFacts_[i].step == step) return stepFacts_[i];
+    StepFacts facts{step, node(step).firstChild > 0, false, 0};
+    for (IntT p = node(step).firstChild; p > 0 && facts.countsOnly; p = node(p).nextSibling)
+      facts.countsOnly = comparesCounts(step, p);
+    facts.hasBound = positionBound(step, facts.bound);
+    StepFacts &slot = stepFactsUsed_ < std::size(stepFacts_) ? stepFacts_[stepFactsUsed_++] : spareFacts_;
+    return slot = facts;
   }
 
   hb_XPathSeqT seq_;
   Frame &f_;
-  struct CountStep {
-    IntT step;
-    bool countsOnly;
-  };
-  CountStep countSteps_[8];
-  size_t countStepsUsed_ = 0;
-  struct Bound {
-    IntT step;
-    bool found;
-    long long bound;
-  };
-  Bound bounds_[8];
-  size_t boundsUsed_ = 0;
+  StepFacts stepFacts_[8];
+  StepFacts spareFacts_{};
+  size_t stepFactsUsed_ = 0;
 };
 
 }  // namespace
