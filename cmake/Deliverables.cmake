@@ -69,16 +69,22 @@ function(hb_add_deliverable release)
   add_library(${HB_DELIVERABLE} SHARED ${PROJECT_SOURCE_DIR}/fdk/client/client_init.cpp)
   target_compile_definitions(${HB_DELIVERABLE} PRIVATE FDK_CLIENT_RELEASE=${HB_BUILD_HOST_VERSION})
   target_link_libraries(${HB_DELIVERABLE} PRIVATE hb_plugin_${release})
-  target_link_options(${HB_DELIVERABLE} PRIVATE -Wl,-Bsymbolic
-    -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/deliverable.map)
-  # Every symbol resolved at link time, except in clang's sanitizer builds: there
-  # the sanitizer and fuzzer runtimes live in the program that loads the library.
-  if(NOT (HB_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
-    target_link_options(${HB_DELIVERABLE} PRIVATE -Wl,--no-undefined)
+  if(WIN32)
+    # A DLL exports what it marks: F_ApiClientInit alone (FDK_CLIENT_EXPORT).
+    # Every symbol is resolved at link time there.
+  else()
+    target_link_options(${HB_DELIVERABLE} PRIVATE -Wl,-Bsymbolic
+      -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/deliverable.map)
+    # Every symbol resolved at link time, except in clang's sanitizer builds: there
+    # the sanitizer and fuzzer runtimes live in the program that loads the library.
+    if(NOT (HB_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+      target_link_options(${HB_DELIVERABLE} PRIVATE -Wl,--no-undefined)
+    endif()
+    set_property(TARGET ${HB_DELIVERABLE} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/deliverable.map)
   endif()
-  set_property(TARGET ${HB_DELIVERABLE} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/deliverable.map)
   set_target_properties(${HB_DELIVERABLE} PROPERTIES
     PREFIX "" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
-    LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/deliverables)
+    LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/deliverables
+    RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/deliverables)
   set_property(GLOBAL APPEND PROPERTY HB_DELIVERABLES ${HB_DELIVERABLE})
 endfunction()

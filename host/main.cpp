@@ -1,8 +1,6 @@
 // bramble-host: plays FrameMaker for a deliverable. It loads the plug-in library,
 // hands it the host through F_ApiClientInit, runs its start-up and then plays a
 // script of user actions, printing the transcript of what happened.
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -22,6 +20,7 @@
 #include <fdk/fdk_api.h>
 #include <fdk_host/host.h>
 
+#include "platform.h"
 #include "script.h"
 
 // The folder of the deliverable's delivered files (the source tree's resources/),
@@ -304,7 +303,9 @@ class TeeBuffer : public std::streambuf {
 }  // namespace
 
 int main(int argc, char **argv) {
-  Options o = parseOptions(argc, argv);
+  hbhost::binaryStandardStreams();
+  hbhost::Arguments arguments(argc, argv);
+  Options o = parseOptions(arguments.count(), arguments.values());
 
   std::error_code rootError;
   if (!std::filesystem::is_directory(o.root, rootError)) {
@@ -313,7 +314,7 @@ int main(int argc, char **argv) {
                  "its C the drive C:; docs/host.md says how to prepare one)\n";
     return 2;
   }
-  fdk::host::setFileRoot(std::filesystem::absolute(o.root).string());
+  fdk::host::setFileRoot(hbhost::toUtf8(std::filesystem::absolute(hbhost::fromUtf8(o.root))));
   if (!isWindowsFolder(o.pluginDir))
     usageError("--plugin-dir wants a Windows path such as C:\\Plugins, not \"" + o.pluginDir + "\"");
 
@@ -334,7 +335,7 @@ int main(int argc, char **argv) {
   auto &transcript = fdk::host::transcript();
   transcript.echoTo(&echo);
   if (!o.transcriptFile.empty()) {
-    transcriptFile.open(o.transcriptFile);
+    transcriptFile.open(o.transcriptFile, std::ios::binary);
     if (!transcriptFile) {
       std::cerr << "bramble-host: cannot write the transcript to " << o.transcriptFile << ": "
                 << std::strerror(errno) << "\n";
@@ -367,14 +368,10 @@ int main(int argc, char **argv) {
     }
   }
 
-  void *library = dlopen(o.deliverable.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    std::cerr << "bramble-host: cannot load " << o.deliverable << ": " << dlerror() << "\n";
-    return 2;
-  }
-  auto clientInit = reinterpret_cast<IntT (*)(void)>(dlsym(library, "F_ApiClientInit"));
+  std::string loadError;
+  hbhost::ClientInit clientInit = hbhost::loadClient(o.deliverable, loadError);
   if (!clientInit) {
-    std::cerr << "bramble-host: " << o.deliverable << " exports no F_ApiClientInit\n";
+    std::cerr << "bramble-host: " << loadError << "\n";
     return 2;
   }
   IntT rc = clientInit();
@@ -395,6 +392,5 @@ int main(int argc, char **argv) {
   int status = hbhost::playScript(script);
   transcript.record("end", status == 0 ? "ok" : "failed");
   transcript.echoTo(nullptr);
-  // The library stays loaded until exit, as in FrameMaker.
   return status;
 }

@@ -3,6 +3,8 @@
 // following action will raise). docs/host.md describes the language.
 #include "script.h"
 
+#include "platform.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -455,7 +457,7 @@ bool readScript(const std::string &path, std::vector<ScriptLine> &out, std::stri
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return refuse(EISDIR);
     errno = 0;
-    file.open(path);
+    file.open(path, std::ios::binary);
     if (!file) return refuse(errno ? errno : ENOENT);
     in = &file;
   }
@@ -500,7 +502,7 @@ std::optional<std::time_t> parseClock(const std::string &text) {
   tm.tm_hour = hour;
   tm.tm_min = minute;
   tm.tm_sec = second;
-  return timegm(&tm);
+  return utcSeconds(&tm);
 }
 
 std::string unescape(const std::string &text) {

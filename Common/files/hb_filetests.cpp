@@ -46,10 +46,10 @@ IntT hb_FileExists(ConStringT path) { return opens(path, "r") ? 1 : 0; }
 IntT hb_PathExists(ConStringT path) {
   if (!testablePath(path)) return 0;
 #if HB_BUILD_HOST_VERSION < 17
-  DWORD attributes = GetFileAttributesA(path);
+  DWORD attributes = win_GetFileAttributesA(path);
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 #else
-  return _access(path, 0) == 0;
+  return win_access(path, 0) == 0;
 #endif
 }
 #endif

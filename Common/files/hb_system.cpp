@@ -22,7 +22,7 @@
  * refused still count.
  */
 static bool isFolder(const std::string &path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
+  DWORD attributes = win_GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -159,7 +159,7 @@ static bool copyTree(const std::string &source, const std::string &target) {
     if (F_FilePathProperty(entry, FF_FilePathDirectory)) {
       ok = copyTree(from, to) && ok;
     } else {
-      ok = CopyFileA(from.c_str(), to.c_str(), 0) && ok;
+      ok = win_CopyFileA(from.c_str(), to.c_str(), 0) && ok;
     }
     F_FilePathFree(entry);
   }
@@ -220,7 +220,7 @@ void hb_OpenTestImage(void) { hb_ShellOpen("C:\\temp\\delete\\bike.jpg", ""); }
  * "open" verb. The result is not tested: a missing file simply does not open.
  */
 void hb_ShellOpen(ConStringT file, ConStringT parameters) {
-  ShellExecuteA(nullptr, "open", file, parameters, nullptr, SW_SHOWNORMAL);
+  win_ShellExecuteA(nullptr, "open", file, parameters, nullptr, SW_SHOWNORMAL);
 }
 
 /* Show Explorer with `path` selected. */
@@ -246,7 +246,7 @@ IntT hb_ShellCopyFile(ConStringT source, ConStringT target) {
     to += std::string("\\") + (name ? name : "");
     hb_StrFree(&name);
   }
-  return CopyFileA(source, to.c_str(), 0) ? 0 : 1;
+  return win_CopyFileA(source, to.c_str(), 0) ? 0 : 1;
 }
 
 /*
@@ -303,7 +303,9 @@ IntT hb_System(ConStringT commandLine) {
  * Copy the file `existing` to `target`, replacing a file there. Returns 1 on
  * success, else 0, with the target as it was.
  */
-IntT hb_CopyFile(ConStringT existing, ConStringT target) { return CopyFileA(existing, target, 0) ? 1 : 0; }
+IntT hb_CopyFile(ConStringT existing, ConStringT target) {
+  return win_CopyFileA(existing, target, 0) ? 1 : 0;
+}
 #endif
 
 /*
@@ -314,7 +316,7 @@ IntT hb_CopyFile(ConStringT existing, ConStringT target) { return CopyFileA(exis
 StringT hb_GetEnv(ConStringT name) {
   char *value = nullptr;
   size_t length = 0;
-  if (_dupenv_s(&value, &length, name) != 0) {
+  if (win_dupenv_s(&value, &length, name) != 0) {
     std::free(value);
     return hb_StrNew("");
   }
@@ -326,5 +328,5 @@ StringT hb_GetEnv(ConStringT name) {
 
 /* Sound a beep; returns the Windows call's result (non-zero on success). */
 IntT hb_Beep(IntT frequency, IntT duration) {
-  return Beep(static_cast<DWORD>(frequency), static_cast<DWORD>(duration));
+  return win_Beep(static_cast<DWORD>(frequency), static_cast<DWORD>(duration));
 }

@@ -11,7 +11,7 @@
 #endif
 
 /* Register the plug-in's four callbacks with the host. Returns the host's answer. */
-FDK_EXTERN_C FDK_API IntT F_ApiClientInit(void) {
+FDK_EXTERN_C FDK_CLIENT_EXPORT IntT F_ApiClientInit(void) {
   FdkClientCallbacksT callbacks = {F_ApiInitialize, F_ApiCommand, F_ApiDialogEvent, F_ApiNotify,
                                    FDK_CLIENT_RELEASE};
   return fdk_RegisterClient(&callbacks);

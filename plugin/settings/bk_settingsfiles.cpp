@@ -48,7 +48,7 @@ bool makeFolder(ConStringT path) {
 
 /* Say why the latest file copy failed, from the reason the copy left (GetLastError). */
 std::string copyFailure() {
-  switch (GetLastError()) {
+  switch (win_GetLastError()) {
     case ERROR_FILE_NOT_FOUND:
       return "the file to copy does not exist";
     case ERROR_PATH_NOT_FOUND:

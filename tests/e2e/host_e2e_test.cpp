@@ -1,12 +1,20 @@
 // bramble-host end to end: load a deliverable, start it, play a script, and read
 // the transcript it prints.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-
 #include <unistd.h>
+
 #include <csignal>
+
+extern char **environ;
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -15,8 +23,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char **environ;
 
 namespace {
 
@@ -30,7 +36,7 @@ struct HostRun {
 };
 
 std::string readFile(const fs::path &p) {
-  std::ifstream in(p);
+  std::ifstream in(p, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
@@ -67,12 +73,91 @@ std::vector<Release> builtReleases() {
 }
 
 std::string deliverable(const std::string &release) {
-  return std::string(HB_DELIVERABLE_DIR) + "/HB_BrambleKit_" + release + ".so";
+  return std::string(HB_DELIVERABLE_DIR) + "/HB_BrambleKit_" + release + HB_DELIVERABLE_SUFFIX;
 }
 
 // The release whose deliverable the tests of the host itself load.
 const Release kMainRelease = release(HB_MAIN_RELEASE);
 std::string mainDeliverable() { return deliverable(kMainRelease.name); }
+
+#ifdef _WIN32
+// Quote one argument of a command line so that the C runtime's parser of the
+// started program reads it back as it is.
+std::wstring quoted(const std::string &text) {
+  std::wstring arg = fs::path(std::u8string(text.begin(), text.end())).wstring();
+  std::wstring out = L"\"";
+  size_t backslashes = 0;
+  for (wchar_t c : arg) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(backslashes * 2, L'\\');
+  return out + L"\"";
+}
+
+// Start the program argv[0] with the arguments, its standard output and error
+// into the files `outPath` and `errPath`, no standard input, and wait for it.
+// Returns its exit status, or -1 when it could not start.
+int startAndWait(const std::vector<std::string> &argv, const std::string &outPath,
+                 const std::string &errPath) {
+  std::wstring line;
+  for (const auto &a : argv) line += (line.empty() ? L"" : L" ") + quoted(a);
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  auto open = [&](const std::string &path, bool write) {
+    return CreateFileW(fs::path(path).c_str(), write ? GENERIC_WRITE : GENERIC_READ,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, write ? CREATE_ALWAYS : OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  HANDLE out = open(outPath, true), err = open(errPath, true), in = open("NUL", false);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = in;
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  int status = -1;
+  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    if (GetExitCodeProcess(process.hProcess, &code)) status = static_cast<int>(code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  for (HANDLE h : {out, err, in})
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  return status;
+}
+#else
+// Start the program argv[0] with the arguments, its standard output and error
+// into the files `outPath` and `errPath`, standard input from /dev/null, and
+// wait for it. Returns its exit status, or -1 when it could not start or a
+// signal ended it.
+int startAndWait(std::vector<std::string> argvText, const std::string &outPath, const std::string &errPath) {
+  std::vector<char *> argv;
+  for (auto &a : argvText) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  pid_t pid;
+  int status = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return status;
+}
+#endif
 
 // HostRun bramble-host with `args`; `script`, when given, is written to a file and
 // passed as the last argument. A run whose arguments name no root gets an empty
@@ -84,7 +169,7 @@ HostRun runHost(std::vector<std::string> args, const std::string *script = nullp
   if (std::find(args.begin(), args.end(), "--root") == args.end())
     args.insert(args.begin(), {"--root", (dir / "root").string()});
   if (script) {
-    std::ofstream(dir / "script.txt") << *script;
+    std::ofstream(dir / "script.txt", std::ios::binary) << *script;
     args.push_back((dir / "script.txt").string());
   }
   // A 32-bit host runs under the emulator where the kernel runs no 32-bit programs.
@@ -92,24 +177,9 @@ HostRun runHost(std::vector<std::string> args, const std::string *script = nullp
   if (*HB_HOST_EMULATOR) argvText.push_back(HB_HOST_EMULATOR);
   argvText.push_back(HB_HOST_PATH);
   argvText.insert(argvText.end(), args.begin(), args.end());
-  std::vector<char *> argv;
-  for (auto &a : argvText) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
   std::string outPath = (dir / "out.txt").string(), errPath = (dir / "err.txt").string();
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  pid_t pid;
   HostRun run;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  run.status = startAndWait(argvText, outPath, errPath);
   run.out = readFile(outPath);
   run.err = readFile(errPath);
   fs::remove_all(dir);
@@ -1107,6 +1177,7 @@ TEST(Host, UserActionsThatCannotBeDoneFailTheirLine) {
   }
 }
 
+#ifndef _WIN32  // a pipe that is never read, and SIGKILL
 // The transcript file fills as the run goes: a run stopped half-way (here held
 // by a full standard output, then killed) leaves what it printed so far.
 TEST(Host, ATranscriptFileHoldsWhatAKilledRunPrinted) {
@@ -1150,6 +1221,7 @@ TEST(Host, ATranscriptFileHoldsWhatAKilledRunPrinted) {
   EXPECT_EQ(written.find("end: "), std::string::npos);
   fs::remove_all(dir);
 }
+#endif
 
 TEST(Host, HelpDocumentsTheOptions) {
   HostRun run = runHost({"--help"});

@@ -3,6 +3,7 @@
 // component paths) through every file call of the stand-in and of the library
 // touch nothing outside the run's root; links that stay inside keep working; a
 // save writes a fresh temporary file of its own and names the cause of a failure.
+#ifndef _WIN32  // symbolic links, POSIX file modes and owners throughout
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -231,19 +232,19 @@ TEST_F(Confinement, HostilePathsTouchNothingOutsideTheRoot) {
          return {withPath(p.newFolder, [](FilePathT *fp) { return F_MakeDir(fp) == 0; }), ""};
        }},
       {"CopyFileA from",
-       [&](const Place &p) { return copied(CopyFileA(p.secret.c_str(), "C:\\copy.txt", 0)); }},
+       [&](const Place &p) { return copied(win_CopyFileA(p.secret.c_str(), "C:\\copy.txt", 0)); }},
       {"CopyFileA to",
        [](const Place &p) -> Outcome {
-         return {CopyFileA("C:\\in.txt", p.fresh.c_str(), 0) != 0, ""};
+         return {win_CopyFileA("C:\\in.txt", p.fresh.c_str(), 0) != 0, ""};
        }},
       {"_access",
        [](const Place &p) -> Outcome {
-         return {_access(p.secret.c_str(), 0) == 0, ""};
+         return {win_access(p.secret.c_str(), 0) == 0, ""};
        }},
       {"GetFileAttributesA",
        [](const Place &p) -> Outcome {
-         return {GetFileAttributesA(p.secret.c_str()) != INVALID_FILE_ATTRIBUTES ||
-                     GetFileAttributesA(p.listed.c_str()) != INVALID_FILE_ATTRIBUTES,
+         return {win_GetFileAttributesA(p.secret.c_str()) != INVALID_FILE_ATTRIBUTES ||
+                     win_GetFileAttributesA(p.listed.c_str()) != INVALID_FILE_ATTRIBUTES,
                  ""};
        }},
       {"win_fopen r",
@@ -277,7 +278,7 @@ TEST_F(Confinement, HostilePathsTouchNothingOutsideTheRoot) {
        }},
       {"ShellExecuteA",
        [](const Place &p) -> Outcome {
-         return {ShellExecuteA(nullptr, "open", p.program.c_str(), "", nullptr, SW_SHOWNORMAL) > 32, ""};
+         return {win_ShellExecuteA(nullptr, "open", p.program.c_str(), "", nullptr, SW_SHOWNORMAL) > 32, ""};
        }},
       // The library's calls.
       {"hb_ReadTextFileLines",
@@ -528,3 +529,5 @@ TEST_F(Confinement, AFailedSaveSaysWhyAndKeepsTheOldFile) {
 }
 
 }  // namespace
+
+#endif  // _WIN32

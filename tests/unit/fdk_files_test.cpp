@@ -1,8 +1,10 @@
 // The run's Windows file system: path mapping without regard to case, file
 // paths, folders, channels (with their end-of-file and failure behaviour), the
 // Windows and C-runtime stand-ins, program starts and the file chooser.
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#endif
 
 #include <cstdio>
 #include <string>
@@ -140,6 +142,7 @@ TEST_F(Files, ChannelModes) {
   F_FilePathFree(folder);
 }
 
+#ifndef _WIN32  // FIFOs and device nodes
 // A pipe or a device at a name is refused at once, in every mode and by the
 // C-runtime stand-in too: a read of one would wait or never end.
 TEST_F(Files, OnlyRegularFilesOpen) {
@@ -168,6 +171,7 @@ TEST_F(Files, OnlyRegularFilesOpen) {
   EXPECT_EQ(std::fread(buffer, 1, sizeof buffer, f), 5u);
   std::fclose(f);
 }
+#endif
 
 TEST_F(Files, FoldersAreMadeListedAndDeleted) {
   FilePathT *docs = F_PathNameToFilePath("C:\\Docs", nullptr, FDefaultPath);
@@ -210,11 +214,11 @@ TEST_F(Files, RuntimeFileTests) {
   FILE *f = win_fopen("c:\\docs\\A.FM", "r");
   ASSERT_NE(f, nullptr);
   std::fclose(f);
-  EXPECT_EQ(_access("C:\\Docs", 0), 0);
-  EXPECT_EQ(_access("C:\\Docs\\none.fm", 0), -1);
-  EXPECT_EQ(GetFileAttributesA("C:\\Docs"), FILE_ATTRIBUTE_DIRECTORY);
-  EXPECT_EQ(GetFileAttributesA("C:\\Docs\\a.fm"), FILE_ATTRIBUTE_ARCHIVE);
-  EXPECT_EQ(GetFileAttributesA("C:\\none"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(win_access("C:\\Docs", 0), 0);
+  EXPECT_EQ(win_access("C:\\Docs\\none.fm", 0), -1);
+  EXPECT_EQ(win_GetFileAttributesA("C:\\Docs"), FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(win_GetFileAttributesA("C:\\Docs\\a.fm"), FILE_ATTRIBUTE_ARCHIVE);
+  EXPECT_EQ(win_GetFileAttributesA("C:\\none"), INVALID_FILE_ATTRIBUTES);
   EXPECT_GT(win_FileModTime("C:\\Docs\\a.fm"), 0);
   EXPECT_EQ(win_FileModTime("C:\\Docs"), -1);
 }
@@ -222,12 +226,12 @@ TEST_F(Files, RuntimeFileTests) {
 TEST_F(Files, CopyingTakesPathsLiterallyAndRunsNothing) {
   writeFile("C:\\in\\R&D notes.txt", "exactly this");
   std::filesystem::create_directories(onDisk("C:\\out"));
-  EXPECT_TRUE(CopyFileA("C:\\in\\R&D notes.txt", "C:\\out\\R&D notes.txt", 0));
+  EXPECT_TRUE(win_CopyFileA("C:\\in\\R&D notes.txt", "C:\\out\\R&D notes.txt", 0));
   EXPECT_EQ(readFile("C:\\out\\R&D notes.txt"), "exactly this");
-  EXPECT_FALSE(CopyFileA("C:\\in\\R&D notes.txt", "C:\\out\\R&D notes.txt", 1));  // exists
+  EXPECT_FALSE(win_CopyFileA("C:\\in\\R&D notes.txt", "C:\\out\\R&D notes.txt", 1));  // exists
   // Quotes and pipes are no part of a Windows file name: the copy fails whole.
-  EXPECT_FALSE(CopyFileA("C:\\in\\R&D notes.txt\" \"C:\\out\\x", "C:\\out\\y.txt", 0));
-  EXPECT_FALSE(CopyFileA("C:\\in\\R&D notes.txt", "C:\\out\\a|del C:\\in", 0));
+  EXPECT_FALSE(win_CopyFileA("C:\\in\\R&D notes.txt\" \"C:\\out\\x", "C:\\out\\y.txt", 0));
+  EXPECT_FALSE(win_CopyFileA("C:\\in\\R&D notes.txt", "C:\\out\\a|del C:\\in", 0));
   EXPECT_EQ(readFile("C:\\in\\R&D notes.txt"), "exactly this");
   EXPECT_TRUE(fdk::host::processStarts().empty());
 }
@@ -239,10 +243,10 @@ TEST_F(Files, AFailedCopyLeavesTheTargetAsItWas) {
   writeFile("C:\\in\\big.txt", text);
   writeFile("C:\\out\\big.txt", "old");
   fdk::host::failCopiesAfter(1024);
-  EXPECT_FALSE(CopyFileA("C:\\in\\big.txt", "C:\\out\\big.txt", 0));
-  EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
-  EXPECT_FALSE(CopyFileA("C:\\in\\big.txt", "C:\\out\\new.txt", 0));
-  EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
+  EXPECT_FALSE(win_CopyFileA("C:\\in\\big.txt", "C:\\out\\big.txt", 0));
+  EXPECT_EQ(win_GetLastError(), ERROR_DISK_FULL);
+  EXPECT_FALSE(win_CopyFileA("C:\\in\\big.txt", "C:\\out\\new.txt", 0));
+  EXPECT_EQ(win_GetLastError(), ERROR_DISK_FULL);
   std::vector<std::string> names;
   for (const auto &entry : std::filesystem::directory_iterator(onDisk("C:\\out")))
     names.push_back(entry.path().filename().string());
@@ -265,12 +269,12 @@ TEST_F(Files, AFailedCopyLeavesTheTargetAsItWas) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
-    EXPECT_FALSE(CopyFileA(c.from, c.to, c.failIfExists));
-    EXPECT_EQ(GetLastError(), c.error);
+    EXPECT_FALSE(win_CopyFileA(c.from, c.to, c.failIfExists));
+    EXPECT_EQ(win_GetLastError(), c.error);
   }
   EXPECT_EQ(readFile("C:\\in\\big.txt"), text);
-  EXPECT_TRUE(CopyFileA("C:\\in\\big.txt", "C:\\out\\big.txt", 0));
-  EXPECT_EQ(GetLastError(), 0u);
+  EXPECT_TRUE(win_CopyFileA("C:\\in\\big.txt", "C:\\out\\big.txt", 0));
+  EXPECT_EQ(win_GetLastError(), 0u);
   EXPECT_EQ(readFile("C:\\out\\big.txt"), text);
   EXPECT_EQ(transcript("file-copied"), std::vector<std::string>{"C:\\in\\big.txt -> C:\\out\\big.txt"});
 }
@@ -279,10 +283,10 @@ TEST_F(Files, EnvironmentClockAndRandomNumbers) {
   fdk::host::setEnv("APPDATA", "C:\\Users\\me\\AppData\\Roaming");
   char *value = nullptr;
   size_t len = 0;
-  EXPECT_EQ(_dupenv_s(&value, &len, "appdata"), 0);
+  EXPECT_EQ(win_dupenv_s(&value, &len, "appdata"), 0);
   EXPECT_STREQ(value, "C:\\Users\\me\\AppData\\Roaming");
   std::free(value);
-  EXPECT_EQ(_dupenv_s(&value, &len, "NOT_SET"), 0);
+  EXPECT_EQ(win_dupenv_s(&value, &len, "NOT_SET"), 0);
   EXPECT_EQ(value, nullptr);
 
   fdk::host::setClock(1767258000);  // 2026-01-01 09:00:00 UTC
@@ -295,7 +299,7 @@ TEST_F(Files, EnvironmentClockAndRandomNumbers) {
   win_srand(7);
   EXPECT_EQ(win_rand(), first);
   EXPECT_LE(first, WIN_RAND_MAX);
-  EXPECT_TRUE(Beep(440, 100));
+  EXPECT_TRUE(win_Beep(440, 100));
   EXPECT_EQ(transcript("beep"), std::vector<std::string>{"440 Hz 100 ms"});
 }
 
@@ -310,15 +314,17 @@ TEST_F(Files, ProgramsStartFromArgumentListsAndRunOnlyWhenAllowed) {
             std::vector<std::string>{"\"C:\\\\Windows\\\\notepad.exe\" \"C:\\\\a file; rm -rf x.txt\""});
   EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Windows\\out.txt")));  // recorded, not run
 
+#ifndef _WIN32  // the program is a shell script
   fdk::host::setRunProcesses(true);
   EXPECT_EQ(fdk_StartProcess("c:\\windows\\NOTEPAD.EXE", &list), 0);
   EXPECT_EQ(readFile("C:\\Windows\\out.txt"), "C:\\a file; rm -rf x.txt\n");  // one argument, as given
   fdk::host::setRunProcesses(false);
+#endif
 
   EXPECT_EQ(fdk_StartProcess("", &list), FE_BadParameter);
   EXPECT_EQ(fdk_StartProcess("C:\\none.exe", nullptr), FE_NotFound);
-  EXPECT_LE(ShellExecuteA(nullptr, "open", "C:\\none.exe", "", nullptr, SW_SHOWNORMAL), 32);
-  EXPECT_GT(ShellExecuteA(nullptr, "open", "explorer", "/select,C:\\a.fm", nullptr, SW_SHOWNORMAL), 32);
+  EXPECT_LE(win_ShellExecuteA(nullptr, "open", "C:\\none.exe", "", nullptr, SW_SHOWNORMAL), 32);
+  EXPECT_GT(win_ShellExecuteA(nullptr, "open", "explorer", "/select,C:\\a.fm", nullptr, SW_SHOWNORMAL), 32);
   EXPECT_EQ(transcript("shell").back(), "open \"explorer\" \"/select,C:\\\\a.fm\"");
 }
 

@@ -1,6 +1,8 @@
 // Where the plug-in's settings live, the first start of a user, and the
 // additional-settings text file.
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -166,6 +168,7 @@ TEST_F(PluginSettings, AdditionalSettings) {
 TEST_F(PluginSettings, ASettingsFileThatIsNoTextFileIsReportedNotRead) {
   InitPathsAndDefaults();
   const std::string said = "...is not a text file, or is larger than 16 MB, and was not read.";
+#ifndef _WIN32  // a FIFO
   const std::filesystem::path file = onDisk(plugins("HB_BrambleKit_Settings.txt"));
   std::filesystem::create_directories(file.parent_path());
   std::filesystem::remove(file);
@@ -173,6 +176,7 @@ TEST_F(PluginSettings, ASettingsFileThatIsNoTextFileIsReportedNotRead) {
   ReadAdditionalSettings(0);
   EXPECT_NE(lastAlert().find(said), std::string::npos) << lastAlert();
   std::filesystem::remove(file);
+#endif
   writeFile(plugins("HB_BrambleKit_Settings.txt"),
             "NOTEPAD_EXE_PATH=C:\\e.exe\r\n" + std::string(HB_TEXT_FILE_LIMIT, ';'));
   ReadAdditionalSettings(0);

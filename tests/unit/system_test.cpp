@@ -164,6 +164,7 @@ TEST_F(System, CommandLinesAnswerTheProgramsExitStatus) {
   fdk::host::setProgramExitStatus(3);
   EXPECT_EQ(hb_System("C:\\tools\\check.bat two"), 3);
   EXPECT_EQ(transcript("process").back(), "\"C:\\\\tools\\\\check.bat\" \"two\" (not run) -> exit 3");
+#ifndef _WIN32  // the programs are shell scripts
   // A program the run starts answers its own, a signal's end included.
   writeFile("C:\\tools\\ends.sh", "#!/bin/sh\n[ \"$1\" = killed ] && kill -9 $$\nexit \"$1\"\n");
   std::filesystem::permissions(onDisk("C:\\tools\\ends.sh"), std::filesystem::perms::owner_all);
@@ -178,6 +179,7 @@ TEST_F(System, CommandLinesAnswerTheProgramsExitStatus) {
   EXPECT_EQ(hb_System("C:\\tools\\missing.sh"), FE_NotFound);
 #ifndef HB_TESTS_EMULATED  // qemu-user runs a spawn's vfork as a fork: a failed exec shows as exit 127
   EXPECT_EQ(hb_System("C:\\tools\\check.bat"), FE_SystemError);  // not a program the host can start
+#endif
 #endif
 }
 
@@ -251,6 +253,7 @@ TEST_F(System, GraphicsProgramsAndTheShell) {
                                       "open \"C:\\\\temp\\\\delete\\\\bike.jpg\" failed: not found"}));
 }
 
+#ifndef _WIN32  // the programs are shell scripts
 TEST_F(System, OpeningADocumentRunsOnlyItsAssociatedProgram) {
   // A picture that happens to be executable, and a viewer that notes what it opened.
   writeFile("C:\\Art\\fig.png", "#!/bin/sh\ntouch \"$(dirname \"$0\")/picture-ran\"\n");
@@ -260,7 +263,7 @@ TEST_F(System, OpeningADocumentRunsOnlyItsAssociatedProgram) {
   fdk::host::setRunProcesses(true);
 
   // No program is associated with .png: nothing starts.
-  EXPECT_LE(ShellExecuteA(nullptr, "open", "C:\\Art\\fig.png", "", nullptr, SW_SHOWNORMAL), 32);
+  EXPECT_LE(win_ShellExecuteA(nullptr, "open", "C:\\Art\\fig.png", "", nullptr, SW_SHOWNORMAL), 32);
   hb_ShellOpen("c:/art/FIG.PNG", "");
   EXPECT_TRUE(fdk::host::processStarts().empty());
   EXPECT_EQ(
@@ -270,7 +273,7 @@ TEST_F(System, OpeningADocumentRunsOnlyItsAssociatedProgram) {
 
   // With one (any case), the program starts with the document; the document never runs.
   fdk::host::associate(".PNG", "C:\\Tools\\view.exe");
-  EXPECT_GT(ShellExecuteA(nullptr, "open", "C:\\Art\\fig.png", "", nullptr, SW_SHOWNORMAL), 32);
+  EXPECT_GT(win_ShellExecuteA(nullptr, "open", "C:\\Art\\fig.png", "", nullptr, SW_SHOWNORMAL), 32);
   EXPECT_EQ(transcript("shell").back(), "open \"C:\\\\Art\\\\fig.png\" with \"C:\\\\Tools\\\\view.exe\"");
   EXPECT_EQ(readFile("C:\\Tools\\viewed.txt"), "C:\\Art\\fig.png\n");
   EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Art\\picture-ran")));
@@ -281,10 +284,11 @@ TEST_F(System, OpeningADocumentRunsOnlyItsAssociatedProgram) {
   EXPECT_EQ(fdk::host::processStarts().back(), "\"C:\\\\Tools\\\\view.exe\" \"C:\\\\Art\\\\fig.png\"");
   fdk::host::associate(".png", "C:\\Tools\\gone.exe");
   size_t starts = fdk::host::processStarts().size();
-  EXPECT_LE(ShellExecuteA(nullptr, "open", "C:\\Art\\fig.png", "", nullptr, SW_SHOWNORMAL), 32);
+  EXPECT_LE(win_ShellExecuteA(nullptr, "open", "C:\\Art\\fig.png", "", nullptr, SW_SHOWNORMAL), 32);
   EXPECT_EQ(fdk::host::processStarts().size(), starts);
   EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Art\\picture-ran")));
 }
+#endif
 
 TEST_F(System, FileTests) {
   writeFile("C:\\Docs\\a.fm", "x");

@@ -116,7 +116,7 @@ void F_ApiNotify(IntT notification, F_ObjHandleT docId, StringT sparm, IntT ipar
 
 /* The client library's entry: hands the four callbacks to the host. Returns 0,
  * or a negative FE_ code when the host refuses the client. */
-FDK_API IntT F_ApiClientInit(void);
+FDK_CLIENT_EXPORT IntT F_ApiClientInit(void);
 
 FDK_END_DECLS
 

@@ -18,9 +18,23 @@
 #define FDK_END_DECLS
 #endif
 
-/* Symbols of the host model and of the client library are visible across the
- * shared-library boundary even when a plug-in builds with hidden visibility. */
+/* FDK_API marks the host model's calls and data, FDK_CLIENT_EXPORT the client
+ * library's entry. Both are visible across the shared-library boundary even
+ * when a plug-in builds with hidden visibility. On Windows a DLL exports only
+ * what it marks: the stand-in's DLL (built with FDK_BUILDING_STANDIN) exports
+ * its calls and every other module imports them from it, so a process has one
+ * copy of the host's state; a deliverable exports its entry alone. */
+#ifdef _WIN32
+#ifdef FDK_BUILDING_STANDIN
+#define FDK_API __declspec(dllexport)
+#else
+#define FDK_API __declspec(dllimport)
+#endif
+#define FDK_CLIENT_EXPORT __declspec(dllexport)
+#else
 #define FDK_API __attribute__((visibility("default")))
+#define FDK_CLIENT_EXPORT __attribute__((visibility("default")))
+#endif
 
 typedef int32_t IntT;
 typedef uint32_t UIntT;

@@ -1,7 +1,12 @@
 /*
  * The Windows and C-runtime calls the plug-in makes, standing in on the host.
- * Paths are Windows paths mapped like the FDK's own file paths. Calls whose C
- * runtime name Linux already uses carry the prefix win_. Nothing here runs a
+ * Paths are Windows paths mapped like the FDK's own file paths. Every call
+ * carries the prefix win_ before its Windows or C-runtime name, on every
+ * platform: on Windows the plain names are kernel32's, shell32's and the C
+ * runtime's, declared by their own headers, and a call must reach the stand-in
+ * (its root mapping, its transcript), never bind to the system's function of
+ * the same name. The types and codes below are the stand-in's, with Windows'
+ * values. Nothing here runs a
  * command interpreter: programs start through an argument list, and the host
  * records each start (and runs it only when configured to).
  */
@@ -27,14 +32,14 @@ typedef int BOOL;
  * Modes are the C runtime's; "t" is accepted and ignored (no conversion). */
 FDK_API FILE *win_fopen(const char *path, const char *mode);
 /* 0 when the path exists (mode 0), is readable (4), writable (2) or both (6). */
-FDK_API int _access(const char *path, int mode);
-FDK_API DWORD GetFileAttributesA(const char *path);
+FDK_API int win_access(const char *path, int mode);
+FDK_API DWORD win_GetFileAttributesA(const char *path);
 /* Copy a file; with failIfExists an existing target is not replaced. Nonzero on
  * success. The copy is made beside the target and renamed over it only when
  * whole, so a failed copy leaves the target as it was; GetLastError tells why. */
-FDK_API BOOL CopyFileA(const char *existing, const char *target, BOOL failIfExists);
+FDK_API BOOL win_CopyFileA(const char *existing, const char *target, BOOL failIfExists);
 /* Why the latest CopyFileA failed (one of the ERROR_ codes below); 0 after one that succeeded. */
-FDK_API DWORD GetLastError(void);
+FDK_API DWORD win_GetLastError(void);
 #define ERROR_FILE_NOT_FOUND ((DWORD)2)     /* the file to copy does not exist */
 #define ERROR_PATH_NOT_FOUND ((DWORD)3)     /* the target's folder does not exist */
 #define ERROR_ACCESS_DENIED ((DWORD)5)      /* no rights, or a folder stands at the target */
@@ -49,7 +54,7 @@ FDK_API time_t win_FileModTime(const char *path);
 
 /* A new copy of an environment variable of the run in *value (release with
  * free), or NULL when it is not set; returns 0, or an error number. */
-FDK_API int _dupenv_s(char **value, size_t *length, const char *name);
+FDK_API int win_dupenv_s(char **value, size_t *length, const char *name);
 
 /* The run's clock and random numbers (repeatable: the run sets the seed). */
 FDK_API time_t win_time(time_t *out);
@@ -61,15 +66,15 @@ FDK_API void win_srand(unsigned int seed);
 #define WIN_RAND_MAX 32767
 
 /* Beep; recorded by the host. Nonzero. */
-FDK_API BOOL Beep(DWORD frequency, DWORD duration);
+FDK_API BOOL win_Beep(DWORD frequency, DWORD duration);
 
 /* Open a file or start a program with its default verb. `parameters` reach the
  * program as one argument. A document (a file without a program's extension)
  * opens with the program associated with its extension and is never started
  * itself. Returns a value above 32 when the start was made; 2 when the file or
  * its program is not found, 31 when no program is associated with it. */
-FDK_API intptr_t ShellExecuteA(void *window, const char *verb, const char *file, const char *parameters,
-                               const char *folder, int show);
+FDK_API intptr_t win_ShellExecuteA(void *window, const char *verb, const char *file, const char *parameters,
+                                   const char *folder, int show);
 #define SW_SHOWNORMAL 1
 
 /* Start `program` with the arguments, each passed as it is (no shell, no

@@ -2,11 +2,6 @@
 // calls over it.
 #include "files.h"
 
-#include <fcntl.h>
-#include <sys/random.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -20,11 +15,14 @@
 #include <fdk/fdk_files.h>
 #include <fdk/fdk_kit.h>
 
+#include "platform.h"
 #include "state.h"
 
 namespace fs = std::filesystem;
 using fdk::model::fail;
 using fdk::model::state;
+using fdk::platform::fromUtf8;
+using fdk::platform::toUtf8;
 
 namespace fdk::files {
 
@@ -60,7 +58,7 @@ std::vector<std::string> components(std::string_view text) {
 fs::path fileRoot() {
   std::string root = state().fileRoot;
   std::error_code ec;  // a working folder that is gone must not throw
-  return root.empty() ? fs::current_path(ec) / "bramble-root" : fs::path(root);
+  return root.empty() ? fs::current_path(ec) / "bramble-root" : fromUtf8(root);
 }
 
 // How many symbolic links one path may pass through, as the system allows.
@@ -107,11 +105,7 @@ bool within(const fs::path &path, const fs::path &root) {
 // A name part no other temporary file uses, hard to guess.
 std::string uniqueTag() {
   static std::uint64_t count = 0;
-  std::uint64_t bits = 0;
-  if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits))
-    bits = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-           (static_cast<std::uint64_t>(getpid()) << 40);
-  bits += ++count;
+  std::uint64_t bits = platform::randomBits() + ++count;
   char text[16];
   auto end = std::to_chars(text, text + sizeof text, bits, 16).ptr;
   return std::string(text, end);
@@ -120,12 +114,12 @@ std::string uniqueTag() {
 // The entry of `folder` whose name equals `name` without regard to case.
 std::optional<fs::path> findEntry(const fs::path &folder, const std::string &name) {
   std::error_code ec;
-  fs::path exact = folder / name;
+  fs::path exact = folder / fromUtf8(name);
   if (fs::exists(fs::symlink_status(exact, ec))) return exact;
   std::string wanted = lower(name);
   // Stepping with an error code: a listing that fails half-way must not throw.
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (lower(it->path().filename().string()) == wanted) return it->path();
+    if (lower(toUtf8(it->path().filename())) == wanted) return it->path();
   }
   return std::nullopt;
 }
@@ -204,8 +198,8 @@ std::optional<fs::path> toHost(const WinPath &path, Last last) {
     std::optional<fs::path> entry = found ? findEntry(host, name) : std::nullopt;
     found = entry.has_value();
     if (i + 1 == names.size() && last == Last::asIs)
-      return host / (found ? entry->filename() : fs::path(name));
-    std::optional<fs::path> resolved = resolveLinks(host, found ? entry->filename() : fs::path(name));
+      return host / (found ? entry->filename() : fromUtf8(name));
+    std::optional<fs::path> resolved = resolveLinks(host, found ? entry->filename() : fromUtf8(name));
     if (!resolved || !within(*resolved, *root)) return std::nullopt;
     host = std::move(*resolved);
   }
@@ -228,52 +222,19 @@ int makeTempBeside(const fs::path &target, int mode, fs::path *temp) {
   // A fresh name each time, made only when nothing stands there: a link or a
   // folder someone put at a name is neither followed nor removed. The target's
   // name in it is cut short so that a long name still leaves room.
-  const std::string stem = "." + target.filename().string().substr(0, 100) + ".";
+  const std::string stem = "." + toUtf8(target.filename()).substr(0, 100) + ".";
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    *temp = target.parent_path() / (stem + uniqueTag() + ".tmp");
-    fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    *temp = target.parent_path() / fromUtf8(stem + uniqueTag() + ".tmp");
+    fd = platform::createExclusive(*temp, mode);
     if (fd < 0 && errno != EEXIST) break;
   }
   return fd;
 }
 
 std::FILE *openRegular(const fs::path &host, std::string_view mode) {
-  const bool both = mode.find('+') != std::string_view::npos;
-  int flags = both ? O_RDWR : mode[0] == 'r' ? O_RDONLY : O_WRONLY;
-  if (mode[0] == 'w') flags |= O_CREAT | O_TRUNC;
-  if (mode[0] == 'a') flags |= O_CREAT | O_APPEND;
-  // Opened without waiting, so that a pipe at the name cannot hang the run; a
-  // pipe, device or socket is refused, a file being all a caller can use.
-  int fd = ::open(host.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (errno == ENXIO) errno = ENODEV;  // a pipe without a reader
-    return nullptr;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    errno = ENODEV;
-    return nullptr;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  std::FILE *f = ::fdopen(fd, std::string(mode).c_str());
-  if (!f) ::close(fd);
-  return f;
+  return platform::openRegular(host, std::string(mode));
 }
-
-namespace {
-
-// Make what the rename did durable: the folder's entry is flushed too. Best
-// effort, as some file systems cannot flush a folder; the file is in place.
-void flushFolder(const fs::path &folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-}  // namespace
 
 bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error) {
   auto refuse = [&](const std::string &why) {
@@ -288,44 +249,40 @@ bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error
   // A file that is there keeps its mode and owner; one without a write bit is
   // read-only and stays as it is. The bits decide, not access(2), which lets
   // the superuser write anything.
-  struct stat old {};
-  const bool replacing = ::stat(target->c_str(), &old) == 0;
-  if (replacing && (old.st_mode & 0222) == 0) return refuse("the file is read-only");
+  platform::FileState old;
+  const bool replacing = platform::fileState(*target, &old);
+  if (replacing && (old.mode & 0222) == 0) return refuse("the file is read-only");
   fs::path temp;
   int fd = makeTempBeside(*target, replacing ? 0600 : 0666, &temp);
   if (fd < 0) return refuse("cannot write: " + writeFailure(errno));
   int failure = state().saveFailure;
   for (size_t done = 0; !failure && done < bytes.size();) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
+    long n = platform::writeSome(fd, bytes.data() + done, bytes.size() - done);
     if (n <= 0) {
       failure = n < 0 ? errno : EIO;
     } else {
       done += static_cast<size_t>(n);
     }
   }
-  if (!failure && replacing) {
-    // The owner only where the process may give it (a change of owner can
-    // clear set-id bits, so the mode comes after).
-    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) (void)::fchown(fd, old.st_uid, old.st_gid);
-    if (::fchmod(fd, old.st_mode & 07777) != 0) failure = errno;
-  }
-  if (!failure && ::fsync(fd) != 0) failure = errno;
-  if (::close(fd) != 0 && !failure) failure = errno;
-  if (!failure && ::rename(temp.c_str(), target->c_str()) == 0) {
-    flushFolder(target->parent_path());
+  if (!failure && replacing && platform::keepModeAndOwner(fd, old) != 0) failure = errno;
+  if (!failure && platform::syncFile(fd) != 0) failure = errno;
+  if (platform::closeFile(fd) != 0 && !failure) failure = errno;
+  if (!failure && platform::replaceWith(temp, *target) == 0) {
+    platform::syncFolder(target->parent_path());
     return true;
   }
   bool written = !failure;
   if (written) failure = errno;
-  ::unlink(temp.c_str());  // the file made above; unlink never takes a folder
+  platform::removeFile(temp);  // the file made above; never a folder
   return refuse((written ? "cannot replace the file: " : "cannot write: ") + writeFailure(failure));
 }
 
 std::string writeFailure(int error) {
   switch (error) {
     case ENOSPC:
+#ifdef EDQUOT  // (Windows has no disk quotas)
     case EDQUOT:
+#endif
       return "no space left on the disk";
     case EACCES:
     case EPERM:
@@ -396,7 +353,7 @@ void failSaves(int error) { state().saveFailure = error; }
 std::string hostPath(std::string_view windowsPath) {
   auto p = files::parse(windowsPath);
   auto host = p ? files::toHost(*p) : std::nullopt;
-  return host ? host->string() : std::string();
+  return host ? toUtf8(*host) : std::string();
 }
 
 }  // namespace fdk::host
@@ -441,7 +398,7 @@ FdkDirT *F_FilePathOpenDir(const FilePathT *path, IntT *status) {
   auto *dir = new FdkDir;
   for (fs::directory_iterator it(*host, ec), end; !ec && it != end; it.increment(ec)) {
     fdk::files::WinPath child = path->path;
-    child.parts.push_back(it->path().filename().string());
+    child.parts.push_back(toUtf8(it->path().filename()));
     dir->entries.push_back(std::move(child));
   }
   if (ec) {

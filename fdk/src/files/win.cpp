@@ -2,12 +2,6 @@
 // copies over the run's file system, the run's environment, clock and random
 // numbers, Beep, and program starts. No command interpreter is ever involved: a
 // program starts from an argument list, and only when the run allows it.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -20,9 +14,8 @@
 #include <fdk/fdk_win.h>
 
 #include "files.h"
+#include "platform.h"
 #include "state.h"
-
-extern char **environ;
 
 namespace fs = std::filesystem;
 using fdk::host::escape;
@@ -43,23 +36,6 @@ std::string inQuotes(const std::string &s) {
   return out + "\"";
 }
 
-// Run a program for real: its Windows path mapped onto the host, the arguments
-// passed as they are. Returns the exit status (128 and the signal's number for a
-// program a signal ended, as shells report it), or -1 when it could not start.
-int spawnProgram(const fs::path &program, const std::vector<std::string> &args) {
-  std::vector<std::string> text = {program.string()};
-  text.insert(text.end(), args.begin(), args.end());
-  std::vector<char *> argv;
-  for (auto &a : text) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) < 0) return -1;
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
-}
-
 // Record a program start and, when the run allows it, make it. Returns the
 // program's exit status (-1: it could not start); a start the run only records
 // answers the run's exit status for programs, which the transcript shows when
@@ -71,7 +47,9 @@ int startProgram(const std::string &program, const std::vector<std::string> &arg
   state().processStarts.push_back(line);
   auto host = state().runProcesses && path ? fdk::files::toHost(*path) : std::nullopt;
   if (host) {
-    int rc = spawnProgram(*host, args);
+    // Run for real: the Windows path mapped onto the host, the arguments
+    // passed as they are.
+    int rc = fdk::platform::runProgram(*host, args);
     transcript().record("process", line + " -> exit " + std::to_string(rc));
     return rc;
   }
@@ -84,7 +62,9 @@ int startProgram(const std::string &program, const std::vector<std::string> &arg
 DWORD errorOf(int error) {
   switch (error) {
     case ENOSPC:
+#ifdef EDQUOT  // (Windows has no disk quotas)
     case EDQUOT:
+#endif
       return ERROR_DISK_FULL;
     case EACCES:
     case EPERM:
@@ -113,8 +93,7 @@ size_t copyAllowance(size_t bytes) {
 // Write all `size` bytes to `fd`; false (with errno) when it could not.
 bool writeAll(int fd, const char *data, size_t size) {
   while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
+    long n = fdk::platform::writeSome(fd, data, size);
     if (n <= 0) return false;
     data += n;
     size -= static_cast<size_t>(n);
@@ -127,25 +106,19 @@ bool writeAll(int fd, const char *data, size_t size) {
 // half-written beside it. The new file is made exclusively under a name of its
 // own and never through a link. Returns 0, or the Windows error code.
 DWORD copyWhole(const fs::path &from, const fs::path &to) {
-  int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  int in = fdk::platform::openForReading(from);
   if (in < 0) return errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED : ERROR_READ_FAULT;
-  struct stat st {};
-  if (fstat(in, &st) != 0) {
-    close(in);
-    return ERROR_READ_FAULT;
-  }
   fs::path temp;
-  int out = fdk::files::makeTempBeside(to, static_cast<int>(st.st_mode & 0777), &temp);
+  int out = fdk::files::makeTempBeside(to, fdk::platform::modeOf(in), &temp);
   if (out < 0) {
     DWORD error = errorOf(errno);
-    close(in);
+    fdk::platform::closeFile(in);
     return error;
   }
   DWORD error = 0;
   std::vector<char> buffer(1 << 16);
   for (;;) {
-    ssize_t n = read(in, buffer.data(), buffer.size());
-    if (n < 0 && errno == EINTR) continue;
+    long n = fdk::platform::readSome(in, buffer.data(), buffer.size());
     if (n < 0) {
       error = ERROR_READ_FAULT;
       break;
@@ -161,10 +134,10 @@ DWORD copyWhole(const fs::path &from, const fs::path &to) {
       break;
     }
   }
-  close(in);
-  if (close(out) != 0 && !error) error = errorOf(errno);
-  if (!error && rename(temp.c_str(), to.c_str()) != 0) error = errorOf(errno);
-  if (error) unlink(temp.c_str());
+  fdk::platform::closeFile(in);
+  if (fdk::platform::closeFile(out) != 0 && !error) error = errorOf(errno);
+  if (!error && fdk::platform::replaceWith(temp, to) != 0) error = errorOf(errno);
+  if (error) fdk::platform::removeFile(temp);
   return error;
 }
 
@@ -283,7 +256,7 @@ FILE *win_fopen(const char *path, const char *mode) {
   return fdk::files::openRegular(*host, m);
 }
 
-int _access(const char *path, int mode) {
+int win_access(const char *path, int mode) {
   auto p = parsePath(path);
   auto host = p ? fdk::files::toHost(*p) : std::nullopt;
   if (!host) return -1;
@@ -296,7 +269,7 @@ int _access(const char *path, int mode) {
   return 0;
 }
 
-DWORD GetFileAttributesA(const char *path) {
+DWORD win_GetFileAttributesA(const char *path) {
   auto p = parsePath(path);
   if (!p) return INVALID_FILE_ATTRIBUTES;
   if (fdk::files::isFolder(*p)) return FILE_ATTRIBUTE_DIRECTORY;
@@ -304,7 +277,7 @@ DWORD GetFileAttributesA(const char *path) {
   return INVALID_FILE_ATTRIBUTES;
 }
 
-BOOL CopyFileA(const char *existing, const char *target, BOOL failIfExists) {
+BOOL win_CopyFileA(const char *existing, const char *target, BOOL failIfExists) {
   auto from = parsePath(existing), to = parsePath(target);
   if (!from || !to) return failWith(ERROR_INVALID_NAME);
   if (!fdk::files::isFile(*from)) return failWith(ERROR_FILE_NOT_FOUND);
@@ -315,15 +288,14 @@ BOOL CopyFileA(const char *existing, const char *target, BOOL failIfExists) {
   // A name that leads outside the run's root is nothing there.
   if (!source) return failWith(ERROR_FILE_NOT_FOUND);
   if (!copy) return failWith(ERROR_ACCESS_DENIED);
-  std::error_code ec;
-  if (fs::equivalent(*source, *copy, ec)) return failWith(ERROR_SHARING_VIOLATION);
+  if (fdk::platform::sameFile(*source, *copy)) return failWith(ERROR_SHARING_VIOLATION);
   if (DWORD error = copyWhole(*source, *copy)) return failWith(error);
   state().lastError = 0;
   transcript().record("file-copied", from->text() + " -> " + to->text());
   return 1;
 }
 
-DWORD GetLastError(void) { return state().lastError; }
+DWORD win_GetLastError(void) { return state().lastError; }
 
 time_t win_FileModTime(const char *path) {
   auto p = parsePath(path);
@@ -336,7 +308,7 @@ time_t win_FileModTime(const char *path) {
   return std::chrono::system_clock::to_time_t(system);
 }
 
-int _dupenv_s(char **value, size_t *length, const char *name) {
+int win_dupenv_s(char **value, size_t *length, const char *name) {
   if (!value) return EINVAL;
   *value = nullptr;
   if (length) *length = 0;
@@ -359,7 +331,7 @@ time_t win_time(time_t *out) {
 
 struct tm *win_localtime(const time_t *when, struct tm *out) {
   if (!when || !out) return nullptr;
-  return gmtime_r(when, out);
+  return fdk::platform::utcTime(*when, out) ? out : nullptr;
 }
 
 // The C runtime's classic generator, so a seed gives the same numbers each run.
@@ -371,13 +343,13 @@ int win_rand(void) {
 
 void win_srand(unsigned int seed) { state().randState = seed; }
 
-BOOL Beep(DWORD frequency, DWORD duration) {
+BOOL win_Beep(DWORD frequency, DWORD duration) {
   transcript().record("beep", std::to_string(frequency) + " Hz " + std::to_string(duration) + " ms");
   return 1;
 }
 
-intptr_t ShellExecuteA(void *, const char *verb, const char *file, const char *parameters, const char *,
-                       int) {
+intptr_t win_ShellExecuteA(void *, const char *verb, const char *file, const char *parameters, const char *,
+                           int) {
   std::string target = file ? file : "";
   std::string params = parameters ? parameters : "";
   std::string how = verb ? verb : "open";

@@ -148,7 +148,7 @@ void destroyDialog(Dialog &d) {
 // Read a resource into a new dialog; throws BadResource (with the line) on a
 // fault. Returns nullptr (FA_errno FE_NoMemory) when the handles run out.
 Dialog *readResource(const std::filesystem::path &file) {
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   Dialog *made = state().store.create<Dialog>(FO_DialogResource);
   if (!made) return fail<Dialog *>(FE_NoMemory, nullptr);
   Dialog &d = *made;

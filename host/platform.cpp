@@ -1,0 +1,90 @@
+// bramble-host on Linux (dlopen) and on Windows (LoadLibraryW, the wide command
+// line): each routine of platform.h once per system.
+#include "platform.h"
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+#include <cstdio>
+
+namespace hbhost {
+
+std::filesystem::path fromUtf8(const std::string &text) {
+  return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t *>(text.data()), text.size()));
+}
+
+std::string toUtf8(const std::filesystem::path &path) {
+  std::u8string text = path.u8string();
+  return std::string(reinterpret_cast<const char *>(text.data()), text.size());
+}
+
+#ifdef _WIN32
+
+Arguments::Arguments(int, char **) {
+  int count = 0;
+  wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  for (int i = 0; wide && i < count; ++i) texts_.push_back(toUtf8(std::filesystem::path(wide[i])));
+  if (wide) LocalFree(wide);
+  for (auto &t : texts_) pointers_.push_back(t.data());
+  pointers_.push_back(nullptr);
+}
+
+void binaryStandardStreams() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+}
+
+ClientInit loadClient(const std::string &path, std::string &error) {
+  HMODULE library = LoadLibraryW(fromUtf8(path).c_str());
+  if (!library) {
+    DWORD code = GetLastError();
+    char text[512] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                   sizeof text, nullptr);
+    std::string message = text;
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+      message.pop_back();
+    error = "cannot load " + path + ": " + (message.empty() ? "error " + std::to_string(code) : message);
+    return nullptr;
+  }
+  auto init =
+      reinterpret_cast<ClientInit>(reinterpret_cast<void *>(GetProcAddress(library, "F_ApiClientInit")));
+  if (!init) error = path + " exports no F_ApiClientInit";
+  return init;
+}
+
+std::time_t utcSeconds(std::tm *tm) { return _mkgmtime(tm); }
+
+#else
+
+Arguments::Arguments(int argc, char **argv) : texts_(argv, argv + argc) {
+  for (auto &t : texts_) pointers_.push_back(t.data());
+  pointers_.push_back(nullptr);
+}
+
+// Linux has no text mode.
+void binaryStandardStreams() {}
+
+ClientInit loadClient(const std::string &path, std::string &error) {
+  void *library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    error = "cannot load " + path + ": " + dlerror();
+    return nullptr;
+  }
+  auto init = reinterpret_cast<ClientInit>(dlsym(library, "F_ApiClientInit"));
+  if (!init) error = path + " exports no F_ApiClientInit";
+  return init;
+}
+
+std::time_t utcSeconds(std::tm *tm) { return timegm(tm); }
+
+#endif
+
+}  // namespace hbhost

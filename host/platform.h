@@ -1,0 +1,47 @@
+// What bramble-host does differently on Linux and on Windows, in this one
+// place: its arguments as UTF-8 texts, its standard streams in binary mode,
+// loading a deliverable and finding its entry, and the calendar.
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fdk/fdk_types.h>
+
+namespace hbhost {
+
+// The program's arguments as UTF-8 texts (on Windows read from the wide command
+// line, not through the system's code page), with argv-style pointers to them.
+class Arguments {
+ public:
+  Arguments(int argc, char **argv);
+  int count() const { return static_cast<int>(pointers_.size()) - 1; }
+  char **values() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> texts_;
+  std::vector<char *> pointers_;
+};
+
+// Put standard input, output and error in binary mode, so the transcript's lines
+// end in "\n" alone on every platform (Windows' text mode would write "\r\n").
+void binaryStandardStreams();
+
+// The host path of a UTF-8 text, and a host path's UTF-8 text.
+std::filesystem::path fromUtf8(const std::string &text);
+std::string toUtf8(const std::filesystem::path &path);
+
+// The client library's entry.
+using ClientInit = IntT (*)(void);
+
+// Load the deliverable at `path` (dlopen, LoadLibrary) and find its entry
+// F_ApiClientInit. Returns nullptr with `error` saying why. The library stays
+// loaded until the program ends, as in FrameMaker.
+ClientInit loadClient(const std::string &path, std::string &error);
+
+// The seconds since 1970 of a calendar time in UTC.
+std::time_t utcSeconds(std::tm *tm);
+
+}  // namespace hbhost

@@ -1,0 +1,69 @@
+# Check a Windows deliverable: a DLL of its release's word size that exports
+# F_ApiClientInit and no other symbol, imports the plug-in's Windows and
+# C-runtime calls (the stand-in's win_ calls) from the stand-in's DLL, and
+# imports from no DLL but the stand-in's and Windows' own (the compiler's
+# runtime is linked in), as the cross objdump reads its tables.
+# Run as: cmake -DOBJDUMP=<objdump> -DLIBRARY=<file> -DWORD_SIZE=<32|64>
+#               -DSTANDIN=<stand-in's DLL name> -P check_dll.cmake
+execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "objdump could not read ${LIBRARY}")
+endif()
+
+if(WORD_SIZE EQUAL 32)
+  set(format "pei-i386")
+else()
+  set(format "pei-x86-64")
+endif()
+if(NOT listing MATCHES "file format ${format}\n" OR NOT listing MATCHES "Characteristics [^\n]*\n([^\n]*\n)*\tDLL\n")
+  message(FATAL_ERROR "${LIBRARY} is not a ${WORD_SIZE}-bit x86 DLL (${format})")
+endif()
+
+# The export table's names follow "[Ordinal/Name Pointer] Table".
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n(\t\\[ *[0-9]+\\] [^\n]*\n)*" table "${listing}")
+string(REGEX MATCHALL "\\] [^\n]+" entries "${table}")
+set(exports "")
+foreach(entry IN LISTS entries)
+  string(SUBSTRING "${entry}" 2 -1 name)
+  list(APPEND exports ${name})
+endforeach()
+if(NOT exports STREQUAL "F_ApiClientInit")
+  message(FATAL_ERROR "${LIBRARY} exports: ${exports}")
+endif()
+
+# The import tables: each "DLL Name: X" and the names imported from it.
+string(REGEX MATCHALL "\tDLL Name: [^\n]+\n[^\n]*\n(\t[0-9a-f]+\t +[0-9]+ +[^\n]+\n)*" blocks "${listing}")
+set(dlls "")
+set(from_standin "")
+foreach(block IN LISTS blocks)
+  string(REGEX MATCH "DLL Name: ([^\n]+)" _ "${block}")
+  string(TOLOWER "${CMAKE_MATCH_1}" dll)
+  list(APPEND dlls ${dll})
+  string(REGEX MATCHALL "\t[0-9a-f]+\t +[0-9]+ +[^\n]+" lines "${block}")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE ".* " "" name "${line}")
+    string(TOLOWER "${STANDIN}" standin)
+    if(dll STREQUAL standin)
+      list(APPEND from_standin ${name})
+    elseif(name MATCHES "^(win_|fdk_|F_)")
+      message(FATAL_ERROR "${LIBRARY} imports the stand-in's ${name} from ${dll}")
+    elseif(name MATCHES "^(CopyFileA|_access|GetFileAttributesA|_dupenv_s|ShellExecuteA|Beep)$")
+      # (GetLastError is the compiler runtime's own call too)
+      message(FATAL_ERROR "${LIBRARY} binds the plug-in's ${name} to ${dll}, past the stand-in")
+    endif()
+  endforeach()
+endforeach()
+list(SORT dlls)
+string(TOLOWER "${STANDIN}" standin)
+foreach(dll IN LISTS dlls)
+  if(NOT dll MATCHES "^(kernel32|msvcrt|user32|advapi32|shell32)\\.dll$" AND NOT dll STREQUAL standin)
+    message(FATAL_ERROR "${LIBRARY} needs ${dll}, which is neither Windows' nor the stand-in's")
+  endif()
+endforeach()
+# The Windows calls the plug-in makes reach the stand-in.
+foreach(call win_CopyFileA win_access win_GetFileAttributesA win_GetLastError win_dupenv_s win_ShellExecuteA
+             win_Beep win_fopen)
+  if(NOT call IN_LIST from_standin)
+    message(FATAL_ERROR "${LIBRARY} does not import ${call} from ${STANDIN}; it imports: ${from_standin}")
+  endif()
+endforeach()
