@@ -257,7 +257,7 @@ void preprocess(Run &run, Component &c) {
 std::string fileState(ConStringT path) {
   if (!hb_FileExists(path)) return "";
   std::string state = std::to_string(hb_FileModStamp(path));
-  F_StringsT lines;
+  F_StringsT lines{0, nullptr};
   hb_ReadFileLines(path, &lines);
   for (UIntT i = 0; i < lines.len; ++i) state += std::string("\n") + (lines.val[i] ? lines.val[i] : "");
   hb_StringsFree(&lines);

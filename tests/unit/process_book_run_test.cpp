@@ -382,6 +382,7 @@ TEST_F(ProcessBookRun, ConversionTableUserHadOpenStaysOpen) {
   fdk::host::addStandInClient("Structure Generator", 0);
   for (bool userHadIt : {true, false}) {
     SCOPED_TRACE(userHadIt ? "open before" : "closed before");
+    writeProcessBook();  // toc.fm as it was before any restructuring
     resetRecord();
     gProcessBookParms.regenerationOption = 4;
     F_ObjHandleT table = userHadIt ? openFile("C:\\Tables\\conv.fm") : 0;
@@ -395,6 +396,7 @@ TEST_F(ProcessBookRun, ConversionTableUserHadOpenStaysOpen) {
     closeEverything();
   }
   // Beside the book under the set file name.
+  writeProcessBook();
   resetRecord();
   gProcessBookParms.regenerationOption = 4;
   hb_StrSet(&gProcessBookParms.conversionTable, "C:\\Nowhere\\conv.fm");
