@@ -56,7 +56,10 @@ class HostTest : public ::testing::Test {
 
   // The run's file system on disk: write and read files by their Windows path.
   std::filesystem::path onDisk(std::string_view windowsPath) const {
-    return fdk::host::hostPath(windowsPath);
+    // The host path's UTF-8 text, converted explicitly (on Windows a path is
+    // UTF-16, and a plain string would go through the code page).
+    std::string text = fdk::host::hostPath(windowsPath);
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
   }
   void writeFile(std::string_view windowsPath, const std::string &bytes) const {
     auto p = onDisk(windowsPath);

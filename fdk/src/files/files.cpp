@@ -222,7 +222,11 @@ int makeTempBeside(const fs::path &target, int mode, fs::path *temp) {
   // A fresh name each time, made only when nothing stands there: a link or a
   // folder someone put at a name is neither followed nor removed. The target's
   // name in it is cut short so that a long name still leaves room.
-  const std::string stem = "." + toUtf8(target.filename()).substr(0, 100) + ".";
+  std::string name = toUtf8(target.filename());
+  size_t cut = std::min<size_t>(name.size(), 100);
+  while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+    --cut;  // not inside a character: a cut one is no name on Windows
+  const std::string stem = "." + name.substr(0, cut) + ".";
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
     *temp = target.parent_path() / fromUtf8(stem + uniqueTag() + ".tmp");

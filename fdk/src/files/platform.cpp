@@ -32,16 +32,28 @@ namespace fs = std::filesystem;
 
 namespace fdk::platform {
 
+#ifdef _WIN32
+
+// Windows' own conversions, which put U+FFFD for what is not UTF-8 (or UTF-16)
+// where the C++ library's would throw.
 fs::path fromUtf8(std::string_view text) {
-  return fs::path(std::u8string(reinterpret_cast<const char8_t *>(text.data()), text.size()));
+  if (text.empty()) return fs::path();
+  int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+  return fs::path(wide);
 }
 
 std::string toUtf8(const fs::path &path) {
-  std::u8string text = path.u8string();
-  return std::string(reinterpret_cast<const char *>(text.data()), text.size());
+  const std::wstring &wide = path.native();
+  if (wide.empty()) return std::string();
+  int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
+                                 nullptr);
+  std::string text(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr,
+                      nullptr);
+  return text;
 }
-
-#ifdef _WIN32
 
 namespace {
 
@@ -206,6 +218,10 @@ int runProgram(const fs::path &program, const std::vector<std::string> &args) {
 bool utcTime(std::time_t when, std::tm *out) { return gmtime_s(out, &when) == 0; }
 
 #else
+
+fs::path fromUtf8(std::string_view text) { return fs::path(std::string(text)); }
+
+std::string toUtf8(const fs::path &path) { return path.native(); }
 
 std::uint64_t randomBits() {
   std::uint64_t bits = 0;
