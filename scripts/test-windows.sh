@@ -9,6 +9,14 @@
 # says so and checks its DLLs' tables only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+usage="usage: scripts/test-windows.sh
+Build the Windows DLLs (the win64 and win32 presets) and run their tests under wine."
+case "$#:${1:-}" in
+  0:) ;;
+  1:--help | 1:-h) echo "$usage"; exit 0 ;;
+  *) echo "test-windows.sh: unknown argument ${1:-}" >&2; echo "$usage" >&2; exit 2 ;;
+esac
 scripts/setup.sh --windows
 if [ ! -x build/default/bin/bramble-host ] || [ ! -f build/default/deliverables/HB_BrambleKit_FM2022.so ]; then
   scripts/setup.sh
@@ -16,7 +24,8 @@ if [ ! -x build/default/bin/bramble-host ] || [ ! -f build/default/deliverables/
   cmake --build --preset default --target bramble-host HB_BrambleKit_FM2022
 fi
 for preset in win64 win32; do
-  cmake --preset "$preset" | grep -i "do not run on this machine" || true
+  configured=$(cmake --preset "$preset" 2>&1) || { echo "$configured" >&2; exit 1; }
+  grep -i "do not run on this machine" <<<"$configured" || true
   cmake --build --preset "$preset"
   ctest --preset "$preset" -j"$(nproc)"
 done
