@@ -409,15 +409,22 @@ TEST_F(ProcessBookRun, ConversionTableUserHadOpenStaysOpen) {
 
 // A Structure Generator that is missing, refuses a message or writes nothing
 // costs nothing: the regenerated file stays open with its new content, and the
-// user is told.
+// user is told. A file it wrote that cannot be opened again is told too, and
+// the run answers that it did not go through.
 TEST_F(ProcessBookRun, StructureGeneratorAnswersChecked) {
   struct Case {
     const char *name;
-    std::vector<int> answers;  // queued; none: the client is absent
-  } cases[] = {{"absent", {}},
-               {"refuses StructureDoc", {0, 0, 0, -1}},
-               {"refuses the input", {-1}},
-               {"answers every message but writes nothing", {0, 0, 0, 0}}};
+    bool present;              // the client is there
+    std::vector<int> answers;  // queued; none: it restructures as it should
+    bool reopenFails;          // the file it wrote cannot be opened again
+    const char *told;          // what the one alert says
+    IntT result;
+  } cases[] = {
+      {"absent", false, {}, false, "could not restructure", 1},
+      {"refuses StructureDoc", true, {0, 0, 0, -1}, false, "could not restructure", 1},
+      {"refuses the input", true, {-1}, false, "could not restructure", 1},
+      {"answers every message but writes nothing", true, {0, 0, 0, 0}, false, "could not restructure", 1},
+      {"writes the file, which cannot be opened again", true, {}, true, "could not be opened again", 0}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     fdk::host::reset();
@@ -427,17 +434,23 @@ TEST_F(ProcessBookRun, StructureGeneratorAnswersChecked) {
     writeProcessBook();
     resetRecord();
     gProcessBookParms.regenerationOption = 4;
-    if (!c.answers.empty()) {
-      fdk::host::addStandInClient("Structure Generator", 0);
-      for (int a : c.answers) fdk::host::queueClientAnswer("Structure Generator", a);
-    }
+    if (c.present) fdk::host::addStandInClient("Structure Generator", 0);
+    for (int a : c.answers) fdk::host::queueClientAnswer("Structure Generator", a);
     F_ObjHandleT book = openBook({"toc.fm", "a.fm", "b.fm", "c.fm"});
     F_ObjHandleT toc = open("toc.fm");
+    if (c.reopenFails) fdk::host::failNextOpen("C:\\Books\\TOC.fm", FE_SystemError);
     fdk::host::transcript().clear();
-    RunProcessBook(book, 1);
-    EXPECT_EQ(open("toc.fm"), toc);
-    EXPECT_EQ(paragraphs(toc), kRegenerated);
-    EXPECT_EQ(count(transcript("alert"), "could not restructure"), 1u);
+    EXPECT_EQ(RunProcessBook(book, 1), c.result);
+    if (c.reopenFails) {
+      // Nothing is lost: the file holds what the generator made of the update.
+      EXPECT_EQ(open("toc.fm"), 0u);
+      EXPECT_EQ(tocNow(), std::make_pair(std::string("TOC"), kRegenerated));
+    } else {
+      EXPECT_EQ(open("toc.fm"), toc);
+      EXPECT_EQ(paragraphs(toc), kRegenerated);
+    }
+    EXPECT_EQ(transcript("alert").size(), 1u);
+    EXPECT_EQ(count(transcript("alert"), c.told), 1u);
     closeEverything();
   }
 }

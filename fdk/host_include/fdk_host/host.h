@@ -206,6 +206,11 @@ void failClipboardCopies(int error);
 // Make every save of a document, book or export fail as the system would with
 // `error` (an errno value such as ENOSPC); 0 lets saves write again.
 void failSaves(int error);
+// Make the next F_ApiOpen that reads the file at `windowsPath` (any case) fail
+// with `error` (an FE_ code) before it reads anything, as when another user
+// holds the file; an open of a file that is open already does not read it.
+// Only that one open fails; 0 takes back a failure not met yet.
+void failNextOpen(std::string_view windowsPath, int error);
 // Start programs for real (their Windows paths mapped onto the host) instead of
 // only recording the starts.
 void setRunProcesses(bool run);

@@ -220,6 +220,10 @@ F_ObjHandleT F_ApiOpen(ConStringT fileName, const F_PropValsT *params, F_PropVal
   }
   bool visible = intParam(params, FS_MakeVisible, 1) != 0;
   if (F_ObjHandleT open = openWithPath(path->text())) return open;
+  if (int refused = fdk::files::takeOpenFailure(*path)) {
+    transcript().record("open-failed", path->text() + ": refused (code " + std::to_string(refused) + ")");
+    return fail<F_ObjHandleT>(refused, 0);
+  }
   std::string error;
   int code = fdk::files::isFile(*path) ? FE_BadFileType : FE_NotFound;
   F_ObjHandleT h = fdk::model::readFileObject(*path, error, code);

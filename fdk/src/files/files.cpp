@@ -348,6 +348,15 @@ std::string writeFailure(int error) {
 
 bool listingDenied(const WinPath &path) { return state().deniedListings.count(lower(path.text())) > 0; }
 
+int takeOpenFailure(const WinPath &path) {
+  auto &failures = state().openFailures;
+  auto made = failures.find(lower(path.text()));
+  if (made == failures.end()) return 0;
+  int code = made->second;
+  failures.erase(made);
+  return code;
+}
+
 }  // namespace fdk::files
 
 // ---------------------------------------------------------------- FDK records
@@ -392,6 +401,15 @@ void denyListing(std::string_view windowsPath) {
 void failChannelsAfter(long bytes) { state().channelBytesLeft = bytes; }
 
 void failSaves(int error) { state().saveFailure = error; }
+
+void failNextOpen(std::string_view windowsPath, int error) {
+  auto p = files::parse(windowsPath);
+  if (!p) return;
+  if (error)
+    state().openFailures[files::lower(p->text())] = error;
+  else
+    state().openFailures.erase(files::lower(p->text()));
+}
 
 std::string hostPath(std::string_view windowsPath) {
   auto p = files::parse(windowsPath);

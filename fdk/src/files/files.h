@@ -79,4 +79,8 @@ bool isFile(const WinPath &path);
 // Whether listing this folder is refused (the host can mark folders so).
 bool listingDenied(const WinPath &path);
 
+// The FE_ code a test made the next open of this file fail with (it is then
+// forgotten), or 0.
+int takeOpenFailure(const WinPath &path);
+
 }  // namespace fdk::files

@@ -165,6 +165,8 @@ struct State {
   long copyBytesLeft = -1;
   uint32_t lastError = 0;
   int saveFailure = 0;  // an errno value every save fails with (0: none)
+  // The FE_ code the next open that reads a file fails with, by lower-case path text.
+  std::map<std::string, int> openFailures;
   std::deque<TextAnswer> chooserAnswers;
 
   // Open documents and books in FrameMaker's order, and the active ones.
