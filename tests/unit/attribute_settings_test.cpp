@@ -188,12 +188,12 @@ TEST_F(AttributeSettings, OkSavesEveryEditAndReadsTheRulesAgain) {
       "width ((all elements)) | 1 0 0 1 | values 10 | choices ",
       "Audience (Chapter,Section) | 1 0 1 2 | values Administrator | choices Author",
       "Status (Section) | 1 0 0 1 | values Draft | choices Draft,Final",
-      " | 1 0 0 1 | values x | choices ",
+      " ((all elements)) | 1 0 0 1 | values x | choices ",
       "Owner ((all elements)) | | values  | choices ",
   };
   EXPECT_EQ(savedRules(readFile(kSettings)), expected);
   EXPECT_EQ(ruleNamesInMemory(), (Items{"width ((all elements))", "Audience (Chapter,Section)",
-                                        "Status (Section)", "", "Owner ((all elements))"}));
+                                        "Status (Section)", " ((all elements))", "Owner ((all elements))"}));
   EXPECT_EQ(gAttrRules.items[1].active, 1);
   EXPECT_EQ(itemsOf(gAttrRules.items[1].values), Items{"Administrator"});
 }
@@ -476,6 +476,9 @@ TEST_F(AttributeSettings, PreviewShowsTheEntryClickedLast) {
       {AS_VALUES, 2, "Value preview:  " + longValue.substr(0, 55) + "..."},
       {AS_CHOICES, 0, "Value preview:  Plain"},
       {AS_VALUES, 0, "Value preview:  (can't get variable: varname)"},
+      // Restricted from the editor, the choice selected is previewed before its list empties.
+      {AS_CHOICES, 0, "Value preview:  Plain"},
+      {AS_RESTRICT, 1, "Value preview:  Plain"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.shown);
@@ -483,7 +486,10 @@ TEST_F(AttributeSettings, PreviewShowsTheEntryClickedLast) {
     fdk::host::dialogEvent(BK_DLG_ATTRIBUTE_SETTINGS, c.list, 0);
     EXPECT_EQ(label(AS_PREVIEW), c.shown);
   }
+  EXPECT_EQ(labels(AS_CHOICES), Items{});
   // A value added is shown, though a choice was clicked before.
+  hb_DlgSetState(gAttrSettingsDlg, AS_RESTRICT, 0);
+  fdk::host::dialogEvent(BK_DLG_ATTRIBUTE_SETTINGS, AS_RESTRICT, 0);
   hb_DlgSetState(gAttrSettingsDlg, AS_CHOICES, 0);
   fdk::host::dialogEvent(BK_DLG_ATTRIBUTE_SETTINGS, AS_CHOICES, 0);
   act(kValueDialog, Action::Type, HB_DDOWN_TEXT, 0, "added");
