@@ -263,7 +263,8 @@ class AutoPopulateTest : public BuildingBlocksTest {
         "<attribute name=\"Note\" type=\"0\"/><attribute name=\"Other\" type=\"0\"/>"
         "</element-definition></element-definitions><flow name=\"A\" main=\"yes\">"
         "<element tag=\"Para\"><attribute name=\"Author\"><value>old</value></attribute>"
-        "<attribute name=\"Other\"><value>kept</value></attribute></element></flow></fm-document>");
+        "<attribute name=\"Other\"><value>kept</value></attribute>"
+        "<attribute name=\"Note\"><value>n1</value></attribute></element></flow></fm-document>");
     doc = remember(openFile("C:\\pop.fm"));
     para = F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
   }
@@ -296,8 +297,8 @@ TEST_F(AutoPopulateTest, FillsFromTheFirstActiveRule) {
     IntT overwrite;
     const char *expected;
   } cases[] = {
-      {1, "Para Author=\"Bob\" Other=\"kept\" Status=\"Final\" Date=\"Rev 2024\""},
-      {0, "Para Author=\"old\" Other=\"kept\" Status=\"Final\" Date=\"Rev 2024\""},
+      {1, "Para Author=\"Bob\" Other=\"kept\" Note=\"n1\" Status=\"Final\" Date=\"Rev 2024\""},
+      {0, "Para Author=\"old\" Other=\"kept\" Note=\"n1\" Status=\"Final\" Date=\"Rev 2024\""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.overwrite);

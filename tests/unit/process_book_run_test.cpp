@@ -130,7 +130,17 @@ TEST_F(ProcessBookRun, RegenerationOptions) {
       F_ObjHandleT book = tocOpen ? openBook({"toc.fm", "a.fm"}) : openBook({"a.fm"});
       F_ObjHandleT tocComponent = bookDocs(book)[0];
       F_ApiSetInt(book, bookDocs(book)[2], FP_ComponentFlag, 0);
+      fdk::host::transcript().clear();
       EXPECT_EQ(RunProcessBook(0, 1), 1);
+      // The first update regenerates every file; the second sees only ordinary ones.
+      Items updates = transcript("update-book");
+      ASSERT_EQ(updates.size(), 2u);
+      EXPECT_NE(updates[0].find("b.fm type 16 flag 1"), std::string::npos) << updates[0];
+      EXPECT_NE(
+          updates[1].find(
+              "[]: toc.fm type 16 flag 1, a.fm type 16 flag 1, b.fm type 16 flag 1, c.fm type 16 flag 1"),
+          std::string::npos)
+          << updates[1];
       EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveBook), book);
       // A toc.fm the run opened is closed again, restructured or not.
       if (!tocOpen) {
@@ -210,6 +220,7 @@ TEST_F(ProcessBookRun, EachRegenerationOptionThroughTheDialog) {
 // they were: nothing deleted, no type left at 16, nothing saved, documents the
 // run opened closed again, the status dialog closed. Yes goes on without it.
 TEST_F(ProcessBookRun, MissingComponentAskedBeforeAnythingChanges) {
+  std::filesystem::remove(onDisk("C:\\Books\\b.fm"));  // two missing, one question
   std::filesystem::remove(onDisk("C:\\Books\\c.fm"));
   struct Case {
     int option;
@@ -229,7 +240,7 @@ TEST_F(ProcessBookRun, MissingComponentAskedBeforeAnythingChanges) {
     RunProcessBook(book, 1);
     auto alerts = transcript("alert");
     ASSERT_EQ(count(alerts, "could not be found or opened"), 1u);
-    EXPECT_NE(alerts[0].find("c.fm"), std::string::npos);
+    EXPECT_NE(alerts[0].find("b.fm"), std::string::npos);
     EXPECT_EQ(hb_gStatusDlg, 0u);
     if (c.answer) {
       EXPECT_EQ(rootTag(open("toc.fm")), "TOC");
@@ -323,8 +334,13 @@ TEST_F(ProcessBookRun, OptionsReachTheUpdateAndEachDocument) {
     std::sort(set.begin(), set.end());
     std::string settings;
     for (IntT n : set) settings += (settings.empty() ? "" : " ") + std::to_string(n);
+    // Flag 517 is "regenerate files" in both updates; the second sees only ordinary files.
+    const std::string flag = " flag " + std::to_string(gProcessBookParms.regenerateFiles);
+    const std::string chapters = "a.fm type 16" + flag + ", b.fm type 16" + flag + ", c.fm type 16" + flag;
     EXPECT_EQ(transcript("update-book"),
-              (std::vector<std::string>{"C:\\Books\\pb.book [" + settings + "]", "C:\\Books\\pb.book []"}));
+              (std::vector<std::string>{
+                  "C:\\Books\\pb.book [" + settings + "]: toc.fm type 1" + flag + ", " + chapters,
+                  "C:\\Books\\pb.book []: toc.fm type 16" + flag + ", " + chapters}));
     std::vector<std::string> refreshed;
     if (!c.setting)
       for (const char *name : {"toc.fm", "a.fm", "b.fm", "c.fm"})
@@ -348,13 +364,18 @@ TEST_F(ProcessBookRun, NoConversionTable) {
     const char *tocRoot;
     const std::vector<std::string> *toc;
     size_t alerts;
+    bool inBookFolder = false;  // only ConversionTable.fm beside the book
   } cases[] = {{3, 1, "TOC", &kOld, 1},
                {4, 1, "TOC", &kOld, 1},
                {4, 0, "TOC", &kOld, 0},
-               {0, 1, "", &kRegenerated, 1}};
+               {0, 1, "", &kRegenerated, 1},
+               {3, 1, "TOC", &kRegenerated, 0, true}};
   for (const Case &c : cases) {
-    SCOPED_TRACE("option " + std::to_string(c.option) + (c.interactive ? "" : ", silent"));
+    SCOPED_TRACE("option " + std::to_string(c.option) + (c.interactive ? "" : ", silent") +
+                 (c.inBookFolder ? ", ConversionTable.fm" : ""));
     writeProcessBookWithList();
+    std::filesystem::remove(onDisk("C:\\Books\\ConversionTable.fm"));
+    if (c.inBookFolder) writeFile("C:\\Books\\ConversionTable.fm", readFile("C:\\Tables\\conv.fm"));
     resetRecord();
     hb_StrSet(&gProcessBookParms.conversionTable, "C:\\Nowhere\\conv.fm");
     gProcessBookParms.regenerationOption = c.option;
@@ -370,7 +391,7 @@ TEST_F(ProcessBookRun, NoConversionTable) {
     EXPECT_EQ(rootTag(open("lof.fm")), "");
     EXPECT_EQ(paragraphs(open("lof.fm")), kRegenerated);
     EXPECT_EQ(componentInts(book, FP_ComponentDocType), (std::vector<int>{1, 2, 16, 16, 16}));
-    EXPECT_TRUE(fdk::host::clientMessages("Structure Generator").empty());
+    EXPECT_EQ(fdk::host::clientMessages("Structure Generator").empty(), !c.inBookFolder);
     closeEverything();
   }
 }
@@ -405,6 +426,31 @@ TEST_F(ProcessBookRun, ConversionTableUserHadOpenStaysOpen) {
   RunProcessBook(book, 1);
   EXPECT_EQ(rootTag(open("toc.fm")), "TOC");
   EXPECT_TRUE(transcript("alert").empty());
+}
+
+// Documents the run opened and leaves open go on screen, and a generated
+// file shows the start of its main flow.
+TEST_F(ProcessBookRun, LeavesItsDocumentsOnScreenAndGeneratedFilesAtTheirStart) {
+  gProcessBookParms.regenerationOption = 1;
+  F_ObjHandleT book = openBook({"toc.fm"});
+  F_ObjHandleT toc = open("toc.fm");
+  F_ObjHandleT frame = F_ApiGetId(toc, F_ApiGetId(0, toc, FP_MainFlowInDoc), FP_FirstTextFrameInFlow);
+  F_ObjHandleT pgf = F_ApiGetId(toc, frame, FP_FirstPgf);
+  F_TextRangeT away = {{pgf, 2}, {pgf, 2}};
+  F_ApiSetTextRange(toc, toc, FP_TextSelection, &away);
+  EXPECT_EQ(RunProcessBook(book, 1), 1);
+  for (const char *name : {"a.fm", "b.fm", "c.fm"}) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(open(name), 0u);
+    EXPECT_EQ(F_ApiGetInt(0, open(name), FP_IsOnScreen), 1);
+  }
+  ASSERT_EQ(open("toc.fm"), toc);
+  ASSERT_EQ(paragraphs(toc), kRegenerated);
+  F_TextRangeT at = F_ApiGetTextRange(toc, toc, FP_TextSelection);
+  frame = F_ApiGetId(toc, F_ApiGetId(0, toc, FP_MainFlowInDoc), FP_FirstTextFrameInFlow);
+  EXPECT_EQ(at.beg.objId, F_ApiGetId(toc, frame, FP_FirstPgf));
+  EXPECT_EQ(at.beg.offset, 0);
+  EXPECT_EQ(at.end.offset, 0);
 }
 
 // A Structure Generator that is missing, refuses a message or writes nothing

@@ -338,7 +338,7 @@ TEST_F(SettingsDocument, GeneralSettingsWrittenAndReadBack) {
   gReconfigureOnOpen = gReconfigureStructureView = gFixTableTitlesOnXml = 1;
   gAutoPopulate = gPasteEmptyValues = gCustomEditorEnabled = gShowPopulatedAfterSet = 1;
   gEditorOnInsert = gMenuLocation = 2;
-  hb_StrSet(&gProcessBookParms.conversionTable, "C:/Tables/conv.fm");
+  hb_StrSet(&gProcessBookParms.conversionTable, "C:\\Tables\\conv.fm");
   hb_StrSet(&gTitleBarLabel, "Docs");
   hb_StrSet(&gFrameScriptClient, "fs2");
   gEditorElements = makeStrings({"Para", "Title"});

@@ -171,6 +171,9 @@ bool recreateDialog(std::string_view resource);
 // label or text of each item that has one ("dialog-shown"), such as a prompt
 // and the text a text box starts with.
 void noteShownTexts(bool on);
+// From now on record each write of an element's collapse state (1627) or
+// attribute display (1635), also one that changes nothing ("element-display").
+void noteDisplayWrites(bool on);
 // The resources of the dialogs opened and not yet released (F_ApiClose), in
 // the order they were opened.
 std::vector<std::string> openDialogResources();

@@ -353,7 +353,8 @@ IntT F_ApiUpdateBook(F_ObjHandleT bookId, const F_PropValsT *params, F_PropValsT
   for (UIntT i = 0; params && params->val && i < params->len; ++i)
     if (params->val[i].propVal.valType != FT_String && params->val[i].propVal.u.ival)
       set += (set.empty() ? "" : " ") + std::to_string(params->val[i].propIdent.num);
-  transcript().record("update-book", book->path + " [" + set + "]");
+  transcript().record("update-book",
+                      book->path + " [" + set + "]: " + fdk::model::componentsAsUpdated(*book));
   fdk::model::updateBook(*book, intParam(params, FS_UpdateBookGeneratedFiles, 0) != 0,
                          intParam(params, FS_UpdateBookNumbering, 0) != 0);
   return FE_Success;
@@ -550,6 +551,8 @@ std::string elementTree(F_ObjHandleT h) {
   }
   return out;
 }
+
+void noteDisplayWrites(bool on) { state().noteDisplayWrites = on; }
 
 namespace {
 

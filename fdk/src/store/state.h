@@ -193,7 +193,8 @@ struct State {
   std::string resourceDir;
   std::vector<F_ObjHandleT> openDialogs;
   std::deque<std::pair<std::string, fdk::host::DialogAction>> dialogActions;
-  bool noteShownTexts = false;  // record what each dialog shows when it is shown
+  bool noteShownTexts = false;     // record what each dialog shows when it is shown
+  bool noteDisplayWrites = false;  // record each write of an element's Structure View display
   // Bumped by every change of element structure or text (docs.h).
   uint64_t structureGeneration = 1;
   // The clipboard of text and structure, and the depth of open batches of edits.
