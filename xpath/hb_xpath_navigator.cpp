@@ -123,12 +123,9 @@ class WalkStepKept {
 
 /* What one call read from the document (counts, tags, node tests, attributes)
  * is forgotten when it starts and when it ends, on every way out. */
-class CallReads {
+class CallReads : public hb_XPathReads {
  public:
-  CallReads() { hb_XPathForgetCounts(0); }
-  ~CallReads() { hb_XPathForgetCounts(0); }
-  CallReads(const CallReads &) = delete;
-  CallReads &operator=(const CallReads &) = delete;
+  CallReads() : hb_XPathReads(true) {}
 };
 
 /* The working values of one call. */
@@ -142,10 +139,9 @@ struct Frame {
   bool resuming = false;
   bool duplicate = false;
   // The endless-loop guard: how often in a row the last step yielded one
-  // returned candidate from one context, and that candidate and context.
+  // returned candidate since it last started afresh, and that candidate.
   IntT run = 0;
   Match runMatch = {0, -1, 0};
-  F_ObjHandleT runContext = 0;
 };
 
 void load(Frame &f, IntT index) {
@@ -286,6 +282,12 @@ F_ObjHandleT evalAxis(Frame &f, IntT step) {
     case hb_XPATH_AXIS_SELF:
       return first ? hb_XPathStepSelf(f.doc, f.candidate, test, &s.firstVisit) : hb_XPATH_NOTHING;
     case hb_XPATH_AXIS_CHILD:
+      // A candidate the caller deleted (or moved) since the last call has no
+      // next sibling here to go on from: the step counts afresh from the
+      // context's first child, and the matches returned before are skipped.
+      if (f.context && f.candidate && f.candidate != f.context &&
+          F_ApiGetId(f.doc, f.candidate, FP_ParentElement) != f.context)
+        return hb_XPathStepChild(f.doc, f.context, f.context, f.root, test);
       return hb_XPathStepChild(f.doc, f.context, f.candidate, f.root, test);
     case hb_XPATH_AXIS_DESCENDANT:
     case hb_XPATH_AXIS_DESCENDANT_OR_SELF:
@@ -507,21 +509,28 @@ class Navigator {
 
   /* Set the duplicate flag when the last step's candidate was returned before
    * in this iteration. A step that yields the same candidate again and again
-   * from one context is stuck, so such a run is counted; a run of different
-   * candidates returned before is an ordinary skip and is never counted. */
+   * without starting afresh is stuck, so such a run is counted; a run of
+   * different candidates returned before is an ordinary skip and is never
+   * counted, and each fresh start of the step begins a new run (see step). */
   void checkDuplicate(IntT last) {
     const hb_XPathNodeT &s = node(last);
     Match m = {s.candidate, s.attributeIndex, s.document};
     f_.duplicate = matchedOf(seq_).contains(m);
     if (!f_.duplicate) {
       f_.run = 0;
-    } else if (f_.run > 0 && m == f_.runMatch && s.context == f_.runContext) {
+    } else if (f_.run > 0 && m == f_.runMatch) {
       ++f_.run;
     } else {
       f_.run = 1;
       f_.runMatch = m;
-      f_.runContext = s.context;
     }
+  }
+
+  /* Whether a step is the last step of one of the sequence's own paths. */
+  bool isReturnedStep(IntT step) {
+    IntT h = node(step).parent;
+    return h > 0 && node(h).type == hb_XPATH_NODE_HANDLERS && node(h).parent == seq_ &&
+           node(h).lastChild == step;
   }
 
   /* A location step: its predicates' results, then its next candidate. */
@@ -536,6 +545,9 @@ class Navigator {
       if (yes && (!next || orLogic)) return moveOn(current, f_.candidate);
       if (next && (yes != orLogic)) return goDown(current, next);
     }
+    // Many contexts of an earlier step may lead the last step to one candidate
+    // (the parent of many siblings): those are separate runs, not a stuck one.
+    if (s.firstVisit && isReturnedStep(current)) f_.run = 0;
     for (;;) {
       IntT before = hb_gWalkStep;
       F_ObjHandleT result = evalAxis(f_, current);

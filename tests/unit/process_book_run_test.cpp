@@ -10,7 +10,9 @@
 #include "bk_clientcall.h"
 #include "bk_commands.h"
 #include "bk_processbook.h"
+#include "bk_saveas.h"
 #include "bk_settings.h"
+#include "bk_tablefixes.h"
 #include "hb_dialogs.h"
 #include "hb_globals.h"
 #include "hb_lists.h"
@@ -609,6 +611,46 @@ TEST_F(ProcessBookRun, OpenBookComponentIsLeftOpen) {
   EXPECT_EQ(count(transcript("close"), "part.book"), 0u);
   EXPECT_EQ(count(transcript("save"), "part.book"), 0u);
   EXPECT_TRUE(transcript("alert").empty());
+}
+
+// A book that lists a.fm twice: every walk over the book's documents takes
+// a.fm and b.fm once each and ends, in the dialog's condition lists, Delete
+// Master Pages By Name, Fix Table Bottom Rulings over the book, a client's
+// bottom-ruling call for an element outside the book and the run's saving.
+TEST_F(ProcessBookRun, ABookListingADocumentTwiceIsWalkedOnce) {
+  writeFile("C:\\Books\\dup.book",
+            "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"a.fm\"/>"
+            "<component type=\"file\" path=\"b.fm\"/><component type=\"file\" path=\"a.fm\"/></fm-book>");
+  F_ObjHandleT a = openFile("C:\\Books\\a.fm"), b = openFile("C:\\Books\\b.fm");
+  F_ObjHandleT c = openFile("C:\\Books\\c.fm");
+  F_ObjHandleT book = openFile("C:\\Books\\dup.book");
+  F_ApiSetId(0, 0, FP_ActiveBook, book);
+
+  ProcessBookFillConditions(book);
+  EXPECT_EQ(itemsOf(gProcessBookParms.showConditions), (std::vector<std::string>{"Internal", "Print"}));
+
+  for (F_ObjHandleT d : {a, b}) F_ApiNewNamedObject(d, FO_MasterPage, "Wide");
+  fdk::host::answerPrompt(std::string("Wide"));
+  DeleteMasterPagesByName();
+  for (F_ObjHandleT d : {a, b}) EXPECT_EQ(F_ApiGetNamedObject(d, FO_MasterPage, "Wide"), 0u);
+
+  FixTableBottomRulings(book, 0, 1);
+  auto alerts = transcript("alert");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_NE(alerts[0].find("Files processed: 2\\n"), std::string::npos) << alerts[0];
+
+  F_ObjHandleT outside = F_ApiGetId(c, F_ApiGetId(0, c, FP_MainFlowInDoc), FP_HighestLevelElement);
+  HandleClientCall(
+      ("FixTableBottomRulings---" + std::to_string(book) + "---" + std::to_string(outside)).c_str());
+
+  gProcessBookParms.doBookUpdate = 0;
+  gProcessBookParms.saveFiles = 1;
+  fdk::host::transcript().clear();
+  EXPECT_EQ(RunProcessBook(book, 1), 1);
+  auto saves = transcript("save");
+  EXPECT_EQ(count(saves, "a.fm"), 1u);
+  EXPECT_EQ(count(saves, "b.fm"), 1u);
+  EXPECT_EQ(count(saves, "dup.book"), 1u);
 }
 
 // A book that lists itself is refused before anything is run or changed: with
