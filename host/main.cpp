@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -282,9 +283,9 @@ bool installDeliveredFiles(const Options &o, std::string &error) {
     std::string target = folder + "\\" + file.filename().string();
     std::string targetOnDisk = fdk::host::hostPath(target);
     if (fs::exists(targetOnDisk, ec)) continue;
-    fs::copy_file(file, targetOnDisk, ec);
-    if (ec) {
-      error = "cannot install " + file.string() + " as " + target + ": " + ec.message();
+    // Whole or not at all: a copy cut short must not stay as the file.
+    if (std::string why = fdk::host::copyIn(file.string(), target); !why.empty()) {
+      error = "cannot install " + file.string() + " as " + target + ": " + why;
       return false;
     }
     transcript.record("install", target);
@@ -347,6 +348,9 @@ class TeeBuffer : public std::streambuf {
 }  // namespace
 
 int main(int argc, char **argv) {
+  // A write past the file-size limit fails (EFBIG) and is reported as other
+  // failed writes are, instead of killing the run half-way through a file.
+  std::signal(SIGXFSZ, SIG_IGN);
   Options o = parseOptions(argc, argv);
   if (o.showVersion) {
     // The host's version and, for a deliverable given, the release it is built for.

@@ -2,7 +2,9 @@
 // the transcript it prints.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <unistd.h>
@@ -76,10 +78,33 @@ std::string deliverable(const std::string &release) {
 const Release kMainRelease = release(HB_MAIN_RELEASE);
 std::string mainDeliverable() { return deliverable(kMainRelease.name); }
 
+// Read the pipes `out` and `err` to their ends, both at once, and close them.
+void drain(int out, int err, HostRun &run) {
+  pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
+  std::string *texts[2] = {&run.out, &run.err};
+  for (int open = 2; open > 0;) {
+    if (poll(fds, 2, -1) < 0) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !fds[i].revents) continue;
+      char buffer[4096];
+      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        texts[i]->append(buffer, static_cast<size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+}
+
 // HostRun bramble-host with `args`; `script`, when given, is written to a file and
 // passed as the last argument. A run whose arguments name no root gets an empty
-// one of its own.
-HostRun runHost(std::vector<std::string> args, const std::string *script = nullptr) {
+// one of its own. A `fileSizeLimit` (bytes) is the run's limit on the files it
+// writes (ulimit -f); its output then comes through pipes, which have none.
+HostRun runHost(std::vector<std::string> args, const std::string *script = nullptr,
+                rlim_t fileSizeLimit = 0) {
   fs::path dir = fs::temp_directory_path() / ("hb_e2e_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "root");
@@ -101,19 +126,44 @@ HostRun runHost(std::vector<std::string> args, const std::string *script = nullp
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   std::string outPath = (dir / "out.txt").string(), errPath = (dir / "err.txt").string();
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
+  if (fileSizeLimit) {
+    EXPECT_EQ(pipe2(outPipe, O_CLOEXEC), 0);
+    EXPECT_EQ(pipe2(errPipe, O_CLOEXEC), 0);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  // The child takes the limit from this process, which has it only meanwhile.
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  if (fileSizeLimit) {
+    rlimit limited = before;
+    limited.rlim_cur = fileSizeLimit;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
   pid_t pid;
   HostRun run;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+  bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  setrlimit(RLIMIT_FSIZE, &before);
+  posix_spawn_file_actions_destroy(&actions);
+  if (fileSizeLimit) {
+    close(outPipe[1]);
+    close(errPipe[1]);
+    drain(outPipe[0], errPipe[0], run);
+  }
+  if (started) {
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   }
-  posix_spawn_file_actions_destroy(&actions);
-  run.out = readFile(outPath);
-  run.err = readFile(errPath);
+  if (!fileSizeLimit) {
+    run.out = readFile(outPath);
+    run.err = readFile(errPath);
+  }
   fs::remove_all(dir);
   return run;
 }
@@ -626,6 +676,57 @@ TEST(Host, ANewRootGetsThePluginsDeliveredFilesOnce) {
   EXPECT_FALSE(again.has("install: folder " + folder));
   EXPECT_NE(readFile(plugins / "hb_bramblekit_settings.TXT").find("; the user's own line"),
             std::string::npos);
+  fs::remove_all(root);
+}
+
+// The names of the files below `folder`, at any depth, relative to it.
+std::vector<std::string> filesBelow(const fs::path &folder) {
+  std::vector<std::string> names;
+  for (const auto &e : fs::recursive_directory_iterator(folder))
+    if (!e.is_directory()) names.push_back(fs::relative(e.path(), folder).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(Host, WritesPastAFileSizeLimitFailWholeAndAreReported) {
+  fs::path root = fs::temp_directory_path() / ("hb_e2e_limit_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  const std::string folder = "C:\\Program Files\\Adobe\\FrameMaker\\fminit\\Plugins";
+  const fs::path plugins = "C/Program Files/Adobe/FrameMaker/fminit/Plugins";
+  const rlim_t limit = 4096;  // more than the scripts document, less than the settings document
+  ASSERT_LT(fs::file_size(std::string(HB_RESOURCES_DIR) + "/HB_BrambleKit_Scripts.fm"), limit);
+  ASSERT_GT(fs::file_size(std::string(HB_RESOURCES_DIR) + "/HB_BrambleKit_Settings.fm"), limit);
+
+  // The installer's copy that does not fit is refused and leaves nothing of itself.
+  HostRun cut = runHost({"--root", root.string(), mainDeliverable()}, nullptr, limit);
+  EXPECT_EQ(cut.status, 2) << cut.out;
+  EXPECT_NE(cut.err.find("as " + folder + "\\HB_BrambleKit_Settings.fm: the file is too large"),
+            std::string::npos)
+      << cut.err;
+  EXPECT_EQ(filesBelow(root), std::vector<std::string>{(plugins / "HB_BrambleKit_Scripts.fm").string()});
+
+  // The next run installs what is missing, whole: a clean start.
+  HostRun whole = runHost({"--root", root.string(), mainDeliverable()});
+  EXPECT_TRUE(whole.has("install: " + folder + "\\HB_BrambleKit_Settings.fm")) << whole.out;
+  EXPECT_EQ(whole.out.find("alert:"), std::string::npos) << whole.out;
+  EXPECT_EQ(readFile(root / plugins / "HB_BrambleKit_Settings.fm"),
+            readFile(std::string(HB_RESOURCES_DIR) + "/HB_BrambleKit_Settings.fm"));
+
+  // Start-up's save of the user's settings document fails the same way; the run goes on to its end.
+  const std::vector<std::string> before = filesBelow(root);
+  fs::path user = root / "C/Users/author/AppData/Roaming/Adobe/FrameMaker" /
+                  std::to_string(kMainRelease.hostVersion) / "Harbrook/HB_BrambleKit";
+  fs::remove(user / "HB_BrambleKit_Settings.fm");
+  HostRun save = runHost({"--root", root.string(), mainDeliverable()}, nullptr, limit);
+  EXPECT_EQ(save.status, 0) << save.err;
+  EXPECT_TRUE(
+      save.has("save-failed: C:\\Users\\author\\AppData\\Roaming\\Adobe\\FrameMaker\\" +
+               std::to_string(kMainRelease.hostVersion) +
+               "\\Harbrook\\HB_BrambleKit\\HB_BrambleKit_Settings.fm: cannot write: the file is too large"))
+      << save.out;
+  EXPECT_TRUE(save.has("end: ok")) << save.out;
+  EXPECT_EQ(filesBelow(root).size(), before.size() - 1) << save.out;
   fs::remove_all(root);
 }
 

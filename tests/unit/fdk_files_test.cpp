@@ -275,6 +275,47 @@ TEST_F(Files, AFailedCopyLeavesTheTargetAsItWas) {
   EXPECT_EQ(transcript("file-copied"), std::vector<std::string>{"C:\\in\\big.txt -> C:\\out\\big.txt"});
 }
 
+// A copy keeps the rules of a save where Windows has them: a read-only target
+// is refused and stays as it was, a file replaced keeps its permissions, and
+// the copy of a read-only file is read-only.
+TEST_F(Files, CopiesKeepTheRulesOfSaves) {
+  auto mode = [&](const char *path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(onDisk(path).c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+  };
+  auto make = [&](const char *path, const char *text, mode_t bits) {
+    writeFile(path, text);
+    ::chmod(onDisk(path).c_str(), bits);
+  };
+  make("C:\\in\\plain.txt", "plain", 0644);
+  make("C:\\in\\fixed.txt", "fixed", 0444);
+  make("C:\\out\\locked.txt", "old", 0444);
+  EXPECT_FALSE(CopyFileA("C:\\in\\plain.txt", "C:\\out\\locked.txt", 0));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(readFile("C:\\out\\locked.txt"), "old");
+  EXPECT_EQ(mode("C:\\out\\locked.txt"), 0444u);
+
+  const mode_t mask = ::umask(022);
+  struct {
+    const char *from, *to;
+    mode_t before, after;  // before: 0 for no file there
+  } cases[] = {
+      {"C:\\in\\plain.txt", "C:\\out\\private.txt", 0600, 0600},
+      {"C:\\in\\plain.txt", "C:\\out\\new.txt", 0, 0644},
+      {"C:\\in\\fixed.txt", "C:\\out\\fresh.txt", 0, 0444},
+      {"C:\\in\\fixed.txt", "C:\\out\\shared.txt", 0660, 0440},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.to);
+    if (c.before) make(c.to, "old", c.before);
+    EXPECT_TRUE(CopyFileA(c.from, c.to, 0));
+    EXPECT_EQ(readFile(c.to), readFile(c.from));
+    EXPECT_EQ(mode(c.to), c.after);
+  }
+  ::umask(mask);
+}
+
 TEST_F(Files, EnvironmentClockAndRandomNumbers) {
   fdk::host::setEnv("APPDATA", "C:\\Users\\me\\AppData\\Roaming");
   char *value = nullptr;

@@ -195,6 +195,16 @@ bool activateBoth(F_ObjHandleT doc, F_ObjHandleT book);
 // The host path a Windows path of the run maps to, symbolic links resolved (""
 // for a malformed path or one that leads outside the run's root).
 std::string hostPath(std::string_view windowsPath);
+// Copy the host file `hostFile` (one from outside the run's root, such as a
+// file the plug-in is delivered with) to `windowsPath`, whole or not at all: it
+// is written as saves write, to a new file renamed into place. Returns "" when
+// it was copied, else why not, in plain words.
+std::string copyIn(const std::string &hostFile, std::string_view windowsPath);
+// A check of what an XML export wrote: its path and bytes. The tests and fuzz
+// targets check every export so with a parser of their own.
+using ExportCheck = void (*)(const std::string &path, std::string_view bytes);
+// Hand each XML export that was saved to `check` (nullptr: none). Resets keep it.
+void checkExports(ExportCheck check);
 // Write `bytes` as the file at a Windows path of the run (relative to C:\),
 // replacing a file there whole; nothing outside the run's root is written.
 // Returns "" when it is written, else why not, the path named.

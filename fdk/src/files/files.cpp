@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -112,9 +111,9 @@ std::string uniqueTag() {
     bits = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
            (static_cast<std::uint64_t>(getpid()) << 40);
   bits += ++count;
-  char text[16];
-  auto end = std::to_chars(text, text + sizeof text, bits, 16).ptr;
-  return std::string(text, end);
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+  return text;
 }
 
 // The entry of `folder` whose name equals `name` without regard to case.
@@ -224,11 +223,55 @@ bool isFile(const WinPath &path) {
   return host && fs::is_regular_file(*host, ec);
 }
 
+std::optional<FileStamp> stampOf(const WinPath &path) {
+  auto host = toHost(path);
+  struct stat st {};
+  if (!host || ::stat(host->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                   static_cast<std::int64_t>(st.st_size),
+                   static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+namespace {
+
+// How much of the target's name a temporary file's name holds.
+constexpr size_t kTempNameCut = 100;
+
+// The start of the names of the temporary files made beside `target`.
+std::string tempStem(const fs::path &target) {
+  return "." + target.filename().string().substr(0, kTempNameCut) + ".";
+}
+
+// Remove what saves of `target` that were killed left beside it: regular files
+// (never a link or anything else) named exactly as makeTempBeside names them,
+// "." + the target's name + "." + 16 hex digits + ".tmp". Where the target's
+// name is longer than those names hold, another file's could be the same, and
+// nothing is removed. Best effort: what cannot be removed stays.
+void removeLeftovers(const fs::path &target) {
+  if (target.filename().string().size() > kTempNameCut) return;
+  const std::string stem = tempStem(target), tail = ".tmp";
+  auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+  std::error_code ec;
+  for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != stem.size() + 16 + tail.size() || name.compare(0, stem.size(), stem) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0 ||
+        !std::all_of(name.begin() + static_cast<ptrdiff_t>(stem.size()),
+                     name.end() - static_cast<ptrdiff_t>(tail.size()), hex))
+      continue;
+    // unlink takes a link itself, should one stand there by now, never what it names.
+    std::error_code kind;
+    if (it->symlink_status(kind).type() == fs::file_type::regular) ::unlink(it->path().c_str());
+  }
+}
+
+}  // namespace
+
 int makeTempBeside(const fs::path &target, int mode, fs::path *temp) {
   // A fresh name each time, made only when nothing stands there: a link or a
   // folder someone put at a name is neither followed nor removed. The target's
   // name in it is cut short so that a long name still leaves room.
-  const std::string stem = "." + target.filename().string().substr(0, 100) + ".";
+  const std::string stem = tempStem(target);
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
     *temp = target.parent_path() / (stem + uniqueTag() + ".tmp");
@@ -291,6 +334,7 @@ bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error
   struct stat old {};
   const bool replacing = ::stat(target->c_str(), &old) == 0;
   if (replacing && (old.st_mode & 0222) == 0) return refuse("the file is read-only");
+  removeLeftovers(*target);
   fs::path temp;
   int fd = makeTempBeside(*target, replacing ? 0600 : 0666, &temp);
   if (fd < 0) return refuse("cannot write: " + writeFailure(errno));
@@ -320,6 +364,92 @@ bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error
   if (written) failure = errno;
   ::unlink(temp.c_str());  // the file made above; unlink never takes a folder
   return refuse((written ? "cannot replace the file: " : "cannot write: ") + writeFailure(failure));
+}
+
+namespace {
+
+// Take up to `bytes` from the run's allowance of copied bytes; returns what may
+// be written.
+size_t copyAllowance(size_t bytes) {
+  long &left = state().copyBytesLeft;
+  if (left < 0) return bytes;
+  size_t allowed = std::min(bytes, static_cast<size_t>(left));
+  left -= static_cast<long>(allowed);
+  return allowed;
+}
+
+// Write all `size` bytes to `fd`. Returns 0, or the errno value of the failure.
+int writeAll(int fd, const char *data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// Copy the open file `in` into the open file `out`, within the run's allowance
+// of copied bytes. Returns 0, or the errno value of the failure (ENOSPC when
+// the allowance is spent, as when the disk fills); OUT: whether reading failed.
+int copyBytes(int in, int out, bool *reading) {
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    ssize_t n = ::read(in, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *reading = true;
+      return errno;
+    }
+    if (n == 0) return 0;
+    size_t allowed = copyAllowance(static_cast<size_t>(n));
+    if (int error = writeAll(out, buffer.data(), allowed)) return error;
+    if (allowed < static_cast<size_t>(n)) return ENOSPC;
+  }
+}
+
+}  // namespace
+
+int copyWhole(const fs::path &from, const fs::path &to, bool *reading) {
+  *reading = true;
+  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat source {};
+  if (in < 0 || ::fstat(in, &source) != 0) {
+    int error = errno;
+    if (in >= 0) ::close(in);
+    return error;
+  }
+  *reading = false;
+  // The file replaced keeps its permissions, as a save keeps them; a new one
+  // takes the source's (the umask applies). A read-only source makes a
+  // read-only copy.
+  struct stat old {};
+  const bool replacing = ::stat(to.c_str(), &old) == 0;
+  const bool readOnly = (source.st_mode & 0222) == 0;
+  fs::path temp;
+  int out = makeTempBeside(to, replacing ? 0600 : static_cast<int>(source.st_mode & 0777), &temp);
+  if (out < 0) {
+    int error = errno;
+    ::close(in);
+    return error;
+  }
+  int error = copyBytes(in, out, reading);
+  ::close(in);
+  struct stat made {};
+  if (!error && (replacing || readOnly) && ::fstat(out, &made) == 0) {
+    mode_t mode = (replacing ? old.st_mode : made.st_mode) & 07777;
+    if (::fchmod(out, readOnly ? mode & ~0222 : mode) != 0) error = errno;
+  }
+  if (!error && ::fsync(out) != 0) error = errno;
+  if (::close(out) != 0 && !error) error = errno;
+  if (!error && ::rename(temp.c_str(), to.c_str()) != 0) error = errno;
+  if (error) {
+    ::unlink(temp.c_str());
+    return error;
+  }
+  flushFolder(to.parent_path());
+  return 0;
 }
 
 std::string writeFailure(int error) {
@@ -409,6 +539,16 @@ void failNextOpen(std::string_view windowsPath, int error) {
     state().openFailures[files::lower(p->text())] = error;
   else
     state().openFailures.erase(files::lower(p->text()));
+}
+
+std::string copyIn(const std::string &hostFile, std::string_view windowsPath) {
+  auto p = files::parse(windowsPath);
+  auto target = p ? files::toHost(*p) : std::nullopt;
+  if (!target) return files::kLeavesRoot;
+  bool reading = false;
+  int error = files::copyWhole(hostFile, *target, &reading);
+  if (!error) return "";
+  return reading ? "cannot read it: " + std::generic_category().message(error) : files::writeFailure(error);
 }
 
 std::string hostPath(std::string_view windowsPath) {
