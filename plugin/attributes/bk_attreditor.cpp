@@ -382,6 +382,7 @@ IntT LaunchEditor(F_ObjHandleT doc, F_ObjHandleT elem, IntT report) {
   UIntT count = attrs.len;
   F_ApiDeallocateAttributes(&attrs);
   if (count == 0) return 0;
+  hb_DebugPrompt1("Free structure - allocate");
   FreeAttrSettings(&gEditorParms);
   hb_DebugPrompt1("LaunchEditor - populate editor parms");
   if (!PopulateParms(doc, elem)) {

@@ -173,13 +173,13 @@ StringT askRuleName(ConStringT prompt) {
 }
 
 /* Give every rule whose name has no element list the list of every element
- * ("width" becomes "width ((all elements))"); a rule without a name keeps none. */
+ * ("width" becomes "width ((all elements))"), a rule with an empty name too. */
 void normaliseRuleNames() {
   F_ObjHandleT container = ruleContainer();
   for (F_ObjHandleT child = container ? F_ApiGetId(gSettingsDoc, container, FP_FirstChildElement) : 0; child;
        child = F_ApiGetId(gSettingsDoc, child, FP_NextSiblingElement)) {
     StringT name = nullptr;
-    if (hb_GetAttributeValue(gSettingsDoc, child, "Name", &name) >= 0 && !hb_StrIsEmpty(name) &&
+    if (hb_GetAttributeValue(gSettingsDoc, child, "Name", &name) >= 0 &&
         hb_StrIndexOf(name, kNameSeparator, 0, 1) < 0) {
       hb_StrAppend(&name, kAllElementsSuffix);
       hb_SetAttributeValue(gSettingsDoc, child, "Name", name);
@@ -267,11 +267,10 @@ IntT AttrSettingsRefresh(void) {
     hb_StringsFree(&elements);
     bool restrict = hb_GetAttributeInt(gSettingsDoc, rule, "RestrictFromEditor") == 1;
     fillList(doc, rule, AS_VALUES, "AutoPopulateValues");
-    if (restrict) {
-      hb_DlgClearList(dialog, AS_CHOICES);  // hidden from the editor: the rule keeps its choices
-    } else {
-      fillList(doc, rule, AS_CHOICES, "Choices");
-    }
+    // A selected choice is previewed also when the rule is hidden from the
+    // editor; only then is the list emptied (the rule keeps its choices).
+    fillList(doc, rule, AS_CHOICES, "Choices");
+    if (restrict) hb_DlgClearList(dialog, AS_CHOICES);
     hb_DlgSetChecked(dialog, AS_ACTIVE, hb_GetAttributeInt(gSettingsDoc, rule, "SettingsAreActive") == 1);
     hb_DlgSetChecked(dialog, AS_RESTRICT, restrict);
     hb_DlgSetChecked(dialog, AS_DEFAULTS_REAL,

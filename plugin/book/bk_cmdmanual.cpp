@@ -101,9 +101,11 @@ Refreshed refreshComponent(F_ObjHandleT book, F_ObjHandleT component, std::strin
  * interactive; then report what was converted and what was not. A component
  * whose XML file is missing is left open and untouched; one with unsaved
  * changes is closed only when the user agrees. A confirmed cancel ends the run
- * without a report.
+ * without a report. OUT: `notRefreshed`, when given, gets the report's lists
+ * of the files not converted and left unsaved ("" when every file was), also
+ * from a silent run or after a cancel, for the caller to tell.
  */
-void RefreshBookFromXml(F_ObjHandleT book, IntT interactive) {
+void RefreshBookFromXml(F_ObjHandleT book, IntT interactive, std::string *notRefreshed) {
   if (interactive && !PluginConfirm(REFRESH_QUESTION)) return;
   if (!book) book = F_ApiGetId(0, 0, FP_ActiveBook);
   if (!book) {
@@ -112,6 +114,14 @@ void RefreshBookFromXml(F_ObjHandleT book, IntT interactive) {
   }
   IntT converted = 0;
   std::string notFound, leftUnsaved;
+  // The lists as the report words them.
+  auto lists = [&] {
+    std::string text;
+    if (!notFound.empty()) text += "\n\nThe following files could not be found and/or opened:" + notFound;
+    if (!leftUnsaved.empty())
+      text += "\n\nThe following files have unsaved changes and were left as they were:" + leftUnsaved;
+    return text;
+  };
   for (F_ObjHandleT c : topLevelFiles(book)) {
     std::string xml;
     switch (refreshComponent(book, c, xml)) {
@@ -125,15 +135,16 @@ void RefreshBookFromXml(F_ObjHandleT book, IntT interactive) {
         leftUnsaved += "\n\n - " + taken(F_ApiGetString(book, c, FP_Name));
         break;
     }
-    if (hb_UserCancelled("")) return;
+    if (hb_UserCancelled("")) {
+      if (notRefreshed) *notRefreshed = lists();
+      return;
+    }
   }
   F_ApiSetInt(0, book, FP_IsInFront, 1);
+  if (notRefreshed) *notRefreshed = lists();
   if (!interactive) return;
   std::snprintf(hb_gMsgBuf, HB_MSG_BUF_SIZE, "Total files converted: %d.", static_cast<int>(converted));
-  std::string report = hb_gMsgBuf;
-  if (!notFound.empty()) report += "\n\nThe following files could not be found and/or opened:" + notFound;
-  if (!leftUnsaved.empty())
-    report += "\n\nThe following files have unsaved changes and were left as they were:" + leftUnsaved;
+  std::string report = hb_gMsgBuf + lists();
   if (notFound.empty() && leftUnsaved.empty()) report += "\n\nAll files in book were refreshed successfully.";
   PluginAlert(report.c_str());
 }
@@ -218,6 +229,13 @@ void FixFirstCommandPages(IntT interactive) {
 
 /* ---------------------------------------------------------------- the whole run */
 
+/* Tell the files the refresh stage did not rebuild (RefreshBookFromXml's
+ * lists); nothing when it rebuilt them all. */
+static void tellNotRefreshed(const std::string &lists) {
+  if (lists.empty()) return;
+  PluginAlert(("The refresh from XML stage did not rebuild every file." + lists).c_str());
+}
+
 /*
  * Run every stage of building the command manual on a book (0: the active
  * book, or the book of the active document), each stage after asking: the
@@ -237,8 +255,8 @@ void ProcessCommandManual(F_ObjHandleT book) {
   if (!PluginConfirm("Is your title page set up?")) return;
   std::string name = taken(hb_GetFileName(book, nullptr));
   std::string question = "Processing: " + name + ". \n\nWould you like to do the \"refresh from XML stage\"?";
-  if (PluginConfirm(question.c_str())) RefreshBookFromXml(book, 0);
-  std::string unsaved;
+  std::string notRefreshed, unsaved;
+  if (PluginConfirm(question.c_str())) RefreshBookFromXml(book, 0, &notRefreshed);
   if (PluginConfirm("Would you like to do the update stage?")) {
     F_ObjHandleT first = 0;
     for (F_ObjHandleT c : topLevelFiles(book)) {
@@ -247,6 +265,7 @@ void ProcessCommandManual(F_ObjHandleT book) {
         std::string component = taken(F_ApiGetString(book, c, FP_Name));
         PluginAlertParts("The following component could not be opened:\n\n", component.c_str(),
                          "\n\nCannot continue.", "", "");
+        tellNotRefreshed(notRefreshed);
         return;
       }
       if (!first) first = doc;
@@ -270,6 +289,7 @@ void ProcessCommandManual(F_ObjHandleT book) {
     p.saveFiles = 1;
     RunProcessBook(book, 0, &unsaved);
   }
+  tellNotRefreshed(notRefreshed);
   if (!unsaved.empty()) {
     std::string report =
         "The following files could not be saved and were left open with their changes:" + unsaved;

@@ -8,12 +8,14 @@
 
 #include <fdk/fdk.h>
 
+#include <string>
+
 /* The sibling client that evaluates element paths for two of the tools. */
 #define BK_PATHLOOM_CLIENT "Pathloom"
 /* The client named on the text insets InsertClientInset makes. */
 #define BK_INSET_CLIENT "HB_BrambleKit"
 
-void RefreshBookFromXml(F_ObjHandleT book, IntT interactive);
+void RefreshBookFromXml(F_ObjHandleT book, IntT interactive, std::string *notRefreshed = nullptr);
 void FixFirstCommandPages(IntT interactive);
 void ProcessCommandManual(F_ObjHandleT book);
 void ExtractParmAndDesc(IntT withValidValues);

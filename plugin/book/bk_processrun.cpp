@@ -19,9 +19,12 @@
 #include "hb_dialogs.h"
 #include "hb_docs.h"
 #include "hb_elements.h"
+#include "hb_filetests.h"
 #include "hb_globals.h"
+#include "hb_lists.h"
 #include "hb_paths.h"
 #include "hb_strings.h"
+#include "hb_textfiles.h"
 
 namespace {
 
@@ -53,6 +56,7 @@ struct Run {
   Table table;
   IntT keepStructured = 0; /* no conversion table for options 3 and 4: keep structured generated files */
   IntT generatorWarned = 0;
+  IntT reopenFailed = 0;                 /* a restructured file could not be opened again */
   std::vector<std::string> unsavedPaths; /* the files a save failed for, once each */
   std::string unsaved;                   /* " - path: why" for each of them */
 };
@@ -248,14 +252,28 @@ void preprocess(Run &run, Component &c) {
   closeIfOpenedByRun(run, c, doc);
 }
 
+/* Return what the file `path` holds, to tell later whether it was written:
+ * its modification stamp and its lines; "" when it does not exist. */
+std::string fileState(ConStringT path) {
+  if (!hb_FileExists(path)) return "";
+  std::string state = std::to_string(hb_FileModStamp(path));
+  F_StringsT lines{0, nullptr};
+  hb_ReadFileLines(path, &lines);
+  for (UIntT i = 0; i < lines.len; ++i) state += std::string("\n") + (lines.val[i] ? lines.val[i] : "");
+  hb_StringsFree(&lines);
+  return state;
+}
+
 /* Restructure a regenerated file through the Structure Generator. Returns the
  * document afterwards: the reopened output, or the input when the generator
- * did not answer every message with success (the file is then kept as the
- * update left it). */
+ * did not answer every message with success or wrote no output file (the file
+ * is then kept as the update left it), or 0 when the output cannot be opened
+ * again (told; the run then answers 0). */
 F_ObjHandleT restructure(Run &run, Component &c, F_ObjHandleT doc) {
   StringT path = F_ApiGetString(0, doc, FP_Name);
   char message[64];
   IntT ok = 1;
+  const std::string before = fileState(path);
   for (int step = 0; step < 4 && ok; ++step) {
     if (step == 0) snprintf(message, sizeof message, "INPUTDOCID %d", static_cast<int>(doc));
     if (step == 1) snprintf(message, sizeof message, "RULEDOCID %d", static_cast<int>(run.table.doc));
@@ -263,6 +281,12 @@ F_ObjHandleT restructure(Run &run, Component &c, F_ObjHandleT doc) {
     if (step == 2) hb_StrAppend(&text, path);
     ok = F_ApiCallClient(BK_STRUCTURE_GENERATOR, text) == 0;
     hb_StrFree(&text);
+  }
+  // An answer of success that wrote nothing would reopen the file as it was
+  // before the update: the regenerated content would be lost.
+  if (ok) {
+    const std::string after = fileState(path);
+    ok = !after.empty() && after != before;
   }
   if (!ok) {
     if (run.interactive && !run.generatorWarned) {
@@ -276,9 +300,15 @@ F_ObjHandleT restructure(Run &run, Component &c, F_ObjHandleT doc) {
   IntT onScreen = F_ApiGetInt(0, doc, FP_IsOnScreen);
   F_ApiClose(doc, FF_CLOSE_MODIFIED);
   F_ObjHandleT reopened = hb_OpenDocument(path, 0, 0, 1, 1, onScreen ? 0 : 1, 1);
-  hb_StrFree(&path);
+  if (!reopened) {
+    run.reopenFailed = 1;
+    if (run.interactive)
+      PluginAlertParts("The file the Structure Generator wrote could not be opened again:\n\n", path,
+                       "\n\nIts root element did not get its attributes back.", "", "");
+  }
   F_ObjHandleT root = reopened ? mainRoot(reopened) : 0;
   if (root) F_ApiSetAttributes(reopened, root, &c.rootAttributes);
+  hb_StrFree(&path);
   return reopened;
 }
 
@@ -431,7 +461,7 @@ IntT RunProcessBook(F_ObjHandleT book, IntT interactive, std::string *unsaved) {
   if (run.table.opened) F_ApiClose(run.table.doc, FF_CLOSE_MODIFIED);
   F_ApiSetId(0, 0, FP_ActiveBook, book);
   hb_StatusDialogClose();
-  if (run.unsaved.empty()) return 1;
+  if (run.unsaved.empty()) return run.reopenFailed ? 0 : 1;
   if (unsaved) *unsaved += run.unsaved;
   if (interactive) {
     std::string message =

@@ -128,29 +128,36 @@ F_ObjHandleT SaveDocAsXml(F_ObjHandleT doc, IntT flag, IntT runBatch, IntT statu
  * Save every open component of `book` that is selected in the book window as
  * XML (top-level components only), then, with `runBatch` 1, run the batch file
  * once when every save worked. With `report` 1 the user is told, in one alert
- * at the end, which files could not be saved and why, and when selected
- * components were closed and so not saved. Esc, confirmed, ends the run at
- * once (no alert, no batch file). Book 0 does nothing.
+ * at the end, which files could not be saved and why (a file name without an
+ * extension counts as such), and when selected components were closed and so
+ * not saved. Esc, confirmed, ends the run at once: no batch file, and only the
+ * failures so far are told. Book 0 does nothing.
  */
 void SaveBookAsXml(F_ObjHandleT book, IntT report, IntT runBatch) {
   if (!book) return;
   hb_StatusDialogOpen(HB_DLG_STATUS, STATUS_TITLE, 0, "");
-  bool someClosed = false;
+  bool someClosed = false, cancelled = false;
   std::string failed;
   for (F_ObjHandleT c = F_ApiGetId(0, book, FP_FirstComponentInBook); c;
        c = F_ApiGetId(book, c, FP_NextComponentInBook)) {
     if (!F_ApiGetInt(book, c, FP_ComponentIsSelected)) continue;
     StringT path = F_ApiGetString(book, c, FP_Name);
-    if (F_ObjHandleT doc = hb_FindOpenDocOrBook(path, 0, 0)) {
+    StringT target = ReplaceFinalExtension(path, ".xml");
+    F_ObjHandleT doc = hb_FindOpenDocOrBook(path, 0, 0);
+    if (doc && !target) {
+      // Refused like a save that failed, so the batch file does not run.
+      failed += "\n\n - " + std::string(path) + ": the file name has no extension to replace";
+    } else if (doc) {
       std::string failure;
       if (!SaveDocAsXml(doc, 1, 0, 2, &failure) && !failure.empty()) failed += "\n\n - " + failure;
     } else {
       someClosed = true;
     }
+    hb_StrFree(&target);
     hb_StrFree(&path);
     if (hb_UserCancelled("")) {
-      hb_StatusDialogClose();
-      return;
+      cancelled = true;
+      break;
     }
   }
   if (report == 1 && !failed.empty()) {
@@ -158,10 +165,10 @@ void SaveBookAsXml(F_ObjHandleT book, IntT report, IntT runBatch) {
     if (runBatch == 1 && SaveAsXmlHasBatchFile()) message += "\n\nThe batch file was not run.";
     if (someClosed) message += "\n\nSome files were closed and could not be saved.";
     PluginAlert(message.c_str());
-  } else if (report == 1 && someClosed) {
+  } else if (report == 1 && someClosed && !cancelled) {
     PluginAlert("Some files were closed and could not be saved.");
   }
-  if (failed.empty() && runBatch == 1) RunSaveAsXmlBatchFile();
+  if (failed.empty() && !cancelled && runBatch == 1) RunSaveAsXmlBatchFile();
   hb_StatusDialogClose();
 }
 

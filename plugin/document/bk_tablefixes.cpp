@@ -79,12 +79,26 @@ static void showProcessing(F_ObjHandleT doc) {
   hb_StrFree(&path);
 }
 
+/* Alert the components whose save failed (`unsaved`, " - path: why" lines),
+ * followed by `tail` when given; nothing when the list is empty. */
+static void tellUnsaved(const std::string &unsaved, ConStringT tail) {
+  if (unsaved.empty()) return;
+  std::string message =
+      "Fix Table Titles could not save the following files. Documents it opened were left open with their "
+      "changes:" +
+      unsaved;
+  if (tail) message += std::string("\n\n") + tail;
+  PluginAlert(message.c_str());
+}
+
 /*
  * Fix the table titles of the active document, or else of every component of
  * the active book (closed ones opened, fixed, saved and closed), after asking.
  * With `report`, the number changed is shown, and the components that could
  * not be opened. A confirmed cancel ends the run with "Operation cancelled."
- * and no report; what was changed stays changed.
+ * and no report; what was changed stays changed. A component the command
+ * opened and could not save stays open with its changes; such files are
+ * always told, with the cause, in place of "Process complete.".
  */
 void FixTableTitles(IntT report) {
   hb_gAbort = 0;
@@ -98,6 +112,7 @@ void FixTableTitles(IntT report) {
   hb_StatusDialogSetLines("Fixing table titles, please wait...", "", "", "Press Esc to cancel");
   IntT total = 0;
   std::vector<std::string> notOpened;
+  std::string unsaved;  // " - path: why" for each component a save failed for
   bool cancelled = false;
   if (doc) {
     showProcessing(doc);
@@ -125,7 +140,9 @@ void FixTableTitles(IntT report) {
         } else {
           total += n;
         }
-        if (openedHere) hb_SaveAndClose(component, 1);
+        // One that cannot be saved stays open with its changes, and is listed.
+        if (openedHere && !hb_SaveAndClose(component, 1))
+          unsaved += "\n\n - " + std::string(name ? name : "") + ": " + hb_LastSaveFailure();
       } else {
         notOpened.push_back(name ? name : "");
       }
@@ -135,12 +152,17 @@ void FixTableTitles(IntT report) {
   if (cancelled) {
     PluginAlert(CANCELLED);  // while the status dialog is still up
     hb_StatusDialogClose();
+    tellUnsaved(unsaved, nullptr);
     return;
   }
   hb_StatusDialogClose();
+  std::string adjusted = std::to_string(total) + " table heading(s) adjusted.";
+  if (!unsaved.empty()) {
+    tellUnsaved(unsaved, adjusted.c_str());
+  } else if (report) {
+    PluginAlert(("Process complete. " + adjusted).c_str());
+  }
   if (!report) return;
-  std::snprintf(hb_gMsgBuf, HB_MSG_BUF_SIZE, "Process complete. %d table heading(s) adjusted.", total);
-  PluginAlert(hb_gMsgBuf);
   if (notOpened.empty()) return;
   std::string note = "Note: The following files could not be opened:\n\n";
   for (const std::string &name : notOpened) note += name + "\n";

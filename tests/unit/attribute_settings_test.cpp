@@ -187,12 +187,12 @@ TEST_F(AttributeSettings, OkSavesEveryEditAndReadsTheRulesAgain) {
       "width ((all elements)) | 1 0 0 1 | values 10 | choices ",
       "Audience (Chapter,Section) | 1 0 1 2 | values Administrator | choices Author",
       "Status (Section) | 1 0 0 1 | values Draft | choices Draft,Final",
-      " | 1 0 0 1 | values x | choices ",
+      " ((all elements)) | 1 0 0 1 | values x | choices ",
       "Owner ((all elements)) | | values  | choices ",
   };
   EXPECT_EQ(savedRules(readFile(kSettings)), expected);
   EXPECT_EQ(ruleNamesInMemory(), (Items{"width ((all elements))", "Audience (Chapter,Section)",
-                                        "Status (Section)", "", "Owner ((all elements))"}));
+                                        "Status (Section)", " ((all elements))", "Owner ((all elements))"}));
   EXPECT_EQ(gAttrRules.items[1].active, 1);
   EXPECT_EQ(itemsOf(gAttrRules.items[1].values), Items{"Administrator"});
 }
@@ -460,6 +460,9 @@ TEST_F(AttributeSettings, PreviewShowsTheEntryClickedLast) {
       {AS_VALUES, 2, "Value preview:  " + longValue.substr(0, 55) + "..."},
       {AS_CHOICES, 0, "Value preview:  Plain"},
       {AS_VALUES, 0, "Value preview:  (can't get variable: varname)"},
+      // Restricted from the editor, the choice selected is previewed before its list empties.
+      {AS_CHOICES, 0, "Value preview:  Plain"},
+      {AS_RESTRICT, 1, "Value preview:  Plain"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.shown);
@@ -467,6 +470,7 @@ TEST_F(AttributeSettings, PreviewShowsTheEntryClickedLast) {
     fdk::host::dialogEvent(BK_DLG_ATTRIBUTE_SETTINGS, c.list, 0);
     EXPECT_EQ(label(AS_PREVIEW), c.shown);
   }
+  EXPECT_EQ(labels(AS_CHOICES), Items{});
 }
 
 // What goes wrong is said, once, and the settings document is never left open

@@ -482,6 +482,27 @@ TEST_F(CmdManual, ProcessCommandManualReportsFilesItCouldNotSave) {
   EXPECT_NE(hb_FindOpenDocByPath("C:\\Books\\a.fm"), 0u);
 }
 
+// Files the refresh stage did not rebuild (here an XML file that is not well
+// formed) are named before the command says it is done.
+TEST_F(CmdManual, ProcessCommandManualTellsFilesTheRefreshDidNotRebuild) {
+  writeFile("C:\\Books\\d.fm", fixtureFile("chapter.fm"));
+  writeFile("C:\\Books\\d.xml", "<Chapter><Title>cut short");
+  writeFile("C:\\Books\\manual.book",
+            "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"d.fm\"/></fm-book>");
+  openFile("C:\\Books\\manual.book");
+  for (AlertButton b : {AlertButton::Yes, AlertButton::Yes, AlertButton::No}) fdk::host::answerAlert(b);
+  ASSERT_TRUE(fdk::host::runCommand(BK_CMD_PROCESS_COMMAND_MANUAL));
+  std::vector<std::string> said = alerts();
+  ASSERT_EQ(said.size(), 5u) << ::testing::PrintToString(said);
+  EXPECT_NE(
+      said[3].find("The refresh from XML stage did not rebuild every file.\\n\\nThe following files could "
+                   "not be found and/or opened:\\n\\n - C:\\\\Books\\\\d.xml\""),
+      std::string::npos)
+      << said[3];
+  EXPECT_NE(said[4].find("Done processing the command manual."), std::string::npos);
+  EXPECT_EQ(readFile("C:\\Books\\d.fm"), fixtureFile("chapter.fm"));
+}
+
 TEST_F(CmdManual, ProcessCommandManualStopsAtAComponentItCannotOpen) {
   writeFile("C:\\Books\\a.fm", fixtureFile("cmdmanual.fm"));
   writeFile("C:\\Books\\manual.book",

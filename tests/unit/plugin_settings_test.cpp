@@ -8,6 +8,7 @@
 #include "bk_commands.h"
 #include "bk_main.h"
 #include "bk_settings.h"
+#include "hb_settings.h"
 #include "hb_strings.h"
 #include "hb_textfiles.h"
 #include "library_fixture.h"
@@ -76,6 +77,21 @@ TEST_F(PluginSettings, FirstStartOfAUser) {
   EXPECT_EQ(readFile(user("HB_BrambleKit_Settings.txt")), "MINE=1\r\n");
   EXPECT_FALSE(readFile(user("HB_BrambleKit_Settings.fm")).empty());
   EXPECT_TRUE(transcript("alert").empty());
+  // The plug-in folder's document open in the user's window, changed: the copy
+  // is the file on disk, and their window keeps its path and its change.
+  std::filesystem::remove(onDisk(user("HB_BrambleKit_Settings.fm")));
+  F_ObjHandleT users = fdk::host::userOpen(plugins("HB_BrambleKit_Settings.fm"));
+  ASSERT_NE(users, 0u);
+  hb_SetSetting(users, "SettingsGroupC", "Setting8", 1, nullptr, hb_SETTING_BOOL);
+  InitPathsAndDefaults();
+  EXPECT_EQ(InitUserSettingsArea(), 1);
+  EXPECT_EQ(readFile(user("HB_BrambleKit_Settings.fm")), readFile(plugins("HB_BrambleKit_Settings.fm")));
+  EXPECT_EQ(fdk::host::openFileObject(plugins("HB_BrambleKit_Settings.fm")), users);
+  StringT setting8 = nullptr;
+  hb_GetSetting(users, "SettingsGroupC", "Setting8", &setting8, hb_SETTING_STRING);
+  EXPECT_STREQ(setting8, "True");
+  hb_StrFree(&setting8);
+  fdk::host::userClose(users);
 }
 
 TEST_F(PluginSettings, FirstStartWithoutDeliveredFiles) {

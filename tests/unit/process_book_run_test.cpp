@@ -382,6 +382,7 @@ TEST_F(ProcessBookRun, ConversionTableUserHadOpenStaysOpen) {
   fdk::host::addStandInClient("Structure Generator", 0);
   for (bool userHadIt : {true, false}) {
     SCOPED_TRACE(userHadIt ? "open before" : "closed before");
+    writeProcessBook();  // toc.fm as it was before any restructuring
     resetRecord();
     gProcessBookParms.regenerationOption = 4;
     F_ObjHandleT table = userHadIt ? openFile("C:\\Tables\\conv.fm") : 0;
@@ -395,6 +396,7 @@ TEST_F(ProcessBookRun, ConversionTableUserHadOpenStaysOpen) {
     closeEverything();
   }
   // Beside the book under the set file name.
+  writeProcessBook();
   resetRecord();
   gProcessBookParms.regenerationOption = 4;
   hb_StrSet(&gProcessBookParms.conversionTable, "C:\\Nowhere\\conv.fm");
@@ -405,13 +407,17 @@ TEST_F(ProcessBookRun, ConversionTableUserHadOpenStaysOpen) {
   EXPECT_TRUE(transcript("alert").empty());
 }
 
-// A Structure Generator that is missing or refuses a message costs nothing:
-// the regenerated file stays open with its new content, and the user is told.
+// A Structure Generator that is missing, refuses a message or writes nothing
+// costs nothing: the regenerated file stays open with its new content, and the
+// user is told.
 TEST_F(ProcessBookRun, StructureGeneratorAnswersChecked) {
   struct Case {
     const char *name;
     std::vector<int> answers;  // queued; none: the client is absent
-  } cases[] = {{"absent", {}}, {"refuses StructureDoc", {0, 0, 0, -1}}, {"refuses the input", {-1}}};
+  } cases[] = {{"absent", {}},
+               {"refuses StructureDoc", {0, 0, 0, -1}},
+               {"refuses the input", {-1}},
+               {"answers every message but writes nothing", {0, 0, 0, 0}}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     fdk::host::reset();

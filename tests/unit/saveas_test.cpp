@@ -355,22 +355,58 @@ TEST_F(SaveAs, CommandsTellFailedSavesAndSkipTheBatchFile) {
               "on the disk"));
   F_ApiClose(doc, FF_CLOSE_MODIFIED);
 
+  // A book: its selected top-level components a and c (a folder holds b), or
+  // a and e, a chapter whose file name has no extension.
   writeBook();
-  std::filesystem::create_directories(onDisk("C:\\Books\\c.xml"));
-  F_ObjHandleT book = openFile("C:\\Books\\manual.book");
-  for (const char *name : {"a.fm", "c.fm"}) openFile((std::string("C:\\Books\\") + name).c_str());
-  for (F_ObjHandleT c = F_ApiGetId(0, book, FP_FirstComponentInBook); c;
-       c = F_ApiGetId(book, c, FP_NextComponentInBook))
-    F_ApiSetInt(book, c, FP_ComponentIsSelected, F_ApiGetInt(book, c, FP_ComponentKind) == FV_ComponentFile);
-  F_ApiSetId(0, 0, FP_ActiveBook, book);
-  fdk::host::transcript().clear();
-  ASSERT_TRUE(fdk::host::runCommand(BK_CMD_SAVE_AS_XML));
-  EXPECT_TRUE(std::filesystem::exists(onDisk("C:\\Books\\a.xml")));
-  EXPECT_EQ(transcript("alert").size(), 1u);
-  EXPECT_TRUE(
-      alerted("Save As XML could not save the following files:\\n\\n - C:\\\\Books\\\\c.xml: a folder of "
-              "that name is in the way\\n\\nThe batch file was not run.\""));
-  EXPECT_EQ(fdk::host::processStarts().size(), starts);
+  writeChapter("C:\\Books\\e");
+  writeFile("C:\\Books\\plain.book",
+            "<fm-book version=\"1\"><component type=\"file\" path=\"a.fm\"/>"
+            "<component type=\"file\" path=\"e\"/></fm-book>");
+  struct Case {
+    const char *what;
+    const char *book;
+    const char *inTheWay;  // the XML file's name a folder takes, or nullptr
+    int escPoll;           // 0: no Esc
+    const char *failed;    // the list of the end alert
+    bool aSaved;
+  } cases[] = {
+      {"a folder in the way", "manual.book", "c.xml", 0,
+       " - C:\\\\Books\\\\c.xml: a folder of that name is in the way", true},
+      {"a file name without an extension", "plain.book", nullptr, 0,
+       " - C:\\\\Books\\\\e: the file name has no extension to replace", true},
+      {"Esc after a failed save", "manual.book", "a.xml", 1,
+       " - C:\\\\Books\\\\a.xml: a folder of that name is in the way", false},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.what);
+    for (const char *name : {"a.xml", "c.xml", "e.xml"})
+      std::filesystem::remove_all(onDisk(std::string("C:\\Books\\") + name));
+    if (k.inTheWay) std::filesystem::create_directories(onDisk(std::string("C:\\Books\\") + k.inTheWay));
+    F_ObjHandleT book = openFile((std::string("C:\\Books\\") + k.book).c_str());
+    std::vector<F_ObjHandleT> docs;
+    for (F_ObjHandleT c = F_ApiGetId(0, book, FP_FirstComponentInBook); c;
+         c = F_ApiGetId(book, c, FP_NextComponentInBook)) {
+      bool file = F_ApiGetInt(book, c, FP_ComponentKind) == FV_ComponentFile;
+      F_ApiSetInt(book, c, FP_ComponentIsSelected, file);
+      if (file) docs.push_back(openFile(takeString(F_ApiGetString(book, c, FP_Name)).c_str()));
+    }
+    F_ApiSetId(0, 0, FP_ActiveBook, book);
+    fdk::host::transcript().clear();
+    if (k.escPoll) {
+      fdk::host::pressEscAtPoll(k.escPoll);
+      fdk::host::answerAlert(fdk::host::AlertButton::Yes);  // yes, cancel
+    }
+    ASSERT_TRUE(fdk::host::runCommand(BK_CMD_SAVE_AS_XML));
+    EXPECT_EQ(std::filesystem::is_regular_file(onDisk("C:\\Books\\a.xml")), k.aSaved);
+    EXPECT_FALSE(std::filesystem::is_regular_file(onDisk("C:\\Books\\c.xml")));
+    EXPECT_EQ(transcript("alert").size(), k.escPoll ? 2u : 1u);
+    EXPECT_TRUE(alerted("Save As XML could not save the following files:\\n\\n" + std::string(k.failed) +
+                        "\\n\\nThe batch file was not run.\""))
+        << transcript("alert").back();
+    EXPECT_EQ(fdk::host::processStarts().size(), starts);
+    for (F_ObjHandleT d : docs) F_ApiClose(d, FF_CLOSE_MODIFIED);
+    F_ApiClose(book, FF_CLOSE_MODIFIED);
+  }
 }
 
 // One named master page goes from every document that has it; other names,

@@ -1,6 +1,7 @@
 // The table fixes: titles put back below their tables, the bottom ruling of
 // the last row of tables of certain formats, and the first body row made a
 // heading row; on a document and over a book, checked in the saved files.
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,54 @@ TEST_F(TableFixes, ACancelEndsWithoutAReport) {
     EXPECT_EQ(alerted("Process complete"), c.poll == 0);
     // The document at hand when the cancel came is still saved.
     EXPECT_EQ(readFile("C:\\Docs\\second.fm") != fixtureFile("tablefix.fm"), c.secondSaved);
+    F_ApiClose(book, FF_CLOSE_MODIFIED);
+  }
+}
+
+// A component the command opened and cannot save stays open with its changes;
+// the report names each such file with the cause in place of "Process
+// complete.", and a cancel still names them after "Operation cancelled.".
+TEST_F(TableFixes, AComponentThatCannotBeSavedStaysOpenAndIsNamed) {
+  writeFile("C:\\Docs\\second.fm", fixtureFile("tablefix.fm"));
+  writeFile("C:\\Docs\\manual.book",
+            "<fm-book version=\"1\"><component type=\"file\" path=\"tablefix.fm\"/>"
+            "<component type=\"file\" path=\"second.fm\"/></fm-book>");
+  struct Case {
+    const char *what;
+    int poll;  // 0: no Esc
+    const char *end;
+  } cases[] = {{"run through", 0, "\\n\\n6 table heading(s) adjusted."},
+               {"cancelled in the last component", 4, ""}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    fdk::host::transcript().clear();
+    F_ObjHandleT book = openFile("C:\\Docs\\manual.book");
+    fdk::host::answerAlert(fdk::host::AlertButton::Yes);  // go ahead
+    if (c.poll) {
+      fdk::host::pressEscAtPoll(c.poll);
+      fdk::host::answerAlert(fdk::host::AlertButton::Yes);  // yes, cancel
+    }
+    fdk::host::failSaves(ENOSPC);
+    FixTableTitles(1);
+    fdk::host::failSaves(0);
+    EXPECT_FALSE(alerted("Process complete"));
+    EXPECT_EQ(alerted("Operation cancelled."), c.poll != 0);
+    EXPECT_TRUE(
+        alerted("Fix Table Titles could not save the following files. Documents it opened were left "
+                "open with their changes:\\n\\n - C:\\\\Docs\\\\tablefix.fm: cannot write: no space "
+                "left on the disk\\n\\n - C:\\\\Docs\\\\second.fm: cannot write: no space left on "
+                "the disk" +
+                std::string(c.end) + "\""))
+        << alerts().back();
+    // The first component's changes are kept in its open document.
+    EXPECT_EQ(titlePositions(fdk::host::openFileObject("C:\\Docs\\tablefix.fm")),
+              (std::vector<IntT>{1, 2, 0, 2, 2}));
+    for (const char *path : {"C:\\Docs\\tablefix.fm", "C:\\Docs\\second.fm"}) {
+      F_ObjHandleT doc = fdk::host::openFileObject(path);
+      ASSERT_NE(doc, 0u) << path;
+      EXPECT_EQ(readFile(path), fixtureFile("tablefix.fm"));
+      F_ApiClose(doc, FF_CLOSE_MODIFIED);
+    }
     F_ApiClose(book, FF_CLOSE_MODIFIED);
   }
 }
