@@ -32,7 +32,11 @@
 
 namespace {
 
+// The version of bramble-host itself.
+const char kHostVersion[] = "1.0";
+
 const char kUsage[] = R"(usage: bramble-host [options] DELIVERABLE [SCRIPT]
+       bramble-host --version [DELIVERABLE]
 
 Loads the plug-in library DELIVERABLE (for example HB_BrambleKit_FM2022.so), starts
 it as FrameMaker would, then plays SCRIPT (a file of user actions; "-" reads
@@ -67,9 +71,12 @@ Options:
                          tree's resources folder
   --no-install           install nothing: the run's plug-in folder stays as it is
   --transcript FILE      also write the transcript to FILE, line by line
+  --version              show bramble-host's version and, with DELIVERABLE,
+                         the FrameMaker release the deliverable is built for
   --help                 show this text
 
-An option's value is the next argument; it may not be empty or begin with --.
+An option's value is the next argument (it may not begin with --) or follows
+an equals sign in the same argument (--root=DIR); it may not be empty.
 Numbers and times are read strictly: a value out of range, or a date that
 does not exist, is refused.
 
@@ -96,6 +103,7 @@ struct Options {
   bool runPrograms = false;
   std::string delivered = HB_DELIVERED_DIR;
   bool install = true;
+  bool showVersion = false;
 };
 
 [[noreturn]] void usageError(const std::string &message) {
@@ -144,18 +152,31 @@ Options parseOptions(int argc, char **argv) {
   std::vector<std::string> positional;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    // "--option=value" gives the value in the same argument.
+    std::optional<std::string> attached;
+    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      attached = arg.substr(eq + 1);
+      arg.erase(eq);
+    }
     // An option's value is the next argument, unless there is none or it is
     // another option: a forgotten value must not swallow what follows.
     auto value = [&]() -> std::string {
-      if (i + 1 >= argc || std::string_view(argv[i + 1]).substr(0, 2) == "--")
+      if (!attached && (i + 1 >= argc || std::string_view(argv[i + 1]).substr(0, 2) == "--"))
         usageError("option " + arg + " needs a value");
-      std::string v = argv[++i];
+      std::string v = attached ? *attached : argv[++i];
       if (v.empty()) usageError("option " + arg + " needs a value, not an empty text");
       return v;
     };
-    if (arg == "--help" || arg == "-h") {
+    // An option without a value takes none in the "=" form either.
+    auto flag = [&]() {
+      if (attached) usageError("option " + arg + " takes no value");
+      return true;
+    };
+    if ((arg == "--help" || arg == "-h") && flag()) {
       std::cout << kUsage;
       std::exit(0);
+    } else if (arg == "--version" && flag()) {
+      o.showVersion = true;
     } else if (arg == "--host-version") {
       std::string v = value();
       o.version = parseVersion(v);
@@ -185,7 +206,7 @@ Options parseOptions(int argc, char **argv) {
                      v + "\"");
         o.clock = t;
       }
-    } else if (arg == "--run-programs") {
+    } else if (arg == "--run-programs" && flag()) {
       o.runPrograms = true;
     } else if (arg == "--resources") {
       o.resources = value();
@@ -193,7 +214,7 @@ Options parseOptions(int argc, char **argv) {
       o.transcriptFile = value();
     } else if (arg == "--delivered") {
       o.delivered = value();
-    } else if (arg == "--no-install") {
+    } else if (arg == "--no-install" && flag()) {
       o.install = false;
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
       usageError("unknown option " + arg);
@@ -201,9 +222,9 @@ Options parseOptions(int argc, char **argv) {
       positional.push_back(arg);
     }
   }
-  if (positional.empty()) usageError("no deliverable given");
+  if (positional.empty() && !o.showVersion) usageError("no deliverable given");
   if (positional.size() > 2) usageError("too many arguments");
-  o.deliverable = positional[0];
+  if (!positional.empty()) o.deliverable = positional[0];
   if (positional.size() == 2) o.script = positional[1];
   if (!clockSet) o.clock = hbhost::parseClock("2026-01-01 09:00:00");
   return o;
@@ -271,6 +292,28 @@ bool installDeliveredFiles(const Options &o, std::string &error) {
   return true;
 }
 
+// Load the deliverable and register its client (F_ApiClientInit). The library
+// stays loaded until exit, as in FrameMaker. Returns false with a message when
+// it cannot be loaded or registers no client.
+bool loadDeliverable(const std::string &path, std::string &error) {
+  void *library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    error = "cannot load " + path + ": " + dlerror();
+    return false;
+  }
+  auto clientInit = reinterpret_cast<IntT (*)(void)>(dlsym(library, "F_ApiClientInit"));
+  if (!clientInit) {
+    error = path + " exports no F_ApiClientInit";
+    return false;
+  }
+  IntT rc = clientInit();
+  if (rc != 0 || !fdk::host::hasClient()) {
+    error = "the client did not register (" + std::to_string(rc) + ")";
+    return false;
+  }
+  return true;
+}
+
 // Writes what it is given to the first buffer and, when there is one, the
 // second; a flush flushes both.
 class TeeBuffer : public std::streambuf {
@@ -305,6 +348,18 @@ class TeeBuffer : public std::streambuf {
 
 int main(int argc, char **argv) {
   Options o = parseOptions(argc, argv);
+  if (o.showVersion) {
+    // The host's version and, for a deliverable given, the release it is built for.
+    std::cout << "bramble-host " << kHostVersion << "\n";
+    if (o.deliverable.empty()) return 0;
+    if (std::string error; !loadDeliverable(o.deliverable, error)) {
+      std::cerr << "bramble-host: " << error << "\n";
+      return 2;
+    }
+    std::cout << std::filesystem::path(o.deliverable).stem().string() << " (client library of release "
+              << fdk::host::clientRelease() << ")\n";
+    return 0;
+  }
 
   std::error_code rootError;
   if (!std::filesystem::is_directory(o.root, rootError)) {
@@ -359,6 +414,12 @@ int main(int argc, char **argv) {
     }
   }
 
+  // The deliverable loads before anything is installed: one that does not load
+  // leaves the root as it was.
+  if (std::string error; !loadDeliverable(o.deliverable, error)) {
+    std::cerr << "bramble-host: " << error << "\n";
+    return 2;
+  }
   if (o.install) {
     std::string error;
     if (!installDeliveredFiles(o, error)) {
@@ -367,21 +428,6 @@ int main(int argc, char **argv) {
     }
   }
 
-  void *library = dlopen(o.deliverable.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    std::cerr << "bramble-host: cannot load " << o.deliverable << ": " << dlerror() << "\n";
-    return 2;
-  }
-  auto clientInit = reinterpret_cast<IntT (*)(void)>(dlsym(library, "F_ApiClientInit"));
-  if (!clientInit) {
-    std::cerr << "bramble-host: " << o.deliverable << " exports no F_ApiClientInit\n";
-    return 2;
-  }
-  IntT rc = clientInit();
-  if (rc != 0 || !fdk::host::hasClient()) {
-    std::cerr << "bramble-host: the client did not register (" << rc << ")\n";
-    return 2;
-  }
   auto version = o.version.value_or(std::make_pair(fdk::host::clientRelease(), 0));
   fdk::host::setHostVersion(version.first, version.second);
 
@@ -395,6 +441,5 @@ int main(int argc, char **argv) {
   int status = hbhost::playScript(script);
   transcript.record("end", status == 0 ? "ok" : "failed");
   transcript.echoTo(nullptr);
-  // The library stays loaded until exit, as in FrameMaker.
   return status;
 }

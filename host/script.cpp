@@ -385,8 +385,9 @@ const std::map<std::string, Action> &actions() {
          auto type = kSaveTypes.find(lower(firstWord(l.rest, path)));
          if (type == kSaveTypes.end() || path.empty())
            throw BadLine{"save-as wants a type (document, interchange, xml, sgml, text, pdf) and a path"};
-         if (!fdk::host::userSave(target(""), path, type->second) && !fdk::host::userCancelled())
-           throw BadLine{"the save failed"};
+         std::string fault;
+         if (!fdk::host::userSave(target(""), path, type->second, &fault) && !fdk::host::userCancelled())
+           throw BadLine{"the save failed: " + fault};
        }},
       {"activate",
        [](const ScriptLine &l) {
@@ -396,8 +397,9 @@ const std::map<std::string, Action> &actions() {
        }},
       {"save",
        [](const ScriptLine &l) {
-         F_ObjHandleT h = target("");
-         if (!fdk::host::userSave(h, l.rest) && !fdk::host::userCancelled()) throw BadLine{"the save failed"};
+         std::string fault;
+         if (!fdk::host::userSave(target(""), l.rest, std::nullopt, &fault) && !fdk::host::userCancelled())
+           throw BadLine{"the save failed: " + fault};
        }},
       {"close",
        [](const ScriptLine &l) {
@@ -414,9 +416,9 @@ const std::map<std::string, Action> &actions() {
          }
          std::string tree = fdk::host::elementTree(target(rest));
          if (!file.empty()) {
-           std::ofstream out(file, std::ios::binary);
-           out << tree;
-           if (!out) throw BadLine{"cannot write " + file};
+           // FILE is a path of the run's file system, like every path a script gives.
+           std::string fault = fdk::host::writeRunFile(file, tree);
+           if (!fault.empty()) throw BadLine{"cannot write the tree to " + fault};
            transcript().record("tree", "written to " + file);
            return;
          }

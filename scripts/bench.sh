@@ -10,11 +10,18 @@
 # shared machine only mean something side by side.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+usage="usage: scripts/bench.sh [CPU] [OUTDIR]
+Build the benchmarks and run them all, held to processor CPU; the results go to OUTDIR."
+case "${1:-}" in
+  --help | -h) echo "$usage"; exit 0 ;;
+  -*) echo "bench.sh: unknown option $1" >&2; echo "$usage" >&2; exit 2 ;;
+esac
+[ $# -le 2 ] || { echo "$usage" >&2; exit 2; }
 
 last=$(($(nproc) - 1))
 cpu="${1:-$((last < 7 ? last : 7))}"
 out="${2:-build/default/bench/results}"
-[[ "$cpu" =~ ^[0-9]+$ ]] || { echo "usage: scripts/bench.sh [CPU] [OUTDIR]" >&2; exit 2; }
+[[ "$cpu" =~ ^[0-9]+$ ]] || { echo "$usage" >&2; exit 2; }
 
 cmake --preset default >/dev/null
 cmake --build --preset default --target hb_fdk_bench hb_memory_bench hb_xpath_bench hb_xpath_eval_bench \

@@ -9,7 +9,12 @@
 # but does not stop the report. Not part of CI (.ci/run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ $# -eq 0 ] || { echo "usage: scripts/coverage.sh" >&2; exit 2; }
+usage="usage: scripts/coverage.sh
+Build with coverage counters, run every test and write the report to build/coverage/report."
+case "${1:-}" in
+  --help | -h) echo "$usage"; exit 0 ;;
+esac
+[ $# -eq 0 ] || { echo "coverage.sh: unknown argument $1" >&2; echo "$usage" >&2; exit 2; }
 command -v gcovr >/dev/null || { echo "coverage.sh: gcovr is not installed (apt-get install gcovr)" >&2; exit 2; }
 
 build=build/coverage

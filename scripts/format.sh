@@ -5,12 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage() { echo "usage: scripts/format.sh [--check]" >&2; exit 2; }
+usage="usage: scripts/format.sh [--check]
+Format the C and C++ sources in place; with --check, list those that are not formatted."
 check=0
-case $# in
-  0) ;;
-  1) [ "$1" = "--check" ] || usage; check=1 ;;
-  *) usage ;;
+case "$#:${1:-}" in
+  0:) ;;
+  1:--check) check=1 ;;
+  1:--help | 1:-h) echo "$usage"; exit 0 ;;
+  *) echo "format.sh: unknown argument ${1:-}" >&2; echo "$usage" >&2; exit 2 ;;
 esac
 command -v clang-format >/dev/null || { echo "format.sh: clang-format is not installed (Debian package clang-format)" >&2; exit 2; }
 

@@ -13,6 +13,11 @@ cd "$(dirname "$0")/.."
 
 usage() { echo "usage: scripts/fuzz.sh --short | --long [SECONDS]" >&2; exit 2; }
 case "${1:-}" in
+  --help | -h)
+    echo "usage: scripts/fuzz.sh --short | --long [SECONDS]"
+    echo "Build the fuzz targets and run each: a short run (as CI does) or a long one."
+    exit 0
+    ;;
   --short) [ $# -eq 1 ] || usage; preset=fuzz; seconds=() ;;
   --long)
     [ $# -le 2 ] || usage

@@ -7,7 +7,13 @@
 # test that holds only after (or without) another shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+usage="usage: scripts/test.sh
+Install what is missing, build the 64-bit and the 32-bit trees and run every test."
+case "${1:-}" in
+  --help | -h) echo "$usage"; exit 0 ;;
+esac
+[ $# -eq 0 ] || { echo "test.sh: unknown argument $1" >&2; echo "$usage" >&2; exit 2; }
+scripts/setup.sh --all
 for preset in default m32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"

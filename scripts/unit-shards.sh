@@ -9,7 +9,13 @@
 #   scripts/unit-shards.sh PRESET
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ $# -eq 1 ] || { echo "usage: scripts/unit-shards.sh PRESET" >&2; exit 2; }
+usage="usage: scripts/unit-shards.sh PRESET
+Run the unit tests of build/PRESET in one process per processor."
+case "${1:-}" in
+  --help | -h) echo "$usage"; exit 0 ;;
+  -*) echo "unit-shards.sh: unknown option $1" >&2; echo "$usage" >&2; exit 2 ;;
+esac
+[ $# -eq 1 ] || { echo "$usage" >&2; exit 2; }
 program=build/$1/tests/hb_unit_tests
 [ -x "$program" ] || { echo "unit-shards.sh: $program is not built" >&2; exit 2; }
 # The sanitizers' options of the test presets (CMakePresets.json): a finding

@@ -5,7 +5,13 @@
 #   scripts/unit-shuffled.sh PRESET [SEED]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-[ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: scripts/unit-shuffled.sh PRESET [SEED]" >&2; exit 2; }
+usage="usage: scripts/unit-shuffled.sh PRESET [SEED]
+Run the unit tests of build/PRESET in one process, shuffled (by SEED when given)."
+case "${1:-}" in
+  --help | -h) echo "$usage"; exit 0 ;;
+  -*) echo "unit-shuffled.sh: unknown option $1" >&2; echo "$usage" >&2; exit 2 ;;
+esac
+[ $# -ge 1 ] && [ $# -le 2 ] || { echo "$usage" >&2; exit 2; }
 build=build/$1
 seed=${2:-$((RANDOM % 99999 + 1))}
 # A 32-bit program runs under the emulator its build names, if any.

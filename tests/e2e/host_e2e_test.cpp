@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -318,6 +320,11 @@ TEST(Host, OptionsAreReadStrictly) {
       {{"--resources", "", so}, "option --resources needs a value, not an empty text"},
       {{"--plugin-dir", "Plugins", so}, "--plugin-dir wants a Windows path"},
       {{"--plugin-dir", "C:\\Plug|ins", "--no-install", so}, "--plugin-dir wants a Windows path"},
+      // The value after an equals sign.
+      {{"--root=", so}, "option --root needs a value, not an empty text"},
+      {{"--host-version=x", so}, "--host-version wants M or M.m"},
+      {{"--no-install=yes", so}, "option --no-install takes no value"},
+      {{"--clock=2024-02-29 23:59:59", "--client-name=--x", so}, ""},
   };
   for (const auto &c : cases) {
     std::string line;
@@ -662,12 +669,12 @@ TEST(Host, TreeGoesToAFileAndBadDocumentLinesFail) {
   fs::path root = fs::temp_directory_path() / ("hb_e2e_tree_" + std::to_string(getpid()));
   fs::remove_all(root);
   fs::copy(std::string(HB_EXAMPLES_DIR) + "/root", root, fs::copy_options::recursive);
-  std::string out = (root / "tree.txt").string();
-  std::string script = "open C:\\Books\\Sample\\configure.fm\ntree > " + out + "\nclose\nclose\n";
+  std::string script = "open C:\\Books\\Sample\\configure.fm\ntree > C:\\Docs\\tree.txt\nclose\nclose\n";
   HostRun run = runHost({"--root", root.string(), mainDeliverable()}, &script);
   EXPECT_EQ(run.status, 2);
+  EXPECT_TRUE(run.has("tree: written to C:\\Docs\\tree.txt")) << run.out;
   EXPECT_NE(run.err.find("script line 4: no document or book is active"), std::string::npos) << run.err;
-  EXPECT_EQ(readFile(out).substr(0, 22), "Chapter Id=\"configure\"");
+  EXPECT_EQ(readFile(root / "C" / "Docs" / "tree.txt").substr(0, 22), "Chapter Id=\"configure\"");
   script = "open C:\\Books\\missing.fm\n";
   run = runHost({"--root", root.string(), mainDeliverable()}, &script);
   EXPECT_EQ(run.status, 2);
@@ -675,7 +682,7 @@ TEST(Host, TreeGoesToAFileAndBadDocumentLinesFail) {
   fs::remove_all(root);
 }
 
-TEST(Host, ScriptsOpenAndSaveNothingOutsideTheRoot) {
+TEST(Host, ScriptsReadAndWriteNothingOutsideTheRoot) {
   fs::path sandbox = fs::temp_directory_path() / ("hb_e2e_sandbox_" + std::to_string(getpid()));
   fs::remove_all(sandbox);
   fs::create_directories(sandbox);
@@ -693,6 +700,11 @@ TEST(Host, ScriptsOpenAndSaveNothingOutsideTheRoot) {
       {open + "save C:\\link\\new.fm\n", "save-failed: C:\\link\\new.fm: leads outside the run's root"},
       {open + "save \\\\..\\..\\outside\\new.fm\n",
        "save-failed: configure.fm: no valid file name to save under"},
+      {open + "tree > C:\\link\\tree.txt\n",
+       "error: script line 2: cannot write the tree to C:\\link\\tree.txt: leads outside the run's root"},
+      // A path of the machine is a path of the run's drive C:.
+      {open + "tree > " + (sandbox / "outside" / "tree.txt").string() + "\n",
+       "\\outside\\tree.txt: the folder does not exist"},
   };
   for (const auto &[script, said] : cases) {
     SCOPED_TRACE(script);
@@ -937,6 +949,14 @@ TEST(Host, UserActionsRaiseTheirNotifications) {
        {"notify 62", "attribute: Chapter Numbered=\"no\"", "notify 63"},
        {"notify 62", "attribute-cancelled: Numbered"},
        ""},
+      // The dialog deletes a value whether the definition declares it or not.
+      {"select element /Chapter/Section",
+       "attribute Colour",
+       "",
+       62,
+       {"notify 62", "attribute: Section Colour=\"\"", "notify 63"},
+       {"notify 62", "attribute-cancelled: Colour"},
+       ""},
       {"select element /Chapter/Title",
        "function 3917",
        "",
@@ -1034,27 +1054,28 @@ TEST(Host, UserActionsRaiseTheirNotifications) {
 TEST(Host, UserNotificationsCarryTheDocumentAndTheElement) {
   EditingRoot root;
   HostRun run = root.run(
-      "open C:\\Docs\\text.fm\nselect after /Chapter/Title\ninsert Para\nselect element /Chapter/Para[2]\n"
-      "attribute Numbered 1\nnotify 53 doc /Chapter/Para[2] Para\nnotify 53 7\n");
+      "open C:\\Docs\\text.fm\nselect after /Chapter/Title\ninsert Section\nselect element "
+      "/Chapter/Section[2]\n"
+      "attribute Id s2\nnotify 53 doc /Chapter/Section[2] Section\nnotify 53 7\n");
   ASSERT_EQ(run.status, 0) << run.err << run.out;
   std::smatch doc, made, old, sent;
   ASSERT_TRUE(
       std::regex_search(run.out, doc, std::regex("notify: 2 FA_Note_PostOpenDoc doc ([1-9][0-9]*) ")));
   const std::string d = doc[1];
-  EXPECT_TRUE(run.has("notify: 52 FA_Note_PreInsertElement doc " + d + " \"Para\" 0"));
+  EXPECT_TRUE(run.has("notify: 52 FA_Note_PreInsertElement doc " + d + " \"Section\" 0"));
   EXPECT_TRUE(run.has("notify: 45 FA_Note_PostMouseCommand doc " + d + " \"\" 0"));
   ASSERT_TRUE(std::regex_search(
       run.out, made,
-      std::regex("notify: 53 FA_Note_PostInsertElement doc " + d + " \"Para\" ([1-9][0-9]*)\n")));
+      std::regex("notify: 53 FA_Note_PostInsertElement doc " + d + " \"Section\" ([1-9][0-9]*)\n")));
   ASSERT_TRUE(std::regex_search(
-      run.out, old,
-      std::regex("notify: 62 FA_Note_PreSetAttrValue doc " + d + " \"Numbered\" ([1-9][0-9]*)\n")));
+      run.out, old, std::regex("notify: 62 FA_Note_PreSetAttrValue doc " + d + " \"Id\" ([1-9][0-9]*)\n")));
   ASSERT_TRUE(std::regex_search(
       run.out, sent,
       std::regex(
-          "script: notify 53 doc /Chapter/Para\\[2\\] Para\nnotify: 53 FA_Note_PostInsertElement doc " + d +
-          " \"Para\" ([1-9][0-9]*)\n")));
-  // The new element is the first Para; the second is the one that was there.
+          "script: notify 53 doc /Chapter/Section\\[2\\] Section\nnotify: 53 FA_Note_PostInsertElement "
+          "doc " +
+          d + " \"Section\" ([1-9][0-9]*)\n")));
+  // The new element is the first Section; the second is the one that was there.
   EXPECT_NE(made[1].str(), old[1].str());
   EXPECT_EQ(sent[1].str(), old[1].str());
   EXPECT_TRUE(run.has("notify: 53 FA_Note_PostInsertElement doc 0 \"\" 7"));
@@ -1093,6 +1114,12 @@ TEST(Host, UserActionsThatCannotBeDoneFailTheirLine) {
       {"select element /Chapter\ntype Lost", "the root element cannot be typed over"},
       {"save-as word C:\\Docs\\x.doc", "save-as wants a type"},
       {"function 0", "function wants a host function code"},
+      {"select element /Chapter/Para\nattribute Colour red",
+       "the element Para declares no attribute Colour (its attributes: none)"},
+      {"open C:\\Books\\Sample\\intro.fm\nselect element /Chapter\nattribute Status Bogus",
+       "attribute Status of the element Chapter is one of Draft, Review, Final, not \"Bogus\""},
+      {"save C:\\Nowhere\\x.fm", "the save failed: the folder does not exist"},
+      {"save-as xml C:\\Nowhere\\x.xml", "the save failed: the folder does not exist"},
   };
   EditingRoot root;
   for (const auto &c : cases) {
@@ -1103,6 +1130,7 @@ TEST(Host, UserActionsThatCannotBeDoneFailTheirLine) {
     EXPECT_NE(run.err.find("script line " + std::to_string(line) + ": " + c.message), std::string::npos)
         << run.err;
     EXPECT_EQ(run.out.find("clear:"), std::string::npos);  // nothing was deleted first
+    EXPECT_EQ(run.out.find("attribute: "), std::string::npos);
     EXPECT_FALSE(run.has("echo: not reached"));
   }
 }
@@ -1154,8 +1182,49 @@ TEST(Host, ATranscriptFileHoldsWhatAKilledRunPrinted) {
 TEST(Host, HelpDocumentsTheOptions) {
   HostRun run = runHost({"--help"});
   EXPECT_EQ(run.status, 0);
-  for (const char *option : {"--host-version", "--plugin-dir", "--root", "--env", "--clock"})
+  for (const char *option : {"--host-version", "--plugin-dir", "--root", "--env", "--clock", "--version"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
+}
+
+// "--option=value" is the option with that value, as the next argument gives it.
+TEST(Host, OptionsTakeAValueAfterAnEqualsSign) {
+  std::string script = "echo hi\n";
+  HostRun run = runHost({"--host-version=16.2", "--env=USERNAME=eve", mainDeliverable()}, &script);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(run.has("host: FrameMaker 16.2")) << run.out;
+}
+
+// --version names the host's version and, for a deliverable, its release; it
+// plays nothing.
+TEST(Host, VersionNamesTheHostAndTheDeliverablesRelease) {
+  HostRun bare = runHost({"--version"});
+  EXPECT_EQ(bare.status, 0) << bare.err;
+  EXPECT_EQ(bare.out, "bramble-host 1.0\n");
+  HostRun run = runHost({"--version", mainDeliverable()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "bramble-host 1.0\nHB_BrambleKit_" + kMainRelease.name + " (client library of release " +
+                         std::to_string(kMainRelease.hostVersion) + ")\n");
+  HostRun missing = runHost({"--version", "/no/such/HB_BrambleKit_FM2022.so"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("cannot load /no/such/HB_BrambleKit_FM2022.so"), std::string::npos)
+      << missing.err;
+}
+
+// A deliverable that does not load leaves the root as it was: nothing is
+// installed for it.
+TEST(Host, AFailedLoadInstallsNothing) {
+  fs::path root = fs::temp_directory_path() / ("hb_e2e_noload_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  for (const std::string &library :
+       {std::string("/no/such/HB_BrambleKit_FM2022.so"), std::string(HB_EXAMPLES_DIR) + "/demo.script"}) {
+    SCOPED_TRACE(library);
+    HostRun run = runHost({"--root", root.string(), library});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("cannot load " + library), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_empty(root));
+  }
+  fs::remove_all(root);
 }
 
 // A chapter for the insertion road: Section declares a required Id and the
@@ -1272,5 +1341,83 @@ TEST(Host, SmallDocumentCommandsFromAScript) {
   EXPECT_NE(run.out.find("hb_SELECT_ELEMENT!"), std::string::npos) << run.out;
   std::string saved = readFile(root / "C" / "Docs" / "tools.fm");
   EXPECT_NE(saved.find("C:\\Art\\keep.png"), std::string::npos);
+  fs::remove_all(root);
+}
+
+// The reference documents the host's transcript: every kind of line the host
+// or its stand-in records has its row in the table of docs/host.md.
+TEST(HostReference, EveryKindOfTranscriptLineIsDocumented) {
+  const fs::path source = HB_SOURCE_DIR;
+  std::string doc = readFile(source / "docs" / "host.md");
+  doc = doc.substr(doc.find("## The transcript"));
+  std::set<std::string> documented;
+  std::istringstream rows(doc);
+  const std::regex quoted("`([a-z-]+)`");
+  for (std::string row; std::getline(rows, row);) {
+    if (row.rfind("| `", 0) != 0) continue;
+    std::string first = row.substr(0, row.find(" |", 2));
+    for (std::sregex_iterator it(first.begin(), first.end(), quoted), end; it != end; ++it)
+      documented.insert((*it)[1]);
+  }
+  // Kinds given to record() itself, and to the two routines that pass theirs on
+  // (the answers to prompts and choosers, copies and cuts).
+  const std::regex recorded(R"re((?:record\(|takeTextAnswer\([^,]+,|copyOrCut\([^"]*)\s*"([a-z-]+)")re");
+  std::set<std::string> kinds;
+  for (const char *folder : {"fdk/src", "host"})
+    for (const auto &file : fs::recursive_directory_iterator(source / folder)) {
+      if (file.path().extension() != ".cpp") continue;
+      std::string text = readFile(file.path());
+      for (std::sregex_iterator it(text.begin(), text.end(), recorded), end; it != end; ++it)
+        kinds.insert((*it)[1]);
+    }
+  for (const char *kind : {"install", "prompt", "choose", "copy", "cut"})  // the scan finds each form
+    EXPECT_TRUE(kinds.count(kind)) << kind;
+  for (const std::string &kind : kinds)
+    EXPECT_TRUE(documented.count(kind)) << kind << " is not in docs/host.md";
+}
+
+// docs/commands.md has a row for every row of the plug-in's command table: its
+// number and its tag ("—" for the numbers no release defines).
+TEST(HostReference, EveryCommandOfTheTableIsDocumented) {
+  const fs::path source = HB_SOURCE_DIR;
+  std::map<std::string, std::string> numbers;  // BK_CMD_... -> its number
+  std::string header = readFile(source / "plugin" / "shell" / "bk_commands.h");
+  const std::regex value(R"((BK_CMD_[A-Z0-9_]+) = ([0-9]+))");
+  for (std::sregex_iterator it(header.begin(), header.end(), value), end; it != end; ++it)
+    numbers[(*it)[1]] = (*it)[2];
+  std::string table = readFile(source / "plugin" / "shell" / "bk_commands.cpp");
+  table = table.substr(table.find("kCommands[] = {"));
+  const std::regex row(R"(\{(BK_CMD_[A-Z0-9_]+),\s*(nullptr|"[^"]*"))");
+  const std::string doc = readFile(source / "docs" / "commands.md");
+  std::set<std::string> seen;
+  for (std::sregex_iterator it(table.begin(), table.end(), row), end; it != end; ++it) {
+    std::string name = (*it)[1], tag = (*it)[2];
+    ASSERT_TRUE(numbers.count(name)) << name;
+    std::string line = "| " + numbers[name] + " | " +
+                       (tag == "nullptr" ? std::string("—") : "`" + tag.substr(1, tag.size() - 2) + "`") +
+                       " |";
+    SCOPED_TRACE(line);
+    seen.insert(name);
+    EXPECT_NE(doc.find("\n" + line), std::string::npos);
+  }
+  for (const char *name :
+       {"BK_CMD_TEST", "BK_CMD_LISTIZE", "BK_CMD_COPY_GRAPHIC_VARIANTS"})  // the scan reads the table
+    EXPECT_TRUE(seen.count(name)) << name;
+}
+
+// The first script of one's own in docs/host.md runs as it says: the new
+// paragraph, the attribute and the command's work are in the chapter opened again.
+TEST(Host, TheExampleEditScriptSavesWhatItDid) {
+  fs::path root = fs::temp_directory_path() / ("hb_e2e_edit_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::copy(std::string(HB_EXAMPLES_DIR) + "/root", root, fs::copy_options::recursive);
+  HostRun run =
+      runHost({"--root", root.string(), mainDeliverable(), std::string(HB_EXAMPLES_DIR) + "/edit.script"});
+  EXPECT_EQ(run.status, 0) << run.err << run.out;
+  std::string reopened = run.out.substr(run.out.rfind("script: open "));
+  EXPECT_NE(reopened.find("tree: Chapter Id=\"tables\" Status=\"Review\""), std::string::npos) << reopened;
+  EXPECT_NE(reopened.find("tree:     \"Each table below lists what the plug-in offers.\""), std::string::npos)
+      << reopened;
+  EXPECT_NE(run.out.find("Tables processed: 1"), std::string::npos) << run.out;
   fs::remove_all(root);
 }

@@ -192,6 +192,10 @@ bool activateBoth(F_ObjHandleT doc, F_ObjHandleT book);
 // The host path a Windows path of the run maps to, symbolic links resolved (""
 // for a malformed path or one that leads outside the run's root).
 std::string hostPath(std::string_view windowsPath);
+// Write `bytes` as the file at a Windows path of the run (relative to C:\),
+// replacing a file there whole; nothing outside the run's root is written.
+// Returns "" when it is written, else why not, the path named.
+std::string writeRunFile(std::string_view windowsPath, std::string_view bytes);
 // Refuse to list this folder from now on (it still exists).
 void denyListing(std::string_view windowsPath);
 // Let channels move `bytes` more bytes, then fail every read and write; a
@@ -230,7 +234,9 @@ F_ObjHandleT userOpen(std::string_view path, bool hidden = false);
 // Save a document or book under its own path (empty) or another, in its own
 // format or as `fileType` (FV_SaveFmt...); false on failure or when the plug-in
 // cancelled. Saving as XML raises FA_Note_PreSaveXML in place of FA_Note_PreSaveDoc.
-bool userSave(F_ObjHandleT doc, std::string_view path = {}, std::optional<int> fileType = std::nullopt);
+// OUT: `fault`, when given, why a save that was not cancelled failed.
+bool userSave(F_ObjHandleT doc, std::string_view path = {}, std::optional<int> fileType = std::nullopt,
+              std::string *fault = nullptr);
 // Close a document or book, dropping unsaved changes.
 bool userClose(F_ObjHandleT doc);
 // Tell whether the plug-in's answer to its pre-notification cancelled the latest

@@ -451,10 +451,13 @@ F_ObjHandleT userOpen(std::string_view path, bool hidden) {
   return doc;
 }
 
-bool userSave(F_ObjHandleT doc, std::string_view path, std::optional<int> fileType) {
+bool userSave(F_ObjHandleT doc, std::string_view path, std::optional<int> fileType, std::string *fault) {
   FileObject *f = fdk::model::findFileObject(doc);
   cancelledByClient = false;
-  if (!f) return false;
+  if (!f) {
+    if (fault) *fault = "not an open document or book";
+    return false;
+  }
   // Saving as XML has its own pre-notification, in place of the document's.
   int note = fileType == FV_SaveFmtXml ? FA_Note_PreSaveXML : FA_Note_PreSaveDoc;
   if (auto answer = notify(note, doc, f->path, 0); answer && *answer == FR_CancelOperation) {
@@ -465,8 +468,14 @@ bool userSave(F_ObjHandleT doc, std::string_view path, std::optional<int> fileTy
   std::string target(path);
   F_PropValsT params = F_ApiGetSaveDefaultParams();
   if (fileType) params.val[F_ApiGetPropIndex(&params, FS_FileType)].propVal.u.ival = *fileType;
-  F_ObjHandleT saved = F_ApiSave(doc, target.c_str(), &params, nullptr);
+  F_PropValsT returned{};
+  F_ObjHandleT saved = F_ApiSave(doc, target.c_str(), &params, &returned);
   F_ApiDeallocatePropVals(&params);
+  if (!saved && fault) {
+    IntT i = F_ApiGetPropIndex(&returned, FS_SaveFailReason);
+    *fault = i >= 0 && returned.val[i].propVal.u.sval ? returned.val[i].propVal.u.sval : "";
+  }
+  F_ApiDeallocatePropVals(&returned);
   return saved != 0;
 }
 

@@ -399,6 +399,13 @@ std::string hostPath(std::string_view windowsPath) {
   return host ? host->string() : std::string();
 }
 
+std::string writeRunFile(std::string_view windowsPath, std::string_view bytes) {
+  auto p = files::parse(windowsPath);
+  if (!p) return std::string(windowsPath) + ": not a valid Windows path";
+  std::string error;
+  return files::replaceFile(*p, bytes, error) ? std::string() : error;
+}
+
 }  // namespace fdk::host
 
 extern "C" {

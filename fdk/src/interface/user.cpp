@@ -139,6 +139,35 @@ void attributeDialogAfterNew(Document &d, F_ObjHandleT element) {
   if (F_ApiGetInt(0, d.handle(), FP_NewElemAttrEditing) != 0) model::showAttributeDialog(d, element);
 }
 
+// Join names for a message: "A, B, C", or "none".
+std::string listed(const std::vector<std::string> &names) {
+  std::string out;
+  for (const auto &n : names) out += (out.empty() ? "" : ", ") + n;
+  return out.empty() ? "none" : out;
+}
+
+// Return "" when FrameMaker's attribute dialog lets the user give `element`'s
+// attribute `name` the value `value`: the element's definition declares it
+// and, for a choice attribute, `value` is one of its choices. Else why not.
+std::string offeredValue(const Element &element, const std::string &name, std::string_view value) {
+  auto *def = state().store.findAs<model::ElementDef>(element.def, FO_ElementDef);
+  if (!def) return "the element has no definition";
+  std::string tag = model::elementTag(element);
+  auto declared = std::find_if(def->attributes.begin(), def->attributes.end(),
+                               [&](const model::AttrDef &a) { return a.name == name; });
+  if (declared == def->attributes.end()) {
+    std::vector<std::string> names;
+    for (const auto &a : def->attributes) names.push_back(a.name);
+    return "the element " + tag + " declares no attribute " + name + " (its attributes: " + listed(names) +
+           ")";
+  }
+  if (declared->type == FV_AttrChoice &&
+      std::find(declared->choices.begin(), declared->choices.end(), value) == declared->choices.end())
+    return "attribute " + name + " of the element " + tag + " is one of " + listed(declared->choices) +
+           ", not \"" + escape(value) + "\"";
+  return "";
+}
+
 // Return the active document, or nullptr with a fault.
 Document *activeDocument(std::string &fault) {
   Document *d = documentAt(F_ApiGetId(0, 0, FP_ActiveDoc));
@@ -406,6 +435,11 @@ std::string userSetAttribute(std::string_view name, std::string_view value) {
   Element *e = elementOf(*d, model::selectedElementOf(*d));
   if (!e || !e->def) return "no element is selected";
   std::string attribute(name);
+  // The dialog offers the attributes the definition declares and, for a choice,
+  // its choices; it deletes any value, declared or not.
+  if (!value.empty()) {
+    if (std::string refused = offeredValue(*e, attribute, value); !refused.empty()) return refused;
+  }
   if (cancels(notify(FA_Note_PreSetAttrValue, d->handle(), attribute, asArgument(e->handle())))) {
     transcript().record("attribute-cancelled", attribute);
     return "";
