@@ -142,6 +142,13 @@ bool expectsValue(IntT previous) {
          (previous >= hb_XPATH_TOK_CONTAINS && previous <= hb_XPATH_TOK_STARTS_WITH_CI);
 }
 
+/* Return whether nothing but blanks stands between the end of a name and the
+ * end of its predicate: the name is the whole predicate. */
+bool alonePredicate(std::string_view rest) {
+  size_t at = rest.find_first_not_of(' ');
+  return at == std::string_view::npos || rest[at] == ']';
+}
+
 /* Store a new copy of the text in the variable, releasing what it held. */
 void store(StringT *var, std::string_view text) {
   if (!var) return;
@@ -214,7 +221,11 @@ IntT hb_XPathNextToken(ConStringT text, IntT previous, StringT *name) {
     hb_StrFree(&read);
     return hb_XPATH_TOK_NAME;
   }
-  if (tok == hb_XPATH_TOK_NAME && read && read[0] == '$' && expectsValue(previous)) tok = hb_XPATH_TOK_VALUE;
+  // A parameter that is a whole predicate is a step, as any lone name there
+  // is; as an operand it is a value.
+  if (tok == hb_XPATH_TOK_NAME && read && read[0] == '$' && expectsValue(previous) &&
+      !(previous == hb_XPATH_TOK_LEFT_BRACKET && alonePredicate(t.substr(std::strlen(read)))))
+    tok = hb_XPATH_TOK_VALUE;
   if (name) {
     hb_StrFree(name);
     *name = read;

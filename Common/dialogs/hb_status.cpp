@@ -59,14 +59,12 @@ void hb_StatusDialogClose(void) { hb_gStatusDlg = hb_DlgCloseIfOpen(hb_gStatusDl
 
 /*
  * Ask the question (HB_CANCEL_QUESTION when it is empty) with Yes the default.
- * Returns 1 for Yes, which also sets hb_gAbort to 1; 0 for No, which leaves
- * hb_gAbort as it was (an abort a failure set earlier stays).
+ * hb_gAbort becomes the answer: 1 for Yes, 0 for No; the same is returned.
  */
 IntT hb_ConfirmCancel(ConStringT question) {
-  if (F_ApiAlert(hb_StrIsEmpty(question) ? HB_CANCEL_QUESTION : question, FF_ALERT_YES_DEFAULT) != 0)
-    return 0;
-  hb_gAbort = 1;
-  return 1;
+  hb_gAbort =
+      F_ApiAlert(hb_StrIsEmpty(question) ? HB_CANCEL_QUESTION : question, FF_ALERT_YES_DEFAULT) == 0 ? 1 : 0;
+  return hb_gAbort;
 }
 
 /*

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "hb_dialogs_internal.h"
 #include "hb_docs.h"
 #include "hb_filetests.h"
 #include "hb_lists.h"
@@ -254,16 +255,18 @@ IntT hb_CallClientChecked(ConStringT client, ConStringT message, IntT check) {
  * folder of `start` (a file) or in `start` itself; a folder that does not exist
  * starts in the host's default. On a choice *out receives it (with a trailing
  * backslash added when `separator` is set) and 1 is returned; on cancel *out
- * receives "" and 0 is returned. The old text of *out is released.
+ * receives "" and 0 is returned. The title is translated through the toolkit
+ * table `table` ("*" the current one). The old text of *out is released.
  */
 IntT hb_ChooseFile(IntT mode, ConStringT title, ConStringT start, ConStringT defaultName, StringT *out,
                    IntT separator, ConStringT table) {
-  (void)table;  // this plug-in shows its texts untranslated
+  StringT shown = hb_StrIsEmpty(title) ? hb_StrNew("") : hb_DlgTranslateText(table, title, 0);
   StringT folder = hb_FileExists(start) ? hb_GetFolder(0, start, 1) : hb_StrNew(start);
   if (!hb_FolderExists(folder)) hb_StrSet(&folder, "");
   StringT choice = nullptr;
-  IntT rc = fdk_ChooseFileEx(&choice, title, folder, defaultName, mode, "", "");
+  IntT rc = fdk_ChooseFileEx(&choice, shown, folder, defaultName, mode, "", "");
   hb_StrFree(&folder);
+  hb_StrFree(&shown);
   if (rc != 0 || !choice) {
     hb_StrSet(out, "");
     return 0;

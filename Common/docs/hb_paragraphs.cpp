@@ -112,8 +112,8 @@ F_ObjHandleT hb_AddParagraph(F_ObjHandleT doc, F_ObjHandleT pgf, ConStringT pgfF
   F_ObjHandleT after = pgf;
   if (where == 1) {
     after = F_ApiGetId(doc, pgf, FP_PrevPgfInFlow);
-    // The first paragraph of a flow: the new one goes first in its text frame.
-    if (!after) after = F_ApiGetId(doc, pgf, FP_InTextFrame);
+    // The first paragraph of a flow: the new one goes first in its flow.
+    if (!after) after = F_ApiGetId(doc, F_ApiGetId(doc, pgf, FP_InTextFrame), FP_Flow);
   }
   if (!after) return 0;
   F_ObjHandleT made = F_ApiNewGraphicObject(doc, FO_Pgf, after);

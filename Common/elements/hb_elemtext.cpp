@@ -403,8 +403,9 @@ IntT hb_GetSelectionKind(F_ObjHandleT doc) {
   if (b.parentId == e.parentId && b.childId &&
       e.childId == F_ApiGetId(doc, b.childId, FP_NextSiblingElement) && b.offset == 0 && e.offset == 0)
     return hb_SEL_ONE_ELEMENT;
-  F_ObjHandleT child = b.childId ? b.childId : e.childId;
-  if (child && !hb_ElementHasTag(doc, child)) return hb_SEL_UNTAGGED;
+  // Either end at untagged text makes the selection one that reaches into it.
+  if ((b.childId && !hb_ElementHasTag(doc, b.childId)) || (e.childId && !hb_ElementHasTag(doc, e.childId)))
+    return hb_SEL_UNTAGGED;
   return hb_SEL_OTHER;
 }
 

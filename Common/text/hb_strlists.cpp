@@ -561,19 +561,19 @@ StringT hb_StringsToText(const F_StringsT *list, ConStringT separator) {
 
 /*
  * Return a new string with one line per included item (every item with
- * `keepEmpty` set, else the non-empty ones): the prefix, then the item, lines
- * separated by a line feed. With a limit above 0 the items after index limit + 1
- * are not looked at. The caller releases the result with hb_StrFree.
+ * `keepEmpty` set, else the non-empty ones): a line feed before every item but
+ * the list's first, then the prefix, then the item; so a left-out first item
+ * leaves the text starting with a line feed. With a limit above 0 the items
+ * after index limit + 1 are not looked at. The caller releases the result with
+ * hb_StrFree.
  */
 StringT hb_StringsToPrefixedLines(const F_StringsT *list, ConStringT prefix, IntT limit, IntT keepEmpty) {
   std::string lines;
-  bool first = true;
   for (UIntT i = 0; i < itemCount(list); ++i) {
     if (limit > 0 && i > static_cast<UIntT>(limit) + 1) break;
     ConStringT item = list->val[i];
     if (!keepEmpty && hb_StrIsEmpty(item)) continue;
-    if (!first) lines += '\n';
-    first = false;
+    if (i > 0) lines += '\n';
     if (prefix) lines += prefix;
     if (item) lines += item;
   }

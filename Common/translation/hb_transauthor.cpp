@@ -11,6 +11,7 @@
 #include "hb_docs.h"
 #include "hb_lists.h"
 #include "hb_strings.h"
+#include "hb_tables.h"
 #include "hb_translate.h"
 #include "hb_translate_internal.h"
 
@@ -129,7 +130,7 @@ IntT hb_CountUntranslatedRows(F_ObjHandleT doc, F_ObjHandleT table, const F_Stri
        row = F_ApiGetId(doc, row, FP_NextRowInTbl)) {
     if (F_ApiGetInt(doc, row, FP_RowType) != FV_RowBody) continue;
     F_ObjHandleT cell = hb_TrRowCell(doc, row, 0);
-    StringT text = hb_TrCellText(doc, cell, 0);
+    StringT text = hb_GetCellText(doc, 0, 0, cell, 0, 0);
     if (hb_StringsIndexOf(strings ? strings : &none, text, 0) < 0) {
       ++count;
       if (colour) hb_TrApplyCharFormat(doc, F_ApiGetId(doc, cell, FP_FirstPgf), UNTRANSLATED_FORMAT);

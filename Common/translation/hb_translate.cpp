@@ -12,8 +12,10 @@
 
 #include "hb_commands.h"
 #include "hb_lists.h"
+#include "hb_paragraphs.h"
 #include "hb_paths.h"
 #include "hb_strings.h"
+#include "hb_tables.h"
 #include "hb_translate_internal.h"
 
 IntT hb_gTranslationOn = 0;
@@ -197,8 +199,9 @@ static void readEntries(F_ObjHandleT doc, F_ObjHandleT tableId, ConStringT key, 
   for (F_ObjHandleT row = F_ApiGetId(doc, tableId, FP_FirstRowInTbl); row;
        row = F_ApiGetId(doc, row, FP_NextRowInTbl)) {
     if (F_ApiGetInt(doc, row, FP_RowType) != FV_RowBody) continue;
-    StringT source = hb_TrCellText(doc, hb_TrRowCell(doc, row, 0), 0);
-    StringT translation = hb_TrCellText(doc, hb_TrRowCell(doc, row, 1), single);
+    StringT source = hb_GetCellText(doc, row, 1, 0, 0, 0);
+    StringT translation =
+        single ? hb_GetCellTextJoined(doc, row, 2, 0, 0, 1, 0) : hb_GetCellText(doc, row, 2, 0, 0, 0);
     if (!hb_StrIsEmpty(source) && !hb_StrIsEmpty(translation) && (!single || hb_StrIEqual(key, source))) {
       if (hb_StringsAppend(&table->choices, source) && !hb_StringsAppend(&table->defValues, translation))
         hb_StringsRemoveAt(&table->choices, static_cast<IntT>(table->choices.len) - 1);
@@ -258,8 +261,9 @@ IntT hb_LoadTranslationTable(F_ObjHandleT doc, ConStringT language, F_ObjHandleT
     if (openedHere) hb_TrCloseDoc(doc);
     return -1;
   }
-  StringT title = hb_StrIsEmpty(tableName) ? hb_TrPgfText(doc, F_ApiGetId(doc, tableId, FP_FirstPgf))
-                                           : hb_StrNew(tableName);
+  StringT title = hb_StrIsEmpty(tableName)
+                      ? hb_GetPgfText(doc, F_ApiGetId(doc, tableId, FP_FirstPgf), -1, 0, 0)
+                      : hb_StrNew(tableName);
   IntT index = cacheRecord(title, !single);
   hb_StrFree(&title);
   if (index >= 0) {

@@ -16,9 +16,7 @@
 void hb_TrCopyCut(char *buffer, UIntT size, ConStringT text);
 
 /* ---- Reading tables and paragraphs */
-StringT hb_TrPgfText(F_ObjHandleT doc, F_ObjHandleT pgf);
 F_ObjHandleT hb_TrRowCell(F_ObjHandleT doc, F_ObjHandleT row, IntT column);
-StringT hb_TrCellText(F_ObjHandleT doc, F_ObjHandleT cell, IntT allParagraphs);
 F_ObjHandleT hb_TrFindBodyRow(F_ObjHandleT doc, F_ObjHandleT table, ConStringT text);
 F_ObjHandleT hb_TrLastPgfOfMainFlow(F_ObjHandleT doc);
 void hb_TrCloseDoc(F_ObjHandleT doc);

@@ -16,41 +16,11 @@
 
 /* ---------------------------------------------------------------- reading */
 
-/*
- * Return a new string with the text of a paragraph (its string items); "" for
- * paragraph 0. The caller releases it with hb_StrFree.
- */
-StringT hb_TrPgfText(F_ObjHandleT doc, F_ObjHandleT pgf) {
-  if (!doc || !pgf) return hb_StrNew("");
-  F_TextRangeT range{{pgf, 0}, {pgf, FV_OBJ_END_OFFSET}};
-  F_TextItemsT items = F_ApiGetTextForRange(doc, &range, FTI_String);
-  StringT text = hb_TextItemsToText(&items, 0, 0);
-  F_ApiDeallocateTextItems(&items);
-  return text;
-}
-
 /* Return the cell of a row at `column` (from 0), or 0 when the row has fewer. */
 F_ObjHandleT hb_TrRowCell(F_ObjHandleT doc, F_ObjHandleT row, IntT column) {
   F_ObjHandleT cell = row ? F_ApiGetId(doc, row, FP_FirstCellInRow) : 0;
   for (IntT i = 0; cell && i < column; ++i) cell = F_ApiGetId(doc, cell, FP_NextCellInRow);
   return cell;
-}
-
-/*
- * Return a new string with the text of a cell's first paragraph or, with
- * `allParagraphs`, of all its paragraphs joined by line feeds; "" for cell 0.
- * The caller releases it with hb_StrFree.
- */
-StringT hb_TrCellText(F_ObjHandleT doc, F_ObjHandleT cell, IntT allParagraphs) {
-  F_ObjHandleT pgf = cell ? F_ApiGetId(doc, cell, FP_FirstPgf) : 0;
-  if (!allParagraphs) return hb_TrPgfText(doc, pgf);
-  std::string joined;
-  for (bool first = true; pgf; pgf = F_ApiGetId(doc, pgf, FP_NextPgfInFlow), first = false) {
-    StringT text = hb_TrPgfText(doc, pgf);
-    joined += (first ? "" : "\n") + std::string(text);
-    hb_StrFree(&text);
-  }
-  return hb_StrNew(joined.c_str());
 }
 
 /*
@@ -61,7 +31,7 @@ F_ObjHandleT hb_TrFindBodyRow(F_ObjHandleT doc, F_ObjHandleT table, ConStringT t
   for (F_ObjHandleT row = table ? F_ApiGetId(doc, table, FP_FirstRowInTbl) : 0; row;
        row = F_ApiGetId(doc, row, FP_NextRowInTbl)) {
     if (F_ApiGetInt(doc, row, FP_RowType) != FV_RowBody) continue;
-    StringT first = hb_TrCellText(doc, hb_TrRowCell(doc, row, 0), 0);
+    StringT first = hb_GetCellText(doc, row, 1, 0, 0, 0);
     bool same = hb_StrIEqual(first, text);
     hb_StrFree(&first);
     if (same) return row;

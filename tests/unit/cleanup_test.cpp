@@ -81,6 +81,10 @@ TEST_F(Cleanup, GraphicAndCrossReferencePaths) {
   EXPECT_EQ(takeString(F_ApiGetString(doc, xref, FP_XRefFile)), "D:\\docs\\ch1.fm");
   EXPECT_EQ(transcript("alert").size(), 2u);  // the path written and the path read back
   EXPECT_EQ(transcript("update-document"), (Items{"C:\\clean.fm flags 7", "C:\\clean.fm flags 7"}));
+  // A change of case alone names the same file: the marked path in between
+  // makes the host update the cross-reference to the new spelling.
+  EXPECT_EQ(transcript("update-xref"),
+            (Items{"C:\\clean.fm: D:\\Docs\\Ch1.fmplovermarsh", "C:\\clean.fm: D:\\docs\\ch1.fm"}));
   // The file format keeps graphics and cross-references.
   ASSERT_EQ(F_ApiSave(doc, "C:\\again.fm", nullptr, nullptr), doc);
   std::string saved = readFile("C:\\again.fm");
@@ -157,37 +161,127 @@ TEST_F(Cleanup, EveryOperationOverABookHasItsQuestionAndSummary) {
   F_ObjHandleT x = openFile("C:\\B\\x.fm"), y = openFile("C:\\B\\y.fm");
   const struct {
     IntT op;
-    const char *question, *summary;
+    const char *question, *summary;  // question nullptr: none asked
+    IntT total;
+    size_t alerts;
   } cases[] = {
+      {hb_CLEANUP_PARAGRAPH_FORMATS,
+       "type 5 \"This will delete every paragraph format out of the entire book, used or unused. Are you "
+       "sure "
+       "you want to continue?\"",
+       "4 paragraph formats deleted throughout the book.\\n\\n Note that no files have been saved.", 4, 2},
+      {hb_CLEANUP_CHARACTER_FORMATS,
+       "This will delete every character format out of the entire book, used or unused. Are you sure you "
+       "want "
+       "to continue?",
+       "2 character formats deleted throughout the book.", 2, 2},
+      // Each cross-reference path is shown as written and as read back.
+      {hb_CLEANUP_XREF_PATHS, nullptr, "type 3 \"2 xrefs processed throughout the book.", 2, 5},
       {hb_CLEANUP_MASTER_PAGES,
        "This will delete every unused master page format out of the entire book, except the Left and Right "
        "pages.",
-       "4 master pages deleted throughout the book.\\n\\n Note that no files have been saved."},
+       "4 master pages deleted throughout the book.\\n\\n Note that no files have been saved.", 4, 2},
       {hb_CLEANUP_USER_VARIABLES,
        "This will delete every variable definition out of the of the whole book except for ProductName, "
        "ProductNameShort, IssueNumber, PartNumber, DocumentTitle, and BleedTab(x).",
-       "4 variable definitions deleted throughout the book."},
+       "4 variable definitions deleted throughout the book.", 4, 2},
       {hb_CLEANUP_TIF_TO_PNG, "This will convert all TIF graphic references to  .png references.",
-       "4 graphics processed throughout the book."},
+       "4 graphics processed throughout the book.", 4, 2},
       {hb_CLEANUP_GRAPHIC_PATHS,
        "This will set all referenced graphic file paths to use lower case characters.",
-       "4 graphics processed throughout the book."},
+       "4 graphics processed throughout the book.", 4, 2},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.summary);
     fdk::host::transcript().clear();
-    fdk::host::answerAlert(0);
-    EXPECT_EQ(hb_ForEachBookComponent(book, c.op, 0, 1, 1), 4);
+    if (c.question) fdk::host::answerAlert(0);
+    EXPECT_EQ(hb_ForEachBookComponent(book, c.op, 0, 1, 1), c.total);
     Items alerts = transcript("alert");
-    ASSERT_EQ(alerts.size(), 2u);
-    EXPECT_NE(alerts[0].find(c.question), std::string::npos) << alerts[0];
-    EXPECT_NE(alerts[1].find(c.summary), std::string::npos) << alerts[1];
+    ASSERT_EQ(alerts.size(), c.alerts);
+    if (c.question) {
+      EXPECT_NE(alerts[0].find(c.question), std::string::npos) << alerts[0];
+    }
+    EXPECT_NE(alerts.back().find(c.summary), std::string::npos) << alerts.back();
   }
   for (F_ObjHandleT d : {x, y}) {
     F_ObjHandleT g = F_ApiGetId(0, d, FP_FirstGraphicInDoc);
     EXPECT_EQ(takeString(F_ApiGetString(d, g, FP_InsetFile)), "d:\\art\\fig.png");
     F_ApiClose(d, FF_CLOSE_MODIFIED);
   }
+  F_ApiClose(book, 0);
+}
+
+// On one document each operation asks its own question (No the default) and
+// does nothing when the answer is No.
+TEST_F(Cleanup, EachDocumentOperationAsksItsOwnQuestion) {
+  const struct {
+    IntT (*run)(F_ObjHandleT);
+    const char *question;
+  } cases[] = {
+      {[](F_ObjHandleT d) { return hb_DeleteAllFormats(d, hb_FORMATS_PARAGRAPH, 1); },
+       "This will delete every paragraph format out of the active document, used or unused. Are you sure you "
+       "want to continue?"},
+      {[](F_ObjHandleT d) { return hb_DeleteAllFormats(d, hb_FORMATS_CHARACTER, 1); },
+       "This will delete every character format out of the active document, used or unused. Are you sure you "
+       "want to continue?"},
+      {[](F_ObjHandleT d) { return hb_DeleteUnusedMasterPages(d, 1); },
+       "This will delete every unused master page out of the active document, except for the Left and Right "
+       "pages. Are you sure you want to continue?"},
+      {[](F_ObjHandleT d) { return hb_DeleteUserVariables(d, 1); },
+       "This will delete every variable definition out of the of the active document except for ProductName, "
+       "ProductNameShort, IssueNumber, PartNumber, DocumentTitle, and BleedTab(x). Are you sure you want to "
+       "continue?"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.question);
+    fdk::host::transcript().clear();
+    EXPECT_EQ(c.run(doc), -1);  // the default answer: No
+    EXPECT_EQ(transcript("alert"), (Items{"type 5 \"" + std::string(c.question) + "\" -> No (default)"}));
+  }
+  EXPECT_EQ(names(FP_FirstVarFmtInDoc, FP_NextVarFmtInDoc).size(), 5u);
+  EXPECT_NE(F_ApiGetId(0, doc, FP_FirstCharFmtInDoc), 0u);
+}
+
+// A component that is not processed is reported after the summary, only when
+// the run asked its question, in the words of the open flag.
+TEST_F(Cleanup, OverABookTheUnprocessedComponentsAreReported) {
+  writeFile("C:\\B\\x.fm", kCleanDocument);
+  writeFile("C:\\B\\b.book",
+            "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"x.fm\"/>"
+            "<component type=\"file\" path=\"gone.fm\"/></fm-book>");
+  F_ObjHandleT book = openFile("C:\\B\\b.book");
+  F_ObjHandleT x = openFile("C:\\B\\x.fm");
+  const std::string notOpen =
+      "Some files in the book are not currently open. These files were not processed.";
+  const std::string notOpened =
+      "Some files in the book are not currently open, and could not be opened for some reason. These files "
+      "were not processed. Try opening the book chapters manually to see what the problem might be.";
+  const std::string summary = "2 graphics processed throughout the book.";
+  const struct {
+    IntT openClosed, confirm, summary;
+    std::vector<std::string> alerts;  // the start of each, after the question
+  } cases[] = {
+      {0, 1, 1, {summary, notOpen}},
+      {1, 1, 1, {summary, notOpened}},
+      {0, 1, 0, {notOpen}},
+      {1, 0, 1, {summary}},
+      {0, 0, 0, {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.openClosed) + std::to_string(c.confirm) + std::to_string(c.summary));
+    fdk::host::transcript().clear();
+    if (c.confirm) fdk::host::answerAlert(0);
+    EXPECT_EQ(hb_ForEachBookComponent(book, hb_CLEANUP_TIF_TO_PNG, c.openClosed, c.confirm, c.summary), 2);
+    Items alerts = transcript("alert");
+    if (c.confirm) {
+      ASSERT_FALSE(alerts.empty());
+      alerts.erase(alerts.begin());  // the question
+    }
+    ASSERT_EQ(alerts.size(), c.alerts.size());
+    for (size_t i = 0; i < alerts.size(); ++i)
+      EXPECT_EQ(alerts[i].rfind("type 3 \"" + c.alerts[i], 0), 0u) << alerts[i];
+  }
+  F_ApiClose(x, FF_CLOSE_MODIFIED);
   F_ApiClose(book, 0);
 }
 

@@ -160,6 +160,14 @@ TEST_F(DebugLog, WriteLogAppendsOneBlockPerEvent) {
   hb_DebugLogStart("Kit", HB_DEBUGLOG_PROMPTING, "C:\\Logs", "", 4);
   hb_DebugLogEvent(doc, para, "not written");
   EXPECT_EQ(readFile(path), log);
+
+  // A read of the event's lines that fails (an element no document has) leaves
+  // FA_errno as the caller left it too.
+  hb_DebugLogStart("Kit", HB_DEBUGLOG_WRITE, "C:\\Logs", "", 4);
+  FA_errno = 0;
+  hb_DebugLogEvent(doc, (static_cast<F_ObjHandleT>(FO_Element) << 24) | 0xFFFFFFu, "gone");
+  EXPECT_EQ(FA_errno, 0);
+  EXPECT_NE(readFile(path).find("OBJECT TYPE: Element"), std::string::npos);
 }
 
 TEST_F(DebugLog, ModeReportTellsTheModeInANote) {

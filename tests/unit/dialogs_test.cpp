@@ -463,6 +463,7 @@ TEST_F(Toolkit, StatusLinesAreCutAtTheEndAndKeptBetweenUpdates) {
   const std::string sixty(60, 's'), sixtyOne = "1" + sixty;
   const std::string wide = "\xC3\xA9" + std::string(59, 'b');  // 61 bytes, the cut falls inside the first
   EXPECT_EQ(hb_StatusDialogOpen(HB_DLG_STATUS, "Saving", 0, ""), FE_Success);
+  EXPECT_EQ(F_ApiGetInt(0, hb_gStatusDlg, FP_DlgHostFlag), 0);  // cleared before it shows
   hb_StatusDialogSetLines(sixty.c_str(), sixtyOne.c_str(), wide.c_str(), "four");
   EXPECT_STREQ(hb_gStatusLines[0], sixty.c_str());
   EXPECT_EQ(hb_gStatusLines[1], "..." + sixty);
@@ -521,9 +522,10 @@ TEST_F(Toolkit, EscAtTheNthPollAsksAndOnlyYesStopsTheRun) {
     fdk::host::AlertButton answer;
     int steps;
     IntT error;
-  } cases[] = {{"yes", 3, fdk::host::AlertButton::Yes, 2, hb_ERR_CANCELLED},
-               {"no", 3, fdk::host::AlertButton::No, 10, hb_ERR_NONE},
-               {"never", 0, fdk::host::AlertButton::Yes, 10, hb_ERR_NONE}};
+    IntT abort;  // from 1 before the run: the question's answer sets it
+  } cases[] = {{"yes", 3, fdk::host::AlertButton::Yes, 2, hb_ERR_CANCELLED, 1},
+               {"no", 3, fdk::host::AlertButton::No, 10, hb_ERR_NONE, 0},
+               {"never", 0, fdk::host::AlertButton::Yes, 10, hb_ERR_NONE, 1}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     fdk::host::transcript().clear();
@@ -537,7 +539,7 @@ TEST_F(Toolkit, EscAtTheNthPollAsksAndOnlyYesStopsTheRun) {
     while (steps < 10 && !hb_UserCancelled("")) ++steps;
     EXPECT_EQ(steps, c.steps);
     EXPECT_EQ(hb_gError, c.error);
-    EXPECT_EQ(hb_gAbort, 1);  // Yes sets it; No leaves the earlier abort
+    EXPECT_EQ(hb_gAbort, c.abort);
     EXPECT_EQ(transcript("alert").size(), c.escAt ? 1u : 0u);
     EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
   }

@@ -32,6 +32,26 @@ TEST_F(DocIo, OpenOnAndOffScreen) {
   F_ApiClose(shown, 0);
 }
 
+// The open settings that follow the options (the value of 24 among them).
+TEST_F(DocIo, OpenSettingsFollowTheOptions) {
+  writeFile("C:\\a.fm", fixtureFile("chapter.fm"));
+  auto valueOf = [](int num) {
+    int value = -1;
+    for (const auto &[n, v] : fdk::host::lastOpenParams())
+      if (n == num) value = v;  // the last one written counts
+    return value;
+  };
+  for (IntT optionA : {1, 0}) {
+    SCOPED_TRACE(optionA);
+    F_ObjHandleT doc = hb_OpenDocument("C:\\a.fm", 0, 0, optionA, 0, 0, 0);
+    ASSERT_NE(doc, 0u);
+    EXPECT_EQ(valueOf(FS_OpenParam24), optionA ? 1 : 11);
+    EXPECT_EQ(valueOf(FS_OpenParam2), optionA ? 0 : 1);
+    EXPECT_EQ(valueOf(FS_OpenParam23), optionA ? 1 : 0);
+    F_ApiClose(doc, 0);
+  }
+}
+
 TEST_F(DocIo, SaveTakesTypeAndApplicationFromTheTarget) {
   F_ObjHandleT doc = openChapter();
   struct {
@@ -54,9 +74,21 @@ TEST_F(DocIo, SaveTakesTypeAndApplicationFromTheTarget) {
     SCOPED_TRACE(c.target);
     EXPECT_EQ(hb_SaveDocument(doc, c.target, c.type, 1, 0, 0), doc);
     EXPECT_EQ(transcript("save").back(), c.transcript);
+    // Only XML and SGML are given the application; a named target saves as.
+    std::string application, mode;
+    for (const auto &[num, value] : fdk::host::lastSaveParams()) {
+      if (num == FS_StructuredSaveApplication) application = value;
+      if (num == FS_SaveParam4 || num == FS_SaveMode) mode += value;
+    }
+    EXPECT_EQ(application, c.transcript.find("application DITA") != std::string::npos ? "DITA" : "");
+    EXPECT_EQ(mode, "1" + std::to_string(FV_ModeSaveAs));
   }
   EXPECT_EQ(hb_SaveDocumentAs(doc, ""), doc);  // its own path: C:\Books\copy.fm after the rename
   EXPECT_EQ(transcript("save").back(), "C:\\Books\\copy.fm -> C:\\Books\\copy.fm type 0");
+  std::string mode;  // no target, the host's own format: a plain save
+  for (const auto &[num, value] : fdk::host::lastSaveParams())
+    if (num == FS_SaveParam4 || num == FS_SaveMode) mode += value;
+  EXPECT_EQ(mode, "0" + std::to_string(FV_ModeSave));
   F_ApiClose(doc, 0);
 }
 

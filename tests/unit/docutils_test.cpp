@@ -35,6 +35,11 @@ TEST_F(DocUtils, OpenFileKinds) {
   EXPECT_EQ(hb_OpenFileKind(0, 0), 0);
   F_ApiClose(doc, 0);
   EXPECT_EQ(hb_OpenFileKind(0, doc), 0);
+  writeBook();
+  F_ObjHandleT book = openFile("C:\\Books\\manual.book");
+  EXPECT_EQ(hb_OpenFileKind(0, book), FO_Book);
+  F_ApiClose(book, 0);
+  EXPECT_EQ(hb_OpenFileKind(0, book), 0);
 }
 
 TEST_F(DocUtils, UserDataFolderAndVersion) {
@@ -72,7 +77,9 @@ TEST_F(DocUtils, BookUpdatesCountsAndConditions) {
   F_ObjHandleT doc = openFile("C:\\Books\\a.fm");
   F_ObjHandleT internal = F_ApiGetNamedObject(doc, FO_CondFmt, "Internal");
   F_StringsT names = makeStrings({"Internal", "NoSuchCondition"});
+  F_ApiSetInt(0, doc, FP_ShowAllConditions, 1);
   EXPECT_EQ(hb_SetConditionsShown(doc, &names, 1), 1);
+  EXPECT_EQ(F_ApiGetInt(0, doc, FP_ShowAllConditions), 0);
   EXPECT_EQ(F_ApiGetInt(doc, internal, FP_CondFmtIsShown), 1);
   EXPECT_EQ(hb_SetConditionsShown(doc, &names, 2), 1);
   EXPECT_EQ(F_ApiGetInt(doc, internal, FP_CondFmtIsShown), 0);
@@ -93,6 +100,14 @@ TEST_F(DocUtils, TestCallsToOtherClients) {
   EXPECT_EQ(transcript("alert").back(), "type 3 \"Return value:\\n\\n1\" -> OK (default)");
   EXPECT_STREQ(hb_gCallClientName, "HB_Utils");
   EXPECT_STREQ(hb_gCallClientMessage, "UpdateInsets");
+  // Without the remember flag the defaults stay; without the show flag no alert.
+  fdk::host::answerPrompt("Other");
+  fdk::host::answerPrompt("Ping");
+  fdk::host::transcript().clear();
+  EXPECT_EQ(hb_TestCallClient("x", "y", 0, 0), 1);
+  EXPECT_STREQ(hb_gCallClientName, "HB_Utils");
+  EXPECT_STREQ(hb_gCallClientMessage, "UpdateInsets");
+  EXPECT_TRUE(transcript("alert").empty());
   fdk::host::answerPrompt(std::nullopt);
   EXPECT_EQ(hb_TestCallClient("x", "y", 1, 1), 0);
   EXPECT_EQ(hb_CallClientChecked("HB_Utils", "m", 1), 1);  // answered 1: sent again

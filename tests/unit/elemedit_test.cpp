@@ -614,6 +614,20 @@ TEST_F(ElementEdit, TextFlagAndColour) {
   EXPECT_EQ(valueAt(last, FP_TextColor), IntT(colour));
 }
 
+// Shown while a master page is current, an element of the main flow takes the
+// window to the body page that holds it.
+TEST_F(ElementEdit, ShowingFromAMasterPageGoesToTheBodyPage) {
+  writeFile("C:\\chapter.fm", fixtureFile("chapter.fm"));
+  F_ObjHandleT d = openFile("C:\\chapter.fm");
+  F_ObjHandleT master = F_ApiGetId(0, d, FP_FirstMasterPageInDoc);
+  ASSERT_NE(master, 0u);
+  F_ApiSetId(0, d, FP_CurrentPage, master);
+  ASSERT_EQ(F_ApiGetId(0, d, FP_CurrentPage), master);
+  hb_ShowObject(d, F_ApiGetId(d, hb_GetRootElement(d, "", 0), FP_FirstChildElement));
+  EXPECT_EQ(F_ApiGetId(0, d, FP_CurrentPage), F_ApiGetId(0, d, FP_FirstBodyPageInDoc));
+  F_ApiClose(d, FF_CLOSE_MODIFIED);
+}
+
 TEST_F(ElementEdit, ShowObject) {
   auto scrolls = [&] { return transcript("scroll"); };
   // A paragraph: scrolled to and selected from start to end.

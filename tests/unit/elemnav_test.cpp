@@ -94,6 +94,12 @@ TEST_F(Navigation, AcrossBooks) {
   F_ObjHandleT out = 1;
   F_ObjHandleT bElement = hb_GetParentAcrossBook(b, bRoot, &out);
   ASSERT_NE(bElement, 0u);
+  // The component's name is compared without regard to case, as Windows does.
+  F_ObjHandleT bComponent =
+      F_ApiGetId(0, F_ApiGetId(0, F_ApiGetId(0, book, FP_FirstComponentInBook), FP_NextComponentInBook),
+                 FP_FirstChildComponent);
+  F_ApiSetString(book, bComponent, FP_Name, "C:\\BOOKS\\B.FM");
+  EXPECT_EQ(hb_GetParentAcrossBook(b, bRoot, &out), bElement);
   EXPECT_EQ(out, book);
   EXPECT_EQ(hb_GetBookComponentElement(b, "", &out), bElement);
   // And back down into the open document; a closed component leads nowhere.

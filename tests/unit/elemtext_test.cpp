@@ -231,6 +231,7 @@ TEST_F(ElementText, SelectionKinds) {
       {{{para, plain, 2}, {para, plain, 5}}, hb_SEL_TEXT},
       {{{chapter, para, 0}, {chapter, section, 0}}, hb_SEL_ONE_ELEMENT},
       {{{para, plain, 2}, {para, text1, 1}}, hb_SEL_UNTAGGED},
+      {{{para, emph, 0}, {para, text1, 3}}, hb_SEL_UNTAGGED},  // ends in untagged text
       {{{chapter, para, 0}, {chapter, note, 0}}, hb_SEL_OTHER},
   };
   for (const auto &c : cases) {

@@ -118,6 +118,12 @@ TEST_F(Prompts, MessageBoxWithAResourceAnswersOnlyForItself) {
   EXPECT_EQ(checked, 1);
   EXPECT_EQ(transcript("dialog-open"), (Items{"hb_Dialog_Msg_5_Lines_wChkBox as 1001 modal"}));
   EXPECT_TRUE(fdk::host::takeErrors().empty());
+  // Type 3 is a warning with OK alone: its Cancel cannot be clicked.
+  click("hb_Dialog_Msg_5_Lines_wChkBox", 9);
+  click("hb_Dialog_Msg_5_Lines_wChkBox", 8);
+  hb_MessageBox("", "Careful.", "", 3, &checked, "");
+  EXPECT_EQ(fdk::host::takeErrors(),
+            (Items{"dialog hb_Dialog_Msg_5_Lines_wChkBox item 9 click: no such item the user can reach"}));
 
   // A label of more than two lines of 70 bytes: its second line is cut and
   // marked; without a label the check box is hidden.

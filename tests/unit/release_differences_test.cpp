@@ -254,6 +254,16 @@ TEST_F(Release, DialogShownTests) {
   F_ApiClose(dlg, 0);
 }
 
+// The status dialog's host flag is cleared before it shows, except in
+// FrameMaker 9, which keeps the resource's.
+TEST_F(Release, StatusDialogHostFlag) {
+  skipLeakCheck();  // the toolkit's state and the status lines live for the session
+  fdk::host::setResourceDir(HB_RESOURCES_DIR "/dialogs");
+  ASSERT_EQ(hb_StatusDialogOpen(HB_DLG_STATUS, "Saving", 0, ""), FE_Success);
+  EXPECT_EQ(F_ApiGetInt(0, hb_gStatusDlg, FP_DlgHostFlag), HB_BUILD_HOST_VERSION <= 9 ? 1 : 0);
+  hb_StatusDialogClose();
+}
+
 // The batch file after Save As XML: FrameMaker 2022's is the configured one,
 // the older deliverables' the fixed one; each runs only when it exists.
 TEST_F(Release, SaveAsXmlBatchFile) {

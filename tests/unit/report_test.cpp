@@ -116,8 +116,15 @@ TEST_F(Report, IsMadeFoundAgainAddedToAndSaved) {
   EXPECT_EQ(hb_GetPgfIdMarker(0), id);
   EXPECT_EQ(hb_GetPgfIdMarker(found), id);
 
-  // Further writes go into the same entry; a later init starts a new one.
+  // Further writes go into the same entry; a later init starts a new one. Each
+  // write makes the report the active document again.
+  writeFile("C:\\Docs\\other.fm", fixtureFile("chapter.fm"));
+  F_ObjHandleT other = openFile("C:\\Docs\\other.fm");
+  hb_ActivateDoc(other);
+  ASSERT_EQ(F_ApiGetId(0, 0, FP_ActiveDoc), other);
   EXPECT_EQ(hb_ReportAddSpacers(2), 2);
+  EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveDoc), report);
+  F_ApiClose(other, 0);
   EXPECT_EQ(hb_ReportAddSingleLines(1), 1);
   hb_ReportAddParagraph(0, "", 0, "Note", "", "No more", nullptr, nullptr);
   EXPECT_EQ(hb_FindOpenReport(""), report);

@@ -80,6 +80,16 @@ TEST_F(Session, UnsavedWindowsGoByTitle) {
   F_UIntsT named = hb_ListOpenDocsAndBooks(1, 1, 1, 0);
   EXPECT_EQ(named.len, 0u);
   hb_UIntsFree(&named);
+  // Of two windows so titled, the last in the host's order.
+  writeFile("C:\\view.fm", fixtureFile("chapter.fm"));
+  F_ObjHandleT other = open("C:\\view.fm");
+  F_ApiSetString(0, other, FP_Label, "STRUCTURE VIEW");
+  ASSERT_EQ(takeString(F_ApiGetString(0, other, FP_Label)), "STRUCTURE VIEW");
+  F_ObjHandleT last = 0;
+  for (F_ObjHandleT d = F_ApiGetId(0, 0, FP_FirstOpenDoc); d; d = F_ApiGetId(0, d, FP_NextOpenDoc))
+    if (d == other || d == structure) last = d;
+  EXPECT_EQ(hb_FindStructureView(), last);
+  F_ApiClose(other, 0);
   F_ApiClose(structure, 0);
 }
 
@@ -185,6 +195,25 @@ TEST_F(Session, OnlyTheOnlyOpenComponentGivesNothingNext) {
   F_ApiClose(book, 0);
 }
 
+// A component document without structure gives its first flow for a root.
+TEST_F(Session, AComponentWithoutStructureGivesItsFirstFlowForARoot) {
+  writeFile(
+      "C:\\Books\\plain.fm",
+      "<fm-document version=\"1\"><flow name=\"A\" main=\"yes\"><paragraph format=\"Body\">x</paragraph>"
+      "</flow></fm-document>");
+  writeFile("C:\\Books\\plain.book",
+            "<fm-book version=\"1\"><component type=\"file\" path=\"plain.fm\"/></fm-book>");
+  F_ObjHandleT book = open("C:\\Books\\plain.book");
+  F_ObjHandleT doc = open("C:\\Books\\plain.fm");
+  F_ObjHandleT root = 1;
+  EXPECT_EQ(hb_GetComponentDoc(book, F_ApiGetId(0, book, FP_FirstComponentInBook), 0, 0, 0, 0, 0, &root),
+            doc);
+  EXPECT_NE(root, 0u);
+  EXPECT_EQ(root, F_ApiGetId(0, doc, FP_FirstFlowInDoc));
+  F_ApiClose(doc, 0);
+  F_ApiClose(book, 0);
+}
+
 // A component's path written another way than the document's (slashes, a
 // doubled separator) still names the document.
 TEST_F(Session, TheNextComponentIsFoundByNormalisedPaths) {
@@ -195,6 +224,12 @@ TEST_F(Session, TheNextComponentIsFoundByNormalisedPaths) {
             "<component type=\"file\" path=\"C:/Books/b.fm\"/></fm-book>");
   F_ObjHandleT book = open("C:\\Books\\slashed.book");
   F_ObjHandleT a = open("C:\\Books\\a.fm"), b = open("C:\\Books\\b.fm");
+  EXPECT_EQ(hb_NextComponentDoc(book, a, 0, 0, 0), b);
+  // The host normalises what it reads from a book file; a name set since is
+  // taken as it is written.
+  F_ObjHandleT first = F_ApiGetId(0, book, FP_FirstComponentInBook);
+  F_ApiSetString(book, first, FP_Name, "C:/Books//a.fm");
+  ASSERT_EQ(takeString(F_ApiGetString(book, first, FP_Name)), "C:/Books//a.fm");
   EXPECT_EQ(hb_NextComponentDoc(book, a, 0, 0, 0), b);
   for (F_ObjHandleT h : {a, b, book}) F_ApiClose(h, 0);
 }

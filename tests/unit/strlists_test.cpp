@@ -214,9 +214,9 @@ TEST_F(StrLists, JoiningIntoOneItemOrText) {
   EXPECT_EQ(list.val, nullptr);
 
   list = makeStrings({"", "a", HB_ERROR_SENTINEL, "b", "c", "d"});
-  // Lines start with the first included item, never with a line feed.
-  EXPECT_EQ(takeString(hb_StringsToPrefixedLines(&list, "- ", 0, 0)), "- a\n- b\n- c\n- d");
-  EXPECT_EQ(takeString(hb_StringsToPrefixedLines(&list, "> ", 2, 0)), "> a\n> b");
+  // Every item but the list's first starts a line, even when the first is left out.
+  EXPECT_EQ(takeString(hb_StringsToPrefixedLines(&list, "- ", 0, 0)), "\n- a\n- b\n- c\n- d");
+  EXPECT_EQ(takeString(hb_StringsToPrefixedLines(&list, "> ", 2, 0)), "\n> a\n> b");
   EXPECT_EQ(takeString(hb_StringsToPrefixedLines(&list, "", 1, 1)), "\na\n" HB_ERROR_SENTINEL);
   hb_StringsFree(&list);
 }

@@ -210,7 +210,7 @@ TEST_F(System, TheEditorFallsBackToNotepadAndStartsTheLastCandidateWithoutAMessa
       {nullptr, "C:\\Windows\\NOTEPAD.EXE", "", "No editor found.", "", true},
       {nullptr, nullptr, "C:\\Editors\\gone.exe", "", "\"C:\\\\Editors\\\\gone.exe\" failed: not found",
        false},
-      {nullptr, "C:\\Windows\\NOTEPAD.EXE", "", "", "", false},
+      {nullptr, "C:\\Windows\\NOTEPAD.EXE", "", "", "", false},  // no candidate: nothing is tried
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(std::string(c.windir ? c.windir : "(no windir)") + " " + (c.program ? c.program : "(none)"));

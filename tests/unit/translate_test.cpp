@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hb_tables.h"
 #include "hb_translate.h"
 #include "hb_translate_internal.h"
 #include "host_fixture.h"
@@ -359,7 +360,8 @@ TEST_F(TranslationOn, AMissingTableIsTriedOnceAndReportedWhenAsked) {
 TEST_F(TranslationOn, TablesLoadFromBodyRowsAndKeepARollingWindowOfSingleKeys) {
   LangTable dialog{"Dialog", {}};
   for (int i = 0; i < 29; ++i) dialog.rows.push_back({"s" + std::to_string(i), {"t" + std::to_string(i)}});
-  dialog.rows.push_back({"Key", {"Schlüssel", "zweite Zeile"}});
+  dialog.rows[1] = {" s1 ", {" t1 "}};  // blanks are part of the texts
+  dialog.rows.push_back({"Key", {"Schlüssel", "", "dritte Zeile"}});
   dialog.rows.push_back({"Untranslated", {}});
   dialog.rows.push_back({"", {"no source"}});
   writeLanguageFile(kGuiGerman, {dialog});
@@ -370,6 +372,8 @@ TEST_F(TranslationOn, TablesLoadFromBodyRowsAndKeepARollingWindowOfSingleKeys) {
   const F_AttributeDefT *cached = &hb_gTranslationTables.val[0];
   ASSERT_EQ(cached->choices.len, 30u);  // the heading, the untranslated and the sourceless rows left out
   EXPECT_STREQ(cached->choices.val[0], "s0");
+  EXPECT_STREQ(cached->choices.val[1], " s1 ");
+  EXPECT_STREQ(cached->defValues.val[1], " t1 ");
   EXPECT_STREQ(cached->defValues.val[29], "Schlüssel");
   // One key: the 5 oldest of the 30 go, the key's row joins with all its paragraphs.
   ASSERT_EQ(hb_LoadTranslationTable(doc, "", table, "DIALOG", "key", 0), 0);
@@ -377,7 +381,7 @@ TEST_F(TranslationOn, TablesLoadFromBodyRowsAndKeepARollingWindowOfSingleKeys) {
   ASSERT_EQ(cached->choices.len, 26u);
   EXPECT_STREQ(cached->choices.val[0], "s5");
   EXPECT_STREQ(cached->choices.val[25], "Key");
-  EXPECT_STREQ(cached->defValues.val[25], "Schlüssel\nzweite Zeile");
+  EXPECT_STREQ(cached->defValues.val[25], "Schlüssel\n\ndritte Zeile");
   EXPECT_EQ(takeString(hb_Translate("Dialog", "s4", 0, 0)), "s4");
   EXPECT_EQ(takeString(hb_Translate("Dialog", "t5", 1, 0)), "s5");
   // A load without a key replaces the entries.
@@ -400,7 +404,7 @@ TEST_F(TranslationOn, TablesAreFoundByTitleAndWrittenRowByRow) {
   Items firstCells;
   for (F_ObjHandleT row = F_ApiGetId(doc, table, FP_FirstRowInTbl); row;
        row = F_ApiGetId(doc, row, FP_NextRowInTbl))
-    firstCells.push_back(takeString(hb_TrCellText(doc, hb_TrRowCell(doc, row, 0), 0)));
+    firstCells.push_back(takeString(hb_GetCellText(doc, row, 1, 0, 0, 0)));
   EXPECT_EQ(firstCells, (Items{"Source", "OK", "Apply", "Close"}));
   F_ApiClose(doc, FF_CLOSE_MODIFIED);
 }
@@ -434,7 +438,7 @@ TEST_F(TranslationOn, NewTablesAreCopiedFromTheTemplateInAPlainDocument) {
     Items out;
     for (F_ObjHandleT row = F_ApiGetId(doc, table, FP_FirstRowInTbl); row;
          row = F_ApiGetId(doc, row, FP_NextRowInTbl))
-      out.push_back(takeString(hb_TrCellText(doc, hb_TrRowCell(doc, row, 0), 0)));
+      out.push_back(takeString(hb_GetCellText(doc, row, 1, 0, 0, 0)));
     return out;
   };
   F_ObjHandleT model = hb_TrFindTable(doc, HB_TRANSLATION_TEMPLATE_TITLE, "");
@@ -510,6 +514,17 @@ TEST_F(TranslationOn, MenuLabelsAreTranslatedAndBack) {
   EXPECT_EQ(label(tools), "Tools");
   EXPECT_EQ(label(main), "hbbk");
   EXPECT_EQ(alerts(), Items{});
+}
+
+TEST_F(TranslationOn, AChoosersTitleIsTranslatedThroughItsTable) {
+  hb_TranslationInit("hbbk", "", "German");
+  cacheTable("German", "Choosers", {"Folder?"}, {"Ordner?"});
+  StringT out = nullptr;
+  fdk::host::answerChooser(std::nullopt);
+  hb_ChooseFile(4, "Folder?", "C:\\", "", &out, 0, "Choosers");
+  hb_StrFree(&out);
+  ASSERT_FALSE(transcript("choose").empty());
+  EXPECT_NE(transcript("choose").back().find("Ordner?"), std::string::npos) << transcript("choose").back();
 }
 
 class TranslatedDialog : public TranslationOn {

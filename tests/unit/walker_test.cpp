@@ -96,7 +96,8 @@ TEST_F(Walker, SearchesKeepTheCallersWalk) {
   hb_gWalkEnabled = 0;
   hb_gWalkStep = hb_WALK_NEXT;
   EXPECT_EQ(hb_FindElementById(doc, "", 0, "s1"), section);
-  EXPECT_EQ(hb_FindElementById(doc, "", para, "s1"), 0u);  // outside the start's subtree
+  EXPECT_EQ(hb_FindElementById(doc, "", para, "s1"), 0u);            // outside the start's subtree
+  EXPECT_EQ(hb_FindElementById(doc, "", child(para, 0), "s1"), 0u);  // a childless start is all there is
   EXPECT_EQ(hb_FindElementById(doc, "", section, "s1"), section);
   EXPECT_EQ(hb_FindElementById(doc, "", 0, "S1"), 0u);  // case-sensitive
   EXPECT_EQ(hb_FindElementByText(doc, 0, "", "Two"), child(section, 1));

@@ -32,6 +32,8 @@ TEST_F(XPathBasics, PathsFromTheDocument) {
   } cases[] = {
       {"/*", list({"r"})},
       {"/R/Sec", list({"s1", "s2"})},
+      {"/Sec", {}},  // the first name is the root's own tag
+      {"/Sec/P", {}},
       {"/R/Sec/P", list({"p1", "p2", "p3"})},
       {"//P", list({"p1", "p2", "p3", "p4", "p5"})},
       {"//Sec/P[2]", list({"p2"})},
@@ -50,6 +52,7 @@ TEST_F(XPathBasics, PathsFromTheDocument) {
       {"//P/@id", list({"p1@id", "p2@id", "p3@id", "p4@id", "p5@id"})},
       {"//P[starts-with(., 't')]", list({"p2", "p3"})},
       {"//Sec[P][Sec]", list({"s2"})},
+      {"//Sec[ 'text' ]", list({"s1", "s2", "s3"})},  // a literal on its own is true
       {"//Sec[Note or Sec]", list({"s1", "s2"})},
       {"//P[ancestor::Sec[@id='s2']]", list({"p3", "p4"})},
       {"/R/P[preceding-sibling::Sec]", list({"p5"})},
@@ -60,6 +63,32 @@ TEST_F(XPathBasics, PathsFromTheDocument) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.expression);
     EXPECT_EQ(matches(doc, c.expression), c.expected);
+  }
+}
+
+// A path compared with a path: any value of the one equal to any of the other,
+// the first path's later values too; a position predicate cached by context
+// is counted again for each context.
+TEST_F(XPathBasics, PathsComparedWithPathsAndPositionsPerContext) {
+  F_ObjHandleT other = openTree(
+      el("R", "r",
+         el("Sec", "s1", el("P", "pa", txt("a")) + el("P", "pb", txt("b")) + el("Q", "q1", txt("b"))) +
+             el("Sec", "s2", el("P", "pc", txt("a")) + el("Q", "q2", txt("c"))) + el("X", "x1") +
+             el("X", "x2") + el("Y", "y")),
+      "C:\\e.fm", defs({"R", "Sec", "P", "Q", "X", "Y"}));
+  ASSERT_NE(other, 0u);
+  struct {
+    const char *expression;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"//Sec[P = Q]", list({"s1"})},
+      {"//Sec[Q = P]", list({"s1"})},
+      {"//X/following-sibling::*[1][self::Y]", list({"y"})},
+      {"//X/following-sibling::*[1]", list({"x2", "y"})},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.expression);
+    EXPECT_EQ(matches(other, c.expression), c.expected);
   }
 }
 

@@ -148,6 +148,9 @@ TEST_F(XPathBooks, BookAndComponentOfADocument) {
   EXPECT_EQ(found(a, "fmcomp::*"), list({"C:\\Books\\manual.book Chapter"}));
   EXPECT_EQ(found(a, "fmcomp::*/fmchap::*"), list({"C:\\Books\\a.fm Chapter"}));
   EXPECT_EQ(found(a, "fmbook::*/Chapter[2]"), list({"C:\\Books\\manual.book Chapter"}));
+  // A rooted expression on the book itself starts at the book's own element.
+  EXPECT_EQ(found(book, "/Manual"), list({"C:\\Books\\manual.book Manual"}));
+  EXPECT_EQ(found(book, "/Manual/Chapter[3]"), list({"C:\\Books\\manual.book Chapter"}));
   writeFile("C:\\Loose\\x.fm", fixtureFile("chapter.fm"));
   F_ObjHandleT loose = openFile("C:\\Loose\\x.fm");
   keepOpen(loose);

@@ -429,6 +429,15 @@ TEST_F(XPathNavigator, OneShotCallsPutInTheParameters) {
   EXPECT_EQ(nameOf(doc, found.val[0]), "p5");
   hb_XPathFindAll(&found, doc, 0, "//P[@id = $none]", 0, nullptr, 1);
   EXPECT_EQ(found.len, 0u);
+  // A parameter that is a whole predicate is a step, as a lone name there is;
+  // as an operand it is a value, on either side.
+  hb_XPathSetParameter("inner", "Note");
+  hb_XPathFindAll(&found, doc, 0, "//Sec[$inner]", 0, nullptr, 1);
+  ASSERT_EQ(found.len, 1u);
+  EXPECT_EQ(nameOf(doc, found.val[0]), "s1");
+  hb_XPathFindAll(&found, doc, 0, "//P[$id = @id]", 0, nullptr, 1);
+  ASSERT_EQ(found.len, 1u);
+  EXPECT_EQ(nameOf(doc, found.val[0]), "p5");
   hb_UIntsFree(&found);
   hb_StringsFree(&values);
 }

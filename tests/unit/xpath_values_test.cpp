@@ -10,6 +10,7 @@
 
 #include "hb_values.h"
 #include "hb_xpath_predicates.h"
+#include "hb_xpath_tokens.h"
 #include "xpath_engine_fixture.h"
 
 namespace {
@@ -63,6 +64,34 @@ TEST(XPathValues, IntegersAreTheOnesTheIntegerTestAccepts) {
     }
   }
   EXPECT_EQ(hb_XPathIntegerOf(nullptr, nullptr), 0);
+}
+
+// The comparison of two lists as the public call makes it: integers compare
+// as numbers unless switched off, texts by bytes unless case is ignored.
+TEST(XPathValues, ValueListsCompareWithTheirOptions) {
+  const struct {
+    std::vector<const char *> first, second;
+    IntT op, integersOff, caseSensitive, result;
+  } cases[] = {
+      {{"10"}, {"9"}, hb_XPATH_TOK_GT, 0, 1, 1},  // 10 > 9
+      {{"10"}, {"9"}, hb_XPATH_TOK_GT, 1, 1, 0},  // "10" < "9"
+      {{"007"}, {"7"}, hb_XPATH_TOK_EQ, 0, 1, 1},
+      {{"007"}, {"7"}, hb_XPATH_TOK_EQ, 1, 1, 0},
+      {{"Red"}, {"RED"}, hb_XPATH_TOK_EQ, 1, 1, 0},
+      {{"Red"}, {"RED"}, hb_XPATH_TOK_EQ, 1, 0, 1},
+      {{"a", "Red"}, {"x", "rED"}, hb_XPATH_TOK_EQ, 0, 0, 1},  // any pair
+      {{"Red"}, {"RED"}, hb_XPATH_TOK_NE, 1, 0, 0},
+      {{"b"}, {"A"}, hb_XPATH_TOK_GT, 1, 0, 1},  // "b" > "a" ignoring case, "b" > "A" in bytes too
+      {{"B"}, {"a"}, hb_XPATH_TOK_GT, 1, 0, 1},  // only ignoring case
+      {{"B"}, {"a"}, hb_XPATH_TOK_GT, 1, 1, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.first.back()) + " " + std::to_string(c.op) + " " + c.second.back() + " " +
+                 std::to_string(c.integersOff) + std::to_string(c.caseSensitive));
+    F_StringsT first{static_cast<UIntT>(c.first.size()), const_cast<StringT *>(c.first.data())};
+    F_StringsT second{static_cast<UIntT>(c.second.size()), const_cast<StringT *>(c.second.data())};
+    EXPECT_EQ(hb_XPathCompareValueLists(&first, &second, c.op, c.integersOff, c.caseSensitive), c.result);
+  }
 }
 
 class XPathNumbers : public XPathEngineTest {};

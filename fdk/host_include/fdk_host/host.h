@@ -248,6 +248,9 @@ F_ObjHandleT openFileObject(std::string_view path);
 // value) in the order of its list; empty before the first open of the run or
 // for an open without a list.
 std::vector<std::pair<int, int>> lastOpenParams();
+// The parameters the latest F_ApiSave call was given, as (number, value) in the
+// order of its list, an integer's value as its decimal text.
+std::vector<std::pair<int, std::string>> lastSaveParams();
 // The element tree of a document's main flow (or a book's structure), one
 // element per line, indented by depth: tags with their attributes, untagged text
 // quoted; control characters escaped as `escape` does, so an element is one line.

@@ -78,6 +78,19 @@ void recordOpenParams(const F_PropValsT *params) {
       kept.emplace_back(params->val[i].propIdent.num, params->val[i].propVal.u.ival);
 }
 
+// Keep the parameters of a save, each value as text, so tests can see what the
+// client asked for.
+void recordSaveParams(const F_PropValsT *params) {
+  auto &kept = state().lastSaveParams;
+  kept.clear();
+  for (UIntT i = 0; params && params->val && i < params->len; ++i) {
+    const F_PropValT &p = params->val[i];
+    kept.emplace_back(p.propIdent.num, p.propVal.valType == FT_String
+                                           ? std::string(p.propVal.u.sval ? p.propVal.u.sval : "")
+                                           : std::to_string(p.propVal.u.ival));
+  }
+}
+
 // The open document or book with this path (paths compare without case).
 F_ObjHandleT openWithPath(const std::string &path) {
   for (const auto *chain : {&state().openDocs, &state().openBooks})
@@ -237,6 +250,7 @@ F_ObjHandleT F_ApiOpen(ConStringT fileName, const F_PropValsT *params, F_PropVal
 F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropValsT *params,
                        F_PropValsT *returned) {
   clearReturned(returned);
+  recordSaveParams(params);
   FileObject *f = fdk::model::findFileObject(docId);
   if (!f) return saveFailed(returned, FE_BadDocId, "not an open document or book");
   std::string name = saveAsName && *saveAsName ? saveAsName : f->path;
@@ -390,6 +404,18 @@ IntT fdk_DocumentUpdate(F_ObjHandleT docId, IntT flags) {
   auto *doc = state().store.findAs<Document>(docId, FO_Doc);
   if (!doc) return fail<IntT>(FE_BadDocId, FE_BadDocId);
   transcript().record("update-document", doc->path + " flags " + std::to_string(flags));
+  // A cross-reference is updated when its target file changed since the last
+  // update; file names are compared as Windows compares them, without regard to
+  // case, so a change of case alone names the same file and updates nothing.
+  const auto *fileProp = state().props.find(FO_XRef, FP_XRefFile);
+  for (F_ObjHandleT h : doc->xrefs) {
+    auto *x = state().store.findAs<fdk::model::XRef>(h, FO_XRef);
+    const fdk::model::Value *file = x ? x->slot(fileProp->slot) : nullptr;
+    const std::string *path = file ? std::get_if<std::string>(file) : nullptr;
+    if (!path || path->empty() || F_StrIEqual(path->c_str(), x->updatedFile.c_str())) continue;
+    x->updatedFile = *path;
+    transcript().record("update-xref", doc->path + ": " + *path);
+  }
   return FE_Success;
 }
 
@@ -420,6 +446,7 @@ void describeElement(std::string &out, F_ObjHandleT h, int depth) {
 }  // namespace
 
 std::vector<std::pair<int, int>> lastOpenParams() { return state().lastOpenParams; }
+std::vector<std::pair<int, std::string>> lastSaveParams() { return state().lastSaveParams; }
 
 F_ObjHandleT openFileObject(std::string_view path) {
   auto p = fdk::files::parse(path);

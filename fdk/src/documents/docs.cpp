@@ -517,10 +517,12 @@ F_ObjHandleT newCellParagraphAfter(Document &doc, Paragraph &after) {
 }  // namespace
 
 F_ObjHandleT newParagraphAt(Document &doc, F_ObjHandleT where) {
-  F_ObjHandleT frameId = where;
+  F_ObjHandleT frameId = 0;
   auto *after = find<Paragraph>(where, FO_Pgf);
   if (after && find<Cell>(after->frame, FO_Cell)) return newCellParagraphAfter(doc, *after);
   if (after) frameId = after->frame;
+  // A flow takes the new paragraph first in its first text frame.
+  if (auto *flow = find<Flow>(where, FO_Flow); flow && !flow->frames.empty()) frameId = flow->frames.front();
   auto *frame = find<TextFrame>(frameId, FO_TextFrame);
   if (!frame || frame->owner != doc.handle()) return 0;
   auto *flow = find<Flow>(frame->flow, FO_Flow);

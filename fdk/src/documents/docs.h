@@ -276,6 +276,7 @@ class XRef : public Owned {
   F_ObjHandleT element = 0;
   F_ObjHandleT format = 0;  // a cross-reference format, or 0
   std::string source;
+  std::string updatedFile;  // the target file as of the latest document update
 };
 
 // A variable: the object of a variable element (type 2), or anchored in an
@@ -555,7 +556,7 @@ F_ObjHandleT newFlow(Document &doc, const std::string &name, bool main);
 F_ObjHandleT newParagraph(Document &doc, F_ObjHandleT flow, const std::string &format,
                           const std::string &text);
 // A new empty "Body" paragraph of an unstructured flow: after the paragraph
-// `where`, or first in the text frame `where`. 0 for anything else.
+// `where`, or first in the flow `where`. 0 for anything else.
 F_ObjHandleT newParagraphAt(Document &doc, F_ObjHandleT where);
 F_ObjHandleT newFormat(FileObject &doc, int kind, const std::string &name);
 F_ObjHandleT newElementDef(FileObject &doc, const std::string &name);

@@ -181,7 +181,10 @@ BOOL failWith(DWORD error) {
 IntT programToRun(ConStringT program, const F_StringsT *arguments, std::optional<fdk::files::WinPath> *path,
                   std::vector<std::string> *args) {
   std::string target = program ? program : "";
-  if (target.empty()) return fdk::model::fail<IntT>(FE_BadParameter, FE_BadParameter);
+  if (target.empty()) {
+    transcript().record("process", "\"\" failed: no program");  // every attempt shows
+    return fdk::model::fail<IntT>(FE_BadParameter, FE_BadParameter);
+  }
   *path = parsePath(target.c_str());
   if (!*path || !fdk::files::isFile(**path)) {
     transcript().record("process", inQuotes(target) + " failed: not found");

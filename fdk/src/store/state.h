@@ -174,6 +174,7 @@ struct State {
   std::set<F_ObjHandleT> refusedCloses;
   // The integer parameters of the latest F_ApiOpen (number, value), for tests.
   std::vector<std::pair<int, int>> lastOpenParams;
+  std::vector<std::pair<int, std::string>> lastSaveParams;
   std::string fmHome = "C:\\Program Files\\Adobe\\FrameMaker";
   // Calls of the host's own operations that the model only records.
   std::vector<std::string> fcodes;
