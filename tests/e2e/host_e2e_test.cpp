@@ -368,6 +368,14 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
                              "tree:       \"one command\"", "tree:     \" away.\""})
       EXPECT_TRUE(run.has(edit)) << edit;
     EXPECT_NE(run.out.find("notify: 57 FA_Note_PostWrapElement doc "), std::string::npos);
+    // Fix Table Bottom Rulings rules the last row of the table whose format calls for it.
+    const std::string ruled = "rulings: table 1 (Normal_Title) row 3 bottom: ";
+    auto before = run.out.find(ruled + "-, -\n");
+    ASSERT_NE(before, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(
+                  ruled + "KestrelBottomRow, KestrelBottomRow\nrulings: table 2 (Plain) row 1 bottom: -, -\n",
+                  before),
+              std::string::npos);
     EXPECT_NE(readFile(root / "C" / "Books" / "Sample" / "intro.fm").find("one command"), std::string::npos);
     EXPECT_TRUE(fs::exists(root / "C" / "Books" / "Sample" / "intro-copy.fm"));
     // A first start makes the user's settings folder, under the host's version, with
