@@ -69,10 +69,12 @@ void hb_XPathForgetTags(void);
  * called on its own. Each public routine that reads holds one of these; the
  * outermost one forgets the reads when it starts and when it ends, so a
  * routine called between calls never answers from an earlier read. A
- * navigator call (`always`) forgets at both ends whatever runs around it. */
+ * navigator call (`call`) only marks itself under way: it forgets by its own
+ * rules (at both ends, or within a pass of calls when the pass starts and
+ * ends or a call opened a document). */
 class hb_XPathReads {
  public:
-  explicit hb_XPathReads(bool always = false);
+  explicit hb_XPathReads(bool call = false);
   ~hb_XPathReads();
   hb_XPathReads(const hb_XPathReads &) = delete;
   hb_XPathReads &operator=(const hb_XPathReads &) = delete;
@@ -80,7 +82,7 @@ class hb_XPathReads {
   static bool underWay();
 
  private:
-  bool always_;
+  bool call_;
 };
 const F_AttributesT *hb_XPathCallAttributes(F_ObjHandleT doc, F_ObjHandleT element);
 IntT hb_XPathNodeTestMatches(F_ObjHandleT doc, F_ObjHandleT element, ConStringT nodeTest);

@@ -817,13 +817,13 @@ namespace {
 int gReadsDepth = 0;  // the engine routines under way, outermost first
 }  // namespace
 
-hb_XPathReads::hb_XPathReads(bool always) : always_(always) {
-  if (always_ || gReadsDepth == 0) hb_XPathForgetCounts(0);
+hb_XPathReads::hb_XPathReads(bool call) : call_(call) {
+  if (!call_ && gReadsDepth == 0) hb_XPathForgetCounts(0);
   ++gReadsDepth;
 }
 
 hb_XPathReads::~hb_XPathReads() {
-  if (--gReadsDepth == 0 || always_) hb_XPathForgetCounts(0);
+  if (--gReadsDepth == 0 && !call_) hb_XPathForgetCounts(0);
 }
 
 bool hb_XPathReads::underWay() { return gReadsDepth > 0; }
