@@ -121,14 +121,44 @@ class WalkStepKept {
   IntT step_;
 };
 
-/* What one call read from the document (counts, tags, node tests, attributes)
- * is forgotten when it starts and when it ends, on every way out. */
+/* The depth of passes (see hb_XPathBeginPass), and how often a step has
+ * opened or tried to open a document: an opening notifies the plug-in. */
+IntT gPassDepth = 0;
+unsigned gOpenings = 0;
+
+/* The root of the last call of a pass and what it was worked out from. */
+struct KeptRoot {
+  bool valid = false;
+  F_ObjHandleT doc = 0, context = 0, flow = 0;
+  IntT axis = 0;
+  F_ObjHandleT root = 0;
+};
+KeptRoot gRoot;
+
+/* Forget everything the calls have read: counts, tags, node tests, attributes
+ * and the root. */
+void forgetReads() {
+  hb_XPathForgetCounts(0);
+  gRoot.valid = false;
+}
+
+/* What one call read from the document (counts, tags, node tests, attributes,
+ * the root) is forgotten when it starts and when it ends, on every way out;
+ * within a pass, only when a pass starts or ends, and when a call of it
+ * opened a document. */
 class CallReads {
  public:
-  CallReads() { hb_XPathForgetCounts(0); }
-  ~CallReads() { hb_XPathForgetCounts(0); }
+  CallReads() : openings_(gOpenings) {
+    if (!gPassDepth) forgetReads();
+  }
+  ~CallReads() {
+    if (!gPassDepth || gOpenings != openings_) forgetReads();
+  }
   CallReads(const CallReads &) = delete;
   CallReads &operator=(const CallReads &) = delete;
+
+ private:
+  unsigned openings_;
 };
 
 /* The working values of one call. */
@@ -193,6 +223,7 @@ void recordOpened(F_ObjHandleT doc) {
 /* Open a document by path off screen; 0 when it cannot be. */
 F_ObjHandleT openHidden(ConStringT path) {
   if (hb_StrIsEmpty(path)) return 0;
+  ++gOpenings;
   F_ObjHandleT opened = hb_OpenDocument(path, 0, 0, 0, 0, 1, 0);
   if (opened) recordOpened(opened);
   return opened;
@@ -223,6 +254,7 @@ F_ObjHandleT stepChapter(Frame &f) {
   if (!f.doc || !f.candidate || !hb_IsBookId(f.doc)) return hb_XPATH_NOTHING;
   F_ObjHandleT chapter = hb_GetComponentDoc(f.doc, 0, f.candidate, 0, 0, 0, 1, nullptr);
   if (!chapter && hb_gXPathOpenFiles == 1) {
+    ++gOpenings;
     chapter = hb_GetComponentDoc(f.doc, 0, f.candidate, 1, 0, 0, 1, nullptr);
     if (chapter) recordOpened(chapter);
   }
@@ -719,7 +751,14 @@ F_ObjHandleT hb_FindNextNodeWithXpath(F_ObjHandleT doc, hb_XPathSeqT sequence, F
   IntT handlers = node(sequence).firstChild;
   IntT last = node(handlers).lastChild;
   Frame f;
-  f.root = rootOfCall(doc, context, flow, node(node(handlers).firstChild).axis);
+  IntT firstAxis = node(node(handlers).firstChild).axis;
+  if (gRoot.valid && gRoot.doc == doc && gRoot.context == context && gRoot.flow == flow &&
+      gRoot.axis == firstAxis) {
+    f.root = gRoot.root;
+  } else {
+    f.root = rootOfCall(doc, context, flow, firstAxis);
+    if (gPassDepth) gRoot = {true, doc, context, flow, firstAxis, f.root};
+  }
   if (context != node(sequence).context) {
     hb_XPathResetSequence(sequence, 0);
     node(sequence).context = context;
@@ -771,6 +810,23 @@ F_ObjHandleT hb_FindNextNodeWithXpath(F_ObjHandleT doc, hb_XPathSeqT sequence, F
   if (outDoc) *outDoc = h.resultDocument;
   if (outAttributeIndex) *outAttributeIndex = h.resultAttribute;
   return h.resultElement;
+}
+
+/*
+ * Start a pass: calls of hb_FindNextNodeWithXpath between which no caller code
+ * runs, so that the document cannot change between them. What the calls read
+ * (positions and last() counted among siblings, definitions looked up by name,
+ * tags, attributes, the root) is kept from one call to the next until the
+ * pass ends, except when a call opens a document (fmchap::, fmfile::), since
+ * the opening notifies the plug-in. Passes nest; each start needs its end.
+ */
+void hb_XPathBeginPass(void) {
+  if (gPassDepth++ == 0) forgetReads();
+}
+
+/* End a pass (see hb_XPathBeginPass); the outermost end forgets what it read. */
+void hb_XPathEndPass(void) {
+  if (gPassDepth > 0 && --gPassDepth == 0) forgetReads();
 }
 
 /*

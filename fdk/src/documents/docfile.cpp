@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <pugixml.hpp>
@@ -1351,16 +1353,22 @@ bool writeXml(const Document &doc, const files::WinPath &path, const std::string
     // The attributes in the order F_ApiGetAttributes lists them (the
     // definition's first, then those it does not declare); one without a value
     // has nothing to write.
+    // A name is written once, by the first attribute of that name with a value.
+    std::unordered_set<std::string_view> written;
     auto write = [&](const AttrValue &a) {
-      if (a.values.empty() || n.attribute(a.name.c_str())) return;
+      if (a.values.empty() || !written.insert(a.name).second) return;
       std::string joined;
       for (const auto &v : a.values) joined += (joined.empty() ? "" : " ") + v;
       n.append_attribute(a.name.c_str()) = joined.c_str();
     };
-    if (auto *def = find<ElementDef>(e.def, FO_ElementDef))
+    auto *def = find<ElementDef>(e.def, FO_ElementDef);
+    if (def && !def->attributes.empty() && !e.attributes.empty()) {
+      std::unordered_map<std::string_view, std::vector<const AttrValue *>> byName;
+      for (const auto &a : e.attributes) byName[a.name].push_back(&a);
       for (const AttrDef &d : def->attributes)
-        for (const auto &a : e.attributes)
-          if (a.name == d.name) write(a);
+        if (auto named = byName.find(d.name); named != byName.end())
+          for (const AttrValue *a : named->second) write(*a);
+    }
     for (const auto &a : e.attributes) write(a);
     for (F_ObjHandleT c : e.children)
       if (auto *child = find<Element>(c, FO_Element)) add(n, *child);
