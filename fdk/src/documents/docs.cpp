@@ -310,10 +310,10 @@ void registerElements(PropTable &t) {
   // The Structure View's display of an element; each write is noted when asked.
   for (auto [num, initial] : {std::pair{int{FP_ElementIsCollapsed}, 0}, {int{FP_AttrDisplay}, 3}}) {
     PropDesc &display = t.stored(FO_Element, num, FT_Integer, int32_t{initial});
-    display.set = [num, slot = display.slot](Object &o, F_ObjHandleT, const Value &v) {
+    display.set = [property = num, slot = display.slot](Object &o, F_ObjHandleT, const Value &v) {
       if (state().noteDisplayWrites)
         fdk::host::transcript().record("element-display", elementPlace(o.handle()) + " " +
-                                                              std::to_string(num) +
+                                                              std::to_string(property) +
                                                               " := " + std::to_string(std::get<int32_t>(v)));
       o.setSlot(slot, v);
       return 0;
