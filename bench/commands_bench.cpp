@@ -1,8 +1,9 @@
 // The user's commands on generated documents of 10^3, 10^4 and 10^5 elements
 // (untagged texts counted): find/paste over every occurrence of a word, one
 // autoinsertion of a new section (alone, and with the pages after it read), a
-// word count, collapsing and expanding the whole tree, and Process Book over a
-// book whose chapters hold that many elements between them. A table at the end gives each command's time and
+// word count, collapsing and expanding the whole tree, Process Book over a
+// book whose chapters hold that many elements between them, and saving as XML
+// an element with that many attributes. A table at the end gives each command's time and
 // its growth from 10^4 to 10^5 elements (10 is linear).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -290,6 +291,20 @@ void expandCollapse(benchmark::State &state) {
     ExpandCollapse(round++ % 2 == 0 ? BK_COLLAPSE_WHOLE_TREE : BK_EXPAND_WHOLE_TREE, doc, root);
 }
 
+// Save as XML a document whose one element holds that many attributes.
+void saveXmlAttributes(benchmark::State &state) {
+  session().reset();
+  std::string xml = "<R";
+  for (int i = 0; i < static_cast<int>(state.range(0)); ++i)
+    xml += " a" + std::to_string(i) + "=\"v" + std::to_string(i) + "\"";
+  session().write("C:\\attributes.xml", xml + ">text</R>");
+  F_ObjHandleT doc = Session::open("C:\\attributes.xml");
+  F_PropValsT params = F_ApiGetSaveDefaultParams();
+  params.val[F_ApiGetPropIndex(&params, FS_FileType)].propVal.u.ival = FV_SaveFmtXml;
+  for (auto _ : state) benchmark::DoNotOptimize(F_ApiSave(doc, "C:\\saved.xml", &params, nullptr));
+  F_ApiDeallocatePropVals(&params);
+}
+
 // Process Book over a closed book of chapters of kChapterElements elements each:
 // every chapter opened, pre-processed, its numbering updated and closed again.
 void processBook(benchmark::State &state) {
@@ -394,7 +409,8 @@ int main(int argc, char **argv) {
            {"AutoInsertTables", autoInsertTables},
            {"WordCount", wordCount},
            {"ExpandCollapse", expandCollapse},
-           {"ProcessBook", processBook}})
+           {"ProcessBook", processBook},
+           {"SaveXmlAttributes", saveXmlAttributes}})
     for (int n : kSizes)
       benchmark::RegisterBenchmark(name, run)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
   GrowthReporter reporter;

@@ -3,8 +3,11 @@
 // floor: the same FDK reads, nothing more) and libxml2's and pugixml's
 // evaluation of the same queries on the stand-in's XML export of them, in one
 // run: generated documents of 10^3, 10^4 and 10^5 elements, flat siblings of
-// 10^3, 10^4 and 10^5 elements and a DocBook-style manual of about 400 kB
-// imported as XML. Before the runs every evaluator's matches are compared node
+// 10^3, 10^4 and 10^5 elements, table bodies of 10^3, 10^4 and 10^5 rows, a
+// thousand long paragraphs of Greek, Cyrillic and Chinese text and a
+// DocBook-style manual of about 400 kB imported as XML. The engine runs one
+// call per match (as a caller of hb_XPathFindNext) and in one pass (as
+// hb_XPathFindAll). Before the runs every evaluator's matches are compared node
 // for node; after them a table gives each query's times, the engine's ratio to
 // the others and each evaluator's growth from 10^4 to 10^5 elements.
 #include <benchmark/benchmark.h>
@@ -46,10 +49,11 @@ struct Floor {
   enum Kind {
     kPath,       // /a/b/c
     kAll,        // //a
-    kNth,        // //a[k] (lo = hi = k)
+    kNth,        // //a[position() >= lo and position() <= hi] (hi 0: no end)
     kLast,       // //a[last()]
     kAttribute,  // //a[@b='c']
     kContains,   // //a[contains(., 'b')]
+    kEquals,     // //a[. = 'b'] (a "*": any element)
     kAncestor,   // //a/ancestor::b
     kFollowing,  // //a/following-sibling::b[position() >= lo and <= hi] (hi 0: all)
     kPreceding,  // //a/preceding-sibling::b[k] (b "*": any element)
@@ -145,7 +149,9 @@ std::vector<F_ObjHandleT> floorMatches(F_ObjHandleT doc, const Floor &q) {
           [&](F_ObjHandleT e, F_ObjHandleT def, int depth) {
             if (static_cast<size_t>(depth) + 1 >= seen.size()) seen.resize(depth + 2, 0);
             seen[depth + 1] = 0;  // a fresh count for this element's children
-            if (def == defs[0] && ++seen[depth] == q.lo) out.push_back(e);
+            if (def != defs[0]) return;
+            int position = ++seen[depth];
+            if (position >= q.lo && (!q.hi || position <= q.hi)) out.push_back(e);
           },
           noUp);
       break;
@@ -174,12 +180,16 @@ std::vector<F_ObjHandleT> floorMatches(F_ObjHandleT doc, const Floor &q) {
           noUp);
       break;
     case Floor::kContains:
+    case Floor::kEquals:
       walk(
           doc, root,
           [&](F_ObjHandleT e, F_ObjHandleT def, int) {
-            if (def != defs[0]) return;
+            if (!passes(def, defs[0])) return;
             StringT text = hb_GetElementText(doc, e, 1, 255, 0, 0);
-            if (text && std::strstr(text, q.names[1].c_str())) out.push_back(e);
+            const char *want = q.names[1].c_str();
+            if (text && (q.kind == Floor::kEquals ? std::strcmp(text, want) == 0
+                                                  : std::strstr(text, want) != nullptr))
+              out.push_back(e);
             hb_StrFree(&text);
           },
           noUp);
@@ -237,6 +247,10 @@ struct Query {
   // libxml2 and pugixml evaluate the predicate for every later sibling of
   // every context, so they run it only up to 10^4 elements.
   bool othersQuadratic = false;
+  // The engine one call per match counts every match's position from the
+  // first sibling again (a caller may edit between calls), so it runs the
+  // query only up to 10^4 elements; one pass counts on.
+  bool callsQuadratic = false;
 };
 constexpr int kOthersQuadraticLimit = 10000;
 const Query kGeneratedQueries[] = {
@@ -257,6 +271,14 @@ const Query kFlatQueries[] = {
      true},
     {"/doc/*[position() > 100 and position() <= 200]", {Floor::kChildRange, {"doc"}, 101, 200}},
 };
+const Query kTableBodyQueries[] = {
+    {"//row[position() > 2]", {Floor::kNth, {"row"}, 3, 0}, false, true},
+    {"/tbody/row[position() > 2]", {Floor::kChildRange, {"tbody"}, 3, 1 << 30}, false, true},
+};
+const Query kLongTextQueries[] = {
+    {"//para[contains(., 'x')]", {Floor::kContains, {"para", "x"}}},
+    {"//*[. = '']", {Floor::kEquals, {"*", ""}}},
+};
 const Query kManualQueries[] = {
     {"/book/chapter/section/title", {Floor::kPath, {"book", "chapter", "section", "title"}}},
     {"//para", {Floor::kAll, {"para"}}},
@@ -275,7 +297,40 @@ std::string flatDocument(int elements) {
   return xml + "</doc>";
 }
 
-// One document as the four evaluators see it.
+// A table body of n rows of one cell each.
+std::string tableBodyDocument(int rows) {
+  std::string xml = "<tbody>";
+  for (int i = 0; i < rows; ++i) xml += "<row><entry>" + std::to_string(i) + "</entry></row>";
+  return xml + "</tbody>";
+}
+
+// Paragraphs of 150 to 450 words of Greek, Cyrillic and Chinese text (two to
+// three bytes a character), one in ten with an "x" among them and one in
+// twenty empty, in sections of ten.
+std::string longTextDocument(int paragraphs) {
+  const char *const words[] = {"λόγος",  "κείμενο", "σελίδα", "книга", "текст",
+                               "строка", "文書",    "段落",   "結構"};
+  uint32_t state = 7;
+  auto next = [&](uint32_t below) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % below;
+  };
+  std::string xml = "<doc>";
+  for (int i = 0; i < paragraphs; ++i) {
+    if (i % 10 == 0) xml += i ? "</sec><sec>" : "<sec>";
+    if (i % 20 == 7) {
+      xml += "<para/>";
+      continue;
+    }
+    xml += "<para>";
+    uint32_t count = 150 + next(300), x = i % 10 == 3 ? next(40) : count;
+    for (uint32_t w = 0; w < count; ++w) xml += std::string(w ? " " : "") + (w == x ? "x" : words[next(9)]);
+    xml += "</para>";
+  }
+  return xml + "</sec></doc>";
+}
+
+// One document as the evaluators see it.
 struct Subject {
   std::string name;
   int elements = 0;  // as generated (0: the manual)
@@ -348,6 +403,10 @@ std::vector<std::unique_ptr<Subject>> &subjects() {
         std::size(kGeneratedQueries));
   for (int n : {1000, 10000, 100000})
     add("flat-" + std::to_string(n), n, flatDocument(n), kFlatQueries, std::size(kFlatQueries));
+  for (int n : {1000, 10000, 100000})
+    add("tbody-" + std::to_string(n), n, tableBodyDocument(n), kTableBodyQueries,
+        std::size(kTableBodyQueries));
+  add("longtext", 0, longTextDocument(1000), kLongTextQueries, std::size(kLongTextQueries));
   add("docbook", 0, hb::xpathdiff::docbookManual(1, 400 * 1024), kManualQueries, std::size(kManualQueries));
   fdk::host::transcript().clear();
   std::filesystem::remove_all(root);
@@ -368,17 +427,22 @@ std::vector<Match> asMatches(const std::vector<F_ObjHandleT> &elements) {
 bool skipsOthers(const Subject &s, const Query &q) {
   return q.othersQuadratic && s.elements > kOthersQuadraticLimit;
 }
+bool skipsCalls(const Subject &s, const Query &q) {
+  return q.callsQuadratic && s.elements > kOthersQuadraticLimit;
+}
 
 // Whether every evaluator finds the same nodes; a note naming those that differ.
 std::string compareNodes(const Subject &s, const Query &q) {
-  auto engine = hb::xpathdiff::engineMatches(s.doc, 0, q.text);
-  if (!engine) return "the engine does not evaluate in this build";
+  auto pass = hb::xpathdiff::engineMatchesInOnePass(s.doc, 0, q.text);
+  auto engine = skipsCalls(s, q) ? pass : hb::xpathdiff::engineMatches(s.doc, 0, q.text);
+  if (!engine || !pass) return "the engine does not evaluate in this build";
   auto reference = sorted(s, *engine);
   std::string note;
   auto check = [&](const char *who, const std::vector<Match> &found) {
     if (sorted(s, found) != reference) note += std::string(note.empty() ? "" : ", ") + who;
   };
   check("floor", asMatches(floorMatches(s.doc, q.floor)));
+  if (*pass != *engine) note += std::string(note.empty() ? "" : ", ") + "one pass";
   if (skipsOthers(s, q)) return note.empty() ? "" : "differ from the engine: " + note;
   std::string error;
   auto libxml2 = s.mirror->evaluate(q.text, 0, error);
@@ -395,10 +459,12 @@ std::string compareNodes(const Subject &s, const Query &q) {
   return note.empty() ? "" : "differ from the engine: " + note;
 }
 
-void engineRun(benchmark::State &state, const Subject *s, const Query *q) {
+// The engine one call per match, or (passRun) in one pass.
+void engineRunBy(benchmark::State &state, const Subject *s, const Query *q, bool onePass) {
   size_t matches = 0;
   for (auto _ : state) {
-    auto found = hb::xpathdiff::engineMatches(s->doc, 0, q->text);
+    auto found = onePass ? hb::xpathdiff::engineMatchesInOnePass(s->doc, 0, q->text)
+                         : hb::xpathdiff::engineMatches(s->doc, 0, q->text);
     if (!found) {
       state.SkipWithError("the engine does not evaluate in this build");
       break;
@@ -407,6 +473,8 @@ void engineRun(benchmark::State &state, const Subject *s, const Query *q) {
   }
   state.counters["matches"] = static_cast<double>(matches);
 }
+void engineRun(benchmark::State &state, const Subject *s, const Query *q) { engineRunBy(state, s, q, false); }
+void passRun(benchmark::State &state, const Subject *s, const Query *q) { engineRunBy(state, s, q, true); }
 
 void floorRun(benchmark::State &state, const Subject *s, const Query *q) {
   size_t matches = 0;
@@ -474,22 +542,26 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("| %s | %zu | %zu |\n", s->name.c_str(), s->mirror->elements().size(),
                   s->mirror->xml().size());
     std::printf(
-        "\n| document | query | matches | engine (us) | floor (us) | libxml2 (us) | pugixml (us) | "
-        "engine / floor | engine / libxml2 | engine / pugixml "
-        "|\n|---|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+        "\n| document | query | matches | engine (us) | one pass (us) | floor (us) | libxml2 (us) | pugixml "
+        "(us) | "
+        "engine / floor | one pass / floor | engine / libxml2 | one pass / libxml2 | engine / pugixml "
+        "|\n|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const std::string &key : order_) {
       Row &r = rows_[key];
       std::string document = key.substr(0, key.find('/'));
       std::string query = key.substr(key.find('/') + 1);
-      std::printf("| %s | `%s` | %s | %s | %s | %s | %s | %s | %s | %s |\n", document.c_str(), query.c_str(),
-                  matches(r.matches, notes()[key]).c_str(), time(at(r, "engine")).c_str(),
-                  time(at(r, "floor")).c_str(), time(at(r, "libxml2")).c_str(),
-                  time(at(r, "pugixml")).c_str(), ratio(at(r, "engine"), at(r, "floor")).c_str(),
-                  ratio(at(r, "engine"), at(r, "libxml2")).c_str(),
-                  ratio(at(r, "engine"), at(r, "pugixml")).c_str());
+      std::printf(
+          "| %s | `%s` | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", document.c_str(),
+          query.c_str(), matches(r.matches, notes()[key]).c_str(), time(at(r, "engine")).c_str(),
+          time(at(r, "pass")).c_str(), time(at(r, "floor")).c_str(), time(at(r, "libxml2")).c_str(),
+          time(at(r, "pugixml")).c_str(), ratio(at(r, "engine"), at(r, "floor")).c_str(),
+          ratio(at(r, "pass"), at(r, "floor")).c_str(), ratio(at(r, "engine"), at(r, "libxml2")).c_str(),
+          ratio(at(r, "pass"), at(r, "libxml2")).c_str(), ratio(at(r, "engine"), at(r, "pugixml")).c_str());
     }
     // Growth from 10^4 to 10^5 elements: the time at 10^5 over the time at 10^4.
-    std::printf("\n| query | engine 10^5 / 10^4 | floor | libxml2 | pugixml |\n|---|---:|---:|---:|---:|\n");
+    std::printf(
+        "\n| query | engine 10^5 / 10^4 | one pass | floor | libxml2 | pugixml "
+        "|\n|---|---:|---:|---:|---:|---:|\n");
     for (const std::string &key : order_) {
       size_t dash = key.find("-100000/");
       if (dash == std::string::npos) continue;
@@ -497,8 +569,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       auto smaller = rows_.find(family + "-10000/" + query);
       if (smaller == rows_.end()) continue;
       Row &big = rows_[key];
-      std::printf("| %s `%s` | %s | %s | %s | %s |\n", family.c_str(), query.c_str(),
+      std::printf("| %s `%s` | %s | %s | %s | %s | %s |\n", family.c_str(), query.c_str(),
                   ratio(at(big, "engine"), at(smaller->second, "engine")).c_str(),
+                  ratio(at(big, "pass"), at(smaller->second, "pass")).c_str(),
                   ratio(at(big, "floor"), at(smaller->second, "floor")).c_str(),
                   ratio(at(big, "libxml2"), at(smaller->second, "libxml2")).c_str(),
                   ratio(at(big, "pugixml"), at(smaller->second, "pugixml")).c_str());
@@ -564,7 +637,10 @@ int main(int argc, char **argv) {
       notes()[key] = compareNodes(*s, *q);
       if (!notes()[key].empty()) std::fprintf(stderr, "%s: %s\n", key.c_str(), notes()[key].c_str());
       std::string base = "XPath/" + key + "/";
-      benchmark::RegisterBenchmark((base + "engine").c_str(), engineRun, s, q)->Unit(benchmark::kMicrosecond);
+      if (!skipsCalls(*s, *q))
+        benchmark::RegisterBenchmark((base + "engine").c_str(), engineRun, s, q)
+            ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark((base + "pass").c_str(), passRun, s, q)->Unit(benchmark::kMicrosecond);
       benchmark::RegisterBenchmark((base + "floor").c_str(), floorRun, s, q)->Unit(benchmark::kMicrosecond);
       if (skipsOthers(*s, *q)) continue;
       benchmark::RegisterBenchmark((base + "libxml2").c_str(), libxml2Run, s, q)

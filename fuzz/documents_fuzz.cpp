@@ -2,7 +2,8 @@
 // document or book file (.fm) and as an XML import (.xml); what opens has its
 // element tree printed and is saved, and the save must open again with the same
 // tree and save to the same bytes, so nothing the reader takes in is lost or
-// changed by the writer. An XML export of each document exercises that writer.
+// changed by the writer. An XML export of each document exercises that writer,
+// and libxml2 must read what it wrote as well-formed XML.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 #include <fdk/fdk.h>
 #include <fdk_host/host.h>
 
+#include "export_check.h"
 #include "fuzz_run.h"
 
 namespace {
@@ -57,6 +59,11 @@ void roundTrip(const std::string &path) {
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+  hbfuzz::checkEveryExport();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (const char *path : {"C:\\input.fm", "C:\\input.xml"}) {

@@ -8,7 +8,8 @@
 // the plug-in's windows closed with their close boxes, every file closed, and
 // FrameMaker quit. Every session must start as a reference session did: what
 // the plug-in shows and reads at start-up cannot depend on an earlier input. No C++
-// exception may leave the plug-in's handlers.
+// exception may leave the plug-in's handlers, and every XML export must be
+// well-formed XML as libxml2 reads it.
 #include <dlfcn.h>
 
 #include <cstddef>
@@ -23,6 +24,7 @@
 #include <fdk/fdk_dialogs.h>
 #include <fdk_host/host.h>
 
+#include "export_check.h"
 #include "fuzz_run.h"
 #include "script.h"
 
@@ -74,6 +76,7 @@ void endSession() {
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
   // The player reports bad lines on standard error; millions of them say nothing.
   std::cerr.rdbuf(nullptr);
+  hbfuzz::checkEveryExport();
   void *library = dlopen(HB_DELIVERABLE, RTLD_NOW | RTLD_LOCAL);
   if (!library) hbfuzz::finding(std::string("cannot load the deliverable: ") + dlerror());
   clientInit = reinterpret_cast<IntT (*)(void)>(dlsym(library, "F_ApiClientInit"));

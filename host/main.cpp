@@ -281,9 +281,9 @@ bool installDeliveredFiles(const Options &o, std::string &error) {
     std::string target = folder + "\\" + file.filename().string();
     std::string targetOnDisk = fdk::host::hostPath(target);
     if (fs::exists(targetOnDisk, ec)) continue;
-    fs::copy_file(file, targetOnDisk, ec);
-    if (ec) {
-      error = "cannot install " + file.string() + " as " + target + ": " + ec.message();
+    // Whole or not at all: a copy cut short must not stay as the file.
+    if (std::string why = fdk::host::copyIn(file.string(), target); !why.empty()) {
+      error = "cannot install " + file.string() + " as " + target + ": " + why;
       return false;
     }
     transcript.record("install", target);
@@ -339,6 +339,7 @@ class TeeBuffer : public std::streambuf {
 
 int main(int argc, char **argv) {
   hbhost::binaryStandardStreams();
+  hbhost::reportOversizedWrites();
   hbhost::Arguments arguments(argc, argv);
   Options o = parseOptions(arguments.count(), arguments.values());
   if (o.showVersion) {

@@ -10,6 +10,8 @@
 #include <shellapi.h>  // after windows.h, which it needs
 #else
 #include <dlfcn.h>
+
+#include <csignal>
 #endif
 
 #include <cstdio>
@@ -42,6 +44,8 @@ void binaryStandardStreams() {
   _setmode(_fileno(stderr), _O_BINARY);
 }
 
+void reportOversizedWrites() {}
+
 ClientInit loadClient(const std::string &path, std::string &error) {
   HMODULE library = LoadLibraryW(fromUtf8(path).c_str());
   if (!library) {
@@ -72,6 +76,8 @@ Arguments::Arguments(int argc, char **argv) : texts_(argv, argv + argc) {
 
 // Linux has no text mode.
 void binaryStandardStreams() {}
+
+void reportOversizedWrites() { std::signal(SIGXFSZ, SIG_IGN); }
 
 ClientInit loadClient(const std::string &path, std::string &error) {
   void *library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,5 +1,6 @@
 // What bramble-host does differently on Linux and on Windows, in this one
-// place: its arguments as UTF-8 texts, its standard streams in binary mode,
+// place: its arguments as UTF-8 texts, its standard streams in binary mode, the
+// file-size limit's signal,
 // loading a deliverable and finding its entry, and the calendar.
 #pragma once
 
@@ -28,6 +29,11 @@ class Arguments {
 // Put standard input, output and error in binary mode, so the transcript's lines
 // end in "\n" alone on every platform (Windows' text mode would write "\r\n").
 void binaryStandardStreams();
+
+// Make a write past the file-size limit fail (EFBIG), reported as other failed
+// writes are, instead of the signal (SIGXFSZ) killing the run half-way through
+// a file. Windows has no such signal.
+void reportOversizedWrites();
 
 // The host path of a UTF-8 text, and a host path's UTF-8 text.
 std::filesystem::path fromUtf8(const std::string &text);

@@ -20,6 +20,7 @@
 #include <fdk/fdk_api.h>
 #include <fdk/fdk_dialogs.h>
 #include <fdk/fdk_docs.h>
+#include <fdk/fdk_kit.h>
 #include <fdk_host/host.h>
 
 namespace hbhost {
@@ -426,6 +427,39 @@ const std::map<std::string, Action> &actions() {
          }
          std::istringstream lines(tree);
          for (std::string line; std::getline(lines, line);) transcript().record("tree", line);
+       }},
+      {"rulings",
+       [](const ScriptLine &l) {
+         F_ObjHandleT doc = target(l.rest);
+         if (FO_KindOf(doc) != FO_Doc) throw BadLine{"rulings shows a document's tables, not a book's"};
+         // A string of the document's, "" for none.
+         auto text = [doc](F_ObjHandleT object, IntT property) {
+           StringT s = F_ApiGetString(doc, object, property);
+           std::string out = s ? s : "";
+           F_ApiDeallocateString(&s);
+           return out;
+         };
+         int tables = 0;
+         for (F_ObjHandleT t = F_ApiGetId(0, doc, FP_FirstTblInDoc); t;
+              t = F_ApiGetId(doc, t, FP_NextTblInDoc)) {
+           ++tables;
+           int row = 0;
+           for (F_ObjHandleT r = F_ApiGetId(doc, t, FP_FirstRowInTbl); r;
+                r = F_ApiGetId(doc, r, FP_NextRowInTbl)) {
+             // Each cell's own bottom ruling, or "-" where the table format's applies.
+             std::string cells;
+             for (F_ObjHandleT c = F_ApiGetId(doc, r, FP_FirstCellInRow); c;
+                  c = F_ApiGetId(doc, c, FP_NextCellInRow)) {
+               F_ObjHandleT ruling = F_ApiGetInt(doc, c, FP_CellOverrideBottomRuling)
+                                         ? F_ApiGetId(doc, c, FP_CellBottomRuling)
+                                         : 0;
+               std::string name = ruling ? text(ruling, FP_Name) : "";
+               cells += (cells.empty() ? "" : ", ") + (name.empty() ? std::string("-") : name);
+             }
+             transcript().record("rulings", "table " + std::to_string(tables) + " (" + text(t, FP_TblTag) +
+                                                ") row " + std::to_string(++row) + " bottom: " + cells);
+           }
+         }
        }},
       {"structure",
        [](const ScriptLine &l) {

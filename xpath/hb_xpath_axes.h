@@ -63,6 +63,27 @@ IntT hb_XPathFmPropApplies(IntT code, IntT elementType);
 
 /* ---- The node test */
 void hb_XPathForgetTags(void);
+
+/* What the engine reads (tags, node tests, counts, attribute lists) is kept
+ * for one outermost engine routine: a navigator call, or a public routine
+ * called on its own. Each public routine that reads holds one of these; the
+ * outermost one forgets the reads when it starts and when it ends, so a
+ * routine called between calls never answers from an earlier read. A
+ * navigator call (`call`) only marks itself under way: it forgets by its own
+ * rules (at both ends, or within a pass of calls when the pass starts and
+ * ends or a call opened a document). */
+class hb_XPathReads {
+ public:
+  explicit hb_XPathReads(bool call = false);
+  ~hb_XPathReads();
+  hb_XPathReads(const hb_XPathReads &) = delete;
+  hb_XPathReads &operator=(const hb_XPathReads &) = delete;
+  /* Whether an engine routine is under way. */
+  static bool underWay();
+
+ private:
+  bool call_;
+};
 const F_AttributesT *hb_XPathCallAttributes(F_ObjHandleT doc, F_ObjHandleT element);
 IntT hb_XPathNodeTestMatches(F_ObjHandleT doc, F_ObjHandleT element, ConStringT nodeTest);
 

@@ -212,7 +212,9 @@ IntT xpath_MatchAll(F_ObjHandleT doc, F_ObjHandleT context, IntT attributeIndex,
     }
   }
   std::unordered_set<Triple, TripleHash> collected;
-  bool stopped = false;
+  bool stopped = false, tooMany = false;
+  // No caller code runs between these calls: what they read is kept for all.
+  hb_XPathBeginPass();
   for (UIntT i = 0; i < flows.len && !stopped; ++i) {
     F_ObjHandleT flow = flows.val[i];
     if (flow && !context && needContext && !F_ApiGetId(doc, flow, FP_HighestLevelElement)) continue;
@@ -224,15 +226,14 @@ IntT xpath_MatchAll(F_ObjHandleT doc, F_ObjHandleT context, IntT attributeIndex,
       IntT matchAttribute = -1;
       F_ObjHandleT e = hb_FindNextNodeWithXpath(doc, sequence, context, flow, &matchDoc, &matchAttribute);
       if (!e) break;
+      // One iteration gives each match once; only several flows need the set.
       Triple key = {e, static_cast<UIntT>(matchAttribute), matchDoc};
-      if (collected.count(key)) continue;
-      collected.insert(key);
-      hb_UIntsPush(&found, e);
-      hb_UIntsPush(&attributes, key.attribute);
-      hb_UIntsPush(&docs, matchDoc);
+      if (flows.len > 1 && !collected.insert(key).second) continue;
+      hb_XPathPushMatch(&found, e);
+      hb_XPathPushMatch(&attributes, key.attribute);
+      hb_XPathPushMatch(&docs, matchDoc);
       if (hb_gXPathMaxMatches > 0 && static_cast<IntT>(found.len) >= hb_gXPathMaxMatches) {
-        tooBroad(sequence);
-        stopped = true;
+        tooMany = stopped = true;
         break;
       }
       if (maximum > 0 && static_cast<IntT>(found.len) >= maximum) {
@@ -241,6 +242,8 @@ IntT xpath_MatchAll(F_ObjHandleT doc, F_ObjHandleT context, IntT attributeIndex,
       }
     }
   }
+  hb_XPathEndPass();
+  if (tooMany) tooBroad(sequence);
   hb_UIntsFree(&flows);
   if (elements)
     *elements = found;

@@ -121,14 +121,46 @@ class WalkStepKept {
   IntT step_;
 };
 
-/* What one call read from the document (counts, tags, node tests, attributes)
- * is forgotten when it starts and when it ends, on every way out. */
+/* The depth of passes (see hb_XPathBeginPass), and how often a step has
+ * opened or tried to open a document: an opening notifies the plug-in. */
+IntT gPassDepth = 0;
+unsigned gOpenings = 0;
+
+/* The root of the last call of a pass and what it was worked out from. */
+struct KeptRoot {
+  bool valid = false;
+  F_ObjHandleT doc = 0, context = 0, flow = 0;
+  IntT axis = 0;
+  F_ObjHandleT root = 0;
+};
+KeptRoot gRoot;
+
+/* Forget everything the calls have read: counts, tags, node tests, attributes
+ * and the root. */
+void forgetReads() {
+  hb_XPathForgetCounts(0);
+  gRoot.valid = false;
+}
+
+/* What one call read from the document (counts, tags, node tests, attributes,
+ * the root) is forgotten when it starts and when it ends, on every way out;
+ * within a pass, only when a pass starts or ends, and when a call of it
+ * opened a document. While it lasts, the engine's public routines it runs
+ * count as parts of it and forget nothing themselves. */
 class CallReads {
  public:
-  CallReads() { hb_XPathForgetCounts(0); }
-  ~CallReads() { hb_XPathForgetCounts(0); }
+  CallReads() : reads_(true), openings_(gOpenings) {
+    if (!gPassDepth) forgetReads();
+  }
+  ~CallReads() {
+    if (!gPassDepth || gOpenings != openings_) forgetReads();
+  }
   CallReads(const CallReads &) = delete;
   CallReads &operator=(const CallReads &) = delete;
+
+ private:
+  hb_XPathReads reads_;
+  unsigned openings_;
 };
 
 /* The working values of one call. */
@@ -142,10 +174,9 @@ struct Frame {
   bool resuming = false;
   bool duplicate = false;
   // The endless-loop guard: how often in a row the last step yielded one
-  // returned candidate from one context, and that candidate and context.
+  // returned candidate since it last started afresh, and that candidate.
   IntT run = 0;
   Match runMatch = {0, -1, 0};
-  F_ObjHandleT runContext = 0;
 };
 
 void load(Frame &f, IntT index) {
@@ -193,6 +224,7 @@ void recordOpened(F_ObjHandleT doc) {
 /* Open a document by path off screen; 0 when it cannot be. */
 F_ObjHandleT openHidden(ConStringT path) {
   if (hb_StrIsEmpty(path)) return 0;
+  ++gOpenings;
   F_ObjHandleT opened = hb_OpenDocument(path, 0, 0, 0, 0, 1, 0);
   if (opened) recordOpened(opened);
   return opened;
@@ -223,6 +255,7 @@ F_ObjHandleT stepChapter(Frame &f) {
   if (!f.doc || !f.candidate || !hb_IsBookId(f.doc)) return hb_XPATH_NOTHING;
   F_ObjHandleT chapter = hb_GetComponentDoc(f.doc, 0, f.candidate, 0, 0, 0, 1, nullptr);
   if (!chapter && hb_gXPathOpenFiles == 1) {
+    ++gOpenings;
     chapter = hb_GetComponentDoc(f.doc, 0, f.candidate, 1, 0, 0, 1, nullptr);
     if (chapter) recordOpened(chapter);
   }
@@ -286,6 +319,12 @@ F_ObjHandleT evalAxis(Frame &f, IntT step) {
     case hb_XPATH_AXIS_SELF:
       return first ? hb_XPathStepSelf(f.doc, f.candidate, test, &s.firstVisit) : hb_XPATH_NOTHING;
     case hb_XPATH_AXIS_CHILD:
+      // A candidate the caller deleted (or moved) since the last call has no
+      // next sibling here to go on from: the step counts afresh from the
+      // context's first child, and the matches returned before are skipped.
+      if (f.context && f.candidate && f.candidate != f.context &&
+          F_ApiGetId(f.doc, f.candidate, FP_ParentElement) != f.context)
+        return hb_XPathStepChild(f.doc, f.context, f.context, f.root, test);
       return hb_XPathStepChild(f.doc, f.context, f.candidate, f.root, test);
     case hb_XPATH_AXIS_DESCENDANT:
     case hb_XPATH_AXIS_DESCENDANT_OR_SELF:
@@ -507,21 +546,28 @@ class Navigator {
 
   /* Set the duplicate flag when the last step's candidate was returned before
    * in this iteration. A step that yields the same candidate again and again
-   * from one context is stuck, so such a run is counted; a run of different
-   * candidates returned before is an ordinary skip and is never counted. */
+   * without starting afresh is stuck, so such a run is counted; a run of
+   * different candidates returned before is an ordinary skip and is never
+   * counted, and each fresh start of the step begins a new run (see step). */
   void checkDuplicate(IntT last) {
     const hb_XPathNodeT &s = node(last);
     Match m = {s.candidate, s.attributeIndex, s.document};
     f_.duplicate = matchedOf(seq_).contains(m);
     if (!f_.duplicate) {
       f_.run = 0;
-    } else if (f_.run > 0 && m == f_.runMatch && s.context == f_.runContext) {
+    } else if (f_.run > 0 && m == f_.runMatch) {
       ++f_.run;
     } else {
       f_.run = 1;
       f_.runMatch = m;
-      f_.runContext = s.context;
     }
+  }
+
+  /* Whether a step is the last step of one of the sequence's own paths. */
+  bool isReturnedStep(IntT step) {
+    IntT h = node(step).parent;
+    return h > 0 && node(h).type == hb_XPATH_NODE_HANDLERS && node(h).parent == seq_ &&
+           node(h).lastChild == step;
   }
 
   /* A location step: its predicates' results, then its next candidate. */
@@ -536,6 +582,9 @@ class Navigator {
       if (yes && (!next || orLogic)) return moveOn(current, f_.candidate);
       if (next && (yes != orLogic)) return goDown(current, next);
     }
+    // Many contexts of an earlier step may lead the last step to one candidate
+    // (the parent of many siblings): those are separate runs, not a stuck one.
+    if (s.firstVisit && isReturnedStep(current)) f_.run = 0;
     for (;;) {
       IntT before = hb_gWalkStep;
       F_ObjHandleT result = evalAxis(f_, current);
@@ -719,7 +768,14 @@ F_ObjHandleT hb_FindNextNodeWithXpath(F_ObjHandleT doc, hb_XPathSeqT sequence, F
   IntT handlers = node(sequence).firstChild;
   IntT last = node(handlers).lastChild;
   Frame f;
-  f.root = rootOfCall(doc, context, flow, node(node(handlers).firstChild).axis);
+  IntT firstAxis = node(node(handlers).firstChild).axis;
+  if (gRoot.valid && gRoot.doc == doc && gRoot.context == context && gRoot.flow == flow &&
+      gRoot.axis == firstAxis) {
+    f.root = gRoot.root;
+  } else {
+    f.root = rootOfCall(doc, context, flow, firstAxis);
+    if (gPassDepth) gRoot = {true, doc, context, flow, firstAxis, f.root};
+  }
   if (context != node(sequence).context) {
     hb_XPathResetSequence(sequence, 0);
     node(sequence).context = context;
@@ -771,6 +827,23 @@ F_ObjHandleT hb_FindNextNodeWithXpath(F_ObjHandleT doc, hb_XPathSeqT sequence, F
   if (outDoc) *outDoc = h.resultDocument;
   if (outAttributeIndex) *outAttributeIndex = h.resultAttribute;
   return h.resultElement;
+}
+
+/*
+ * Start a pass: calls of hb_FindNextNodeWithXpath between which no caller code
+ * runs, so that the document cannot change between them. What the calls read
+ * (positions and last() counted among siblings, definitions looked up by name,
+ * tags, attributes, the root) is kept from one call to the next until the
+ * pass ends, except when a call opens a document (fmchap::, fmfile::), since
+ * the opening notifies the plug-in. Passes nest; each start needs its end.
+ */
+void hb_XPathBeginPass(void) {
+  if (gPassDepth++ == 0) forgetReads();
+}
+
+/* End a pass (see hb_XPathBeginPass); the outermost end forgets what it read. */
+void hb_XPathEndPass(void) {
+  if (gPassDepth > 0 && --gPassDepth == 0) forgetReads();
 }
 
 /*

@@ -24,6 +24,8 @@ extern hb_XPathStepOverrideT hb_gXPathStepOverride;
 
 F_ObjHandleT hb_FindNextNodeWithXpath(F_ObjHandleT doc, hb_XPathSeqT sequence, F_ObjHandleT context,
                                       F_ObjHandleT flow, F_ObjHandleT *outDoc, IntT *outAttributeIndex);
+void hb_XPathBeginPass(void);
+void hb_XPathEndPass(void);
 void hb_XPathResetNode(IntT index, IntT restoreParameters);
 void hb_XPathResetTree(IntT index, IntT includeRoot, IntT restoreParameters);
 

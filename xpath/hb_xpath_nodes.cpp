@@ -11,6 +11,7 @@
 #include "hb_elements.h"
 #include "hb_lists.h"
 #include "hb_strings.h"
+#include "hb_xpath_predicates.h"
 
 /* How many nodes the table grows by when an addition finds it full. */
 #define GROWTH_STEP 100
@@ -131,8 +132,10 @@ IntT hb_XPathGrowNodes(IntT n) {
   return capacity;
 }
 
-/* Release every node's texts and lists, and the array. */
+/* Release every node's texts and lists, and the array, and what the engine
+ * last read. */
 void hb_XPathFreeNodes(void) {
+  hb_XPathForgetCounts(0);  // what the last routine read goes with the table
   if (!hb_gXPathTableAllocated) return;
   for (IntT i = 0; i < hb_gXPathNodeCapacity; ++i) freeNode(hb_gXPathNodes[i]);
   F_Free(hb_gXPathNodes);

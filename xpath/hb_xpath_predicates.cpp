@@ -476,6 +476,7 @@ void hb_XPathSetText(StringT *var, ConStringT text) {
  * reads in the child (the child keeps it until the node's next verdict).
  */
 void hb_XPathCopyOperand(IntT index, IntT child) {
+  hb_XPathReads reads;
   if (index <= 0 || child <= 0) return;
   bool second = node(index).type != hb_XPATH_TERM && node(child).prevSibling;
   Slot to = slotOf(index, second);
@@ -505,6 +506,7 @@ void hb_XPathCopyOperand(IntT index, IntT child) {
  * on). Read in the operand's own document.
  */
 void hb_XPathOperandValues(IntT index, IntT second, F_StringsT *values) {
+  hb_XPathReads reads;
   hb_StringsInit(values, 0, 1);
   Values read;
   valuesOf(index, second != 0, read);
@@ -594,6 +596,7 @@ void hb_XPathFmPropValue(F_ObjHandleT doc, F_ObjHandleT element, IntT code, F_St
  * without a match the next value of a path operand is asked for.
  */
 IntT hb_XPathEvalPredicate(F_ObjHandleT doc, IntT index, IntT child) {
+  hb_XPathReads reads;
   (void)doc;  // values are read in each operand's own document
   const hb_XPathNodeT &n = node(index);
   IntT count = hb_XPathCountChildren(index);
@@ -642,6 +645,7 @@ IntT hb_XPathEvalPredicate(F_ObjHandleT doc, IntT index, IntT child) {
  * element operand included.
  */
 IntT hb_XPathEvalNot(IntT index) {
+  hb_XPathReads reads;
   const hb_XPathNodeT &n = node(index);
   if (n.firstOperandSource == hb_XPATH_NOTHING) return hb_XPATH_VERDICT_TRUE;
   if (n.firstOperandSource > hb_XPATH_OPERAND_ELEMENT) return hb_XPATH_VERDICT_FALSE;
@@ -702,6 +706,7 @@ IntT hb_XPathCompareInts(IntT a, IntT b, IntT op) {
  */
 IntT hb_XPathPosition(F_ObjHandleT doc, F_ObjHandleT element, F_ObjHandleT context, IntT axis,
                       ConStringT nodeTest) {
+  hb_XPathReads reads;
   if (!doc) {
     hb_gError = hb_ERR_NO_DOC;
     return 0;
@@ -739,6 +744,7 @@ IntT hb_XPathPosition(F_ObjHandleT doc, F_ObjHandleT element, F_ObjHandleT conte
  */
 IntT hb_XPathLast(F_ObjHandleT doc, F_ObjHandleT element, F_ObjHandleT context, IntT axis,
                   ConStringT nodeTest) {
+  hb_XPathReads reads;
   if (!doc) {
     hb_gError = hb_ERR_NO_DOC;
     return 0;
@@ -779,6 +785,7 @@ IntT hb_XPathLast(F_ObjHandleT doc, F_ObjHandleT element, F_ObjHandleT context, 
  * candidate.
  */
 IntT hb_XPathStepPosition(IntT step, IntT last) {
+  hb_XPathReads reads;
   const hb_XPathNodeT &s = node(step);
   F_ObjHandleT doc = s.document, element = s.candidate;
   if (s.attributeIndex >= 0) return last ? attributeCount(doc, element) : s.attributeIndex + 1;
@@ -805,6 +812,21 @@ IntT hb_XPathStepPosition(IntT step, IntT last) {
   F_ObjHandleT parent = parentOf(doc, element);
   return parent ? childCount(step, doc, parent, test) : 1;
 }
+
+namespace {
+int gReadsDepth = 0;  // the engine routines under way, outermost first
+}  // namespace
+
+hb_XPathReads::hb_XPathReads(bool call) : call_(call) {
+  if (!call_ && gReadsDepth == 0) hb_XPathForgetCounts(0);
+  ++gReadsDepth;
+}
+
+hb_XPathReads::~hb_XPathReads() {
+  if (--gReadsDepth == 0 && !call_) hb_XPathForgetCounts(0);
+}
+
+bool hb_XPathReads::underWay() { return gReadsDepth > 0; }
 
 /* Forget the counts kept for position() and last() of a step; 0: of every step,
  * with everything else the call read (hb_XPathForgetTags). */

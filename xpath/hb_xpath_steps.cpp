@@ -174,9 +174,12 @@ void hb_XPathForgetTags(void) {
 /*
  * Return the element's attribute list as the call read it (read now when the
  * call has not read it yet); it stays the call's, valid until the call ends or
- * the lists of two other elements are read.
+ * the lists of two other elements are read. Called outside any engine routine,
+ * it forgets every earlier read first and reads the list now; the list stays
+ * valid until the next engine routine starts.
  */
 const F_AttributesT *hb_XPathCallAttributes(F_ObjHandleT doc, F_ObjHandleT element) {
+  if (!hb_XPathReads::underWay()) hb_XPathForgetTags();
   for (int i = 0; i < 2; ++i) {
     AttributeRead &r = gAttributes[(gAttributesRecent + i) % 2];
     if (r.element && r.element == element && r.doc == doc) {
@@ -231,6 +234,7 @@ bool testMatches(CompiledTest &t, F_ObjHandleT doc, F_ObjHandleT element) {
  * test the element whose tag equals it byte for byte. 0 for element 0.
  */
 IntT hb_XPathNodeTestMatches(F_ObjHandleT doc, F_ObjHandleT element, ConStringT nodeTest) {
+  hb_XPathReads reads;
   if (!element) return 0;
   return testMatches(compiled(nodeTest ? nodeTest : ""), doc, element) ? 1 : 0;
 }
@@ -269,6 +273,7 @@ IntT hb_XPathFmPropApplies(IntT code, IntT elementType) {
  */
 F_ObjHandleT hb_XPathStepChild(F_ObjHandleT doc, F_ObjHandleT context, F_ObjHandleT candidate,
                                F_ObjHandleT root, ConStringT nodeTest) {
+  hb_XPathReads reads;
   if (noDocument(doc)) return 0;
   F_ObjHandleT e = 0;
   if (context && candidate == context) {
@@ -291,6 +296,7 @@ F_ObjHandleT hb_XPathStepChild(F_ObjHandleT doc, F_ObjHandleT context, F_ObjHand
  * step's first-visit flag is cleared. 0 and hb_gError 200 without a document.
  */
 F_ObjHandleT hb_XPathStepSelf(F_ObjHandleT doc, F_ObjHandleT element, ConStringT nodeTest, IntT *firstVisit) {
+  hb_XPathReads reads;
   if (firstVisit) *firstVisit = 0;
   if (noDocument(doc)) return 0;
   return hb_XPathNodeTestMatches(doc, element, nodeTest) ? element : hb_XPATH_NOTHING;
@@ -306,6 +312,7 @@ F_ObjHandleT hb_XPathStepSelf(F_ObjHandleT doc, F_ObjHandleT element, ConStringT
  */
 F_ObjHandleT hb_XPathStepDescendant(F_ObjHandleT doc, F_ObjHandleT context, F_ObjHandleT candidate,
                                     F_ObjHandleT root, ConStringT nodeTest, IntT orSelf, IntT firstVisit) {
+  hb_XPathReads reads;
   if (noDocument(doc)) return 0;
   F_ObjHandleT e = candidate;
   bool includeStart = firstVisit && orSelf;
@@ -319,8 +326,7 @@ F_ObjHandleT hb_XPathStepDescendant(F_ObjHandleT doc, F_ObjHandleT context, F_Ob
   hb_gWalkStep = hb_WALK_DOWN;
   if (!includeStart) e = hb_WalkNext(doc, e);
   if (!hb_gWalkEnabled) {  // the walker stays put: only the first element is seen
-    for (; e && e != stopParent && e != stopNext; e = hb_WalkNext(doc, e))
-      if (hb_gWalkStep != hb_WALK_UP && hb_XPathNodeTestMatches(doc, e, nodeTest)) return e;
+    if (e && e != stopParent && e != stopNext && hb_XPathNodeTestMatches(doc, e, nodeTest)) return e;
     return hb_XPATH_NOTHING;
   }
   // The walker's steps, taken here with the direction in a local: each
@@ -373,6 +379,7 @@ F_ObjHandleT hb_XPathStepDescendant(F_ObjHandleT doc, F_ObjHandleT context, F_Ob
  */
 F_ObjHandleT hb_XPathStepAncestor(F_ObjHandleT doc, F_ObjHandleT candidate, ConStringT nodeTest, IntT orSelf,
                                   IntT parentOnly, IntT firstVisit) {
+  hb_XPathReads reads;
   if (noDocument(doc) || !candidate) return 0;
   F_ObjHandleT e = orSelf && firstVisit ? candidate : parentOf(doc, candidate);
   for (; e; e = parentOf(doc, e)) {
@@ -388,6 +395,7 @@ F_ObjHandleT hb_XPathStepAncestor(F_ObjHandleT doc, F_ObjHandleT candidate, ConS
  * document.
  */
 F_ObjHandleT hb_XPathStepPrecedingSibling(F_ObjHandleT doc, F_ObjHandleT candidate, ConStringT nodeTest) {
+  hb_XPathReads reads;
   if (noDocument(doc)) return 0;
   if (!candidate) return hb_XPATH_NOTHING;
   for (F_ObjHandleT e = prevOf(doc, candidate); e; e = prevOf(doc, e))
@@ -409,6 +417,7 @@ F_ObjHandleT hb_XPathStepPrecedingSibling(F_ObjHandleT doc, F_ObjHandleT candida
 F_ObjHandleT hb_XPathStepPrecedingOrFollowing(F_ObjHandleT doc, F_ObjHandleT context, F_ObjHandleT candidate,
                                               ConStringT nodeTest, IntT kind, IntT siblingsOnly,
                                               IntT firstVisit) {
+  hb_XPathReads reads;
   if (noDocument(doc)) return 0;
   if (!candidate || !context) return hb_XPATH_NOTHING;
   if (siblingsOnly && kind == hb_XPATH_FOLLOWING) {
@@ -437,6 +446,7 @@ F_ObjHandleT hb_XPathStepPrecedingOrFollowing(F_ObjHandleT doc, F_ObjHandleT con
   }
   while (e && e != context && e != parent) {
     if ((testFirst || hb_gWalkStep != hb_WALK_UP) && hb_XPathNodeTestMatches(doc, e, nodeTest)) return e;
+    if (!hb_gWalkEnabled) break;  // the walker stays put: only the first element is seen
     testFirst = false;
     if (siblingsOnly) hb_gWalkStep = hb_WALK_UP;
     e = hb_WalkNext(doc, e);
@@ -452,6 +462,7 @@ F_ObjHandleT hb_XPathStepPrecedingOrFollowing(F_ObjHandleT doc, F_ObjHandleT con
  */
 F_ObjHandleT hb_XPathStepAttribute(F_ObjHandleT doc, F_ObjHandleT element, ConStringT nodeTest,
                                    IntT *attributeIndex) {
+  hb_XPathReads reads;
   if (noDocument(doc)) return 0;
   if (!element) {
     hb_gError = hb_ERR_NO_ELEMENT;
@@ -476,6 +487,7 @@ F_ObjHandleT hb_XPathStepAttribute(F_ObjHandleT doc, F_ObjHandleT element, ConSt
  */
 F_ObjHandleT hb_XPathStepFmProp(F_ObjHandleT doc, F_ObjHandleT element, ConStringT nodeTest,
                                 IntT *firstVisit) {
+  hb_XPathReads reads;
   if (firstVisit) *firstVisit = 0;
   if (noDocument(doc)) return 0;
   if (!element) return hb_XPATH_NOTHING;
@@ -493,6 +505,7 @@ F_ObjHandleT hb_XPathStepFmProp(F_ObjHandleT doc, F_ObjHandleT element, ConStrin
  */
 F_ObjHandleT hb_XPathStepFlow(F_ObjHandleT doc, F_ObjHandleT candidate, ConStringT nodeTest, IntT pageKind,
                               F_ObjHandleT *root) {
+  hb_XPathReads reads;
   if (noDocument(doc)) return 0;
   F_ObjHandleT flow = candidate && FO_KindOf(candidate) == FO_Flow
                           ? F_ApiGetId(doc, candidate, FP_NextFlowInDoc)

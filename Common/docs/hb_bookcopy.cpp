@@ -39,6 +39,17 @@ static std::string fileNameOf(F_ObjHandleT doc, ConStringT path) {
   return out;
 }
 
+/* Return 1 when two paths name one file: equal once normalised, in any case. */
+static IntT samePath(const std::string &a, const std::string &b) {
+  StringT x = hb_StrNew(a.c_str()), y = hb_StrNew(b.c_str());
+  hb_NormalizePath(&x, 0, 0);
+  hb_NormalizePath(&y, 0, 0);
+  IntT same = hb_StrIEqual(x, y);
+  hb_StrFree(&x);
+  hb_StrFree(&y);
+  return same;
+}
+
 /* Return 1 when the component carries the "<none>" copy mark, else 0. */
 static IntT isNoneComponent(F_ObjHandleT component) {
   return hb_StrIEqual(getString(0, component, FP_ComponentCopyMark).c_str(), kNoneMark);
@@ -100,8 +111,10 @@ static void retargetXRefs(F_ObjHandleT doc, const std::vector<CopyEntry> &entrie
  * names), their cross-references and the new book's component paths point at
  * the copies. A component marked "<none>" is not copied; its document, which
  * the user had open, is closed when it has no unsaved changes and otherwise
- * stays open so no edit is lost. Two components of one file name are refused
- * (218, the second's path) before anything is opened or saved. Returns the new
+ * stays open so no edit is lost. Two components of one file name, a component
+ * of the book's own file name and a component whose copy would be the file
+ * itself are refused (218, that component's path) before anything is opened
+ * or saved. Returns the new
  * book, or 0 with hb_gError (and failPath, when given, which the caller frees)
  * set; hb_gAbort is 1 on every failure but a confirmed cancel (210).
  */
@@ -117,9 +130,12 @@ F_ObjHandleT hb_CopyBook(F_ObjHandleT book, ConStringT targetFolder, StringT *fa
   hb_StrFree(&normal);
 
   // Copies are named by file name alone: two components of one file name in
-  // different folders would be copied onto one file. Refused before anything
-  // is opened or saved, naming the second.
-  std::vector<std::string> names;
+  // different folders, or a component named as the book (a nested book),
+  // would be copied onto one file; a component already in the target folder
+  // would be saved over itself, and its cross-references retargeted in the
+  // user's own file. Refused before anything is opened or saved, naming the
+  // component.
+  std::vector<std::string> names = {fileNameOf(0, getString(0, book, FP_Name).c_str())};
   for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
        c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
     if (isNoneComponent(c)) continue;
@@ -127,6 +143,7 @@ F_ObjHandleT hb_CopyBook(F_ObjHandleT book, ConStringT targetFolder, StringT *fa
     std::string name = fileNameOf(0, path.c_str());
     for (const auto &seen : names)
       if (hb_StrIEqual(seen.c_str(), name.c_str())) return copyFailed(failPath, path, hb_ERR_COPY_SAVE);
+    if (samePath(path, folder + name)) return copyFailed(failPath, path, hb_ERR_COPY_SAVE);
     names.push_back(name);
   }
 

@@ -6,6 +6,7 @@
  * lookup walks the host's chains afresh.
  */
 #include <cctype>
+#include <vector>
 
 #include "hb_docs.h"
 #include "hb_elements.h"
@@ -479,49 +480,64 @@ F_ObjHandleT hb_FirstComponentDoc(F_ObjHandleT book, IntT open, IntT skipUnopene
   return 0;
 }
 
+/* Return 1 when a component before position `at` of the list names the same
+ * file as the component at `at`. */
+static IntT listedEarlier(F_ObjHandleT book, const std::vector<F_ObjHandleT> &components, size_t at) {
+  StringT path = F_ApiGetString(book, components[at], FP_Name);
+  IntT found = 0;
+  for (size_t i = 0; i < at && !found; ++i) {
+    StringT earlier = F_ApiGetString(book, components[i], FP_Name);
+    found = samePath(earlier, path);
+    hb_StrFree(&earlier);
+  }
+  hb_StrFree(&path);
+  return found;
+}
+
 /*
  * Return the document of the component after the component of `doc` (book 0:
  * the book of the document), opening it when `open` is 1. With `wrap` the
  * component after the last is the first. With `skipUnopened` (and no `open`)
  * components without an open document are passed over, wrapping once at most.
- * `doc` itself is never the result: 0 then, as when nothing is found.
+ * A component that names the same file as an earlier one is always passed
+ * over: its document came earlier in the walk, and handing it out again would
+ * send a walk from the first component back to the start for ever. `doc`
+ * itself is never the result: 0 then, as when nothing is found.
  */
 F_ObjHandleT hb_NextComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT open, IntT wrap,
                                  IntT skipUnopened) {
   if (!doc) return 0;
   if (!book) book = hb_FindBookOfDoc(doc);
   if (!book) return 0;
+  // One pass of the book's cursor: the repeat test below reads earlier
+  // components, which a second cursor walk would disturb.
+  std::vector<F_ObjHandleT> components;
+  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
+       c = hb_BookNextComponent(book, hb_COMPONENT_FILE))
+    components.push_back(c);
   StringT path = hb_PathOf(doc, nullptr);
-  IntT count = hb_BookCountComponentsOfType(book, hb_COMPONENT_FILE);
-  IntT position = -1, n = 0;
-  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c && position < 0;
-       c = hb_BookNextComponent(book, hb_COMPONENT_FILE), ++n) {
-    StringT cp = F_ApiGetString(book, c, FP_Name);
-    if (samePath(cp, path)) position = n;
+  size_t position = components.size();
+  for (size_t i = 0; i < components.size() && position == components.size(); ++i) {
+    StringT cp = F_ApiGetString(book, components[i], FP_Name);
+    if (samePath(cp, path)) position = i;
     hb_StrFree(&cp);
   }
   hb_StrFree(&path);
-  if (position < 0) return 0;
+  if (position == components.size()) return 0;
 
-  F_ObjHandleT component = 0;
-  if (position == count - 1 && wrap == 1) {
-    component = hb_BookFirstComponent(book, hb_COMPONENT_FILE);
-  } else {
-    component = hb_BookFirstComponent(book, hb_COMPONENT_FILE);
-    for (IntT i = 0; i <= position && component; ++i)
-      component = hb_BookNextComponent(book, hb_COMPONENT_FILE);
-  }
+  size_t next = position + 1 == components.size() && wrap == 1 ? 0 : position + 1;
   IntT wrapped = 0;
   F_ObjHandleT result = 0;
-  while (component && !result) {
-    result = openDocOfComponent(book, component);
-    if (!result && open == 1) result = openComponent(book, component, 1, 0, 0, 1);
-    if (result == doc) return 0;
-    if (result || open || !skipUnopened) break;
-    component = hb_BookNextComponent(book, hb_COMPONENT_FILE);
-    if (!component && wrap && !wrapped) {
+  while (next < components.size() && !result) {
+    if (!listedEarlier(book, components, next)) {
+      result = openDocOfComponent(book, components[next]);
+      if (!result && open == 1) result = openComponent(book, components[next], 1, 0, 0, 1);
+      if (result == doc) return 0;
+      if (result || open || !skipUnopened) break;
+    }
+    if (++next == components.size() && wrap && !wrapped) {
       wrapped = 1;
-      component = hb_BookFirstComponent(book, hb_COMPONENT_FILE);
+      next = 0;
     }
   }
   return result;

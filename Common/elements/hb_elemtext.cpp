@@ -8,6 +8,7 @@
 #include "hb_elements_internal.h"
 
 #include <cstring>
+#include <string>
 
 #include "hb_lists.h"
 #include "hb_strings.h"
@@ -54,6 +55,26 @@ void cutToChars(StringT *text, IntT maxChars) {
   if (maxChars > 0 && hb_StrCharLen(*text) > maxChars) hb_StrTruncateUtf8(text, maxChars, -1);
 }
 
+/* Cut the text to maxChars characters (above 0) as cutToChars does: counted as
+ * characters when the whole text is valid UTF-8, else as bytes. A text of at
+ * most maxChars bytes has no more characters, so it is not scanned. */
+void cutToChars(std::string &text, IntT maxChars) {
+  size_t keep = static_cast<size_t>(maxChars);
+  if (maxChars <= 0 || text.size() <= keep) return;
+  if (!F_StrIsValidUTF8(text.c_str())) {
+    text.resize(keep);
+    return;
+  }
+  size_t chars = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (chars++ == keep) {
+      text.resize(i);
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 /*
@@ -84,16 +105,21 @@ StringT hb_GetElementText(F_ObjHandleT doc, F_ObjHandleT element, IntT firstPara
     range.end.objId = range.beg.objId;
     range.end.offset = FV_OBJ_END_OFFSET;
   }
+  // Appended and counted in one buffer; cut once at the end.
+  std::string read;
+  size_t enough = maxChars > 0 && maxChars < TEXT_BYTES_MAX ? static_cast<size_t>(maxChars) : TEXT_BYTES_MAX;
   F_TextItemsT items = F_ApiGetTextForRange(doc, &range, MASK_TEXT);
   for (UIntT i = 0; i < items.len; ++i) {
     const F_TextItemT &item = items.val[i];
-    if (item.dataType == FTI_PgfEnd && paragraphEndsAsNewlines) hb_StrAppend(&text, "\n");
-    if (item.dataType == FTI_String) hb_StrAppend(&text, item.u.sdata);
-    if (longEnough(text, maxChars)) break;
+    if (item.dataType == FTI_PgfEnd && paragraphEndsAsNewlines) read += '\n';
+    if (item.dataType == FTI_String && !hb_StrIsEmpty(item.u.sdata)) read += item.u.sdata;
+    if (read.size() > enough) break;
   }
   F_ApiDeallocateTextItems(&items);
-  cutToChars(&text, maxChars);
-  return text;
+  cutToChars(read, maxChars);
+  if (read.empty()) return text;
+  hb_StrFree(&text);
+  return hb_StrNew(read.c_str());
 }
 
 /*

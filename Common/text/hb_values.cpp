@@ -7,6 +7,7 @@
  */
 #include "hb_values.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -154,12 +155,12 @@ IntT hb_StringsGetInt(const F_StringsT *lines, ConStringT key, IntT defaultValue
   return clampValue(value, minimum, maximum);
 }
 
-/* Return the key's value read as a real (or the default), limited as hb_StringsGetInt does. */
+/* Return the key's value read as a real (or the default, also for a value that
+ * is no finite number), limited as hb_StringsGetInt does. */
 RealT hb_StringsGetReal(const F_StringsT *lines, ConStringT key, RealT defaultValue, IntT caseSensitive,
                         ConStringT separator, RealT minimum, RealT maximum) {
-  RealT value = readValue(lines, key, caseSensitive, separator, [=](ConStringT text) {
-    return hb_StrIsEmpty(text) ? defaultValue : F_StrAlphaToReal(text);
-  });
+  RealT value = readValue(lines, key, caseSensitive, separator,
+                          [=](ConStringT text) { return hb_StrToReal(text, defaultValue); });
   return clampValue(value, minimum, maximum);
 }
 
@@ -232,6 +233,17 @@ StringT hb_GetShortcutSetting(const F_StringsT *lines, ConStringT key, ConString
                 shortcut.rfind('+', 0) == 0 || shortcut.rfind('~', 0) == 0;
   if (!shortcut.empty() && !marked) shortcut.insert(0, HB_SHORTCUT_ESC_PREFIX);
   return hb_StrNew(shortcut.c_str());
+}
+
+/*
+ * Return the number the text starts with (the kit's F_StrAlphaToReal), or the
+ * default for an empty text or one that reads as no finite number ("nan",
+ * "inf", a value past the range of a real), which no bound could limit.
+ */
+RealT hb_StrToReal(ConStringT text, RealT defaultValue) {
+  if (hb_StrIsEmpty(text)) return defaultValue;
+  RealT value = F_StrAlphaToReal(text);
+  return std::isfinite(value) ? value : defaultValue;
 }
 
 /*

@@ -43,6 +43,7 @@ StringT hb_GetShortcutSetting(const F_StringsT *lines, ConStringT key, ConString
 
 /* ---- Read a value text */
 IntT hb_StrToBool(ConStringT text, IntT defaultValue);
+RealT hb_StrToReal(ConStringT text, RealT defaultValue);
 IntT hb_StrToTriStateP(ConStringT text, IntT defaultValue);
 IntT hb_StrToTriStateO(ConStringT text, IntT defaultValue);
 IntT hb_StrFirstCharIsTrue(StringT text);

@@ -2,9 +2,9 @@
  * Authoring translation files (see hb_translate.h): opening the template that
  * new tables are copied from, making and filling translation tables, counting
  * the rows a list no longer holds, and the note and test text of the authoring
- * tools. Finding tables by title or tag, copying paragraphs, adding rows and
- * writing cells wait for the library's table and paragraph routines; until
- * they come these routines fail as they do for a missing table.
+ * tools. Tables are found by title or tag, and rows added and cells written,
+ * through the translation layer's table routines (hb_transtables.cpp) over the
+ * library's table and paragraph routines.
  */
 #include <string>
 

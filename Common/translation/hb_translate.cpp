@@ -232,9 +232,9 @@ static void tellMissingTable(F_ObjHandleT doc, ConStringT tableName) {
  * for HB_NO_TRANSLATION_TABLE. Without a document the language's file (an
  * empty language: the current one) is used: the GUI file, or the strings file
  * for a single key; an open one as it is, else opened off screen here and
- * closed again afterwards. Without a table handle the table is found by its
- * title `tableName` (which waits for the library's table routines: until then
- * such a table is missing; with `tell` the user is told). A load without a key
+ * closed again afterwards. Without a table handle the table is the first
+ * whose title is `tableName` (without one, it is missing; with `tell` the user
+ * is told). A load without a key
  * replaces the cached entries; a load of one key first drops the oldest
  * entries down to HB_TRANSLATION_WINDOW and then adds the rows of that key.
  */

@@ -318,7 +318,7 @@ void scrollToStart(F_ObjHandleT doc) {
   F_ObjHandleT pgf = F_ApiGetId(doc, frame, FP_FirstPgf);
   if (!pgf) return;
   F_TextRangeT range = {{pgf, 0}, {pgf, 0}};
-  F_ApiSetTextRange(0, doc, FP_TextSelection, &range);
+  F_ApiSetTextRange(doc, doc, FP_TextSelection, &range);
   F_ApiScrollToText(doc, &range);
 }
 

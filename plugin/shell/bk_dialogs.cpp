@@ -38,9 +38,10 @@ namespace {
 
 /* What a modal dialog does after the event. */
 enum Keep {
-  CLOSES,    // a button closes it (no answer given)
-  STAYS_UP,  // it stays up (F_ApiReturnValue(FR_DialogStayUp))
-  MODELESS   // a modeless dialog: no answer is ever given
+  CLOSES,             // a button closes it (no answer given)
+  STAYS_UP,           // it stays up (F_ApiReturnValue(FR_DialogStayUp))
+  STAYS_UP_WHEN_RUN,  // it stays up when the handler ran; otherwise no answer is given
+  MODELESS            // a modeless dialog: no answer is ever given
 };
 
 /* The item of a row that matches every item of its dialog not listed before it. */
@@ -288,7 +289,7 @@ const Route kRoutes[] = {
     {BK_DLG_ATTRIBUTE_SETTINGS, AS_DEFAULTS_ADD, false, attrSettingsSaveFlags, STAYS_UP},
     {BK_DLG_ATTRIBUTE_SETTINGS, AS_DEFAULTS_REPLACE, false, attrSettingsSaveFlags, STAYS_UP},
     {BK_DLG_ATTRIBUTE_SETTINGS, AS_RESTRICT, false, attrSettingsSaveFlags, STAYS_UP},
-    {BK_DLG_ATTRIBUTE_SETTINGS, AS_ELEMENTS, true, attrSettingsEditElements, STAYS_UP},
+    {BK_DLG_ATTRIBUTE_SETTINGS, AS_ELEMENTS, true, attrSettingsEditElements, STAYS_UP_WHEN_RUN},
     {BK_DLG_ATTRIBUTE_SETTINGS, AS_EDIT_ELEMENTS, false, attrSettingsEditElements, STAYS_UP},
     {BK_DLG_ATTRIBUTE_SETTINGS, AS_VALUES, false, attrSettingsClickList, STAYS_UP},
     {BK_DLG_ATTRIBUTE_SETTINGS, AS_CHOICES, false, attrSettingsClickList, STAYS_UP},
@@ -439,7 +440,9 @@ void F_ApiDialogEvent(IntT dlgNum, IntT itemNum, IntT modifiers) {
     F_ObjHandleT *held = heldDialog(dlgNum);
     F_ObjHandleT dialog = held ? *held : 0;
     IntT doubleClick = dialog && F_ApiGetInt(0, dialog, FP_DlgDoubleClick) == 1 ? 1 : 0;
-    if (route->run && (!route->doubleClickOnly || doubleClick)) route->run(dialog, itemNum, doubleClick);
-    if (route->keep == STAYS_UP) F_ApiReturnValue(FR_DialogStayUp);
+    bool runs = !route->doubleClickOnly || doubleClick;
+    if (route->run && runs) route->run(dialog, itemNum, doubleClick);
+    if (route->keep == STAYS_UP || (route->keep == STAYS_UP_WHEN_RUN && runs))
+      F_ApiReturnValue(FR_DialogStayUp);
   });
 }

@@ -2,7 +2,8 @@
 # the same files) with the Linux build's bramble-host and the FrameMaker 2022
 # deliverable, and with the Windows build's under wine, each on a fresh copy of
 # examples/root, and check that the two transcripts are the same but for the
-# host's own paths (each run's root folder, the deliverable's file name).
+# host's own paths (each run's root folder, the deliverable's file name) and the
+# time each deliverable was built.
 # Run as: cmake -DSOURCE=<source tree> -DWORK=<scratch folder>
 #               -DLINUX_HOST=<bramble-host> -DLINUX_DELIVERABLE=<.so>
 #               -DWINDOWS_HOST=<bramble-host.exe> -DWINDOWS_DELIVERABLE=<.dll>
@@ -15,7 +16,8 @@ endforeach()
 
 # Play both scripts with one host on a fresh root. OUT: the transcript, with the
 # root's path and the deliverable's name in the Windows and the Linux form
-# replaced by ROOT and DELIVERABLE.
+# replaced by ROOT and DELIVERABLE (and the time each deliverable was built,
+# which its version message shows, by BUILT).
 function(play name out_var)
   set(root "${WORK}/${name}")
   file(REMOVE_RECURSE "${root}")
@@ -39,6 +41,7 @@ foreach(side linux windows)
   string(REPLACE "HB_BrambleKit_FM2022.so" "DELIVERABLE" ${side} "${${side}}")
   string(REPLACE "HB_BrambleKit_FM2022.dll" "DELIVERABLE" ${side} "${${side}}")
   string(REPLACE "${WORK}/${side}" "ROOT" ${side} "${${side}}")
+  string(REGEX REPLACE "built on [A-Z][a-z][a-z] [ 0-9][0-9] [0-9]+ at [0-9:]+" "built on BUILT" ${side} "${${side}}")
 endforeach()
 if(NOT linux STREQUAL windows)
   file(WRITE "${WORK}/linux.txt" "${linux}")

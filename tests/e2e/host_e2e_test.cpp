@@ -7,7 +7,9 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@ extern char **environ;
 #endif
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -136,35 +139,83 @@ int startAndWait(const std::vector<std::string> &argv, const std::string &outPat
   return status;
 }
 #else
-// Start the program argv[0] with the arguments, its standard output and error
-// into the files `outPath` and `errPath`, standard input from /dev/null, and
-// wait for it. Returns its exit status, or -1 when it could not start or a
-// signal ended it.
-int startAndWait(std::vector<std::string> argvText, const std::string &outPath, const std::string &errPath) {
+// Read the pipes `out` and `err` to their ends, both at once, and close them.
+void drain(int out, int err, HostRun &run) {
+  pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
+  std::string *texts[2] = {&run.out, &run.err};
+  for (int open = 2; open > 0;) {
+    if (poll(fds, 2, -1) < 0) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !fds[i].revents) continue;
+      char buffer[4096];
+      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        texts[i]->append(buffer, static_cast<size_t>(n));
+      } else {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+}
+
+// Start the program argv[0] with the arguments, standard input from /dev/null,
+// and wait for it. Its standard output and error go into the files `outPath`
+// and `errPath`; with a `fileSizeLimit` (bytes: the program's limit on the files
+// it writes, ulimit -f) they come through pipes instead, which have none. OUT:
+// the exit status (-1 when it could not start or a signal ended it) and, from
+// pipes, the output in `run`.
+void startAndWait(std::vector<std::string> argvText, const std::string &outPath, const std::string &errPath,
+                  rlim_t fileSizeLimit, HostRun &run) {
   std::vector<char *> argv;
   for (auto &a : argvText) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int outPipe[2] = {-1, -1}, errPipe[2] = {-1, -1};
+  if (fileSizeLimit) {
+    EXPECT_EQ(pipe2(outPipe, O_CLOEXEC), 0);
+    EXPECT_EQ(pipe2(errPipe, O_CLOEXEC), 0);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  }
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  // The child takes the limit from this process, which has it only meanwhile.
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  if (fileSizeLimit) {
+    rlimit limited = before;
+    limited.rlim_cur = fileSizeLimit;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
   pid_t pid;
-  int status = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+  bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  setrlimit(RLIMIT_FSIZE, &before);
+  posix_spawn_file_actions_destroy(&actions);
+  if (fileSizeLimit) {
+    close(outPipe[1]);
+    close(errPipe[1]);
+    drain(outPipe[0], errPipe[0], run);
+  }
+  run.status = -1;
+  if (started) {
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
-    status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   }
-  posix_spawn_file_actions_destroy(&actions);
-  return status;
 }
 #endif
 
 // HostRun bramble-host with `args`; `script`, when given, is written to a file and
 // passed as the last argument. A run whose arguments name no root gets an empty
-// one of its own.
-HostRun runHost(std::vector<std::string> args, const std::string *script = nullptr) {
+// one of its own. A `fileSizeLimit` (bytes) is the run's limit on the files it
+// writes (ulimit -f); its output then comes through pipes, which have none.
+HostRun runHost(std::vector<std::string> args, const std::string *script = nullptr,
+                std::uint64_t fileSizeLimit = 0) {
   fs::path dir = fs::temp_directory_path() / ("hb_e2e_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "root");
@@ -181,11 +232,20 @@ HostRun runHost(std::vector<std::string> args, const std::string *script = nullp
   argvText.insert(argvText.end(), args.begin(), args.end());
   std::string outPath = (dir / "out.txt").string(), errPath = (dir / "err.txt").string();
   HostRun run;
+#ifdef _WIN32
+  EXPECT_EQ(fileSizeLimit, 0u) << "Windows has no limit on the size of the files a program writes";
   run.status = startAndWait(argvText, outPath, errPath);
+#else
+  startAndWait(argvText, outPath, errPath, static_cast<rlim_t>(fileSizeLimit), run);
+  if (!fileSizeLimit) {
+#endif
   run.out = readFile(outPath);
   run.err = readFile(errPath);
-  fs::remove_all(dir);
-  return run;
+#ifndef _WIN32
+}
+#endif
+fs::remove_all(dir);
+return run;
 }
 
 TEST(Host, StartsTheDeliverableAndPrintsItsStartUp) {
@@ -438,6 +498,14 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
                              "tree:       \"one command\"", "tree:     \" away.\""})
       EXPECT_TRUE(run.has(edit)) << edit;
     EXPECT_NE(run.out.find("notify: 57 FA_Note_PostWrapElement doc "), std::string::npos);
+    // Fix Table Bottom Rulings rules the last row of the table whose format calls for it.
+    const std::string ruled = "rulings: table 1 (Normal_Title) row 3 bottom: ";
+    auto before = run.out.find(ruled + "-, -\n");
+    ASSERT_NE(before, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(
+                  ruled + "KestrelBottomRow, KestrelBottomRow\nrulings: table 2 (Plain) row 1 bottom: -, -\n",
+                  before),
+              std::string::npos);
     EXPECT_NE(readFile(root / "C" / "Books" / "Sample" / "intro.fm").find("one command"), std::string::npos);
     EXPECT_TRUE(fs::exists(root / "C" / "Books" / "Sample" / "intro-copy.fm"));
     // A first start makes the user's settings folder, under the host's version, with
@@ -458,8 +526,7 @@ TEST(Host, DemoOpensTheSampleBookAndDumpsAChapter) {
         "alert: type 3 \"-- HB Bramble Kit Message --\\n\\n1 character formats deleted.\" -> OK (default)"));
     // Fix Table Titles moves the title of the one table whose format puts it below.
     EXPECT_NE(run.out.find("Process complete. 1 table heading(s) adjusted."), std::string::npos);
-    std::ifstream saved(root / "C" / "Books" / "Sample" / "tables.fm");
-    std::string tables((std::istreambuf_iterator<char>(saved)), {});
+    std::string tables = readFile(root / "C" / "Books" / "Sample" / "tables.fm");
     EXPECT_TRUE(std::regex_search(
         tables,
         std::regex("<object>\\s*<property num=\"1275\" text=\"Normal_Title\" />\\s*<property num=\"1289\" "
@@ -679,7 +746,8 @@ TEST(Host, ANewRootGetsThePluginsDeliveredFilesOnce) {
 
   // Files there already, in any case, stay as they are; only what is missing comes.
   fs::rename(plugins / "HB_BrambleKit_Settings.txt", plugins / "hb_bramblekit_settings.TXT");
-  std::ofstream(plugins / "hb_bramblekit_settings.TXT", std::ios::app) << "; the user's own line\n";
+  std::ofstream(plugins / "hb_bramblekit_settings.TXT", std::ios::app | std::ios::binary)
+      << "; the user's own line\n";
   fs::remove(plugins / "HB_BrambleKit_Settings.fm");
   HostRun again = runHost({"--root", root.string(), mainDeliverable()});
   EXPECT_EQ(again.status, 0) << again.err;
@@ -690,6 +758,59 @@ TEST(Host, ANewRootGetsThePluginsDeliveredFilesOnce) {
             std::string::npos);
   fs::remove_all(root);
 }
+
+#ifndef _WIN32  // a limit on the size of the files a program writes (SIGXFSZ, EFBIG)
+// The names of the files below `folder`, at any depth, relative to it.
+std::vector<std::string> filesBelow(const fs::path &folder) {
+  std::vector<std::string> names;
+  for (const auto &e : fs::recursive_directory_iterator(folder))
+    if (!e.is_directory()) names.push_back(fs::relative(e.path(), folder).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(Host, WritesPastAFileSizeLimitFailWholeAndAreReported) {
+  fs::path root = fs::temp_directory_path() / ("hb_e2e_limit_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  const std::string folder = "C:\\Program Files\\Adobe\\FrameMaker\\fminit\\Plugins";
+  const fs::path plugins = "C/Program Files/Adobe/FrameMaker/fminit/Plugins";
+  const std::uint64_t limit = 4096;  // more than the scripts document, less than the settings document
+  ASSERT_LT(fs::file_size(std::string(HB_RESOURCES_DIR) + "/HB_BrambleKit_Scripts.fm"), limit);
+  ASSERT_GT(fs::file_size(std::string(HB_RESOURCES_DIR) + "/HB_BrambleKit_Settings.fm"), limit);
+
+  // The installer's copy that does not fit is refused and leaves nothing of itself.
+  HostRun cut = runHost({"--root", root.string(), mainDeliverable()}, nullptr, limit);
+  EXPECT_EQ(cut.status, 2) << cut.out;
+  EXPECT_NE(cut.err.find("as " + folder + "\\HB_BrambleKit_Settings.fm: the file is too large"),
+            std::string::npos)
+      << cut.err;
+  EXPECT_EQ(filesBelow(root), std::vector<std::string>{(plugins / "HB_BrambleKit_Scripts.fm").string()});
+
+  // The next run installs what is missing, whole: a clean start.
+  HostRun whole = runHost({"--root", root.string(), mainDeliverable()});
+  EXPECT_TRUE(whole.has("install: " + folder + "\\HB_BrambleKit_Settings.fm")) << whole.out;
+  EXPECT_EQ(whole.out.find("alert:"), std::string::npos) << whole.out;
+  EXPECT_EQ(readFile(root / plugins / "HB_BrambleKit_Settings.fm"),
+            readFile(std::string(HB_RESOURCES_DIR) + "/HB_BrambleKit_Settings.fm"));
+
+  // Start-up's save of the user's settings document fails the same way; the run goes on to its end.
+  const std::vector<std::string> before = filesBelow(root);
+  fs::path user = root / "C/Users/author/AppData/Roaming/Adobe/FrameMaker" /
+                  std::to_string(kMainRelease.hostVersion) / "Harbrook/HB_BrambleKit";
+  fs::remove(user / "HB_BrambleKit_Settings.fm");
+  HostRun save = runHost({"--root", root.string(), mainDeliverable()}, nullptr, limit);
+  EXPECT_EQ(save.status, 0) << save.err;
+  EXPECT_TRUE(
+      save.has("save-failed: C:\\Users\\author\\AppData\\Roaming\\Adobe\\FrameMaker\\" +
+               std::to_string(kMainRelease.hostVersion) +
+               "\\Harbrook\\HB_BrambleKit\\HB_BrambleKit_Settings.fm: cannot write: the file is too large"))
+      << save.out;
+  EXPECT_TRUE(save.has("end: ok")) << save.out;
+  EXPECT_EQ(filesBelow(root).size(), before.size() - 1) << save.out;
+  fs::remove_all(root);
+}
+#endif
 
 TEST(Host, AlertAnswersFitTheAlertAndEveryAnswerIsUsed) {
   struct {
@@ -760,22 +881,28 @@ TEST(Host, ScriptsReadAndWriteNothingOutsideTheRoot) {
   fs::create_directories(sandbox / "root" / "UNC" / "srv" / "share");
   fs::create_directories(sandbox / "outside");
   const std::string secret = readFile(sandbox / "root" / "C" / "Books" / "Sample" / "configure.fm");
-  std::ofstream(sandbox / "outside" / "secret.fm") << secret;
-  fs::create_directory_symlink(sandbox / "outside", sandbox / "root" / "C" / "link");
+  std::ofstream(sandbox / "outside" / "secret.fm", std::ios::binary) << secret;
   const std::string open = "open C:\\Books\\Sample\\configure.fm\n";
-  const std::pair<std::string, std::string> cases[] = {
+  std::vector<std::pair<std::string, std::string>> cases = {
       {"open \\\\..\\..\\outside\\secret.fm\n",
        "open-failed: \\\\..\\..\\outside\\secret.fm: not a valid path"},
-      {"open C:\\link\\secret.fm\n", "open-failed: C:\\link\\secret.fm: leads outside the run's root"},
-      {open + "save C:\\link\\new.fm\n", "save-failed: C:\\link\\new.fm: leads outside the run's root"},
       {open + "save \\\\..\\..\\outside\\new.fm\n",
        "save-failed: configure.fm: no valid file name to save under"},
-      {open + "tree > C:\\link\\tree.txt\n",
-       "error: script line 2: cannot write the tree to C:\\link\\tree.txt: leads outside the run's root"},
       // A path of the machine is a path of the run's drive C:.
       {open + "tree > " + (sandbox / "outside" / "tree.txt").string() + "\n",
        "\\outside\\tree.txt: the folder does not exist"},
   };
+#ifndef _WIN32  // symbolic links (a privilege on Windows, and wine makes none)
+  fs::create_directory_symlink(sandbox / "outside", sandbox / "root" / "C" / "link");
+  cases.insert(
+      cases.end(),
+      {
+          {"open C:\\link\\secret.fm\n", "open-failed: C:\\link\\secret.fm: leads outside the run's root"},
+          {open + "save C:\\link\\new.fm\n", "save-failed: C:\\link\\new.fm: leads outside the run's root"},
+          {open + "tree > C:\\link\\tree.txt\n",
+           "error: script line 2: cannot write the tree to C:\\link\\tree.txt: leads outside the run's root"},
+      });
+#endif
   for (const auto &[script, said] : cases) {
     SCOPED_TRACE(script);
     HostRun run = runHost({"--root", (sandbox / "root").string(), mainDeliverable()}, &script);
@@ -814,7 +941,7 @@ struct SettingsRoot {
         text.insert(text.find(group) + group.size(), valued);
       }
     }
-    std::ofstream(plugins / "HB_BrambleKit_Settings.fm") << text;
+    std::ofstream(plugins / "HB_BrambleKit_Settings.fm", std::ios::binary) << text;
   }
   ~SettingsRoot() { fs::remove_all(root); }
   // The user's settings document of a FrameMaker major version, as saved.
@@ -916,7 +1043,7 @@ struct EditingRoot {
     fs::copy(std::string(HB_EXAMPLES_DIR) + "/root", dir, fs::copy_options::recursive);
     fs::create_directories(dir / "C" / "Docs");
     fs::copy_file(std::string(HB_FIXTURES_DIR) + "/text.fm", dir / "C" / "Docs" / "text.fm");
-    std::ofstream(dir / "C" / "Docs" / "plain.fm")
+    std::ofstream(dir / "C" / "Docs" / "plain.fm", std::ios::binary)
         << "<?xml version=\"1.0\"?>\n<fm-document version=\"1\">\n"
            "<formats><format kind=\"paragraph\" name=\"Body\"/></formats>\n<flow name=\"A\" main=\"yes\">\n"
            "<paragraph format=\"Body\">First.</paragraph><paragraph format=\"Body\">Second.</paragraph>\n"
@@ -1214,7 +1341,7 @@ TEST(Host, ATranscriptFileHoldsWhatAKilledRunPrinted) {
   fs::create_directories(dir / "root");
   std::string script = "echo first\n";
   for (int i = 0; i < 4000; ++i) script += "echo " + std::string(100, 'x') + "\n";
-  std::ofstream(dir / "script.txt") << script;
+  std::ofstream(dir / "script.txt", std::ios::binary) << script;
   const std::string file = (dir / "transcript.txt").string();
   std::vector<std::string> argvText;
   if (*HB_HOST_EMULATOR) argvText.push_back(HB_HOST_EMULATOR);
@@ -1349,7 +1476,7 @@ TEST(Host, TheEditorOpensOnInsertAsTheModeSays) {
     SettingsRoot r("road", {{"Setting4", "<value>True</value>"},
                             {"Setting5", std::string("<value>") + c.mode + "</value>"},
                             {"Setting6", listed}});
-    std::ofstream(r.root / "C" / "road.fm") << kRoadChapter;
+    std::ofstream(r.root / "C" / "road.fm", std::ios::binary) << kRoadChapter;
     HostRun run = r.run(std::string("client Pathloom\nopen C:\\road.fm\nselect after /Chapter/Note\n") +
                         (c.editor ? "dialog bk_CustomAttrEditor click 14\n" : "") + "insert " + c.tag + "\n");
     ASSERT_EQ(run.status, 0) << run.err << run.out;
@@ -1369,7 +1496,7 @@ TEST(Host, WrapCancelAndEditAttributesWithTheEditorOnAndOff) {
     SCOPED_TRACE(editor ? "editor on" : "editor off");
     SettingsRoot r("wrapcancel", {{"Setting4", editor ? "<value>True</value>" : "<value>False</value>"},
                                   {"Setting5", "<value>1</value>"}});
-    std::ofstream(r.root / "C" / "road.fm") << kRoadChapter;
+    std::ofstream(r.root / "C" / "road.fm", std::ios::binary) << kRoadChapter;
     std::string cancel = editor ? "dialog bk_CustomAttrEditor click 15\n" : "";
     HostRun run = r.run("open C:\\road.fm\nselect text /Chapter/Note 0 4\n" + cancel + "wrap Section\n" +
                         "select element /Chapter/Note\n" + cancel + "function 3917\ntree\n");

@@ -5,6 +5,8 @@
 # runtime is linked in), as the cross objdump reads its tables.
 # Run as: cmake -DOBJDUMP=<objdump> -DLIBRARY=<file> -DWORD_SIZE=<32|64>
 #               -DSTANDIN=<stand-in's DLL name> -P check_dll.cmake
+cmake_minimum_required(VERSION 3.25)
+
 execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "objdump could not read ${LIBRARY}")
@@ -21,10 +23,10 @@ endif()
 
 # The export table's names follow "[Ordinal/Name Pointer] Table".
 string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n(\t\\[ *[0-9]+\\] [^\n]*\n)*" table "${listing}")
-string(REGEX MATCHALL "\\] [^\n]+" entries "${table}")
+string(REGEX MATCHALL "\t\\[ *[0-9]+\\] [^\n]+" entries "${table}")
 set(exports "")
 foreach(entry IN LISTS entries)
-  string(SUBSTRING "${entry}" 2 -1 name)
+  string(REGEX REPLACE "^\t\\[ *[0-9]+\\] " "" name "${entry}")
   list(APPEND exports ${name})
 endforeach()
 if(NOT exports STREQUAL "F_ApiClientInit")
@@ -60,9 +62,9 @@ foreach(dll IN LISTS dlls)
     message(FATAL_ERROR "${LIBRARY} needs ${dll}, which is neither Windows' nor the stand-in's")
   endif()
 endforeach()
-# The Windows calls the plug-in makes reach the stand-in.
-foreach(call win_CopyFileA win_access win_GetFileAttributesA win_GetLastError win_dupenv_s win_ShellExecuteA
-             win_Beep win_fopen)
+# The Windows calls every release's plug-in makes reach the stand-in (which
+# of _access and GetFileAttributesA tests a path depends on the release).
+foreach(call win_CopyFileA win_GetLastError win_dupenv_s win_ShellExecuteA win_Beep win_fopen)
   if(NOT call IN_LIST from_standin)
     message(FATAL_ERROR "${LIBRARY} does not import ${call} from ${STANDIN}; it imports: ${from_standin}")
   endif()

@@ -158,6 +158,13 @@ TEST_F(AttrEditor, OffersEditableAttributesWithTheirChoices) {
   RefreshEditor(1);
   EXPECT_EQ(labels(ED_CHOICES), (Items{"Placeholder", "c", "b", "a", "x"}));
   EXPECT_EQ(takeString(hb_DlgGetText(gEditorDlg, ED_ENTRY, "")), "c");
+  // The entry stays only when it is one of the choices, letter case counting.
+  for (auto [typed, kept] : {std::pair{"b", "b"}, {"B", "c"}}) {
+    SCOPED_TRACE(typed);
+    hb_DlgSetText(gEditorDlg, ED_ENTRY, typed, "");
+    RefreshEditor(1);
+    EXPECT_EQ(takeString(hb_DlgGetText(gEditorDlg, ED_ENTRY, "")), kept);
+  }
   // Only an attribute the element's definition does not declare is marked and
   // can be deleted (a rule never restricts one: it has no definition).
   EXPECT_FALSE(visible(ED_INVALID));
@@ -238,6 +245,15 @@ TEST_F(AttrEditor, DoubleClickEditsAValue) {
   click(ED_OK);
   EXPECT_EQ(LaunchEditor(doc, topic, 0), 1);
   EXPECT_EQ(values(topic, "Tags"), (Items{"one", "three"}));
+
+  // Cancel answers the value's place, so that the editor is filled again.
+  openFilled(topic);
+  hb_DlgSetState(gEditorDlg, ED_NAMES, 0);  // Title, holding "First"
+  RefreshEditor(1);
+  hb_DlgSetState(gEditorDlg, ED_VALUES, 0);
+  act(dropDown, Action::Click, HB_DDOWN_CANCEL);
+  EXPECT_EQ(EditorEditValue(), 0);
+  EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
 }
 
 // Deleting an undeclared attribute takes effect at once, from this element

@@ -97,12 +97,7 @@ class AttrRules : public LibraryTest {
  protected:
   void SetUp() override {
     LibraryTest::SetUp();
-    std::tm noon{};
-    noon.tm_year = 2024 - 1900;
-    noon.tm_mon = 2;
-    noon.tm_mday = 5;
-    noon.tm_hour = 12;
-    fdk::host::setClock(timegm(&noon));
+    fdk::host::setClock(utcTime(2024, 3, 5, 12));
     writeFile("C:\\target.fm", kTarget);
     target = openFile("C:\\target.fm");
     F_ObjHandleT body = F_ApiGetId(target, F_ApiGetId(0, target, FP_MainFlowInDoc), FP_HighestLevelElement);

@@ -2,6 +2,7 @@
 // renamed, reordered and edited through command 11 and the routing, OK saving
 // them and reading them again, Cancel and the close box keeping the document
 // as it was, and what the dialog shows and lets the user reach.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -378,6 +379,21 @@ TEST_F(AttributeSettings, EditElementsRenamesTheRule) {
     EXPECT_TRUE(fdk::host::takeErrors().empty());
     EXPECT_EQ(savedRules(readFile(kSettings)), Items{c.name + " | 1 0 0 1 | values  | choices "});
   }
+  // A single click in the list of elements edits nothing; a double click does.
+  for (bool twice : {false, true}) {
+    SCOPED_TRACE(twice ? "double click" : "single click");
+    start({{"width (para)", {}, {}}});
+    act(kDialog, twice ? Action::DoubleClick : Action::Select, AS_ELEMENTS, 0);
+    if (twice) act(kListEditor, Action::Click, HB_LISTED_CANCEL);
+    click(AS_CANCEL);
+    fdk::host::transcript().clear();
+    attributeSettings();
+    EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
+    Items opened = transcript("dialog-open");
+    EXPECT_EQ(std::count_if(opened.begin(), opened.end(),
+                            [](const std::string &l) { return l.find(kListEditor) == 0; }),
+              twice ? 1 : 0);
+  }
 }
 
 // Values and choices are edited in place, moved within their list and
@@ -471,6 +487,15 @@ TEST_F(AttributeSettings, PreviewShowsTheEntryClickedLast) {
     EXPECT_EQ(label(AS_PREVIEW), c.shown);
   }
   EXPECT_EQ(labels(AS_CHOICES), Items{});
+  // A value added is shown, though a choice was clicked before.
+  hb_DlgSetState(gAttrSettingsDlg, AS_RESTRICT, 0);
+  fdk::host::dialogEvent(BK_DLG_ATTRIBUTE_SETTINGS, AS_RESTRICT, 0);
+  hb_DlgSetState(gAttrSettingsDlg, AS_CHOICES, 0);
+  fdk::host::dialogEvent(BK_DLG_ATTRIBUTE_SETTINGS, AS_CHOICES, 0);
+  act(kValueDialog, Action::Type, HB_DDOWN_TEXT, 0, "added");
+  act(kValueDialog, Action::Click, HB_DDOWN_OK);
+  fdk::host::dialogEvent(BK_DLG_ATTRIBUTE_SETTINGS, AS_ADD_VALUE, 0);
+  EXPECT_EQ(label(AS_PREVIEW), "Value preview:  added");
 }
 
 // What goes wrong is said, once, and the settings document is never left open

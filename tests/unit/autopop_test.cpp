@@ -10,24 +10,12 @@
 
 namespace {
 
-// The time of a UTC date and clock.
-std::time_t at(int year, int month, int day, int hour, int minute, int second) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  return timegm(&t);
-}
-
 class BuildingBlocksTest : public LibraryTest {
  protected:
   void SetUp() override {
     LibraryTest::SetUp();
     gBookBlockWarned = 0;
-    fdk::host::setClock(at(2024, 3, 5, 14, 7, 9));  // a Tuesday afternoon
+    fdk::host::setClock(utcTime(2024, 3, 5, 14, 7, 9));  // a Tuesday afternoon
   }
   void TearDown() override {
     for (F_ObjHandleT obj : opened_) F_ApiClose(obj, FF_CLOSE_MODIFIED);
@@ -73,16 +61,16 @@ TEST_F(BuildingBlocksTest, ClockBlocksAtFixedClocks) {
     std::time_t clock;
     std::string text, expected;
   } cases[] = {
-      {at(2024, 3, 5, 14, 7, 9), all,
+      {utcTime(2024, 3, 5, 14, 7, 9), all,
        "9|09|7|07|2|02|14|pm|p.m.|PM|P.M.|5|05|Tuesday|Tue|3|03|March|Mar|2024|24"},
-      {at(2023, 12, 31, 0, 5, 30), all,
+      {utcTime(2023, 12, 31, 0, 5, 30), all,
        "30|30|5|05|12|12|00|am|a.m.|AM|A.M.|31|31|Sunday|Sun|12|12|December|Dec|2023|23"},
-      {at(2024, 3, 5, 14, 7, 9), "Rev <$year>.<$monthnum01>", "Rev 2024.03"},
-      {at(2024, 3, 5, 14, 7, 9), "<$monthnum> and <$monthnum>", "3 and 3"},
+      {utcTime(2024, 3, 5, 14, 7, 9), "Rev <$year>.<$monthnum01>", "Rev 2024.03"},
+      {utcTime(2024, 3, 5, 14, 7, 9), "<$monthnum> and <$monthnum>", "3 and 3"},
       // Names are exact: capitals or a misspelling are text.
-      {at(2024, 3, 5, 14, 7, 9), "<$SECOND> <$Year> <$year", "<$SECOND> <$Year> <$year"},
+      {utcTime(2024, 3, 5, 14, 7, 9), "<$SECOND> <$Year> <$year", "<$SECOND> <$Year> <$year"},
       // A replacement that forms the same block from the text around it is replaced too.
-      {at(2024, 3, 5, 9, 0, 0), "<$<$A.M.P.M.>P.M.>", "A.M."},
+      {utcTime(2024, 3, 5, 9, 0, 0), "<$<$A.M.P.M.>P.M.>", "A.M."},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.text);
@@ -94,7 +82,7 @@ TEST_F(BuildingBlocksTest, ClockBlocksAtFixedClocks) {
 // The clock moves on by a second at every reading: a date and time put together
 // from several blocks still shows one moment, also across a year's end.
 TEST_F(BuildingBlocksTest, OneValueShowsOneMoment) {
-  fdk::host::setClock(at(2024, 12, 31, 23, 59, 59));
+  fdk::host::setClock(utcTime(2024, 12, 31, 23, 59, 59));
   fdk::host::setClockStep(1);
   EXPECT_EQ(expand(0, "<$year>-<$monthnum01>-<$daynum01> <$hour24>:<$minute00>:<$second00>"),
             "2024-12-31 23:59:59");
@@ -263,7 +251,8 @@ class AutoPopulateTest : public BuildingBlocksTest {
         "<attribute name=\"Note\" type=\"0\"/><attribute name=\"Other\" type=\"0\"/>"
         "</element-definition></element-definitions><flow name=\"A\" main=\"yes\">"
         "<element tag=\"Para\"><attribute name=\"Author\"><value>old</value></attribute>"
-        "<attribute name=\"Other\"><value>kept</value></attribute></element></flow></fm-document>");
+        "<attribute name=\"Other\"><value>kept</value></attribute>"
+        "<attribute name=\"Note\"><value>n1</value></attribute></element></flow></fm-document>");
     doc = remember(openFile("C:\\pop.fm"));
     para = F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
   }
@@ -296,8 +285,8 @@ TEST_F(AutoPopulateTest, FillsFromTheFirstActiveRule) {
     IntT overwrite;
     const char *expected;
   } cases[] = {
-      {1, "Para Author=\"Bob\" Other=\"kept\" Status=\"Final\" Date=\"Rev 2024\""},
-      {0, "Para Author=\"old\" Other=\"kept\" Status=\"Final\" Date=\"Rev 2024\""},
+      {1, "Para Author=\"Bob\" Other=\"kept\" Note=\"n1\" Status=\"Final\" Date=\"Rev 2024\""},
+      {0, "Para Author=\"old\" Other=\"kept\" Note=\"n1\" Status=\"Final\" Date=\"Rev 2024\""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.overwrite);

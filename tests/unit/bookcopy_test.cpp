@@ -167,7 +167,9 @@ TEST_F(BookCopy, Failures) {
     kFolderAtBook,
     kFolderAtChapter,
     kEsc,
-    kSameFileName
+    kSameFileName,
+    kNestedBookOfTheBooksName,
+    kIntoAComponentsFolder
   };
   struct {
     const char *name;
@@ -185,6 +187,10 @@ TEST_F(BookCopy, Failures) {
       {"cancelled at once", kEsc, "C:\\Copy", hb_ERR_CANCELLED, ""},
       {"two components of one file name", kSameFileName, "C:\\Copy", hb_ERR_COPY_SAVE,
        "C:\\Books\\Sub\\A.fm"},
+      {"a nested book of the book's file name", kNestedBookOfTheBooksName, "C:\\Copy", hb_ERR_COPY_SAVE,
+       "C:\\Books\\Sub\\manual.book"},
+      {"into a component's own folder", kIntoAComponentsFolder, "C:\\Books\\Part", hb_ERR_COPY_SAVE,
+       "C:\\Books\\Part\\a.fm"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,6 +203,15 @@ TEST_F(BookCopy, Failures) {
       writeFile("C:\\Books\\Sub\\A.fm", fixtureFile("chapter.fm"));
       F_ApiSetString(0, bookDocs(book)[2], FP_Name, "C:\\Books\\Sub\\A.fm");
     }
+    if (c.arrange == kNestedBookOfTheBooksName) {
+      writeFile("C:\\Books\\Sub\\manual.book", "<fm-book version=\"1\"/>");
+      F_ApiSetString(0, bookDocs(book)[2], FP_Name, "C:\\Books\\Sub\\manual.book");
+    }
+    if (c.arrange == kIntoAComponentsFolder) {  // a.fm, with its cross-references, in the folder
+      writeFile("C:\\Books\\Part\\a.fm", readFile("C:\\Books\\a.fm"));
+      F_ApiSetString(0, bookDocs(book)[0], FP_Name, "C:\\Books\\Part\\a.fm");
+    }
+    const std::string original = readFile("C:\\Books\\Part\\a.fm");
     if (c.arrange == kEsc) {
       fdk::host::pressEscAtPoll(1);
       fdk::host::answerAlert(fdk::host::AlertButton::Yes);  // stop the copy
@@ -216,9 +231,11 @@ TEST_F(BookCopy, Failures) {
       EXPECT_EQ(xrefFiles(a), (std::vector<std::string>{"C:\\Books\\c.fm", "C:\\Other\\x.fm", ""}));
       EXPECT_EQ(F_ApiClose(a, 0), FE_Success);  // nothing unsaved in it
     }
-    if (c.error == hb_ERR_FOLDER_UNLISTABLE || c.error == hb_ERR_CANCELLED || c.arrange == kSameFileName) {
+    if (c.error == hb_ERR_FOLDER_UNLISTABLE || c.error == hb_ERR_CANCELLED || c.arrange >= kSameFileName) {
       EXPECT_EQ(F_ApiGetId(0, 0, FP_FirstOpenDoc), 0u);  // nothing opened
       EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Copy\\manual.book")));
+      EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Books\\Part\\manual.book")));
+      EXPECT_EQ(readFile("C:\\Books\\Part\\a.fm"), original);
     }
     reset();
   }

@@ -325,6 +325,21 @@ TEST_F(RefreshFromXml, RebuildsFromXmlWithoutLosingUnsavedWork) {
   EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveBook), book);
 }
 
+// Esc, confirmed, after a component ends the run there, without a report.
+TEST_F(RefreshFromXml, EscEndsTheRunAfterTheComponentAtHand) {
+  openFile("C:\\Books\\manual.book");
+  fdk::host::transcript().clear();
+  fdk::host::answerAlert(AlertButton::Yes);  // overwrite the files
+  fdk::host::pressEsc();
+  fdk::host::answerAlert(AlertButton::Yes);  // cancel the run
+  ASSERT_TRUE(fdk::host::runCommand(BK_CMD_REFRESH_BOOK_FROM_XML));
+  EXPECT_TRUE(fileHas("C:\\Books\\ch1.fm", "From ch1.xml"));
+  for (const char *path : {"C:\\Books\\ch3.fm", "C:\\Books\\ch4.fm"}) EXPECT_FALSE(fileHas(path, "From "));
+  EXPECT_EQ(alerts().size(), 2u);
+  EXPECT_FALSE(alerted("Total files converted"));
+  EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
+}
+
 TEST_F(RefreshFromXml, ClosesAChangedDocumentWhenTheUserAgrees) {
   F_ObjHandleT ch3 = openFile("C:\\Books\\ch3.fm");
   change(ch3);

@@ -587,7 +587,7 @@ TEST_F(Toolkit, RoutingKeepsDialogsUpWhereTheirRowsSay) {
       {HB_DLG_LIST_EDITOR, HB_LISTED_DOWN, FR_DialogStayUp},
       {HB_DLG_LIST_EDITOR, HB_LISTED_OK, 0},
       {HB_DLG_LIST_EDITOR, FV_DlgCloseBox, 0},
-      {BK_DLG_ATTRIBUTE_SETTINGS, 11, FR_DialogStayUp},
+      {BK_DLG_ATTRIBUTE_SETTINGS, 11, 0},  // a single click in the list of elements is no event
       {BK_DLG_ATTRIBUTE_SETTINGS, 37, 0},
       {BK_DLG_GENERAL_SETTINGS, 14, FR_DialogStayUp},
       {BK_DLG_GENERAL_SETTINGS, 30, 0},

@@ -69,9 +69,10 @@ TEST_F(DocUtils, BookUpdatesCountsAndConditions) {
   F_ObjHandleT book = openFile("C:\\Books\\manual.book");
   EXPECT_EQ(hb_CountBookComponents(0), 3);
   EXPECT_EQ(hb_UpdateBook(book, 1, 0, 1, 0, 0, 1, 1), 1);
-  EXPECT_EQ(transcript("update-book").back(), "C:\\Books\\manual.book [4 7 8 11]");
+  const std::string components = ": a.fm type 16 flag 1, b.fm type 16 flag 1, c.fm type 16 flag 1";
+  EXPECT_EQ(transcript("update-book").back(), "C:\\Books\\manual.book [4 7 8 11]" + components);
   hb_UpdateBookPreset(book);
-  EXPECT_EQ(transcript("update-book").back(), "C:\\Books\\manual.book [1 3 6]");
+  EXPECT_EQ(transcript("update-book").back(), "C:\\Books\\manual.book [1 3 6]" + components);
   EXPECT_EQ(hb_UpdateBook(0, 1, 1, 1, 1, 1, 1, 1), 0);
 
   F_ObjHandleT doc = openFile("C:\\Books\\a.fm");

@@ -194,9 +194,17 @@ TEST_F(ExpandCollapseTest, AttributeDisplaysChangeOnlyTheBranchAndKeepItsCollaps
     setAll(doc, FP_AttrDisplay, c.display == FV_AttrDisplayAll ? FV_AttrDisplayNone : FV_AttrDisplayAll);
     F_ApiSetInt(doc, element(doc, "/Chapter/Section"), FP_ElementIsCollapsed, 1);
     selectWhole(doc, "/Chapter/Section");
+    fdk::host::noteDisplayWrites(true);
+    fdk::host::transcript().clear();
     ASSERT_TRUE(fdk::host::runCommand(c.command));
+    fdk::host::noteDisplayWrites(false);
     EXPECT_EQ(withAttrDisplay(doc, c.display), kFirstSection);
     EXPECT_EQ(collapsed(doc), Paths{"/Chapter/Section"});
+    // The branch's collapse state is flipped and set back, to have it drawn again.
+    Items writes = transcript("element-display");
+    ASSERT_GE(writes.size(), 2u);
+    EXPECT_EQ(Items(writes.end() - 2, writes.end()),
+              (Items{"/Chapter/Section 1627 := 0", "/Chapter/Section 1627 := 1"}));
     F_ApiClose(doc, FF_CLOSE_MODIFIED);
   }
 }
@@ -384,6 +392,11 @@ TEST_F(BookExpandCollapseTest, EverySelectedComponentFromItsRoot) {
     EXPECT_EQ(collapsed(c), k.collapsedInSelected);
     EXPECT_EQ(collapsed(b), before);
     EXPECT_EQ(transcript("dialog-close"), (std::vector<std::string>{"hb_Dialog_Status"}));
+    EXPECT_EQ(transcript("dialog-label"),
+              (Items{"hb_Dialog_Status item 1 \"Performing expand/collapse action...\"",
+                     "hb_Dialog_Status item 2 \"Currently processing: a.fm\"", "hb_Dialog_Status item 3 \"\"",
+                     "hb_Dialog_Status item 4 \"Press Esc to cancel\"",
+                     "hb_Dialog_Status item 2 \"Currently processing: c.fm\""}));
   }
 }
 
@@ -565,15 +578,31 @@ TEST_F(CtrlATest, TheHostSelectsAllWhenThePlugInSelectsNothing) {
   }
 }
 
+// The warning comes once a session; Yes opens the additional settings in the
+// text editor, and Ctrl+A goes on either way.
 TEST_F(CtrlATest, TheWarningComesOnceASession) {
   gCtrlAMode = 3;
   gCtrlAWarning = 1;
-  ASSERT_EQ(fdk::host::userSelectText(element(doc, "/Chapter/Section[2]/Para"), 2, 2), "");
-  fdk::host::answerAlert(fdk::host::AlertButton::No);
-  ASSERT_TRUE(press());
-  EXPECT_EQ(transcript("alert").size(), 1u);
-  ASSERT_TRUE(press());
-  EXPECT_TRUE(transcript("alert").empty());
+  writeFile("C:\\Tools\\notepad.exe", "editor");
+  hb_StrSet(&gNotepadPath, "C:\\Tools\\notepad.exe");
+  for (auto answer : {fdk::host::AlertButton::No, fdk::host::AlertButton::Yes}) {
+    bool yes = answer == fdk::host::AlertButton::Yes;
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    gCtrlAWarned = 0;  // a new session
+    ASSERT_EQ(fdk::host::userSelectText(element(doc, "/Chapter/Section[2]/Para"), 2, 2), "");
+    fdk::host::answerAlert(answer);
+    size_t started = fdk::host::processStarts().size();
+    ASSERT_TRUE(press());
+    Items alerts = transcript("alert");
+    ASSERT_EQ(alerts.size(), yes ? 2u : 1u);
+    if (yes) {
+      EXPECT_NE(alerts[1].find("open a text file containing additional plugin settings"), std::string::npos);
+    }
+    EXPECT_EQ(fdk::host::processStarts().size(), started + (yes ? 1 : 0));
+    ASSERT_TRUE(press());
+    EXPECT_TRUE(transcript("alert").empty());
+  }
+  hb_StrFree(&gNotepadPath);
 }
 
 TEST_F(ExpandCollapseTest, ToggleElementBracketsSwitchesTheActiveDocument) {

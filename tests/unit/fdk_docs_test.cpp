@@ -1,6 +1,7 @@
 // Documents and books in the host model: the file format (round trip, malformed
 // files), open/save/close with their session effects, the component trees of
 // books, function codes and XML import and export.
+#include <algorithm>
 #include <iterator>
 #include <set>
 #include <string>
@@ -118,7 +119,14 @@ TEST_F(Docs, OpenVisibleHiddenAndAgain) {
 
   F_ObjHandleT doc = open("C:\\Books\\chapter.fm");
   EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveDoc), doc);
-  EXPECT_EQ(open("c:/books/CHAPTER.FM"), doc);           // already open
+  EXPECT_EQ(open("c:/books/CHAPTER.FM"), doc);  // already open
+  // The same file under other names, through a link or a second hard link.
+#ifndef _WIN32  // symbolic links (a privilege on Windows, and wine makes none)
+  std::filesystem::create_directory_symlink("../Books", onDisk("C:\\Books\\up"));
+  EXPECT_EQ(open("C:\\Books\\up\\chapter.fm"), doc);
+#endif
+  std::filesystem::create_hard_link(onDisk("C:\\Books\\chapter.fm"), onDisk("C:\\Books\\same.fm"));
+  EXPECT_EQ(open("C:\\Books\\same.fm"), doc);
   EXPECT_EQ(F_ApiGetId(0, 0, FP_FirstOpenDoc), hidden);  // FrameMaker's order: the order of opening
   EXPECT_EQ(F_ApiGetId(0, hidden, FP_NextOpenDoc), doc);
   EXPECT_EQ(F_ApiGetId(0, doc, FP_NextOpenDoc), 0u);
@@ -155,6 +163,69 @@ TEST_F(Docs, SaveAsRenamesAndCloseKeepsOrDropsChanges) {
   F_ApiClose(other, 0);
   EXPECT_EQ(save(0x04FFFFFF, "C:\\x.fm"), 0u);
   EXPECT_EQ(FA_errno, FE_BadDocId);
+}
+
+// A save over a file that something else changed since the document was
+// opened or last saved goes ahead, and its line says so.
+TEST_F(Docs, ASaveSaysTheFileChangedOnDiskSinceOpenedOrSaved) {
+  writeFile("C:\\Books\\chapter.fm", fixture("chapter.fm"));
+  F_ObjHandleT doc = open("C:\\Books\\chapter.fm");
+  const std::string changed = " (the file had changed on disk since it was opened or last saved)";
+  struct {
+    const char *change;  // what another program writes first ("" nothing)
+    const char *saveAs;  // "" the document's own path
+    std::string said;
+  } steps[] = {
+      {"", "", "C:\\Books\\chapter.fm -> C:\\Books\\chapter.fm type 0"},
+      {"C:\\Books\\chapter.fm", "", "C:\\Books\\chapter.fm -> C:\\Books\\chapter.fm type 0" + changed},
+      {"", "", "C:\\Books\\chapter.fm -> C:\\Books\\chapter.fm type 0"},
+      {"C:\\Books\\chapter.fm", "C:\\Books\\moved.fm", "C:\\Books\\chapter.fm -> C:\\Books\\moved.fm type 0"},
+      {"C:\\Books\\moved.fm", "", "C:\\Books\\moved.fm -> C:\\Books\\moved.fm type 0" + changed},
+  };
+  for (const auto &step : steps) {
+    SCOPED_TRACE(step.said);
+    if (*step.change) writeFile(step.change, readFile(step.change) + "\n");
+    EXPECT_EQ(save(doc, *step.saveAs ? step.saveAs : str(doc, FP_Name).c_str()), doc);
+    EXPECT_EQ(transcript("save").back(), step.said);
+  }
+  F_ApiClose(doc, 0);
+}
+
+// A save removes the temporary files that saves of the same file left when
+// they were killed, and nothing else.
+TEST_F(Docs, ASaveRemovesWhatKilledSavesOfTheFileLeft) {
+  writeFile("C:\\Books\\chapter.fm", fixture("chapter.fm"));
+  F_ObjHandleT doc = open("C:\\Books\\chapter.fm");
+  namespace fs = std::filesystem;
+  const fs::path folder = onDisk("C:\\Books");
+  // Names of another length, case, ending or file, and a link and a folder of the very name.
+  const std::vector<std::string> kept = {
+      ".chapter.fm.0123456789abcde.tmp",   ".chapter.fm.0123456789abcdefa.tmp",
+      ".chapter.fm.0123456789ABCDEF.tmp",  ".chapter.fm.0123456789abcdeg.tmp",
+      ".chapter.fm.0123456789abcdef.tmp~", ".other.fm.0123456789abcdef.tmp",
+      "chapter.fm.0123456789abcdef.tmp",
+  };
+  for (const auto &name : kept) writeFile("C:\\Books\\" + name, "not a leftover of this file's saves");
+#ifndef _WIN32  // symbolic links (a privilege on Windows, and wine makes none)
+  writeFile("C:\\elsewhere.txt", "reached through a link");
+  fs::create_symlink(onDisk("C:\\elsewhere.txt"), folder / ".chapter.fm.1111111111111111.tmp");
+#endif
+  fs::create_directory(folder / ".chapter.fm.2222222222222222.tmp");
+  for (const char *leftover : {".chapter.fm.0123456789abcdef.tmp", ".chapter.fm.fedcba9876543210.tmp"})
+    writeFile("C:\\Books\\" + std::string(leftover), "half a save");
+  EXPECT_EQ(save(doc, "C:\\Books\\chapter.fm"), doc);
+  std::vector<std::string> names;
+  for (const auto &entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::vector<std::string> expected = kept;
+  expected.insert(expected.end(), {"chapter.fm", ".chapter.fm.2222222222222222.tmp"});
+#ifndef _WIN32
+  expected.push_back(".chapter.fm.1111111111111111.tmp");
+  EXPECT_EQ(readFile("C:\\elsewhere.txt"), "reached through a link");
+#endif
+  std::sort(names.begin(), names.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
+  F_ApiClose(doc, 0);
 }
 
 TEST_F(Docs, MalformedFilesAreRefusedAndChangeNothing) {
@@ -346,7 +417,66 @@ TEST_F(Docs, XmlImportAndExport) {
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><?FM application \"DITA\"?>"
             "<Chapter Id=\"c1\"><Title>Hello <Emph>you</Emph></Title></Chapter>\n");
   EXPECT_NE(transcript("save").back().find("type 10 application DITA"), std::string::npos);
+
+  // The application's name reads back as it was written; one holding "?>", which
+  // would end the instruction that names it, is refused and nothing is written.
+  EXPECT_EQ(save(doc, "C:\\named.xml", FV_SaveFmtXml, "Br\"a?m>"), doc);
+  F_ObjHandleT named = open("C:\\named.xml");
+  ASSERT_NE(named, 0u);
+  EXPECT_EQ(save(named, "C:\\again.xml", FV_SaveFmtXml), named);
+  EXPECT_NE(transcript("save").back().find("type 10 application Br\"a?m>"), std::string::npos);
+  F_ApiClose(named, 0);
+  EXPECT_EQ(save(doc, "C:\\cut.xml", FV_SaveFmtXml, "Br?>amble"), 0u);
+  EXPECT_EQ(
+      transcript("save-failed"),
+      std::vector<std::string>{"C:\\cut.xml: cannot write as XML: the application name holds \"?>\", which "
+                               "would end the instruction that names it"});
+  EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\cut.xml")));
   F_ApiClose(doc, 0);
+}
+
+// Saves write no file that opening would refuse for its depth: a document as
+// deep as a file may be saves, as a document and as XML, and both open again;
+// one element deeper and both saves are refused, leaving the files as they were.
+TEST_F(Docs, SavesRefuseNestingDeeperThanFilesOpen) {
+  std::string deep =
+      "<fm-document version=\"1\"><element-definitions><element-definition name=\"E\" type=\"1\"/>"
+      "</element-definitions><flow name=\"A\" main=\"yes\">";
+  for (int depth = 0; depth <= 1000; ++depth) deep += "<element tag=\"E\">";
+  deep += "<text>x</text>";
+  for (int depth = 0; depth <= 1000; ++depth) deep += "</element>";
+  writeFile("C:\\deep.fm", deep + "</flow></fm-document>");
+  F_ObjHandleT doc = open("C:\\deep.fm");
+  ASSERT_NE(doc, 0u) << transcript("open-failed").back();
+  EXPECT_EQ(save(doc, "C:\\deep.xml", FV_SaveFmtXml), doc);
+  EXPECT_EQ(save(doc, "C:\\saved.fm"), doc);
+  F_ApiClose(doc, 0);
+  for (const char *path : {"C:\\deep.xml", "C:\\saved.fm"}) {
+    SCOPED_TRACE(path);
+    doc = open(path);
+    ASSERT_NE(doc, 0u) << transcript("open-failed").back();
+  }
+  const std::string saved = readFile("C:\\saved.fm"), exported = readFile("C:\\deep.xml");
+
+  F_ObjHandleT deepest = F_ApiGetId(0, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
+  for (F_ObjHandleT child;
+       (child = F_ApiGetId(0, deepest, FP_FirstChildElement)) && F_ApiGetId(0, child, FP_ElementDef);)
+    deepest = child;
+  ASSERT_EQ(fdk::host::userSelectText(deepest, 0, 0), "");
+  ASSERT_EQ(fdk::host::userInsert("E"), "");
+  fdk::host::transcript().clear();
+  EXPECT_EQ(save(doc, "C:\\saved.fm"), 0u);
+  EXPECT_EQ(save(doc, "C:\\deep.xml", FV_SaveFmtXml), 0u);
+  EXPECT_EQ(
+      transcript("save-failed"),
+      (std::vector<std::string>{
+          "C:\\saved.fm: cannot save: elements or components nest more than 1000 deep, more than a file "
+          "may hold",
+          "C:\\deep.xml: cannot write as XML: <E> nests more than 1000 deep, more than a file may hold"}));
+  EXPECT_EQ(readFile("C:\\saved.fm"), saved);
+  EXPECT_EQ(readFile("C:\\deep.xml"), exported);
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+  F_ApiClose(openFile("C:\\deep.xml", false), 0);
 }
 
 // The internal entities a DOCTYPE declares are expanded in text and attribute
@@ -528,7 +658,24 @@ TEST_F(Docs, XmlExportRefusesNamesAndCharactersXmlCannotHold) {
       {"E", "A", "a&#1;b", "t",
        "attribute A of <E> holds the control character U+0001, which XML cannot hold"},
       {"E", "A", "a", "x&#x1B;", "the text holds the control character U+001B, which XML cannot hold"},
+      // Bytes that are not UTF-8, or characters XML has no place for, typed or read.
+      {"E", "A", "a", "x\xffy", "the text is not UTF-8: the byte 0xFF at 1 starts no character"},
+      {"E", "A", "a", "\xed\xa0\x80", "the text is not UTF-8: the byte 0xED at 0 starts no character"},
+      {"E", "A", "a", "\xc0\xaf", "the text is not UTF-8: the byte 0xC0 at 0 starts no character"},
+      {"E", "A", "a\xef\xbf\xbe", "t",
+       "attribute A of <E> holds the character U+FFFE, which XML cannot hold"},
+      {"E\xc3\x97m", "A", "a", "t", "\"E\xc3\x97m\" is not an XML element name"},
+      {"E",
+       "\xc2\xb7"
+       "a",
+       "a", "t",
+       "\"\xc2\xb7"
+       "a\" (of <E>) is not an XML attribute name"},
       {"ns:E-1.x", "_a.b-c", "tab&#9;ok", "line&#10;ok", nullptr},
+      {"\xc3\x89mile",
+       "a\xc2\xb7"
+       "b",
+       "caf\xc3\xa9", "\xf0\x9f\x98\x80 \xef\xbf\xbd", nullptr},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.tag + std::string(" ") + c.attribute);

@@ -279,6 +279,65 @@ TEST_F(Files, AFailedCopyLeavesTheTargetAsItWas) {
   EXPECT_EQ(transcript("file-copied"), std::vector<std::string>{"C:\\in\\big.txt -> C:\\out\\big.txt"});
 }
 
+// A copy keeps the rules of a save where Windows has them: a read-only target
+// is refused and stays as it was, a file replaced keeps its permissions, and
+// the copy of a read-only file is read-only. (Windows has the read-only
+// attribute alone: there a file's permissions show as 0444 or 0666.)
+TEST_F(Files, CopiesKeepTheRulesOfSaves) {
+  namespace fs = std::filesystem;
+  auto shown = [](unsigned bits) {
+#ifdef _WIN32
+    return (bits & 0222) ? 0666u : 0444u;
+#else
+    return bits;
+#endif
+  };
+  auto mode = [&](const char *path) {
+    std::error_code ec;
+    fs::perms perms = fs::status(onDisk(path), ec).permissions();
+    EXPECT_FALSE(ec) << path;
+    return static_cast<unsigned>(perms & fs::perms::mask);
+  };
+  auto make = [&](const char *path, const char *text, unsigned bits) {
+    writeFile(path, text);
+    fs::permissions(onDisk(path), static_cast<fs::perms>(bits));
+  };
+  make("C:\\in\\plain.txt", "plain", 0644);
+  make("C:\\in\\fixed.txt", "fixed", 0444);
+  make("C:\\out\\locked.txt", "old", 0444);
+  EXPECT_FALSE(win_CopyFileA("C:\\in\\plain.txt", "C:\\out\\locked.txt", 0));
+  EXPECT_EQ(win_GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(readFile("C:\\out\\locked.txt"), "old");
+  EXPECT_EQ(mode("C:\\out\\locked.txt"), 0444u);
+
+#ifndef _WIN32
+  const mode_t mask = ::umask(022);
+#endif
+  struct {
+    const char *from, *to;
+    unsigned before, after;  // before: 0 for no file there
+  } cases[] = {
+      {"C:\\in\\plain.txt", "C:\\out\\private.txt", 0600, 0600},
+      {"C:\\in\\plain.txt", "C:\\out\\new.txt", 0, 0644},
+      {"C:\\in\\fixed.txt", "C:\\out\\fresh.txt", 0, 0444},
+      {"C:\\in\\fixed.txt", "C:\\out\\shared.txt", 0660, 0440},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.to);
+    if (c.before) make(c.to, "old", c.before);
+    EXPECT_TRUE(win_CopyFileA(c.from, c.to, 0));
+    EXPECT_EQ(readFile(c.to), readFile(c.from));
+    EXPECT_EQ(mode(c.to), shown(c.after));
+  }
+#ifndef _WIN32
+  ::umask(mask);
+#endif
+  // Read-only files are removed only once they may be written (Windows).
+  for (const char *path :
+       {"C:\\in\\fixed.txt", "C:\\out\\locked.txt", "C:\\out\\fresh.txt", "C:\\out\\shared.txt"})
+    fs::permissions(onDisk(path), fs::perms::owner_write, fs::perm_options::add);
+}
+
 TEST_F(Files, EnvironmentClockAndRandomNumbers) {
   fdk::host::setEnv("APPDATA", "C:\\Users\\me\\AppData\\Roaming");
   char *value = nullptr;

@@ -11,6 +11,8 @@
 #include <unistd.h>
 #endif
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +21,13 @@
 #include <fdk_host/host.h>
 
 #include "session_state.h"
+
+// The time of a UTC date and clock.
+inline std::time_t utcTime(int year, unsigned month, unsigned day, int hour, int minute = 0, int second = 0) {
+  using namespace std::chrono;
+  return system_clock::to_time_t(sys_days{std::chrono::year{year} / month / day} + hours{hour} +
+                                 minutes{minute} + seconds{second});
+}
 
 class HostTest : public ::testing::Test {
  protected:

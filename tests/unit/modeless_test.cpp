@@ -243,6 +243,12 @@ TEST_F(Modeless, ShowsAndSetsTheValuesOfAllSelectedElements) {
     EXPECT_EQ(values(a_, path, "Tags"), (Items{"a", "shared", "b"}));
   }
   EXPECT_EQ(chosen(ME_NAMES), "Tags");  // kept across the refresh
+  gModelessJoinValues = 1;              // one value of the values joined by blanks
+  click(ME_SET);
+  for (const char *path : {"/Doc/Topic[1]", "/Doc/Topic[2]"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(values(a_, path, "Tags"), (Items{"a shared b"}));
+  }
 }
 
 // A value moved in or out is written to every selected element that has the
@@ -387,6 +393,19 @@ TEST_F(Modeless, FollowsTheSelectionAcrossDocumentsAndEmptiesWhenTheyClose) {
   click(ME_SET);
   click(ME_ADD);
   EXPECT_EQ(gModelessDoc, 0u);
+}
+
+// After a host function the editor shows what is selected then, also a
+// selection no mouse command announced.
+TEST_F(Modeless, AHostFunctionRefreshesTheEditor) {
+  openEditor();
+  selectOne(a_, "/Doc/Note");
+  EXPECT_EQ(labels(ME_NAMES), Items{"Audience"});
+  F_ElementRangeT topic;
+  hb_WholeElementRange(a_, element(a_, "/Doc/Topic[2]"), &topic);
+  F_ApiSetElementRange(0, a_, FP_ElementSelection, &topic);
+  ASSERT_EQ(fdk::host::userFunction(FC_ScreenRefresh), "");
+  EXPECT_EQ(labels(ME_NAMES), (Items{"Status", "Tags", "Title"}));
 }
 
 // Another client's refresh shows what is selected now, also a selection made

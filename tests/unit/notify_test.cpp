@@ -78,32 +78,47 @@ class Notify : public HostTest {
 
 // The host's own new-element option (1491) is off between the pre- and the
 // post-notification while the modal editor replaces the host's dialog, and is
-// given back after, whatever the option was; "never" leaves it alone.
+// given back after, whatever the option was; "never" leaves it alone. "As the
+// host does" opens the editor for required attributes when the option was on.
 TEST_F(Notify, InsertAndWrapSwitchTheHostsOptionOffAndBack) {
+  fdk::host::setResourceDir(HB_RESOURCES_DIR "/dialogs");
   struct {
     IntT customEditor, editorOnInsert, option;
-    bool hostDialog;  // the host's own attribute dialog opened for the new element
+    bool hostDialog;           // the host's own attribute dialog opened for the new element
+    const char *tag = "Note";  // the new element (Para has a required attribute)
+    bool editor = false;       // the modal editor opened
   } cases[] = {
-      {1, 1, 1, false}, {1, 3, 1, false}, {1, 4, 1, false}, {1, 5, 1, true},
-      {0, 1, 1, true},  {1, 1, 0, false}, {1, 5, 0, false},
+      {1, 1, 1, false},
+      {1, 3, 1, false},
+      {1, 4, 1, false},
+      {1, 5, 1, true},
+      {0, 1, 1, true},
+      {1, 1, 0, false},
+      {1, 5, 0, false},
+      {1, 4, 1, false, "Para", true},
+      {1, 4, 0, false, "Para", false},
   };
   for (const auto &c : cases) {
     for (bool wrap : {false, true}) {
       SCOPED_TRACE(testing::Message() << "editor " << c.customEditor << " mode " << c.editorOnInsert
-                                      << " option " << c.option << (wrap ? " wrap" : " insert"));
+                                      << " option " << c.option << (wrap ? " wrap " : " insert ") << c.tag);
       gCustomEditorEnabled = c.customEditor;
       gEditorOnInsert = c.editorOnInsert;
       F_ApiSetInt(0, a_, FP_NewElemAttrEditing, c.option);
       fdk::host::transcript().clear();
+      if (c.editor)
+        fdk::host::dialogAction(BK_EDITOR_RESOURCE, {fdk::host::DialogAction::Click, ED_OK, 0, ""});
       if (wrap) {
         ASSERT_EQ(fdk::host::userSelectText(element(a_, "/Chapter/Para"), 0, 4), "");
-        ASSERT_EQ(fdk::host::userWrap("Note"), "");
+        ASSERT_EQ(fdk::host::userWrap(c.tag), "");
       } else {
         ASSERT_EQ(fdk::host::userSelectElement(element(a_, "/Chapter/Para"), fdk::host::SelectPlace::After),
                   "");
-        ASSERT_EQ(fdk::host::userInsert("Note"), "");
+        ASSERT_EQ(fdk::host::userInsert(c.tag), "");
       }
       EXPECT_EQ(transcript("attribute-dialog").size(), c.hostDialog ? 1u : 0u);
+      EXPECT_EQ(transcript("dialog-open").size(), c.editor ? 1u : 0u);
+      EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
       EXPECT_EQ(option(a_), c.option);
       auto messages = fdk::host::clientMessages("Pathloom");
       ASSERT_FALSE(messages.empty());
@@ -251,6 +266,21 @@ TEST_F(NotifyEditor, CancelAfterEditAttributes) {
   ASSERT_EQ(fdk::host::userFunction(FC_EditAttributes), "");
   EXPECT_EQ(transcript("dialog-open").size(), 2u);  // the editor and the delete question, once
   EXPECT_EQ(values(box, "Status"), "Draft");
+
+  // Edit Attributes fills only empty values; Cancel also takes back what it filled.
+  gAttrRules.items[0].restrict = 0;
+  gCustomEditorEnabled = 0;
+  ASSERT_EQ(fdk::host::userSelectElement(para, fdk::host::SelectPlace::Whole), "");
+  ASSERT_EQ(fdk::host::userFunction(FC_EditAttributes), "");
+  EXPECT_EQ(values(para, "Status"), "s1");
+  F_AttributeT emptied{const_cast<StringT>("Status"), {0, nullptr}, 0, 0};
+  F_AttributesT status{1, &emptied};
+  F_ApiSetAttributes(a_, para, &status);
+  gCustomEditorEnabled = 1;
+  act(BK_EDITOR_RESOURCE, Action::Click, ED_CANCEL);
+  ASSERT_EQ(fdk::host::userFunction(FC_EditAttributes), "");
+  EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
+  EXPECT_EQ(values(para, "Status"), "");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // refused listings.
 #include <string>
 
+#include "hb_docs.h"
 #include "hb_paths.h"
 #include "host_fixture.h"
 #include "list_helpers.h"
@@ -200,6 +201,15 @@ TEST_F(Paths, PathsOfDocuments) {
   EXPECT_EQ(takeString(hb_GetFileName(gone, "C:\\not\\this.fm")), "");
   EXPECT_EQ(filled([&](StringT *out) { hb_ResolveRelativePath("..\\x.fm", gone, nullptr, out, 0); }), "");
   EXPECT_EQ(filled([&](StringT *out) { hb_ResolveRelativePath("x.fm", gone, nullptr, out, 1); }), "");
+  // Nor has a document never saved (the Structure View window): its folder is
+  // the error sentinel, which resolves nothing.
+  IntT view = FC_StructureView;
+  F_ApiFcodes(1, &view);
+  F_ObjHandleT unsaved = hb_FindStructureView();
+  ASSERT_NE(unsaved, 0u);
+  EXPECT_EQ(takeString(hb_GetFolder(unsaved, nullptr, 1)), HB_ERROR_SENTINEL);
+  EXPECT_EQ(filled([&](StringT *out) { hb_ResolveRelativePath("..\\x.fm", unsaved, nullptr, out, 0); }), "");
+  F_ApiClose(unsaved, 0);
   FA_errno = 0;
 }
 

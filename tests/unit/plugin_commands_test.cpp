@@ -186,8 +186,36 @@ TEST_F(PluginCommands, DispatchedOperations) {
   EXPECT_NE(lastAlert().find("2 paragraph formats deleted."), std::string::npos);
   F_ApiCommand(53);  // handled, though no command of that number is defined
   EXPECT_NE(lastAlert().find("No graphic selected. Cannot continue."), std::string::npos);
-  fdk::host::runCommand(36);  // Report IDs: two alerts and the selections on the console
-  EXPECT_NE(fdk::host::console().find("beg.parent name: (none)"), std::string::npos);
+  // Report IDs: two alerts and the selections on the console.
+  F_ObjHandleT chapter = hb_GetRootElement(doc, "", 0);
+  F_ObjHandleT para = F_ApiGetId(doc, chapter, FP_LastChildElement);
+  ASSERT_EQ(fdk::host::userSelectElement(para, fdk::host::SelectPlace::Whole), "");
+  size_t printed = fdk::host::console().size();
+  fdk::host::runCommand(36);
+  F_TextRangeT text = F_ApiGetTextRange(doc, doc, FP_TextSelection);
+  auto id = [](auto handle) { return std::to_string(static_cast<int>(handle)); };
+  EXPECT_EQ(fdk::host::console().substr(printed),
+            "---------------------\n"
+            "beg.parent name: Chapter  \t||  ID: " +
+                id(chapter) +
+                "\n"
+                "beg.child name: Para  \t||  ID: " +
+                id(para) +
+                "\n"
+                "beg.offset: 0\n\n"
+                "end.parent name: Chapter  \t||  ID: " +
+                id(chapter) +
+                "\n"
+                "end.child name: (none)  \t||  ID  : 0\n"
+                "End.offset: 0\n\n"
+                "Text range:\n"
+                "Beg.obj: " +
+                id(text.beg.objId) + " \t|| Offset: " + id(text.beg.offset) +
+                "\n"
+                "End.obj: " +
+                id(text.end.objId) + " \t|| Offset: " + id(text.end.offset) +
+                "\n\n"
+                "---------------------");
   // Close All Files closes documents and books without saving, after asking.
   fdk::host::answerAlert(0);
   fdk::host::runCommand(21);
@@ -207,6 +235,7 @@ TEST_F(PluginCommands, GraphicCommandsOpenTheSelectedGraphicsFile) {
   const char *visio = "C:\\Program Files\\Microsoft Office\\Visio11\\VISIO.EXE";
   for (const char *program : {paint, photoshop, visio}) writeFile(program, "program");
   writeFile("C:\\Art\\Fig1.vsd", "drawing");
+  writeFile("C:\\Art\\Fig3.eps", "graphic");
   writeFile("C:\\pages.fm", fixtureFile("pages.fm"));
   F_ObjHandleT doc = openFile("C:\\pages.fm");
   F_ObjHandleT figure = hb_GetNthChild(doc, hb_GetNthChild(doc, hb_GetRootElement(doc, "", 0), 2, 0), 2, 0);
@@ -223,6 +252,7 @@ TEST_F(PluginCommands, GraphicCommandsOpenTheSelectedGraphicsFile) {
       {BK_CMD_OPEN_GRAPHIC_IN_VISIO, "C:\\Art\\Fig1.TIF", visio, "C:\\Art\\Fig1.vsd", nullptr},
       {BK_CMD_OPEN_GRAPHIC_IN_VISIO, "C:\\Art\\Fig1.Png", visio, "C:\\Art\\Fig1.vsd", nullptr},
       {BK_CMD_OPEN_GRAPHIC_IN_VISIO, "C:\\Art\\Fig1.eps", nullptr, nullptr, noDrawing},
+      {BK_CMD_OPEN_GRAPHIC_IN_VISIO, "C:\\Art\\Fig3.eps", nullptr, nullptr, noDrawing},  // the file exists
       {BK_CMD_OPEN_GRAPHIC_IN_VISIO, "C:\\Art\\Fig2.png", nullptr, nullptr, noDrawing},
       {BK_CMD_OPEN_GRAPHIC_IN_PAINT, "", nullptr, nullptr, copiedIn},
       {BK_CMD_OPEN_GRAPHIC_IN_PHOTOSHOP, "", nullptr, nullptr, copiedIn},

@@ -1,6 +1,7 @@
 // Process Book's dialog through command 13's opener: the condition lists that
 // carry over in the record, OK taking the dialog into the record, Cancel and a
 // dialog that ends without either, and the offer of an open book.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -167,24 +168,112 @@ TEST_F(ProcessBookDialog, OnlyOkTakesTheDialogIntoTheRecord) {
       F_ApiClose(hb_FindOpenDocByPath((std::string("C:\\Books\\") + name).c_str()), FF_CLOSE_MODIFIED);
     F_ApiClose(book, FF_CLOSE_MODIFIED);
   }
+  // Each of these boxes, on alone, reaches its own option.
+  const struct {
+    int item;
+    IntT ProcessBookParmsT::*option;
+  } boxes[] = {{12, &ProcessBookParmsT::refreshElemDefs},
+               {16, &ProcessBookParmsT::hideCondIndicators},
+               {28, &ProcessBookParmsT::updateTextInsets},
+               {30, &ProcessBookParmsT::updateOleLinks}};
+  for (const auto &box : boxes) {
+    SCOPED_TRACE(box.item);
+    resetRecord();
+    F_ObjHandleT book = openBook({"a.fm", "b.fm", "c.fm"});
+    F_ApiSetInt(0, book, FP_IsInFront, 1);
+    click(26);
+    for (const auto &other : boxes) act(Action::Set, other.item, other.item == box.item ? 1 : 0);
+    click(46);
+    ProcessBookOpen();
+    for (const auto &other : boxes)
+      EXPECT_EQ(gProcessBookParms.*other.option, other.item == box.item ? 1 : 0) << other.item;
+    closeEverything();
+  }
+}
+
+// OK takes the script boxes with back slashes, and a name new to the history
+// goes to its front.
+TEST_F(ProcessBookDialog, OkTakesTheScriptBoxes) {
+  F_ObjHandleT book = openBook({"a.fm", "b.fm", "c.fm"});
+  setList(&gPreScriptHistory, {"C:\\s\\a.fsl"});
+  setList(&gPostScriptHistory, {"C:\\s\\a.fsl"});
+  gProcessBookBook = book;
+  gProcessBookDlg = F_ApiOpenResource(FO_DialogResource, kDialog);
+  ASSERT_NE(gProcessBookDlg, 0u);
+  hb_DlgSetText(gProcessBookDlg, 41, "C:/s/new.fsl", "");
+  hb_DlgSetText(gProcessBookDlg, 44, "C:/s/a.fsl", "");
+  ProcessBookOK();
+  EXPECT_STREQ(gProcessBookParms.preScript, "C:\\s\\new.fsl");
+  EXPECT_STREQ(gProcessBookParms.postScript, "C:\\s\\a.fsl");
+  EXPECT_EQ(itemsOf(gPreScriptHistory), (Items{"C:\\s\\new.fsl", "C:\\s\\a.fsl"}));
+  EXPECT_EQ(itemsOf(gPostScriptHistory), Items{"C:\\s\\a.fsl"});
+  hb_StringsFree(&gPreScriptHistory);
+  hb_StringsFree(&gPostScriptHistory);
 }
 
 // Without an active book the command offers the open book of the active
-// document; No ends it without a dialog.
+// document; No ends it without a dialog, Yes shows the dialog for that book.
+// A document of no open book is told.
 TEST_F(ProcessBookDialog, OffersTheBookOfTheActiveDocument) {
-  openBook({});
-  openFile("C:\\Books\\a.fm");
-  F_ApiSetId(0, 0, FP_ActiveBook, 0);  // the document's window is in front
+  F_ObjHandleT loose = openFile("C:\\Books\\a.fm");
   fdk::host::transcript().clear();
-  fdk::host::answerAlert(fdk::host::AlertButton::No);
   ProcessBookOpen();
-  Items alerts = transcript("alert");
-  ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_NE(
-      alerts[0].find("Would you like to process the following open book?\\n\\n  C:\\\\Books\\\\manual.book"),
-      std::string::npos)
-      << alerts[0] << "\n";
-  EXPECT_TRUE(fdk::host::openDialogResources().empty());
+  ASSERT_EQ(transcript("alert").size(), 1u);
+  EXPECT_NE(transcript("alert")[0].find("No active book, or open book available. Cannot continue."),
+            std::string::npos);
+  F_ApiClose(loose, FF_CLOSE_MODIFIED);
+
+  F_ObjHandleT book = openBook({});
+  openFile("C:\\Books\\a.fm");
+  for (auto answer : {fdk::host::AlertButton::No, fdk::host::AlertButton::Yes}) {
+    SCOPED_TRACE(answer == fdk::host::AlertButton::Yes ? "Yes" : "No");
+    F_ApiSetId(0, 0, FP_ActiveBook, 0);  // the document's window is in front
+    fdk::host::transcript().clear();
+    fdk::host::answerAlert(answer);
+    if (answer == fdk::host::AlertButton::Yes) click(47);
+    ProcessBookOpen();
+    Items alerts = transcript("alert");
+    ASSERT_GE(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find(
+                  "Would you like to process the following open book?\\n\\n  C:\\\\Books\\\\manual.book"),
+              std::string::npos)
+        << alerts[0] << "\n";
+    EXPECT_EQ(transcript("dialog-open").size(), answer == fdk::host::AlertButton::Yes ? 1u : 0u);
+    EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveBook), answer == fdk::host::AlertButton::Yes ? book : 0u);
+    EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
+  }
+}
+
+// The dialog shows the book's name, its last 70 bytes after "..." when it is
+// longer; without its resource the user is told and the run is stopped.
+TEST_F(ProcessBookDialog, ShowsTheBooksNameAndNeedsItsResource) {
+  const std::string folder = "C:\\Books\\The manuals of the product, in the version the printer gets";
+  const std::string path = folder + "\\manual.book";
+  writeFile(path, readFile("C:\\Books\\manual.book"));
+  for (const char *name : {"a.fm", "b.fm", "c.fm"})
+    writeFile(folder + "\\" + name, readFile(std::string("C:\\Books\\") + name));
+  F_ObjHandleT book = openFile(path.c_str());
+  ASSERT_NE(book, 0u);
+  fdk::host::noteShownTexts(true);
+  click(47);
+  fdk::host::answerAlert(fdk::host::AlertButton::OK);  // the closed components noticed
+  ProcessBookOpen();
+  fdk::host::noteShownTexts(false);
+  std::string shown =
+      "bk_Dialog_ProcessBook item 3 \"..." + fdk::host::escape(path.substr(path.size() - 70)) + "\"";
+  Items lines = transcript("dialog-shown");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), shown), lines.end()) << shown;
+
+  fdk::host::setResourceDir(root().string());  // no dialog resources there
+  fdk::host::transcript().clear();
+  hb_gAbort = 0;
+  ProcessBookOpen();
+  ASSERT_EQ(transcript("alert").size(), 1u);
+  EXPECT_NE(transcript("alert")[0].find(
+                "A critical error occurred opening the dialog box. Please contact Harbrook."),
+            std::string::npos);
+  EXPECT_EQ(hb_gAbort, 1);
+  EXPECT_EQ(gProcessBookParms.doBookUpdate, 0);
 }
 
 // The book update's options are usable only with the update on, the radios
@@ -210,6 +299,16 @@ TEST_F(ProcessBookDialog, ItemsAreUsableOnlyWithTheirSwitch) {
     ProcessBookRefresh();
     for (int item : c.usable) EXPECT_TRUE(hb_DlgIsSensitive(gProcessBookDlg, item)) << item;
     for (int item : c.unusable) EXPECT_FALSE(hb_DlgIsSensitive(gProcessBookDlg, item)) << item;
+  }
+  // The condition lists show the record's tags only while Show/hide is on.
+  setList(&gProcessBookParms.showConditions, {"Draft"});
+  setList(&gProcessBookParms.hideConditions, {"Print"});
+  for (IntT on : {1, 0}) {
+    SCOPED_TRACE(on ? "show/hide on" : "show/hide off");
+    hb_DlgSetChecked(gProcessBookDlg, 17, on);
+    ProcessBookRefresh();
+    EXPECT_EQ(takeStrings(hb_DlgGetLabels(gProcessBookDlg, 19, "")), on ? Items{"Draft"} : Items{});
+    EXPECT_EQ(takeStrings(hb_DlgGetLabels(gProcessBookDlg, 23, "")), on ? Items{"Print"} : Items{});
   }
 }
 
@@ -244,15 +343,19 @@ TEST_F(ProcessBookDialog, ClearListEmptiesTheScriptHistoryOnlyOnYes) {
 // its options.
 TEST_F(ProcessBookDialog, ClosedComponentsNeedTheUsersConsent) {
   using fdk::host::AlertButton;
+  const char *leaveOpen = "forced to open files on its own, then leave all files open afterwards.";
+  const char *saveClose = "forced to open files on its own, then save and close them afterwards.";
   struct Case {
     const char *name;
     std::vector<int> clicks;
     AlertButton answer;
     IntT taken;
+    const char *asked = nullptr;
   } cases[] = {
-      {"opening not allowed", {}, AlertButton::OK, 0},
-      {"the warning answered No", {6}, AlertButton::No, 0},
-      {"the warning answered Yes", {6}, AlertButton::Yes, 1},
+      {"opening not allowed", {}, AlertButton::OK, 0, "you did not check the"},
+      {"the warning answered No", {6}, AlertButton::No, 0, leaveOpen},
+      {"the warning answered Yes", {6}, AlertButton::Yes, 1, leaveOpen},
+      {"closing them, answered Yes", {6, 7}, AlertButton::Yes, 1, saveClose},
       {"no warning", {6, 8}, AlertButton::OK, 1},
   };
   for (const Case &c : cases) {
@@ -264,9 +367,15 @@ TEST_F(ProcessBookDialog, ClosedComponentsNeedTheUsersConsent) {
     click(46);
     fdk::host::answerAlert(AlertButton::OK);  // the closed components noticed as the dialog opens
     if (c.clicks != std::vector<int>{6, 8}) fdk::host::answerAlert(c.answer);
+    fdk::host::transcript().clear();
     ProcessBookOpen();
     EXPECT_EQ(gProcessBookParms.doBookUpdate, c.taken);
     EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
+    Items alerts = transcript("alert");
+    if (c.asked) {
+      ASSERT_GE(alerts.size(), 2u);
+      EXPECT_NE(alerts[1].find(c.asked), std::string::npos) << alerts[1];
+    }
     // A run leaves the components it opened open: close them for the next case.
     closeEverything();
   }

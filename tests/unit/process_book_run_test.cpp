@@ -10,7 +10,9 @@
 #include "bk_clientcall.h"
 #include "bk_commands.h"
 #include "bk_processbook.h"
+#include "bk_saveas.h"
 #include "bk_settings.h"
+#include "bk_tablefixes.h"
 #include "hb_dialogs.h"
 #include "hb_globals.h"
 #include "hb_lists.h"
@@ -130,7 +132,17 @@ TEST_F(ProcessBookRun, RegenerationOptions) {
       F_ObjHandleT book = tocOpen ? openBook({"toc.fm", "a.fm"}) : openBook({"a.fm"});
       F_ObjHandleT tocComponent = bookDocs(book)[0];
       F_ApiSetInt(book, bookDocs(book)[2], FP_ComponentFlag, 0);
+      fdk::host::transcript().clear();
       EXPECT_EQ(RunProcessBook(0, 1), 1);
+      // The first update regenerates every file; the second sees only ordinary ones.
+      Items updates = transcript("update-book");
+      ASSERT_EQ(updates.size(), 2u);
+      EXPECT_NE(updates[0].find("b.fm type 16 flag 1"), std::string::npos) << updates[0];
+      EXPECT_NE(
+          updates[1].find(
+              "[]: toc.fm type 16 flag 1, a.fm type 16 flag 1, b.fm type 16 flag 1, c.fm type 16 flag 1"),
+          std::string::npos)
+          << updates[1];
       EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveBook), book);
       // A toc.fm the run opened is closed again, restructured or not.
       if (!tocOpen) {
@@ -210,6 +222,7 @@ TEST_F(ProcessBookRun, EachRegenerationOptionThroughTheDialog) {
 // they were: nothing deleted, no type left at 16, nothing saved, documents the
 // run opened closed again, the status dialog closed. Yes goes on without it.
 TEST_F(ProcessBookRun, MissingComponentAskedBeforeAnythingChanges) {
+  std::filesystem::remove(onDisk("C:\\Books\\b.fm"));  // two missing, one question
   std::filesystem::remove(onDisk("C:\\Books\\c.fm"));
   struct Case {
     int option;
@@ -229,7 +242,7 @@ TEST_F(ProcessBookRun, MissingComponentAskedBeforeAnythingChanges) {
     RunProcessBook(book, 1);
     auto alerts = transcript("alert");
     ASSERT_EQ(count(alerts, "could not be found or opened"), 1u);
-    EXPECT_NE(alerts[0].find("c.fm"), std::string::npos);
+    EXPECT_NE(alerts[0].find("b.fm"), std::string::npos);
     EXPECT_EQ(hb_gStatusDlg, 0u);
     if (c.answer) {
       EXPECT_EQ(rootTag(open("toc.fm")), "TOC");
@@ -323,8 +336,13 @@ TEST_F(ProcessBookRun, OptionsReachTheUpdateAndEachDocument) {
     std::sort(set.begin(), set.end());
     std::string settings;
     for (IntT n : set) settings += (settings.empty() ? "" : " ") + std::to_string(n);
+    // Flag 517 is "regenerate files" in both updates; the second sees only ordinary files.
+    const std::string flag = " flag " + std::to_string(gProcessBookParms.regenerateFiles);
+    const std::string chapters = "a.fm type 16" + flag + ", b.fm type 16" + flag + ", c.fm type 16" + flag;
     EXPECT_EQ(transcript("update-book"),
-              (std::vector<std::string>{"C:\\Books\\pb.book [" + settings + "]", "C:\\Books\\pb.book []"}));
+              (std::vector<std::string>{
+                  "C:\\Books\\pb.book [" + settings + "]: toc.fm type 1" + flag + ", " + chapters,
+                  "C:\\Books\\pb.book []: toc.fm type 16" + flag + ", " + chapters}));
     std::vector<std::string> refreshed;
     if (!c.setting)
       for (const char *name : {"toc.fm", "a.fm", "b.fm", "c.fm"})
@@ -348,13 +366,18 @@ TEST_F(ProcessBookRun, NoConversionTable) {
     const char *tocRoot;
     const std::vector<std::string> *toc;
     size_t alerts;
+    bool inBookFolder = false;  // only ConversionTable.fm beside the book
   } cases[] = {{3, 1, "TOC", &kOld, 1},
                {4, 1, "TOC", &kOld, 1},
                {4, 0, "TOC", &kOld, 0},
-               {0, 1, "", &kRegenerated, 1}};
+               {0, 1, "", &kRegenerated, 1},
+               {3, 1, "TOC", &kRegenerated, 0, true}};
   for (const Case &c : cases) {
-    SCOPED_TRACE("option " + std::to_string(c.option) + (c.interactive ? "" : ", silent"));
+    SCOPED_TRACE("option " + std::to_string(c.option) + (c.interactive ? "" : ", silent") +
+                 (c.inBookFolder ? ", ConversionTable.fm" : ""));
     writeProcessBookWithList();
+    std::filesystem::remove(onDisk("C:\\Books\\ConversionTable.fm"));
+    if (c.inBookFolder) writeFile("C:\\Books\\ConversionTable.fm", readFile("C:\\Tables\\conv.fm"));
     resetRecord();
     hb_StrSet(&gProcessBookParms.conversionTable, "C:\\Nowhere\\conv.fm");
     gProcessBookParms.regenerationOption = c.option;
@@ -370,7 +393,7 @@ TEST_F(ProcessBookRun, NoConversionTable) {
     EXPECT_EQ(rootTag(open("lof.fm")), "");
     EXPECT_EQ(paragraphs(open("lof.fm")), kRegenerated);
     EXPECT_EQ(componentInts(book, FP_ComponentDocType), (std::vector<int>{1, 2, 16, 16, 16}));
-    EXPECT_TRUE(fdk::host::clientMessages("Structure Generator").empty());
+    EXPECT_EQ(fdk::host::clientMessages("Structure Generator").empty(), !c.inBookFolder);
     closeEverything();
   }
 }
@@ -407,17 +430,49 @@ TEST_F(ProcessBookRun, ConversionTableUserHadOpenStaysOpen) {
   EXPECT_TRUE(transcript("alert").empty());
 }
 
+// Documents the run opened and leaves open go on screen, and a generated
+// file shows the start of its main flow.
+TEST_F(ProcessBookRun, LeavesItsDocumentsOnScreenAndGeneratedFilesAtTheirStart) {
+  gProcessBookParms.regenerationOption = 1;
+  F_ObjHandleT book = openBook({"toc.fm"});
+  F_ObjHandleT toc = open("toc.fm");
+  F_ObjHandleT frame = F_ApiGetId(toc, F_ApiGetId(0, toc, FP_MainFlowInDoc), FP_FirstTextFrameInFlow);
+  F_ObjHandleT pgf = F_ApiGetId(toc, frame, FP_FirstPgf);
+  F_TextRangeT away = {{pgf, 2}, {pgf, 2}};
+  F_ApiSetTextRange(toc, toc, FP_TextSelection, &away);
+  EXPECT_EQ(RunProcessBook(book, 1), 1);
+  for (const char *name : {"a.fm", "b.fm", "c.fm"}) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(open(name), 0u);
+    EXPECT_EQ(F_ApiGetInt(0, open(name), FP_IsOnScreen), 1);
+  }
+  ASSERT_EQ(open("toc.fm"), toc);
+  ASSERT_EQ(paragraphs(toc), kRegenerated);
+  F_TextRangeT at = F_ApiGetTextRange(toc, toc, FP_TextSelection);
+  frame = F_ApiGetId(toc, F_ApiGetId(0, toc, FP_MainFlowInDoc), FP_FirstTextFrameInFlow);
+  EXPECT_EQ(at.beg.objId, F_ApiGetId(toc, frame, FP_FirstPgf));
+  EXPECT_EQ(at.beg.offset, 0);
+  EXPECT_EQ(at.end.offset, 0);
+}
+
 // A Structure Generator that is missing, refuses a message or writes nothing
 // costs nothing: the regenerated file stays open with its new content, and the
-// user is told.
+// user is told. A file it wrote that cannot be opened again is told too, and
+// the run answers that it did not go through.
 TEST_F(ProcessBookRun, StructureGeneratorAnswersChecked) {
   struct Case {
     const char *name;
-    std::vector<int> answers;  // queued; none: the client is absent
-  } cases[] = {{"absent", {}},
-               {"refuses StructureDoc", {0, 0, 0, -1}},
-               {"refuses the input", {-1}},
-               {"answers every message but writes nothing", {0, 0, 0, 0}}};
+    bool present;              // the client is there
+    std::vector<int> answers;  // queued; none: it restructures as it should
+    bool reopenFails;          // the file it wrote cannot be opened again
+    const char *told;          // what the one alert says
+    IntT result;
+  } cases[] = {
+      {"absent", false, {}, false, "could not restructure", 1},
+      {"refuses StructureDoc", true, {0, 0, 0, -1}, false, "could not restructure", 1},
+      {"refuses the input", true, {-1}, false, "could not restructure", 1},
+      {"answers every message but writes nothing", true, {0, 0, 0, 0}, false, "could not restructure", 1},
+      {"writes the file, which cannot be opened again", true, {}, true, "could not be opened again", 0}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     fdk::host::reset();
@@ -427,17 +482,23 @@ TEST_F(ProcessBookRun, StructureGeneratorAnswersChecked) {
     writeProcessBook();
     resetRecord();
     gProcessBookParms.regenerationOption = 4;
-    if (!c.answers.empty()) {
-      fdk::host::addStandInClient("Structure Generator", 0);
-      for (int a : c.answers) fdk::host::queueClientAnswer("Structure Generator", a);
-    }
+    if (c.present) fdk::host::addStandInClient("Structure Generator", 0);
+    for (int a : c.answers) fdk::host::queueClientAnswer("Structure Generator", a);
     F_ObjHandleT book = openBook({"toc.fm", "a.fm", "b.fm", "c.fm"});
     F_ObjHandleT toc = open("toc.fm");
+    if (c.reopenFails) fdk::host::failNextOpen("C:\\Books\\TOC.fm", FE_SystemError);
     fdk::host::transcript().clear();
-    RunProcessBook(book, 1);
-    EXPECT_EQ(open("toc.fm"), toc);
-    EXPECT_EQ(paragraphs(toc), kRegenerated);
-    EXPECT_EQ(count(transcript("alert"), "could not restructure"), 1u);
+    EXPECT_EQ(RunProcessBook(book, 1), c.result);
+    if (c.reopenFails) {
+      // Nothing is lost: the file holds what the generator made of the update.
+      EXPECT_EQ(open("toc.fm"), 0u);
+      EXPECT_EQ(tocNow(), std::make_pair(std::string("TOC"), kRegenerated));
+    } else {
+      EXPECT_EQ(open("toc.fm"), toc);
+      EXPECT_EQ(paragraphs(toc), kRegenerated);
+    }
+    EXPECT_EQ(transcript("alert").size(), 1u);
+    EXPECT_EQ(count(transcript("alert"), c.told), 1u);
     closeEverything();
   }
 }
@@ -550,6 +611,46 @@ TEST_F(ProcessBookRun, OpenBookComponentIsLeftOpen) {
   EXPECT_EQ(count(transcript("close"), "part.book"), 0u);
   EXPECT_EQ(count(transcript("save"), "part.book"), 0u);
   EXPECT_TRUE(transcript("alert").empty());
+}
+
+// A book that lists a.fm twice: every walk over the book's documents takes
+// a.fm and b.fm once each and ends, in the dialog's condition lists, Delete
+// Master Pages By Name, Fix Table Bottom Rulings over the book, a client's
+// bottom-ruling call for an element outside the book and the run's saving.
+TEST_F(ProcessBookRun, ABookListingADocumentTwiceIsWalkedOnce) {
+  writeFile("C:\\Books\\dup.book",
+            "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"a.fm\"/>"
+            "<component type=\"file\" path=\"b.fm\"/><component type=\"file\" path=\"a.fm\"/></fm-book>");
+  F_ObjHandleT a = openFile("C:\\Books\\a.fm"), b = openFile("C:\\Books\\b.fm");
+  F_ObjHandleT c = openFile("C:\\Books\\c.fm");
+  F_ObjHandleT book = openFile("C:\\Books\\dup.book");
+  F_ApiSetId(0, 0, FP_ActiveBook, book);
+
+  ProcessBookFillConditions(book);
+  EXPECT_EQ(itemsOf(gProcessBookParms.showConditions), (std::vector<std::string>{"Internal", "Print"}));
+
+  for (F_ObjHandleT d : {a, b}) F_ApiNewNamedObject(d, FO_MasterPage, "Wide");
+  fdk::host::answerPrompt(std::string("Wide"));
+  DeleteMasterPagesByName();
+  for (F_ObjHandleT d : {a, b}) EXPECT_EQ(F_ApiGetNamedObject(d, FO_MasterPage, "Wide"), 0u);
+
+  FixTableBottomRulings(book, 0, 1);
+  auto alerts = transcript("alert");
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_NE(alerts[0].find("Files processed: 2\\n"), std::string::npos) << alerts[0];
+
+  F_ObjHandleT outside = F_ApiGetId(c, F_ApiGetId(0, c, FP_MainFlowInDoc), FP_HighestLevelElement);
+  HandleClientCall(
+      ("FixTableBottomRulings---" + std::to_string(book) + "---" + std::to_string(outside)).c_str());
+
+  gProcessBookParms.doBookUpdate = 0;
+  gProcessBookParms.saveFiles = 1;
+  fdk::host::transcript().clear();
+  EXPECT_EQ(RunProcessBook(book, 1), 1);
+  auto saves = transcript("save");
+  EXPECT_EQ(count(saves, "a.fm"), 1u);
+  EXPECT_EQ(count(saves, "b.fm"), 1u);
+  EXPECT_EQ(count(saves, "dup.book"), 1u);
 }
 
 // A book that lists itself is refused before anything is run or changed: with

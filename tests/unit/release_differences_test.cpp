@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bk_commands.h"
+#include "bk_expand.h"
 #include "bk_main.h"
 #include "bk_processrun.h"
 #include "bk_saveas.h"
@@ -141,6 +142,25 @@ TEST_F(Release, ToggleElementBrackets) {
   F_ApiCommand(BK_CMD_TOGGLE_ELEMENT_BRACKETS);
   EXPECT_EQ(F_ApiGetInt(0, doc, FP_ElementBoundaryDisplay), 1);
   F_ApiClose(book, FF_CLOSE_MODIFIED);
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+}
+
+// Expand and collapse read an element's display first and write only a change
+// from FrameMaker 2017 on; the older releases write every element.
+TEST_F(Release, ExpandCollapseWritesOnlyChangesFrom2017) {
+  writeBook();
+  F_ObjHandleT doc = openFile("C:\\Books\\a.fm");  // only /Chapter/Para starts collapsed
+  fdk::host::noteDisplayWrites(true);
+  fdk::host::transcript().clear();
+  ExpandCollapse(BK_EXPAND_WHOLE_TREE, doc, hb_GetRootElement(doc, "", 0));
+  fdk::host::noteDisplayWrites(false);
+  Items writes = transcript("element-display");
+#if HB_BUILD_HOST_VERSION >= 14
+  EXPECT_EQ(writes, Items{"/Chapter/Para 1627 := 0"});
+#else
+  EXPECT_GT(writes.size(), 2u);
+  EXPECT_EQ(writes[0], "/Chapter 1627 := 0");
+#endif
   F_ApiClose(doc, FF_CLOSE_MODIFIED);
 }
 

@@ -437,6 +437,23 @@ TEST_F(ErrorReport, AReportTheUserClosedIsMadeAgain) {
   EXPECT_TRUE(transcript("alert").empty());
 }
 
+// Without a path of its own the report is not saved (a save would go over the
+// template): no report, no alert, and the template opened for it stays open,
+// unsaved, as after a save that fails; the next message finds it open again.
+TEST_F(ErrorReport, WithoutAPathNothingIsSavedOverTheTemplate) {
+  const std::string template_ = readFile("C:\\Plugins\\error_template.fm");
+  hb_StrSet(&hb_gErrorReportPath, "");
+  for (int i = 0; i < 2; ++i) hb_ErrorReportWrite(6, doc, 0, 0, "lost", "", "");
+  EXPECT_EQ(hb_gErrorReportDoc, 0u);
+  EXPECT_EQ(hb_gErrorReportOff, 0);
+  EXPECT_TRUE(transcript("save").empty());
+  EXPECT_TRUE(transcript("alert").empty());
+  EXPECT_EQ(readFile("C:\\Plugins\\error_template.fm"), template_);
+  F_ObjHandleT opened = hb_FindOpenDocByPath("C:\\Plugins\\error_template.fm");
+  ASSERT_NE(opened, 0u);
+  EXPECT_EQ(F_ApiClose(opened, 0), FE_Success);  // nothing unsaved: the view settings are not changes
+}
+
 TEST_F(ErrorReport, AMessageTheTemplateCannotHoldIsReported) {
   writeFile("C:\\Plugins\\error_template.fm",
             "<fm-document version=\"1\"><element-definitions><element-definition name=\"ErrorReport\" "

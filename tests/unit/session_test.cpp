@@ -1,5 +1,6 @@
 // Finding open documents and books, and moving between a book and its
 // components' documents.
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,40 @@ TEST_F(Session, TheNextComponentIsFoundByNormalisedPaths) {
   ASSERT_EQ(takeString(F_ApiGetString(book, first, FP_Name)), "C:/Books//a.fm");
   EXPECT_EQ(hb_NextComponentDoc(book, a, 0, 0, 0), b);
   for (F_ObjHandleT h : {a, b, book}) F_ApiClose(h, 0);
+}
+
+// A book may list one file twice; the walk from the first component hands each
+// document out once and ends, whichever component comes after the repeat.
+TEST_F(Session, AFileListedTwiceIsWalkedOnce) {
+  for (const char *name : {"a.fm", "b.fm", "c.fm"})
+    writeFile(std::string("C:\\Books\\") + name, fixtureFile("chapter.fm"));
+  struct {
+    const char *components;
+    std::vector<std::string> walked;
+  } cases[] = {
+      {"a.fm b.fm a.fm", {"a.fm", "b.fm"}},
+      {"a.fm b.fm A.FM c.fm", {"a.fm", "b.fm", "c.fm"}},
+      {"a.fm a.fm b.fm", {"a.fm", "b.fm"}},
+  };
+  F_ObjHandleT docs[] = {open("C:\\Books\\a.fm"), open("C:\\Books\\b.fm"), open("C:\\Books\\c.fm")};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.components);
+    std::string book = "<fm-book version=\"1\">", name;
+    for (std::istringstream in(c.components); in >> name;)
+      book += "<component type=\"file\" path=\"" + name + "\"/>";
+    writeFile("C:\\Books\\dup.book", book + "</fm-book>");
+    F_ObjHandleT dup = open("C:\\Books\\dup.book");
+    std::vector<std::string> walked;
+    for (F_ObjHandleT d = hb_FirstComponentDoc(dup, 0, 1); d && walked.size() < 5;
+         d = hb_NextComponentDoc(dup, d, 0, 0, 1))
+      walked.push_back(pathOf(d).substr(9));
+    EXPECT_EQ(walked, c.walked);
+    F_ObjHandleT last = hb_FindOpenDocOrBook(("C:\\Books\\" + c.walked.back()).c_str(), 0, 0);
+    EXPECT_EQ(hb_NextComponentDoc(dup, last, 1, 0, 0), 0u);  // opening the rest finds nothing new
+    EXPECT_EQ(hb_NextComponentDoc(dup, docs[1], 0, 1, 0), c.walked.size() == 2 ? docs[0] : docs[2]);
+    F_ApiClose(dup, 0);
+  }
+  for (F_ObjHandleT h : docs) F_ApiClose(h, 0);
 }
 
 }  // namespace

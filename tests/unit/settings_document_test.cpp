@@ -166,12 +166,7 @@ TEST_F(SettingsDocument, StartUpReadsTheDeliveredSettings) {
 // inactive one and one whose EDD defaults replace its values.
 TEST_F(SettingsDocument, StartUpReadsTheDeliveredAttributeRules) {
   start();
-  std::tm noon{};
-  noon.tm_year = 2024 - 1900;
-  noon.tm_mon = 2;
-  noon.tm_mday = 5;
-  noon.tm_hour = 12;
-  fdk::host::setClock(timegm(&noon));
+  fdk::host::setClock(utcTime(2024, 3, 5, 12));
   Items names;
   for (UIntT i = 0; i < gAttrRules.count; ++i) names.push_back(gAttrRules.items[i].name);
   EXPECT_EQ(names, (Items{"Status ((all elements))", "Created (Chapter,Section)", "Source ((all elements))",
@@ -338,7 +333,7 @@ TEST_F(SettingsDocument, GeneralSettingsWrittenAndReadBack) {
   gReconfigureOnOpen = gReconfigureStructureView = gFixTableTitlesOnXml = 1;
   gAutoPopulate = gPasteEmptyValues = gCustomEditorEnabled = gShowPopulatedAfterSet = 1;
   gEditorOnInsert = gMenuLocation = 2;
-  hb_StrSet(&gProcessBookParms.conversionTable, "C:/Tables/conv.fm");
+  hb_StrSet(&gProcessBookParms.conversionTable, "C:\\Tables\\conv.fm");
   hb_StrSet(&gTitleBarLabel, "Docs");
   hb_StrSet(&gFrameScriptClient, "fs2");
   gEditorElements = makeStrings({"Para", "Title"});

@@ -112,6 +112,12 @@ TEST_F(StrLists, SortIsStableAndReverses) {
     hb_StringsFree(&list);
   }
 
+  // Texts that are no finite number read as 0, so every two items compare.
+  F_StringsT unordered = makeStrings({"10", "nan", "9", "inf", "-1.5", "1e999"});
+  hb_StringsSortNumeric(&unordered, 0);
+  EXPECT_EQ(itemsOf(unordered), (Items{"-1.5", "nan", "inf", "1e999", "9", "10"}));
+  EXPECT_EQ(hb_StringsIndexOfNumber(&unordered, 0.0), 1);
+  hb_StringsFree(&unordered);
   F_StringsT numbers = makeStrings({"10", "9", "x", "-1.5"});
   hb_StringsSortNumeric(&numbers, 0);
   EXPECT_EQ(itemsOf(numbers), (Items{"-1.5", "x", "9", "10"}));

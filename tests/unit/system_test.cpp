@@ -139,6 +139,7 @@ TEST_F(System, CommandLinesStartTheirProgramWithAnArgumentList) {
       {"C:\\tools\\copy.bat \"a\\\"b\" c\\\\\"d e\" f\\g \"\"",
        "\"C:\\\\tools\\\\copy.bat\" \"a\\\"b\" \"c\\\\d e\" \"f\\\\g\" \"\""},
       {"\"C:\\tools\\copy.bat\"\t\"say \"\"hi\"\"\"", "\"C:\\\\tools\\\\copy.bat\" \"say \\\"hi\\\"\""},
+      {"C:\\tools\\copy.bat %windir% %1", "\"C:\\\\tools\\\\copy.bat\" \"%windir%\" \"%1\""},  // no variables
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.line);
@@ -153,6 +154,7 @@ TEST_F(System, CommandLinesStartTheirProgramWithAnArgumentList) {
     EXPECT_EQ(hb_System(refused), FE_BadParameter) << (refused ? refused : "(null)");
   }
   EXPECT_EQ(hb_System("\"C:\\Program Files\\missing.bat\" x"), FE_NotFound);
+  EXPECT_EQ(hb_System("copy C:\\tools\\copy.bat C:\\x.bat"), FE_NotFound);  // a built-in is no program
   EXPECT_EQ(fdk::host::processStarts().size(), started);
   EXPECT_TRUE(transcript("shell").empty());
 }

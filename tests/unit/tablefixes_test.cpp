@@ -24,6 +24,14 @@ class TableFixes : public LibraryTest {
     writeFile("C:\\Docs\\tablefix.fm", fixtureFile("tablefix.fm"));
     fdk::host::transcript().clear();
   }
+  // Write C:\Docs\manual.book of tablefix.fm and second.fm, the second a copy
+  // of the first.
+  void writeTwoChapterBook() {
+    writeFile("C:\\Docs\\second.fm", fixtureFile("tablefix.fm"));
+    writeFile("C:\\Docs\\manual.book",
+              "<fm-book version=\"1\"><component type=\"file\" path=\"tablefix.fm\"/>"
+              "<component type=\"file\" path=\"second.fm\"/></fm-book>");
+  }
   // The tables of a document in order.
   std::vector<F_ObjHandleT> tablesOf(F_ObjHandleT doc) {
     std::vector<F_ObjHandleT> tables;
@@ -130,10 +138,7 @@ TEST_F(TableFixes, ACancelEndsWithoutAReport) {
   // Esc found at a poll: before the first component, inside the last
   // component's tables, and not at all. The polls: before each component and
   // after each table while none has changed (the first table of each).
-  writeFile("C:\\Docs\\second.fm", fixtureFile("tablefix.fm"));
-  writeFile("C:\\Docs\\manual.book",
-            "<fm-book version=\"1\"><component type=\"file\" path=\"tablefix.fm\"/>"
-            "<component type=\"file\" path=\"second.fm\"/></fm-book>");
+  writeTwoChapterBook();
   struct Case {
     const char *what;
     int poll;  // 0: no Esc
@@ -164,10 +169,7 @@ TEST_F(TableFixes, ACancelEndsWithoutAReport) {
 // the report names each such file with the cause in place of "Process
 // complete.", and a cancel still names them after "Operation cancelled.".
 TEST_F(TableFixes, AComponentThatCannotBeSavedStaysOpenAndIsNamed) {
-  writeFile("C:\\Docs\\second.fm", fixtureFile("tablefix.fm"));
-  writeFile("C:\\Docs\\manual.book",
-            "<fm-book version=\"1\"><component type=\"file\" path=\"tablefix.fm\"/>"
-            "<component type=\"file\" path=\"second.fm\"/></fm-book>");
+  writeTwoChapterBook();
   struct Case {
     const char *what;
     int poll;  // 0: no Esc
@@ -211,10 +213,7 @@ TEST_F(TableFixes, AComponentThatCannotBeSavedStaysOpenAndIsNamed) {
 // The status dialog keeps its first and last lines for the whole run: only the
 // second names the document at hand. A cancel is told while the dialog is up.
 TEST_F(TableFixes, TheStatusDialogNamesEachDocumentAndClosesAfterTheCancel) {
-  writeFile("C:\\Docs\\second.fm", fixtureFile("tablefix.fm"));
-  writeFile("C:\\Docs\\manual.book",
-            "<fm-book version=\"1\"><component type=\"file\" path=\"tablefix.fm\"/>"
-            "<component type=\"file\" path=\"second.fm\"/></fm-book>");
+  writeTwoChapterBook();
   F_ObjHandleT book = openFile("C:\\Docs\\manual.book");
   fdk::host::setResourceDir(HB_RESOURCES_DIR "/dialogs");
   fdk::host::answerAlert(fdk::host::AlertButton::Yes);  // go ahead

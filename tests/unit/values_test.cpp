@@ -95,6 +95,14 @@ TEST_F(Values, TypedGettersAndBounds) {
   EXPECT_DOUBLE_EQ(hb_StringsGetReal(&lines, "Ratio", 0.0, 0, "=", 0.0, 1.5), 1.5);
   EXPECT_DOUBLE_EQ(hb_StringsGetReal(&lines, "Missing", 0.25, 0, "=", 0.0, 0.0), 0.25);
   hb_StringsFree(&lines);
+  // A value that is no finite number is missing: the default, then the bounds.
+  for (const char *line : {"K=nan", "K=-NaN", "K=inf", "K=-Infinity", "K=1e999", "K=0x1p99999"}) {
+    SCOPED_TRACE(line);
+    F_StringsT one = makeStrings({line});
+    EXPECT_DOUBLE_EQ(hb_StringsGetReal(&one, "K", 0.25, 0, "=", 0.0, 0.0), 0.25);
+    EXPECT_DOUBLE_EQ(hb_StringsGetReal(&one, "K", 7.0, 0, "=", 1.0, 5.0), 5.0);
+    hb_StringsFree(&one);
+  }
 }
 
 TEST_F(Values, ListsInValueAndBlockForm) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "hb_elements.h"
 #include "hb_xpath_axes.h"
 #include "xpath_engine_fixture.h"
 
@@ -255,8 +256,14 @@ TEST_F(XPathFlows, MatchAllOverTheFlowsOfAScope) {
   xpath_MatchAll(doc, 0, -1, seq, 2, 0, &elements, &attributes, &docs);  // every flow
   EXPECT_EQ(names(), list({"p1", "pn1", "pn2"}));
   F_ObjHandleT notes = F_ApiGetId(doc, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_NextFlowInDoc);
+  // The caller's walker is as it was afterwards, switched off and its step too.
+  hb_gWalkEnabled = 0;
+  hb_gWalkStep = hb_WALK_NEXT;
   xpath_MatchAll(doc, 0, -1, seq, notes, 0, &elements, &attributes, &docs);  // one flow by id
   EXPECT_EQ(names(), list({"pn1"}));
+  EXPECT_EQ(hb_gWalkEnabled, 0);
+  EXPECT_EQ(hb_gWalkStep, hb_WALK_NEXT);
+  hb_gWalkEnabled = 1;
   // With a context element the scope does not count: one run from there.
   IntT relative = hb_XPathCompile("P", 1);
   xpath_MatchAll(doc, rootOf(doc), -1, relative, 2, 0, &elements, nullptr, nullptr);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "hb_elements.h"
+#include "hb_xpath_axes.h"
 #include "hb_xpath_predicates.h"
 #include "hb_xpath_report.h"
 #include "xpath_engine_fixture.h"
@@ -186,6 +188,18 @@ TEST_F(XPathNavigator, ManyDuplicatesInARowAreNoEndlessLoop) {
   F_ObjHandleT big = openTree(el("R", "r", el("Sec", "s", many)), "C:\\big.fm", defs({"R", "Sec", "P"}));
   EXPECT_EQ(matches(big, "//P/.."), list({"s"}));
   EXPECT_TRUE(transcript("alert").empty());
+  // Past 1000 contexts of an earlier step lead the last step to one candidate
+  // again, each from a fresh start: no stuck step, and what follows is found.
+  std::string xs;
+  for (int i = 0; i < 1002; ++i) xs += el("X", "");
+  F_ObjHandleT deep =
+      openTree(el("R", "r", el("G", "g1", el("P", "p1", xs)) + el("G", "g2", el("P", "p2", el("X", "")))),
+               "C:\\deep.fm", defs({"R", "G", "P", "X"}));
+  for (const char *expression : {"//X/../..", "/R/G/P/X/parent::*/parent::G"}) {
+    SCOPED_TRACE(expression);
+    EXPECT_EQ(matches(deep, expression), list({"g1", "g2"}));
+  }
+  EXPECT_TRUE(transcript("alert").empty());
   F_UIntsT found = {0, nullptr};
   hb_XPathFindAll(&found, big, 0, "//P", 0, nullptr, 1);
   EXPECT_EQ(found.len, 1200u);
@@ -307,14 +321,26 @@ TEST_F(XPathNavigator, ACallerMayEditTheDocumentBetweenCalls) {
   ASSERT_EQ(F_ApiDelete(edited, first(edited)), FE_Success);
   EXPECT_EQ(nameOf(edited, hb_XPathFindNext(edited, 0, seq, 0)), "c");
   EXPECT_EQ(hb_XPathFindNext(edited, 0, seq, 0), 0u);
-  // Deleting the current match itself leaves its step nothing to go on from:
-  // the iteration ends there, quietly. A caller that deletes matches collects
-  // them first (hb_XPathFindAll).
+  // Deleting the current match of a descendant step leaves that step nothing
+  // to go on from: its iteration ends there, quietly. A caller that deletes
+  // matches collects them first (hb_XPathFindAll).
   IntT all = hb_XPathCompile("//P", 1);
   F_ObjHandleT b = hb_XPathFindNext(edited, 0, all, 0);
   EXPECT_EQ(nameOf(edited, b), "b");
   ASSERT_EQ(F_ApiDelete(edited, b), FE_Success);
   EXPECT_EQ(hb_XPathFindNext(edited, 0, all, 0), 0u);
+  // A child step counts afresh from its context when its current match is
+  // gone: p2 is still found after p1 is deleted, then p3 under the next Sec.
+  F_ObjHandleT children =
+      openTree(el("R", "r", el("Sec", "s1", el("P", "p1") + el("P", "p2")) + el("Sec", "s2", el("P", "p3"))),
+               "C:\\children.fm", defs({"R", "Sec", "P"}));
+  IntT child = hb_XPathCompile("/R/Sec/P", 1);
+  F_ObjHandleT p1 = hb_XPathFindNext(children, 0, child, 0);
+  EXPECT_EQ(nameOf(children, p1), "p1");
+  ASSERT_EQ(F_ApiDelete(children, p1), FE_Success);
+  EXPECT_EQ(nameOf(children, hb_XPathFindNext(children, 0, child, 0)), "p2");
+  EXPECT_EQ(nameOf(children, hb_XPathFindNext(children, 0, child, 0)), "p3");
+  EXPECT_EQ(hb_XPathFindNext(children, 0, child, 0), 0u);
   // A retag between calls is seen as well: what a call tested of an element
   // is gone in the next. Once y1 is an X, y3 is the second Y after x1.
   F_ObjHandleT retagged =
@@ -328,6 +354,49 @@ TEST_F(XPathNavigator, ACallerMayEditTheDocumentBetweenCalls) {
   EXPECT_EQ(nameOf(retagged, hb_XPathFindNext(retagged, x1, second, 0)), "y3");
   EXPECT_EQ(hb_XPathFindNext(retagged, x1, second, 0), 0u);
   EXPECT_TRUE(transcript("alert").empty());
+}
+
+TEST_F(XPathNavigator, EngineRoutinesCalledOnTheirOwnReadTheDocumentAfresh) {
+  // Outside a navigator call each routine forgets, as it starts and as it
+  // ends, what earlier ones read: a node test by its text, a tag after a
+  // retag, an attribute value after it was set.
+  F_ObjHandleT p1 = F_ApiGetId(doc, s1, FP_FirstChildElement),
+               p2 = F_ApiGetId(doc, p1, FP_NextSiblingElement);
+  char test[8] = "P";
+  EXPECT_EQ(hb_XPathNodeTestMatches(doc, p1, test), 1);
+  std::strcpy(test, "Sec");
+  EXPECT_EQ(hb_XPathNodeTestMatches(doc, p1, test), 0);
+
+  EXPECT_EQ(hb_XPathPosition(doc, p2, s1, hb_XPATH_AXIS_CHILD, "P"), 2);
+  F_ApiSetId(doc, p1, FP_ElementDef, F_ApiGetNamedObject(doc, FO_ElementDef, "Sec"));
+  EXPECT_EQ(hb_XPathPosition(doc, p2, s1, hb_XPATH_AXIS_CHILD, "P"), 1);
+
+  auto valueOfA = [&] {
+    const F_AttributesT *list = hb_XPathCallAttributes(doc, n1);
+    for (UIntT i = 0; i < list->len; ++i)
+      if (std::string(list->val[i].name) == "a" && list->val[i].values.len)
+        return std::string(list->val[i].values.val[0]);
+    return std::string();
+  };
+  EXPECT_EQ(valueOfA(), "1");
+  ASSERT_GE(hb_SetAttributeValue(doc, n1, "a", "5"), 0);
+  EXPECT_EQ(valueOfA(), "5");
+  IntT index = -1;
+  EXPECT_EQ(hb_XPathStepAttribute(doc, n1, "a", &index), n1);  // its read is released as it ends
+  // The engine's release at the end of the session takes the last list read.
+}
+
+// With the walker off, the descendant, preceding and following steps see their
+// first element only, and end.
+TEST_F(XPathNavigator, StepsWithTheWalkerOffSeeOnlyTheFirstElement) {
+  F_ObjHandleT s2 = F_ApiGetId(doc, s1, FP_NextSiblingElement);
+  hb_gWalkEnabled = 0;
+  EXPECT_EQ(hb_XPathStepDescendant(doc, r, r, r, "P", 0, 1), hb_XPATH_NOTHING);
+  EXPECT_EQ(hb_XPathStepDescendant(doc, r, r, r, "R", 1, 1), r);
+  EXPECT_EQ(hb_XPathStepPrecedingOrFollowing(doc, s1, s1, "P", hb_XPATH_FOLLOWING, 0, 1), hb_XPATH_NOTHING);
+  EXPECT_EQ(hb_XPathStepPrecedingOrFollowing(doc, s1, s1, "Sec", hb_XPATH_FOLLOWING, 0, 1), s2);
+  EXPECT_EQ(hb_XPathStepPrecedingOrFollowing(doc, s2, s2, "P", hb_XPATH_PRECEDING, 0, 1), hb_XPATH_NOTHING);
+  hb_gWalkEnabled = 1;
 }
 
 TEST_F(XPathNavigator, ACriticalStopPutsTheWalkerBack) {

@@ -159,15 +159,18 @@ TEST_F(XPathPositions, APositionAskedAgainWithinACallIsNotCountedAgain) {
     SCOPED_TRACE(c.expression);
     IntT seq = hb_XPathCompile(c.expression, 1);
     IntT step = hb_XPathLastStep(seq);
-    hb_XPathForgetCounts(0);
     hb_XPathNodeT &s = hb_gXPathNodes[step];
     s.document = doc;
     s.context = s.axis == hb_XPATH_AXIS_CHILD ? rootOf(doc) : a1;
     s.candidate = byId(c.candidate);
     s.attributeIndex = -1;
-    ASSERT_EQ(hb_XPathStepPosition(step, 0), c.position);
-    ASSERT_EQ(F_ApiDelete(doc, F_ApiGetId(doc, a3, FP_PrevSiblingElement)), FE_Success);
-    EXPECT_EQ(hb_XPathStepPosition(step, 0), c.position);
+    {
+      hb_XPathReads call;  // the two asks within one call
+      ASSERT_EQ(hb_XPathStepPosition(step, 0), c.position);
+      ASSERT_EQ(F_ApiDelete(doc, F_ApiGetId(doc, a3, FP_PrevSiblingElement)), FE_Success);
+      EXPECT_EQ(hb_XPathStepPosition(step, 0), c.position);
+    }
+    EXPECT_EQ(hb_XPathStepPosition(step, 0), c.position - 1);  // asked on its own: counted afresh
     // Put a B back where it was for the next case.
     F_ElementLocT where = {F_ApiGetId(doc, a3, FP_ParentElement), a3, 0};
     ASSERT_NE(F_ApiNewElement(doc, F_ApiGetNamedObject(doc, FO_ElementDef, "B"), &where), 0u);

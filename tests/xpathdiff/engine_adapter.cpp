@@ -1,6 +1,7 @@
 // The XPath engine as the differential test and the benchmark see it.
 #include "engine_adapter.h"
 
+#include "hb_lists.h"
 #include "hb_xpath_compile.h"
 #include "hb_xpath_engine.h"
 #include "hb_xpath_navigator.h"
@@ -31,6 +32,21 @@ std::optional<std::vector<Match>> engineMatches(F_ObjHandleT doc, F_ObjHandleT c
     if (!e) break;
     matches.push_back({e, attribute});
   }
+  return matches;
+}
+
+std::optional<std::vector<Match>> engineMatchesInOnePass(F_ObjHandleT doc, F_ObjHandleT context,
+                                                         const std::string &expression) {
+  int sequence = engineCompile(expression);
+  if (sequence <= 0 || sequence >= 50099) return std::nullopt;
+  hb_XPathResetSequence(sequence, 1);
+  F_UIntsT elements = {0, nullptr}, attributes = {0, nullptr};
+  xpath_MatchAll(doc, context, -1, sequence, 0, 0, &elements, &attributes, nullptr);
+  std::vector<Match> matches;
+  for (UIntT i = 0; i < elements.len; ++i)
+    matches.push_back({elements.val[i], static_cast<int>(attributes.val[i])});
+  hb_UIntsFree(&elements);
+  hb_UIntsFree(&attributes);
   return matches;
 }
 

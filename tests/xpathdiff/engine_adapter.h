@@ -33,6 +33,11 @@ int engineCompile(const std::string &expression);
 std::optional<std::vector<Match>> engineMatches(F_ObjHandleT doc, F_ObjHandleT context,
                                                 const std::string &expression);
 
+// The same matches taken in one pass, as the engine's own callers collect
+// them (xpath_MatchAll: no caller code between its calls). nullopt as above.
+std::optional<std::vector<Match>> engineMatchesInOnePass(F_ObjHandleT doc, F_ObjHandleT context,
+                                                         const std::string &expression);
+
 // Release what the engine holds between calls (its compiled expressions), so a
 // test's leak check sees every block given back.
 void engineRelease();

@@ -282,11 +282,14 @@ class XPathDiff : public HostTest {
   }
 
   // The engine's matches, described in document order, each once; "(no
-  // compilation)" when the expression does not compile.
+  // compilation)" when the expression does not compile. Taken one call at a
+  // time and in one pass, the matches are the same and in the same order.
   std::string engine(const XmlMirror &mirror, F_ObjHandleT doc, const std::string &expression,
                      F_ObjHandleT context = 0) {
     auto matches = engineMatches(doc, context, expression);
     if (!matches) return "(no compilation)";
+    EXPECT_EQ(hb::xpathdiff::engineMatchesInOnePass(doc, context, expression), matches)
+        << expression << ": one pass differs from one call per match";
     auto ordered = mirror.inDocumentOrder(*matches);
     std::vector<Match> once;
     for (const Match &m : ordered)

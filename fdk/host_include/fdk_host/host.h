@@ -171,6 +171,9 @@ bool recreateDialog(std::string_view resource);
 // label or text of each item that has one ("dialog-shown"), such as a prompt
 // and the text a text box starts with.
 void noteShownTexts(bool on);
+// From now on record each write of an element's collapse state (1627) or
+// attribute display (1635), also one that changes nothing ("element-display").
+void noteDisplayWrites(bool on);
 // The resources of the dialogs opened and not yet released (F_ApiClose), in
 // the order they were opened.
 std::vector<std::string> openDialogResources();
@@ -192,6 +195,16 @@ bool activateBoth(F_ObjHandleT doc, F_ObjHandleT book);
 // The host path a Windows path of the run maps to, symbolic links resolved (""
 // for a malformed path or one that leads outside the run's root).
 std::string hostPath(std::string_view windowsPath);
+// Copy the host file `hostFile` (one from outside the run's root, such as a
+// file the plug-in is delivered with) to `windowsPath`, whole or not at all: it
+// is written as saves write, to a new file renamed into place. Returns "" when
+// it was copied, else why not, in plain words.
+std::string copyIn(const std::string &hostFile, std::string_view windowsPath);
+// A check of what an XML export wrote: its path and bytes. The tests and fuzz
+// targets check every export so with a parser of their own.
+using ExportCheck = void (*)(const std::string &path, std::string_view bytes);
+// Hand each XML export that was saved to `check` (nullptr: none). Resets keep it.
+void checkExports(ExportCheck check);
 // Write `bytes` as the file at a Windows path of the run (relative to C:\),
 // replacing a file there whole; nothing outside the run's root is written.
 // Returns "" when it is written, else why not, the path named.
@@ -210,6 +223,11 @@ void failClipboardCopies(int error);
 // Make every save of a document, book or export fail as the system would with
 // `error` (an errno value such as ENOSPC); 0 lets saves write again.
 void failSaves(int error);
+// Make the next F_ApiOpen that reads the file at `windowsPath` (any case) fail
+// with `error` (an FE_ code) before it reads anything, as when another user
+// holds the file; an open of a file that is open already does not read it.
+// Only that one open fails; 0 takes back a failure not met yet.
+void failNextOpen(std::string_view windowsPath, int error);
 // Start programs for real (their Windows paths mapped onto the host) instead of
 // only recording the starts.
 void setRunProcesses(bool run);

@@ -103,8 +103,13 @@ int structureDoc(StandInClient &client) {
   std::string error;
   if (!writeDocument(*input, *out, error)) return refuse("StructureDoc: " + error);
   auto host = files::toHost(*out);
-  std::ifstream in(host ? *host : std::filesystem::path(), std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::string bytes;
+  {
+    // Closed before the file is replaced below: Windows replaces no file that
+    // is open without leave to delete it.
+    std::ifstream in(host ? *host : std::filesystem::path(), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
   pugi::xml_document xml;
   if (!host || !xml.load_string(bytes.c_str()) || !structure(xml, readRules(*table)))
     return refuse("StructureDoc: " + out->text() + " cannot be structured");

@@ -133,6 +133,18 @@ void renumber(std::vector<Member> &members) {
 
 }  // namespace
 
+std::string componentsAsUpdated(const Book &book) {
+  std::vector<Member> members;
+  collect(book.components, members);
+  std::string out;
+  for (const Member &p : members) {
+    size_t slash = p.path.find_last_of('\\');
+    out += (out.empty() ? "" : ", ") + p.path.substr(slash == std::string::npos ? 0 : slash + 1) + " type " +
+           std::to_string(p.docType) + " flag " + std::to_string(p.regenerate);
+  }
+  return out;
+}
+
 void updateBook(Book &book, bool generatedFiles, bool numbering) {
   std::vector<Member> members;
   collect(book.components, members);

@@ -91,13 +91,22 @@ void recordSaveParams(const F_PropValsT *params) {
   }
 }
 
-// The open document or book with this path (paths compare without case).
-F_ObjHandleT openWithPath(const std::string &path) {
+// The open document or book with this path (paths compare without case), or
+// else of the file the path leads to under another name (through a link).
+F_ObjHandleT openWithPath(const fdk::files::WinPath &path) {
+  const std::string text = path.text();
+  std::vector<std::pair<F_ObjHandleT, FileObject *>> open;
   for (const auto *chain : {&state().openDocs, &state().openBooks})
     for (F_ObjHandleT h : *chain)
-      if (FileObject *f = fdk::model::findFileObject(h);
-          f && !f->path.empty() && F_StrICmp(f->path.c_str(), path.c_str()) == 0)
-        return h;
+      if (FileObject *f = fdk::model::findFileObject(h); f && !f->path.empty()) open.emplace_back(h, f);
+  for (const auto &[h, f] : open)
+    if (F_StrICmp(f->path.c_str(), text.c_str()) == 0) return h;
+  std::optional<fdk::files::FileStamp> wanted = fdk::files::stampOf(path);
+  for (const auto &[h, f] : open) {
+    auto other = wanted ? fdk::files::parse(f->path) : std::nullopt;
+    auto stamp = other ? fdk::files::stampOf(*other) : std::nullopt;
+    if (stamp && stamp->sameFile(*wanted)) return h;
+  }
   return 0;
 }
 
@@ -232,7 +241,11 @@ F_ObjHandleT F_ApiOpen(ConStringT fileName, const F_PropValsT *params, F_PropVal
     return fail<F_ObjHandleT>(FE_BadParameter, 0);
   }
   bool visible = intParam(params, FS_MakeVisible, 1) != 0;
-  if (F_ObjHandleT open = openWithPath(path->text())) return open;
+  if (F_ObjHandleT open = openWithPath(*path)) return open;
+  if (int refused = fdk::files::takeOpenFailure(*path)) {
+    transcript().record("open-failed", path->text() + ": refused (code " + std::to_string(refused) + ")");
+    return fail<F_ObjHandleT>(refused, 0);
+  }
   std::string error;
   int code = fdk::files::isFile(*path) ? FE_BadFileType : FE_NotFound;
   F_ObjHandleT h = fdk::model::readFileObject(*path, error, code);
@@ -264,6 +277,12 @@ F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropVa
   std::string error;
   bool ok = false;
   auto *doc = f->kind() == FO_Doc ? static_cast<Document *>(f) : nullptr;
+  // A save over the file the document or book came from that something else
+  // changed since goes ahead, as FrameMaker's does, but says so.
+  const bool ownFormat = type == FV_SaveFmtBinary || type == FV_SaveFmtInterchange;
+  const bool changedOnDisk = ownFormat && f->onDisk &&
+                             F_StrICmp(f->path.c_str(), path->text().c_str()) == 0 &&
+                             fdk::files::stampOf(*path) != f->onDisk;
   // Without an application named for the save, a document saves under its own.
   if (doc && application.empty()) application = doc->application;
   if (!doc) {
@@ -304,14 +323,17 @@ F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropVa
   if (type == FV_SaveFmtFilter) detail += " filter \"" + stringParam(params, FS_FilterHint) + "\"";
   if (!application.empty() && (type == FV_SaveFmtXml || type == FV_SaveFmtSgml))
     detail += " application " + application;
+  if (changedOnDisk) detail += " (the file had changed on disk since it was opened or last saved)";
   transcript().record("save", detail);
-  if (type == FV_SaveFmtBinary || type == FV_SaveFmtInterchange) {
+  if (ownFormat) {
     if (F_StrICmp(f->path.c_str(), path->text().c_str()) != 0) {
       f->path = path->text();
       f->title = path->name();
     }
     f->changed = false;
   }
+  // What is on disk now is the host's own doing, an export over the file too.
+  if (F_StrICmp(f->path.c_str(), path->text().c_str()) == 0) f->onDisk = fdk::files::stampOf(*path);
   return docId;
 }
 
@@ -349,7 +371,8 @@ IntT F_ApiUpdateBook(F_ObjHandleT bookId, const F_PropValsT *params, F_PropValsT
   for (UIntT i = 0; params && params->val && i < params->len; ++i)
     if (params->val[i].propVal.valType != FT_String && params->val[i].propVal.u.ival)
       set += (set.empty() ? "" : " ") + std::to_string(params->val[i].propIdent.num);
-  transcript().record("update-book", book->path + " [" + set + "]");
+  transcript().record("update-book",
+                      book->path + " [" + set + "]: " + fdk::model::componentsAsUpdated(*book));
   fdk::model::updateBook(*book, intParam(params, FS_UpdateBookGeneratedFiles, 0) != 0,
                          intParam(params, FS_UpdateBookNumbering, 0) != 0);
   return FE_Success;
@@ -450,7 +473,7 @@ std::vector<std::pair<int, std::string>> lastSaveParams() { return state().lastS
 
 F_ObjHandleT openFileObject(std::string_view path) {
   auto p = fdk::files::parse(path);
-  return p ? openWithPath(p->text()) : 0;
+  return p ? openWithPath(*p) : 0;
 }
 
 namespace {
@@ -546,6 +569,8 @@ std::string elementTree(F_ObjHandleT h) {
   }
   return out;
 }
+
+void noteDisplayWrites(bool on) { state().noteDisplayWrites = on; }
 
 namespace {
 

@@ -12,13 +12,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <pugixml.hpp>
 
 #include <fdk/fdk_api.h>
 #include <fdk/fdk_kit.h>
+#include <fdk_host/host.h>
 
 #include "docs.h"
 #include "files.h"
@@ -230,7 +234,10 @@ void writeParagraphProperties(pugi::xml_node node, const Paragraph &p) {
   writeStored(node, p, FP_PgfNumString);
 }
 
-void writeElement(pugi::xml_node parent, const Element &e, const Document *doc) {
+// Write an element and what it holds as an <element> child of `parent`, at
+// `depth` as the reader counts it. Throws Malformed where the reader would
+// refuse the nesting.
+void writeElement(pugi::xml_node parent, const Element &e, const Document *doc, int depth = 0) {
   std::string tag = elementTag(e);
   if (!e.def) {
     pugi::xml_node tn = parent.append_child("text");
@@ -238,6 +245,7 @@ void writeElement(pugi::xml_node parent, const Element &e, const Document *doc) 
     writeChars(tn, e.text, e.chars);
     return;
   }
+  checkDepth(depth);
   pugi::xml_node node = parent.append_child("element");
   node.append_attribute("tag") = tag.c_str();
   node.append_attribute("unique") = e.unique;
@@ -298,7 +306,8 @@ void writeElement(pugi::xml_node parent, const Element &e, const Document *doc) 
         pugi::xml_node tn = node.append_child("graphic");
         tn.append_attribute("kind") = "text-frame";
         auto *flow = find<Flow>(text->flow, FO_Flow);
-        if (auto *root = flow ? find<Element>(flow->root, FO_Element) : nullptr) writeElement(tn, *root, doc);
+        if (auto *root = flow ? find<Element>(flow->root, FO_Element) : nullptr)
+          writeElement(tn, *root, doc, depth + 1);
         continue;
       }
       pugi::xml_node gn = node.append_child("graphic");
@@ -309,7 +318,7 @@ void writeElement(pugi::xml_node parent, const Element &e, const Document *doc) 
     }
   }
   for (F_ObjHandleT child : e.children)
-    if (auto *c = find<Element>(child, FO_Element)) writeElement(node, *c, doc);
+    if (auto *c = find<Element>(child, FO_Element)) writeElement(node, *c, doc, depth + 1);
 }
 
 void writeDefinitions(pugi::xml_node root, const FileObject &f) {
@@ -352,8 +361,12 @@ std::string relativeTo(const files::WinPath &bookPath, const std::string &path) 
   return rel;
 }
 
+// Write book components as <component> children of `parent`, at `depth` as
+// the reader counts it. Throws Malformed where the reader would refuse the
+// nesting.
 void writeComponents(pugi::xml_node parent, const std::vector<F_ObjHandleT> &list,
-                     const files::WinPath &bookPath) {
+                     const files::WinPath &bookPath, int depth = 0) {
+  checkDepth(depth);
   for (F_ObjHandleT h : list) {
     auto *c = find<BookComponent>(h, FO_BookComponent);
     if (!c) continue;
@@ -367,7 +380,7 @@ void writeComponents(pugi::xml_node parent, const std::vector<F_ObjHandleT> &lis
     if (auto *e = find<Element>(c->element, FO_Element))
       n.append_attribute("element") = elementTag(*e).c_str();
     writeStored(n, *c);
-    writeComponents(n, c->children, bookPath);
+    writeComponents(n, c->children, bookPath, depth + 1);
   }
 }
 
@@ -1043,6 +1056,8 @@ F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error, int 
     error = path.text() + ": no such file";
     return 0;
   }
+  // Taken before the reading, so that a change made meanwhile shows at the next save.
+  std::optional<files::FileStamp> stamp = files::stampOf(path);
   std::ifstream in(*host, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), {});
   bool xmlFile = F_StrICmp(fs::path(path.name()).extension().string().c_str(), ".xml") == 0;
@@ -1132,11 +1147,22 @@ F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error, int 
   }
   auto *f = static_cast<FileObject *>(state().store.find(object));
   f->title = path.name();
+  f->onDisk = stamp;
   return object;
 }
 
-bool writeDocument(const Document &doc, const files::WinPath &path, std::string &error) {
-  pugi::xml_document xml;
+namespace {
+
+// Say why a file cannot be saved as the reader would refuse it, with its path.
+// Returns false.
+bool refuseUnreadable(const files::WinPath &path, const Malformed &fault, std::string &error) {
+  error = path.text() + ": cannot save: " + fault.what + ", more than a file may hold";
+  return false;
+}
+
+// Build the file of a document. Throws Malformed for a document the reader
+// would refuse.
+void documentXml(const Document &doc, pugi::xml_document &xml) {
   pugi::xml_node root = xml.append_child("fm-document");
   root.append_attribute("version") = kFormatVersion;
   if (doc.linesPerFrame != Document::kDefaultLinesPerFrame)
@@ -1263,6 +1289,17 @@ bool writeDocument(const Document &doc, const files::WinPath &path, std::string 
     }
     if (auto *e = find<Element>(f->root, FO_Element)) writeElement(fn, *e, &doc);
   }
+}
+
+}  // namespace
+
+bool writeDocument(const Document &doc, const files::WinPath &path, std::string &error) {
+  pugi::xml_document xml;
+  try {
+    documentXml(doc, xml);
+  } catch (const Malformed &fault) {
+    return refuseUnreadable(path, fault, error);
+  }
   return files::replaceFile(path, toText(xml, true), error);
 }
 
@@ -1273,65 +1310,126 @@ bool writeBook(const Book &book, const files::WinPath &path, std::string &error)
   if (auto *e = find<Element>(book.root, FO_Element)) root.append_attribute("root") = elementTag(*e).c_str();
   writeStored(root, book);
   writeDefinitions(root, book);
-  writeComponents(root, book.components, path);
+  try {
+    writeComponents(root, book.components, path);
+  } catch (const Malformed &fault) {
+    return refuseUnreadable(path, fault, error);
+  }
   return files::replaceFile(path, toText(xml, true), error);
 }
 
 namespace {
 
-// Whether `name` is an XML name: a letter, "_" or ":" first, then those, digits,
-// "-" and "."; bytes of characters beyond ASCII are taken as name characters.
-bool xmlName(const std::string &name) {
+// Read the UTF-8 character at `text[i]` and step `i` past it. Returns its code
+// point, or -1 for a byte that starts no well-formed UTF-8 sequence (a stray
+// continuation byte, an overlong form, a surrogate, a value past U+10FFFF, a
+// sequence cut short); `i` then steps one byte.
+int32_t nextChar(std::string_view text, size_t &i) {
+  unsigned char c = static_cast<unsigned char>(text[i++]);
+  if (c < 0x80) return c;
+  int more = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : -1;
+  if (more < 0 || i + static_cast<size_t>(more) > text.size()) return -1;
+  int32_t code = c & (0x3F >> more);
+  for (int k = 0; k < more; ++k) {
+    unsigned char next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+    if ((next & 0xC0) != 0x80) return -1;
+    code = (code << 6) | (next & 0x3F);
+  }
+  const int32_t least[] = {0, 0x80, 0x800, 0x10000};
+  if (code < least[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return -1;
+  i += static_cast<size_t>(more);
+  return code;
+}
+
+// Whether XML can hold the character `c` in text (its Char production).
+bool xmlChar(int32_t c) {
+  return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Whether `c` may start an XML name, or (`first` false) stand in one.
+bool xmlNameChar(int32_t c, bool first) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || (c >= 0xC0 && c <= 0xD6) ||
+      (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+      (c >= 0x37F && c <= 0x1FFF) || c == 0x200C || c == 0x200D || (c >= 0x2070 && c <= 0x218F) ||
+      (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+      (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF))
+    return true;
+  return !first && ((c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xB7 ||
+                    (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040);
+}
+
+// Whether `name` is an XML name: UTF-8 of a name-start character, then name
+// characters, as XML 1.0 has them.
+bool xmlName(std::string_view name) {
   if (name.empty()) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(name[i]);
-    bool start = std::isalpha(c) || c == '_' || c == ':' || c >= 0x80;
-    if (!start && (i == 0 || !(std::isdigit(c) || c == '-' || c == '.'))) return false;
+  for (size_t i = 0; i < name.size();) {
+    bool first = i == 0;
+    int32_t c = nextChar(name, i);
+    if (c < 0 || !xmlNameChar(c, first)) return false;
   }
   return true;
 }
 
-// The first control character XML cannot hold (all below 0x20 but tab, line
-// feed and carriage return), or 0 when there is none.
-unsigned char controlIn(const std::string &text) {
-  for (unsigned char c : text)
-    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return c;
-  return 0;
+// Say why XML cannot hold `text` ("holds the control character U+0001, which
+// XML cannot hold", "is not UTF-8: the byte 0xFF starts no character"), for
+// the first fault in it, or "" when XML can hold it all.
+std::string unfitForXml(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    size_t at = i;
+    int32_t c = nextChar(text, i);
+    char said[96];
+    if (c < 0) {
+      std::snprintf(said, sizeof said, "is not UTF-8: the byte 0x%02X at %zu starts no character",
+                    static_cast<unsigned char>(text[at]), at);
+      return said;
+    }
+    if (!xmlChar(c)) {
+      std::snprintf(said, sizeof said, "holds the %scharacter U+%04X, which XML cannot hold",
+                    c < 0x20 ? "control " : "", static_cast<unsigned>(c));
+      return said;
+    }
+  }
+  return "";
 }
 
-std::string controlNamed(unsigned char c) {
-  char code[8];
-  std::snprintf(code, sizeof code, "U+%04X", c);
-  return code;
-}
+// What a check of an export is handed: set by the tests and fuzz targets.
+fdk::host::ExportCheck exportCheck = nullptr;
 
 }  // namespace
 
 bool writeXml(const Document &doc, const files::WinPath &path, const std::string &application,
               std::string &error) {
   // A name XML cannot take or a character it cannot hold would make a file no
-  // reader accepts: the save is refused with the reason instead.
+  // reader accepts, and so would nesting deeper than the import reads: the save
+  // is refused with the reason instead.
   std::string fault;
-  auto check = [&](const Element &e) {
+  auto unfit = [&](const std::string &text, const std::string &what) {
+    std::string said = unfitForXml(text);
+    if (!said.empty() && fault.empty()) fault = what + " " + said;
+  };
+  auto check = [&](const Element &e, int depth) {
     if (!e.def) {
-      if (unsigned char c = controlIn(e.text))
-        fault = "the text holds the control character " + controlNamed(c) + ", which XML cannot hold";
+      unfit(e.text, "the text");
       return;
     }
     const std::string tag = elementTag(e);
     if (!xmlName(tag)) fault = "\"" + tag + "\" is not an XML element name";
+    if (depth > kMaxDepth && fault.empty())
+      fault =
+          "<" + tag + "> nests more than " + std::to_string(kMaxDepth) + " deep, more than a file may hold";
     for (const auto &a : e.attributes) {
       if (!fault.empty()) return;
       if (a.values.empty()) continue;
       if (!xmlName(a.name)) fault = "\"" + a.name + "\" (of <" + tag + ">) is not an XML attribute name";
-      for (const auto &v : a.values)
-        if (unsigned char c = controlIn(v); c && fault.empty())
-          fault = "attribute " + a.name + " of <" + tag + "> holds the control character " + controlNamed(c) +
-                  ", which XML cannot hold";
+      for (const auto &v : a.values) unfit(v, "attribute " + a.name + " of <" + tag + ">");
     }
   };
-  if (unsigned char c = controlIn(application))
-    fault = "the application name holds the control character " + controlNamed(c) + ", which XML cannot hold";
+  unfit(application, "the application name");
+  // A processing instruction ends at the first "?>": one inside the name would
+  // cut it, and its reader would take another name.
+  if (fault.empty() && application.find("?>") != std::string::npos)
+    fault = "the application name holds \"?>\", which would end the instruction that names it";
   pugi::xml_document xml;
   pugi::xml_node decl = xml.append_child(pugi::node_declaration);
   decl.append_attribute("version") = "1.0";
@@ -1341,8 +1439,10 @@ bool writeXml(const Document &doc, const files::WinPath &path, const std::string
     pi.set_name("FM");
     pi.set_value(("application \"" + application + "\"").c_str());
   }
-  std::function<void(pugi::xml_node, const Element &)> add = [&](pugi::xml_node parent, const Element &e) {
-    if (fault.empty()) check(e);
+  std::function<void(pugi::xml_node, const Element &, int)> add = [&](pugi::xml_node parent, const Element &e,
+                                                                      int depth) {
+    if (fault.empty()) check(e, depth);
+    if (!fault.empty()) return;
     if (!e.def) {
       parent.append_child(pugi::node_pcdata).set_value(e.text.c_str());
       return;
@@ -1351,19 +1451,25 @@ bool writeXml(const Document &doc, const files::WinPath &path, const std::string
     // The attributes in the order F_ApiGetAttributes lists them (the
     // definition's first, then those it does not declare); one without a value
     // has nothing to write.
+    // A name is written once, by the first attribute of that name with a value.
+    std::unordered_set<std::string_view> written;
     auto write = [&](const AttrValue &a) {
-      if (a.values.empty() || n.attribute(a.name.c_str())) return;
+      if (a.values.empty() || !written.insert(a.name).second) return;
       std::string joined;
       for (const auto &v : a.values) joined += (joined.empty() ? "" : " ") + v;
       n.append_attribute(a.name.c_str()) = joined.c_str();
     };
-    if (auto *def = find<ElementDef>(e.def, FO_ElementDef))
+    auto *def = find<ElementDef>(e.def, FO_ElementDef);
+    if (def && !def->attributes.empty() && !e.attributes.empty()) {
+      std::unordered_map<std::string_view, std::vector<const AttrValue *>> byName;
+      for (const auto &a : e.attributes) byName[a.name].push_back(&a);
       for (const AttrDef &d : def->attributes)
-        for (const auto &a : e.attributes)
-          if (a.name == d.name) write(a);
+        if (auto named = byName.find(d.name); named != byName.end())
+          for (const AttrValue *a : named->second) write(*a);
+    }
     for (const auto &a : e.attributes) write(a);
     for (F_ObjHandleT c : e.children)
-      if (auto *child = find<Element>(c, FO_Element)) add(n, *child);
+      if (auto *child = find<Element>(c, FO_Element)) add(n, *child, depth + 1);
   };
   auto *flow = find<Flow>(doc.mainFlow, FO_Flow);
   auto *root = flow ? find<Element>(flow->root, FO_Element) : nullptr;
@@ -1371,12 +1477,15 @@ bool writeXml(const Document &doc, const files::WinPath &path, const std::string
     error = path.text() + ": the document has no structure to write as XML";
     return false;
   }
-  add(xml, *root);
+  add(xml, *root, 0);
   if (!fault.empty()) {
     error = path.text() + ": cannot write as XML: " + fault;
     return false;
   }
-  return files::replaceFile(path, toText(xml, false) + "\n", error);
+  const std::string bytes = toText(xml, false) + "\n";
+  if (!files::replaceFile(path, bytes, error)) return false;
+  if (exportCheck) exportCheck(path.text(), bytes);
+  return true;
 }
 
 bool writeText(const Document &doc, const files::WinPath &path, std::string &error) {
@@ -1393,3 +1502,9 @@ bool writeText(const Document &doc, const files::WinPath &path, std::string &err
 }
 
 }  // namespace fdk::model
+
+namespace fdk::host {
+
+void checkExports(ExportCheck check) { fdk::model::exportCheck = check; }
+
+}  // namespace fdk::host

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <fdk/fdk_api.h>
+#include <fdk_host/host.h>
 
 #include "state.h"
 #include "text.h"
@@ -13,6 +14,25 @@
 namespace fdk::model {
 
 namespace {
+
+// The place of an element as a script names it ("/Chapter/Section[2]/Para"),
+// counting the siblings before it; only for notes a test asked for.
+std::string elementPlace(F_ObjHandleT h) {
+  const Store &s = state().store;
+  std::string out;
+  for (F_ObjHandleT e = h; e; e = s.parentOf(e)) {
+    auto *element = s.findAs<Element>(e, FO_Element);
+    if (!element) break;
+    std::string tag = elementTag(*element);
+    int n = 1;
+    for (F_ObjHandleT p = s.prevSiblingOf(e); p; p = s.prevSiblingOf(p)) {
+      auto *sibling = s.findAs<Element>(p, FO_Element);
+      n += sibling && elementTag(*sibling) == tag;
+    }
+    out = "/" + fdk::host::escape(tag) + (n > 1 ? "[" + std::to_string(n) + "]" : "") + out;
+  }
+  return out;
+}
 
 Value toValue(int32_t v) { return Value{v}; }
 Value toValue(uint32_t v) { return Value{static_cast<int32_t>(v)}; }
@@ -287,8 +307,18 @@ void registerElements(PropTable &t) {
                  [](F_ObjHandleT h) { return asInt(state().store.prevSiblingOf(h)); });
   t.computedById(FO_Element, FP_NextSiblingElement, FT_Id,
                  [](F_ObjHandleT h) { return asInt(state().store.nextSiblingOf(h)); });
-  t.stored(FO_Element, FP_ElementIsCollapsed, FT_Integer);
-  t.stored(FO_Element, FP_AttrDisplay, FT_Integer, int32_t{3});
+  // The Structure View's display of an element; each write is noted when asked.
+  for (auto [num, initial] : {std::pair{int{FP_ElementIsCollapsed}, 0}, {int{FP_AttrDisplay}, 3}}) {
+    PropDesc &display = t.stored(FO_Element, num, FT_Integer, int32_t{initial});
+    display.set = [property = num, slot = display.slot](Object &o, F_ObjHandleT, const Value &v) {
+      if (state().noteDisplayWrites)
+        fdk::host::transcript().record("element-display", elementPlace(o.handle()) + " " +
+                                                              std::to_string(property) +
+                                                              " := " + std::to_string(std::get<int32_t>(v)));
+      o.setSlot(slot, v);
+      return 0;
+    };
+  }
   t.computedInt(FO_Element, FP_ElementType, FT_Integer, [](const Object &o) {
     auto *def = find<ElementDef>(asElement(o).def, FO_ElementDef);
     return def ? def->elementType : 1;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "files.h"
 #include "state.h"
 #include "store.h"
 
@@ -443,6 +444,9 @@ class FileObject : public Object {
   std::string title;  // the window's label
   bool onScreen = true;
   bool changed = false;
+  // The file as it was when the object was read from it or last saved to it
+  // (nullopt: never), to tell a save that something else changed it since.
+  std::optional<files::FileStamp> onDisk;
   // Element definitions in order, and the named objects by (kind, name).
   std::vector<F_ObjHandleT> elementDefs;
   std::map<std::pair<int, std::string>, F_ObjHandleT> named;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -106,9 +105,9 @@ bool within(const fs::path &path, const fs::path &root) {
 std::string uniqueTag() {
   static std::uint64_t count = 0;
   std::uint64_t bits = platform::randomBits() + ++count;
-  char text[16];
-  auto end = std::to_chars(text, text + sizeof text, bits, 16).ptr;
-  return std::string(text, end);
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+  return text;
 }
 
 // The entry of `folder` whose name equals `name` without regard to case.
@@ -218,15 +217,57 @@ bool isFile(const WinPath &path) {
   return host && fs::is_regular_file(*host, ec);
 }
 
+std::optional<FileStamp> stampOf(const WinPath &path) {
+  auto host = toHost(path);
+  platform::FileIdentity file;
+  if (!host || !platform::regularFile(*host, &file)) return std::nullopt;
+  return FileStamp{file.device, file.index, file.size, file.modified};
+}
+
+namespace {
+
+// How much of the target's name a temporary file's name holds.
+constexpr size_t kTempNameCut = 100;
+
+// The start of the names of the temporary files made beside `target`.
+std::string tempStem(const fs::path &target) {
+  std::string name = toUtf8(target.filename());
+  size_t cut = std::min(name.size(), kTempNameCut);
+  while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+    --cut;  // not inside a character: a cut one is no name on Windows
+  return "." + name.substr(0, cut) + ".";
+}
+
+// Remove what saves of `target` that were killed left beside it: regular files
+// (never a link or anything else) named exactly as makeTempBeside names them,
+// "." + the target's name + "." + 16 hex digits + ".tmp". Where the target's
+// name is longer than those names hold, another file's could be the same, and
+// nothing is removed. Best effort: what cannot be removed stays.
+void removeLeftovers(const fs::path &target) {
+  if (toUtf8(target.filename()).size() > kTempNameCut) return;
+  const std::string stem = tempStem(target), tail = ".tmp";
+  auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+  std::error_code ec;
+  for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = toUtf8(it->path().filename());
+    if (name.size() != stem.size() + 16 + tail.size() || name.compare(0, stem.size(), stem) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0 ||
+        !std::all_of(name.begin() + static_cast<ptrdiff_t>(stem.size()),
+                     name.end() - static_cast<ptrdiff_t>(tail.size()), hex))
+      continue;
+    // Removing takes a link itself, should one stand there by now, never what it names.
+    std::error_code kind;
+    if (it->symlink_status(kind).type() == fs::file_type::regular) platform::removeFile(it->path());
+  }
+}
+
+}  // namespace
+
 int makeTempBeside(const fs::path &target, int mode, fs::path *temp) {
   // A fresh name each time, made only when nothing stands there: a link or a
   // folder someone put at a name is neither followed nor removed. The target's
   // name in it is cut short so that a long name still leaves room.
-  std::string name = toUtf8(target.filename());
-  size_t cut = std::min<size_t>(name.size(), 100);
-  while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-    --cut;  // not inside a character: a cut one is no name on Windows
-  const std::string stem = "." + name.substr(0, cut) + ".";
+  const std::string stem = tempStem(target);
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
     *temp = target.parent_path() / fromUtf8(stem + uniqueTag() + ".tmp");
@@ -256,6 +297,7 @@ bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error
   platform::FileState old;
   const bool replacing = platform::fileState(*target, &old);
   if (replacing && (old.mode & 0222) == 0) return refuse("the file is read-only");
+  removeLeftovers(*target);
   fs::path temp;
   int fd = makeTempBeside(*target, replacing ? 0600 : 0666, &temp);
   if (fd < 0) return refuse("cannot write: " + writeFailure(errno));
@@ -279,6 +321,85 @@ bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error
   if (written) failure = errno;
   platform::removeFile(temp);  // the file made above; never a folder
   return refuse((written ? "cannot replace the file: " : "cannot write: ") + writeFailure(failure));
+}
+
+namespace {
+
+// Take up to `bytes` from the run's allowance of copied bytes; returns what may
+// be written.
+size_t copyAllowance(size_t bytes) {
+  long &left = state().copyBytesLeft;
+  if (left < 0) return bytes;
+  size_t allowed = std::min(bytes, static_cast<size_t>(left));
+  left -= static_cast<long>(allowed);
+  return allowed;
+}
+
+// Write all `size` bytes to `fd`. Returns 0, or the errno value of the failure.
+int writeAll(int fd, const char *data, size_t size) {
+  while (size > 0) {
+    long n = platform::writeSome(fd, data, size);
+    if (n <= 0) return n < 0 ? errno : EIO;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// Copy the open file `in` into the open file `out`, within the run's allowance
+// of copied bytes. Returns 0, or the errno value of the failure (ENOSPC when
+// the allowance is spent, as when the disk fills); OUT: whether reading failed.
+int copyBytes(int in, int out, bool *reading) {
+  std::vector<char> buffer(1 << 16);
+  for (;;) {
+    long n = platform::readSome(in, buffer.data(), buffer.size());
+    if (n < 0) {
+      *reading = true;
+      return errno;
+    }
+    if (n == 0) return 0;
+    size_t allowed = copyAllowance(static_cast<size_t>(n));
+    if (int error = writeAll(out, buffer.data(), allowed)) return error;
+    if (allowed < static_cast<size_t>(n)) return ENOSPC;
+  }
+}
+
+}  // namespace
+
+int copyWhole(const fs::path &from, const fs::path &to, bool *reading) {
+  *reading = true;
+  int in = platform::openForReading(from);
+  if (in < 0) return errno;
+  *reading = false;
+  // The file replaced keeps its permissions, as a save keeps them; a new one
+  // takes the source's (the umask applies). A read-only source makes a
+  // read-only copy.
+  const int sourceMode = platform::modeOf(in);
+  platform::FileState old;
+  const bool replacing = platform::fileState(to, &old);
+  const bool readOnly = (sourceMode & 0222) == 0;
+  fs::path temp;
+  int out = makeTempBeside(to, replacing ? 0600 : sourceMode, &temp);
+  if (out < 0) {
+    int error = errno;
+    platform::closeFile(in);
+    return error;
+  }
+  int error = copyBytes(in, out, reading);
+  platform::closeFile(in);
+  if (!error && (replacing || readOnly)) {
+    int mode = replacing ? static_cast<int>(old.mode) : platform::modeOf(out);
+    if (platform::setMode(out, readOnly ? mode & ~0222 : mode) != 0) error = errno;
+  }
+  if (!error && platform::syncFile(out) != 0) error = errno;
+  if (platform::closeFile(out) != 0 && !error) error = errno;
+  if (!error && platform::replaceWith(temp, to) != 0) error = errno;
+  if (error) {
+    platform::removeFile(temp);
+    return error;
+  }
+  platform::syncFolder(to.parent_path());
+  return 0;
 }
 
 std::string writeFailure(int error) {
@@ -308,6 +429,15 @@ std::string writeFailure(int error) {
 }
 
 bool listingDenied(const WinPath &path) { return state().deniedListings.count(lower(path.text())) > 0; }
+
+int takeOpenFailure(const WinPath &path) {
+  auto &failures = state().openFailures;
+  auto made = failures.find(lower(path.text()));
+  if (made == failures.end()) return 0;
+  int code = made->second;
+  failures.erase(made);
+  return code;
+}
 
 }  // namespace fdk::files
 
@@ -353,6 +483,25 @@ void denyListing(std::string_view windowsPath) {
 void failChannelsAfter(long bytes) { state().channelBytesLeft = bytes; }
 
 void failSaves(int error) { state().saveFailure = error; }
+
+void failNextOpen(std::string_view windowsPath, int error) {
+  auto p = files::parse(windowsPath);
+  if (!p) return;
+  if (error)
+    state().openFailures[files::lower(p->text())] = error;
+  else
+    state().openFailures.erase(files::lower(p->text()));
+}
+
+std::string copyIn(const std::string &hostFile, std::string_view windowsPath) {
+  auto p = files::parse(windowsPath);
+  auto target = p ? files::toHost(*p) : std::nullopt;
+  if (!target) return files::kLeavesRoot;
+  bool reading = false;
+  int error = files::copyWhole(hostFile, *target, &reading);
+  if (!error) return "";
+  return reading ? "cannot read it: " + std::generic_category().message(error) : files::writeFailure(error);
+}
 
 std::string hostPath(std::string_view windowsPath) {
   auto p = files::parse(windowsPath);

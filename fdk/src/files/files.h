@@ -4,6 +4,7 @@
 // resolved; nothing outside the root is ever reached.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -53,16 +54,30 @@ std::optional<std::filesystem::path> toHost(const WinPath &path, Last last = Las
 // there keeps its mode (and its owner where the process may give it); one
 // whose mode has no write bit is read-only and refused. Returns false with
 // `error` naming the path and the cause; the old file is then as it was and
-// nothing is left behind.
+// nothing is left behind. Temporary files of the target that saves killed
+// half-way left beside it are removed first (only regular files of exactly
+// the names makeTempBeside gives; not those of another process's save under
+// way, which this cannot tell apart).
 bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error);
 
-// Make a new empty file beside the host file `target`, under a unique name
-// that starts with "." and the target's name (cut to 100 bytes), exclusively:
+// Make a new empty file beside the host file `target`, under a unique name,
+// "." + the target's name (cut to 100 bytes) + "." + 16 hex digits + ".tmp", exclusively:
 // never through a link, nor over anything that stands at that name. `mode`
 // gives its permissions (the umask applies). OUT: its path. Returns the open
 // descriptor, or -1 with errno set. The caller closes it, and renames it over
 // the target or unlinks it.
 int makeTempBeside(const std::filesystem::path &target, int mode, std::filesystem::path *temp);
+
+// Copy the host file `from` over the host file `to` whole, as replaceFile
+// writes: into a new temporary file beside `to` (makeTempBeside), flushed to
+// the disk and renamed over `to`, the folder flushed after. The file replaced
+// keeps its permissions; a new one takes those of `from` (the umask applies);
+// a copy of a file without write bits (read-only) has none either. The run's
+// allowance of copied bytes applies (fdk::host::failCopiesAfter: ENOSPC once it
+// is spent). Returns 0, or the errno value of the failure, with `to` as it was
+// and nothing left beside it; OUT: `reading` tells whether it was `from` that
+// could not be opened or read.
+int copyWhole(const std::filesystem::path &from, const std::filesystem::path &to, bool *reading);
 
 // Open the host file `host` as std::fopen does in `mode` ("r", "w", "a", with
 // "b" and "+"), but only a regular file: anything else (a pipe, a device) is
@@ -73,10 +88,28 @@ std::FILE *openRegular(const std::filesystem::path &host, std::string_view mode)
 // Say in plain words why the system refused to write (an errno value).
 std::string writeFailure(int error);
 
+// What the system tells of a file: which file it is (the device and inode; on
+// Windows the volume's serial number and the file index) and how its content
+// stands (its size and the time of its last change, in nanoseconds).
+struct FileStamp {
+  std::uint64_t device = 0, inode = 0;
+  std::int64_t size = 0, modified = 0;
+  bool sameFile(const FileStamp &other) const { return device == other.device && inode == other.inode; }
+  bool operator==(const FileStamp &other) const = default;
+};
+
+// The stamp of the file a path leads to (links followed), or nullopt when no
+// file is there.
+std::optional<FileStamp> stampOf(const WinPath &path);
+
 bool isFolder(const WinPath &path);
 bool isFile(const WinPath &path);
 
 // Whether listing this folder is refused (the host can mark folders so).
 bool listingDenied(const WinPath &path);
+
+// The FE_ code a test made the next open of this file fail with (it is then
+// forgotten), or 0.
+int takeOpenFailure(const WinPath &path);
 
 }  // namespace fdk::files

@@ -163,17 +163,52 @@ int modeOf(int fd) {
   return _fstat64(fd, &st) == 0 ? static_cast<int>(st.st_mode & 0777) : 0666;
 }
 
+int setMode(int fd, int mode) {
+  HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  FILE_BASIC_INFO basic{};
+  if (h == INVALID_HANDLE_VALUE || !GetFileInformationByHandleEx(h, FileBasicInfo, &basic, sizeof basic)) {
+    errno = EBADF;
+    return -1;
+  }
+  DWORD attributes = basic.FileAttributes;
+  attributes =
+      (mode & 0222) ? attributes & ~DWORD{FILE_ATTRIBUTE_READONLY} : attributes | FILE_ATTRIBUTE_READONLY;
+  basic.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+  if (SetFileInformationByHandle(h, FileBasicInfo, &basic, sizeof basic)) return 0;
+  errno = errnoOf(GetLastError());
+  return -1;
+}
+
+namespace {
+
+// OUT: what Windows tells of the file or folder at `p` (links followed).
+bool information(const fs::path &p, BY_HANDLE_FILE_INFORMATION *info) {
+  HANDLE h = CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bool ok = GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, info) != 0;
+  CloseHandle(h);
+  return ok;
+}
+
+}  // namespace
+
+bool regularFile(const fs::path &path, FileIdentity *file) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!information(path, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  auto join = [](DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; };
+  // A file time counts 100 ns from 1601; 11644473600 seconds lie between 1601 and 1970.
+  const auto written = static_cast<std::int64_t>(
+      join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime));
+  *file = {info.dwVolumeSerialNumber, join(info.nFileIndexHigh, info.nFileIndexLow),
+           static_cast<std::int64_t>(join(info.nFileSizeHigh, info.nFileSizeLow)),
+           (written - 116444736000000000) * 100};
+  return true;
+}
+
 bool sameFile(const fs::path &a, const fs::path &b) {
-  auto identity = [](const fs::path &p, BY_HANDLE_FILE_INFORMATION *info) {
-    HANDLE h = CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    bool ok = GetFileInformationByHandle(h, info) != 0;
-    CloseHandle(h);
-    return ok;
-  };
   BY_HANDLE_FILE_INFORMATION x{}, y{};
-  return identity(a, &x) && identity(b, &y) && x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
+  return information(a, &x) && information(b, &y) && x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
          x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
 }
 
@@ -289,6 +324,17 @@ int keepModeAndOwner(int fd, const FileState &old) {
 int modeOf(int fd) {
   struct stat st {};
   return ::fstat(fd, &st) == 0 ? static_cast<int>(st.st_mode & 0777) : 0666;
+}
+
+int setMode(int fd, int mode) { return ::fchmod(fd, static_cast<mode_t>(mode)); }
+
+bool regularFile(const fs::path &path, FileIdentity *file) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  *file = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+           static_cast<std::int64_t>(st.st_size),
+           static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  return true;
 }
 
 bool sameFile(const fs::path &a, const fs::path &b) {

@@ -1,7 +1,7 @@
 // What the stand-in's files do differently on Linux and on Windows, in this one
 // place: host paths from UTF-8 texts and back, making a new file exclusively,
 // reading and writing it, flushing it to the disk, putting it in place of
-// another, what a file allows and whether two names are one file, opening only
+// another, what a file allows, which file a name leads to, opening only
 // regular files, starting a program, and the calendar. Every file is opened in
 // binary mode: bytes are read and written as they are, on both platforms.
 #pragma once
@@ -64,6 +64,20 @@ bool fileState(const std::filesystem::path &path, FileState *state);
 int keepModeAndOwner(int fd, const FileState &old);
 // The permission bits of an open file, for a copy to keep. 0666 when unknown.
 int modeOf(int fd);
+// Give the open file `fd` the permission bits `mode` (on Windows: read-only
+// when it has no write bit). 0, or -1 with errno set.
+int setMode(int fd, int mode);
+
+// Which file a path leads to (the device and inode; on Windows the volume's
+// serial number and the file index) and how its content stands (its size and
+// the time of its last change, in nanoseconds since 1970).
+struct FileIdentity {
+  std::uint64_t device = 0, index = 0;
+  std::int64_t size = 0, modified = 0;
+};
+// OUT: the identity of the regular file at `path` (links followed). Returns
+// false when no regular file is there.
+bool regularFile(const std::filesystem::path &path, FileIdentity *file);
 
 // Whether two host paths name the same file.
 bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b);

@@ -80,65 +80,14 @@ DWORD errorOf(int error) {
   }
 }
 
-// Take up to `bytes` from the run's allowance of copied bytes; returns what may
-// be written.
-size_t copyAllowance(size_t bytes) {
-  long &left = state().copyBytesLeft;
-  if (left < 0) return bytes;
-  size_t allowed = std::min(bytes, static_cast<size_t>(left));
-  left -= static_cast<long>(allowed);
-  return allowed;
-}
-
-// Write all `size` bytes to `fd`; false (with errno) when it could not.
-bool writeAll(int fd, const char *data, size_t size) {
-  while (size > 0) {
-    long n = fdk::platform::writeSome(fd, data, size);
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Copy the host file `from` into a new file beside `to` and rename that over
-// `to` once it is whole, so a failed copy leaves `to` as it was and nothing
-// half-written beside it. The new file is made exclusively under a name of its
-// own and never through a link. Returns 0, or the Windows error code.
+// Copy the host file `from` over `to` whole (fdk::files::copyWhole). Returns
+// 0, or the Windows error code.
 DWORD copyWhole(const fs::path &from, const fs::path &to) {
-  int in = fdk::platform::openForReading(from);
-  if (in < 0) return errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED : ERROR_READ_FAULT;
-  fs::path temp;
-  int out = fdk::files::makeTempBeside(to, fdk::platform::modeOf(in), &temp);
-  if (out < 0) {
-    DWORD error = errorOf(errno);
-    fdk::platform::closeFile(in);
-    return error;
-  }
-  DWORD error = 0;
-  std::vector<char> buffer(1 << 16);
-  for (;;) {
-    long n = fdk::platform::readSome(in, buffer.data(), buffer.size());
-    if (n < 0) {
-      error = ERROR_READ_FAULT;
-      break;
-    }
-    if (n == 0) break;
-    size_t allowed = copyAllowance(static_cast<size_t>(n));
-    if (!writeAll(out, buffer.data(), allowed)) {
-      error = errorOf(errno);
-      break;
-    }
-    if (allowed < static_cast<size_t>(n)) {
-      error = ERROR_DISK_FULL;  // the run's allowance is spent, as when the disk fills
-      break;
-    }
-  }
-  fdk::platform::closeFile(in);
-  if (fdk::platform::closeFile(out) != 0 && !error) error = errorOf(errno);
-  if (!error && fdk::platform::replaceWith(temp, to) != 0) error = errorOf(errno);
-  if (error) fdk::platform::removeFile(temp);
-  return error;
+  bool reading = false;
+  int error = fdk::files::copyWhole(from, to, &reading);
+  if (!error) return 0;
+  if (!reading) return errorOf(error);
+  return error == EACCES || error == EPERM ? ERROR_ACCESS_DENIED : ERROR_READ_FAULT;
 }
 
 // Fail a Windows call with `error` (GetLastError) and FALSE.
@@ -292,6 +241,9 @@ BOOL win_CopyFileA(const char *existing, const char *target, BOOL failIfExists) 
   if (!source) return failWith(ERROR_FILE_NOT_FOUND);
   if (!copy) return failWith(ERROR_ACCESS_DENIED);
   if (fdk::platform::sameFile(*source, *copy)) return failWith(ERROR_SHARING_VIOLATION);
+  // Windows copies onto no read-only file; here one without a write bit is one.
+  if (fdk::platform::FileState st; fdk::platform::fileState(*copy, &st) && (st.mode & 0222) == 0)
+    return failWith(ERROR_ACCESS_DENIED);
   if (DWORD error = copyWhole(*source, *copy)) return failWith(error);
   state().lastError = 0;
   transcript().record("file-copied", from->text() + " -> " + to->text());

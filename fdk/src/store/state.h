@@ -165,6 +165,8 @@ struct State {
   long copyBytesLeft = -1;
   uint32_t lastError = 0;
   int saveFailure = 0;  // an errno value every save fails with (0: none)
+  // The FE_ code the next open that reads a file fails with, by lower-case path text.
+  std::map<std::string, int> openFailures;
   std::deque<TextAnswer> chooserAnswers;
 
   // Open documents and books in FrameMaker's order, and the active ones.
@@ -191,7 +193,8 @@ struct State {
   std::string resourceDir;
   std::vector<F_ObjHandleT> openDialogs;
   std::deque<std::pair<std::string, fdk::host::DialogAction>> dialogActions;
-  bool noteShownTexts = false;  // record what each dialog shows when it is shown
+  bool noteShownTexts = false;     // record what each dialog shows when it is shown
+  bool noteDisplayWrites = false;  // record each write of an element's Structure View display
   // Bumped by every change of element structure or text (docs.h).
   uint64_t structureGeneration = 1;
   // The clipboard of text and structure, and the depth of open batches of edits.
