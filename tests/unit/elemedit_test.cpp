@@ -498,20 +498,34 @@ TEST_F(TextObjectEdit, MarkerLeavesItsText) {
   EXPECT_EQ(parts(), "\"[start]\" Em \" two[end]\"");
 }
 
-// Where the text cannot be added (the host has no handle left for the new text
-// element it needs), the marker stays and nothing is lost.
-TEST_F(TextObjectEdit, MarkerStaysWhenItsTextCannotBeAdded) {
-  ASSERT_TRUE(markerText(marker(1), "[start]"));
-  F_TextItemsT laidOut = F_ApiGetText(mdoc, mpara, FTI_String);  // lay the text out first
-  F_ApiDeallocateTextItems(&laidOut);
-  F_ObjHandleT first = marker(1);
-  fdk::host::limitHandles(0);
-  EXPECT_EQ(hb_UnwrapTextObject(mdoc, first), 0);
-  fdk::host::limitHandles(-1);
-  EXPECT_NE(FA_errno, 0);
-  EXPECT_EQ(parts(), "Marker Em \" two\" Marker");
-  EXPECT_EQ(marker(1), first);
-  EXPECT_EQ(takeString(F_ApiGetString(mdoc, F_ApiGetId(mdoc, first, FP_Object), FP_MarkerText)), "[start]");
+// Where the host refuses, the marker stays with its text and nothing is added:
+// the text cannot be added (no handle left for the new text element it needs),
+// or the marker will not go, and the text added before it is taken back.
+TEST_F(TextObjectEdit, MarkerStaysWhenTheHostRefuses) {
+  struct Case {
+    const char *what;
+    void (*refuse)(bool on);
+    IntT error;
+  } cases[] = {
+      {"the text cannot be added", [](bool on) { fdk::host::limitHandles(on ? 0 : -1); }, FE_NoMemory},
+      {"the delete is refused", [](bool on) { fdk::host::failElementDeletes(on ? FE_ReadOnly : 0); },
+       FE_ReadOnly},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(markerText(marker(1), "[start]"));
+    F_TextItemsT laidOut = F_ApiGetText(mdoc, mpara, FTI_String);  // lay the text out first
+    F_ApiDeallocateTextItems(&laidOut);
+    F_ObjHandleT first = marker(1);
+    c.refuse(true);
+    EXPECT_EQ(hb_UnwrapTextObject(mdoc, first), 0);
+    IntT error = FA_errno;
+    c.refuse(false);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(parts(), "Marker Em \" two\" Marker");
+    EXPECT_EQ(marker(1), first);
+    EXPECT_EQ(takeString(F_ApiGetString(mdoc, F_ApiGetId(mdoc, first, FP_Object), FP_MarkerText)), "[start]");
+  }
 }
 
 TEST_F(ElementEdit, SetUniqueId) {
