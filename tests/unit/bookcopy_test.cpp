@@ -165,6 +165,31 @@ TEST_F(BookCopy, TheStatusDialogNamesEachDocument) {
   hb_StatusDialogClose();
 }
 
+// The target folder as a caller may spell it: in another case than on disk
+// (the saved book takes the drive letter as the disk has it), or through "..",
+// which the saved book's path then no longer shows. The components keep the
+// spelling.
+TEST_F(BookCopy, TargetFolderSpellings) {
+  struct {
+    const char *folder;
+    const char *book;
+    const char *first;
+  } cases[] = {
+      {"c:\\copy", "C:\\copy\\manual.book", "c:\\copy\\a.fm"},
+      {"C:\\Books\\..\\Copy", "C:\\Copy\\manual.book", "C:\\Books\\..\\Copy\\a.fm"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.folder);
+    F_ObjHandleT book = openFile("C:\\Books\\manual.book");
+    F_ObjHandleT copy = hb_CopyBook(book, c.folder, nullptr, 0, 0);
+    ASSERT_NE(copy, 0u) << hb_gError;
+    EXPECT_EQ(pathOf(copy), c.book);
+    EXPECT_EQ(componentPaths(copy)[0], c.first);
+    EXPECT_FALSE(readFile("C:\\Copy\\a.fm").empty());
+    reset();
+  }
+}
+
 TEST_F(BookCopy, RetargetAllAndDropNone) {
   F_ObjHandleT book = openFile("C:\\Books\\manual.book");
   F_ApiSetString(0, bookDocs(book)[2], FP_ComponentCopyMark, "<none>");
