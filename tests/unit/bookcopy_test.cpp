@@ -15,8 +15,9 @@ namespace {
 
 class BookCopy : public LibraryTest {
  protected:
-  // The small book, a.fm holding cross-references into the book (c.fm) and
-  // outside it, and the empty folder C:\Copy to copy into.
+  // The small book, a.fm holding cross-references into the book (c.fm, its
+  // path in another case) and outside it, and the empty folder C:\Copy to copy
+  // into.
   void SetUp() override {
     LibraryTest::SetUp();
     prepare();
@@ -36,7 +37,7 @@ class BookCopy : public LibraryTest {
     writeBook();
     std::string a = fixtureFile("chapter.fm");
     a.insert(a.find("</fm-document>"),
-             "<cross-references><xref path=\"C:\\Books\\c.fm\" /><xref path=\"C:\\Other\\x.fm\" />"
+             "<cross-references><xref path=\"c:\\books\\C.fm\" /><xref path=\"C:\\Other\\x.fm\" />"
              "<xref path=\"\" /></cross-references>");
     writeFile("C:\\Books\\a.fm", a);
     std::filesystem::create_directories(onDisk("C:\\Copy"));
@@ -73,10 +74,13 @@ TEST_F(BookCopy, CopiesOpenClosedEditedAndNoneComponents) {
     F_ObjHandleT c = openFile("C:\\Books\\c.fm");
     if (noneEdited) edit(c, "c-edited");
 
+    hb_gError = hb_ERR_COPY_SAVE;  // an earlier copy's failure
+    hb_gAbort = 1;
     StringT fail = nullptr;
     F_ObjHandleT copy = hb_CopyBook(book, "C:\\Copy", &fail, 0, 0);
     ASSERT_NE(copy, 0u) << hb_gError << " " << (fail ? fail : "");
     EXPECT_EQ(hb_gError, 0);
+    EXPECT_EQ(hb_gAbort, 0);
     hb_StrFree(&fail);
     EXPECT_EQ(pathOf(copy), "C:\\Copy\\manual.book");
     EXPECT_EQ(componentPaths(copy),
@@ -294,7 +298,7 @@ TEST_F(BookCopy, Failures) {
       // point where they did, and nothing is unsaved in it.
       F_ObjHandleT a = findOpen("C:\\Books\\a.fm");
       ASSERT_NE(a, 0u);
-      EXPECT_EQ(xrefFiles(a), (std::vector<std::string>{"C:\\Books\\c.fm", "C:\\Other\\x.fm", ""}));
+      EXPECT_EQ(xrefFiles(a), (std::vector<std::string>{"c:\\books\\C.fm", "C:\\Other\\x.fm", ""}));
       EXPECT_EQ(F_ApiClose(a, 0), FE_Success);  // nothing unsaved in it
     }
     if (c.arrange == kSecondSaveFails) {
@@ -303,7 +307,7 @@ TEST_F(BookCopy, Failures) {
       F_ObjHandleT a = findOpen("C:\\Copy\\a.fm");
       ASSERT_NE(a, 0u);
       EXPECT_EQ(xrefFiles(a), (std::vector<std::string>{"C:\\Copy\\c.fm", "C:\\Other\\x.fm", ""}));
-      EXPECT_NE(readFile("C:\\Copy\\a.fm").find("C:\\Books\\c.fm"), std::string::npos);
+      EXPECT_NE(readFile("C:\\Copy\\a.fm").find("c:\\books\\C.fm"), std::string::npos);
     }
     if (c.arrange == kEscInSecondPass) {  // the book was copied, no chapter yet
       EXPECT_TRUE(std::filesystem::exists(onDisk("C:\\Copy\\manual.book")));
