@@ -401,6 +401,7 @@ TEST_F(XPathNavigator, EngineRoutinesCalledOnTheirOwnReadTheDocumentAfresh) {
   // Outside a navigator call each routine forgets, as it starts and as it
   // ends, what earlier ones read: a node test by its text, a tag after a
   // retag, an attribute value after it was set.
+  const size_t blocks = fdk::host::liveAllocations();
   F_ObjHandleT p1 = F_ApiGetId(doc, s1, FP_FirstChildElement),
                p2 = F_ApiGetId(doc, p1, FP_NextSiblingElement);
   char test[8] = "P";
@@ -423,7 +424,22 @@ TEST_F(XPathNavigator, EngineRoutinesCalledOnTheirOwnReadTheDocumentAfresh) {
   ASSERT_GE(hb_SetAttributeValue(doc, n1, "a", "5"), 0);
   EXPECT_EQ(valueOfA(), "5");
   IntT index = -1;
-  EXPECT_EQ(hb_XPathStepAttribute(doc, n1, "a", &index), n1);  // its read is released as it ends
+  EXPECT_EQ(hb_XPathStepAttribute(doc, n1, "a", &index), n1);
+  EXPECT_EQ(fdk::host::liveAllocations(), blocks);  // its read is released as it ends
+
+  // A list read outside any routine stays until the next one starts, which
+  // forgets it: a navigator call sees the value set since, and once p2 is a
+  // Note the attribute step finds its attribute a.
+  IntT seven = hb_XPathCompile("//Note[@a = '7']", 1);
+  const size_t withTable = fdk::host::liveAllocations();
+  EXPECT_EQ(valueOfA(), "5");
+  ASSERT_GE(hb_SetAttributeValue(doc, n1, "a", "7"), 0);
+  EXPECT_EQ(nameOf(doc, hb_XPathFindNext(doc, 0, seven, 0)), "n1");
+  EXPECT_EQ(fdk::host::liveAllocations(), withTable);   // the call's reads go as it ends
+  EXPECT_EQ(hb_XPathCallAttributes(doc, p2)->len, 1u);  // id
+  F_ApiSetId(doc, p2, FP_ElementDef, F_ApiGetNamedObject(doc, FO_ElementDef, "Note"));
+  index = -1;
+  EXPECT_EQ(hb_XPathStepAttribute(doc, p2, "a", &index), p2);
   // The engine's release at the end of the session takes the last list read.
 }
 
