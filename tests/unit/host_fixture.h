@@ -41,7 +41,10 @@ class HostTest : public ::testing::Test {
     const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
     root_ = std::filesystem::temp_directory_path() /
             ("hb_test_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(root_);
+    // What an earlier process of the same number left (wine reuses numbers, and
+    // its C runtime removes no path over 260 characters) stays where it cannot go.
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
     std::filesystem::create_directories(root_ / "C");
     fdk::host::setFileRoot(root_.string());
     fdk::host::failAllocationsAfter(-1);
