@@ -574,7 +574,7 @@ IntT F_ApiDeleteText(F_ObjHandleT docId, const F_TextRangeT *textRange) {
   // The range is deleted as a selection; the selection then stays where it was.
   F_ElementRangeT keepSel = d->elementSelection;
   F_TextRangeT keepText = d->textSelection;
-  F_ApiSetTextRange(docId, docId, FP_TextSelection, textRange);
+  fdk::model::selectText(*d, *textRange);
   IntT rc = F_ApiClear(docId, FF_CUT_TABLE_PARTS);
   if (!rc && keepSel.beg.parentId) {
     F_ApiSetElementRange(docId, docId, FP_ElementSelection, &keepSel);
