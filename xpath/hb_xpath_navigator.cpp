@@ -680,7 +680,8 @@ class Navigator {
 
   /* Whether every child of a step is a predicate that compares position(),
    * last() or an integer with one another (not two integers). */
-  bool countsOnly(IntT step) { return factsOf(step).countsOnly; }
+  // A step without predicates neither counts only nor has a bound: it needs no facts.
+  bool countsOnly(IntT step) { return node(step).firstChild > 0 && factsOf(step).countsOnly; }
 
   /* Decide a step's count predicates for its candidate, in order and with the
    * step's logic, as the navigator would on its way through them. */
@@ -770,6 +771,7 @@ class Navigator {
 
   /* positionBound of a step. */
   bool boundOf(IntT step, long long &bound) {
+    if (node(step).firstChild <= 0) return false;
     const StepFacts &facts = factsOf(step);
     bound = facts.bound;
     return facts.hasBound;
@@ -785,8 +787,6 @@ class Navigator {
     long long bound;
   };
   const StepFacts &factsOf(IntT step) {
-    static const StepFacts kNoPredicates{0, false, false, 0};  // neither counts only nor bound
-    if (node(step).firstChild <= 0) return kNoPredicates;
     for (size_t i = 0; i < stepFactsUsed_; ++i)
       if (stepFacts_[i].step == step) return stepFacts_[i];
     StepFacts facts{step, node(step).firstChild > 0, false, 0};
