@@ -30,6 +30,13 @@ class Text : public TextDocTest {
     F_ApiDeallocateTextItems(&list);
     return out;
   }
+  // The number of the page that holds character `offset` of paragraph `pgf` of
+  // document `d`, as text.
+  static std::string pageAt(F_ObjHandleT d, F_ObjHandleT pgf, IntT offset) {
+    F_TextLocT loc{pgf, offset};
+    F_PropValT frame = F_ApiGetTextPropVal(d, &loc, FP_InTextFrame);
+    return std::to_string(F_ApiGetInt(d, F_ApiGetId(d, frame.propVal.u.ival, FP_PageFramePage), FP_PageNum));
+  }
   // Save `edited`, opened from `path`, and read a copy of the file (`copy`)
   // opened afresh with `read`.
   std::vector<std::string> readFresh(F_ObjHandleT edited, const std::string &path, const std::string &copy,
@@ -289,12 +296,6 @@ TEST_F(Text, EditedDocumentsLayOutAsFreshOnes) {
   // "text@page-page" for each paragraph of the main flow, then the pages.
   auto laidOut = [](F_ObjHandleT d) {
     std::vector<std::string> out;
-    auto pageAt = [&](F_ObjHandleT pgf, IntT offset) {
-      F_TextLocT loc{pgf, offset};
-      F_PropValT frame = F_ApiGetTextPropVal(d, &loc, FP_InTextFrame);
-      return std::to_string(
-          F_ApiGetInt(d, F_ApiGetId(d, frame.propVal.u.ival, FP_PageFramePage), FP_PageNum));
-    };
     F_ObjHandleT flow = F_ApiGetId(0, d, FP_MainFlowInDoc), before = 0;
     for (F_ObjHandleT p = F_ApiGetId(d, F_ApiGetId(d, flow, FP_FirstTextFrameInFlow), FP_FirstPgf); p;
          before = p, p = F_ApiGetId(d, p, FP_NextPgfInFlow)) {
@@ -304,7 +305,7 @@ TEST_F(Text, EditedDocumentsLayOutAsFreshOnes) {
       std::string text;
       for (UIntT i = 0; i < items.len; ++i) text += items.val[i].u.sdata;
       F_ApiDeallocateTextItems(&items);
-      out.push_back(text + "@" + pageAt(p, 0) + "-" + pageAt(p, FV_OBJ_END_OFFSET));
+      out.push_back(text + "@" + pageAt(d, p, 0) + "-" + pageAt(d, p, FV_OBJ_END_OFFSET));
     }
     int frames = 0;
     for (F_ObjHandleT f = F_ApiGetId(d, flow, FP_FirstTextFrameInFlow); f;
@@ -599,6 +600,88 @@ TEST_F(Text, EditedDocumentsWithTablesLayOutAsFreshOnes) {
         << what;
   }
   F_ApiClose(edited, FF_CLOSE_MODIFIED);
+}
+
+// Edits count the characters of element text as a count afresh would, whatever
+// its bytes: characters of several bytes, broken sequences (each byte one
+// character) and halves of a sequence that an edit joins or completes. Each
+// row types `text` into an empty paragraph, deletes characters [from, to) and
+// types `typed` at character `at`.
+TEST_F(Text, EditsCountTheCharactersOfAnyBytes) {
+  struct Case {
+    const char *what;
+    std::string text;
+    IntT from, to, at;
+    std::string typed, after;
+    IntT length;
+  };
+  const Case cases[] = {
+      {"characters of several bytes", "aébc", 0, 0, 2, "ü€", "aéü€bc", 6},
+      {"a broken sequence completed by typing", "a\xC3", 0, 0, 2, "\xA9z", "aéz", 3},
+      {"a sequence joined by deleting what stood between", "a\xC3X\xA9z", 2, 3, 3, "!", "aéz!", 4},
+      {"stray bytes count one each",
+       "\xA9\xA9"
+       "ab",
+       0, 0, 1, "x",
+       "\xA9x\xA9"
+       "ab",
+       5},
+      {"a lead byte typed alone", "abc", 0, 0, 1, "\xE2",
+       "a\xE2"
+       "bc",
+       4},
+      {"a lead byte typed before its continuations", "a\x82\xAC", 0, 0, 1, "\xE2", "a€", 2},
+      {"deleting a whole character", "aéüb", 1, 2, 3, "", "aüb", 3}};
+  std::string paragraphs;
+  for (size_t i = 0; i < std::size(cases) + 1; ++i) paragraphs += "<element tag=\"P\"/>";
+  writeFile("C:\\bytes.fm", "<fm-document version=\"1\"><flow name=\"A\" main=\"yes\"><element tag=\"S\">" +
+                                paragraphs + "</element></flow></fm-document>");
+  F_ObjHandleT d = openFile("C:\\bytes.fm");
+  ASSERT_NE(d, 0u);
+  F_ObjHandleT root = F_ApiGetId(d, F_ApiGetId(0, d, FP_MainFlowInDoc), FP_HighestLevelElement);
+  F_ObjHandleT element = F_ApiGetId(d, root, FP_FirstChildElement);
+  auto textOf = [&](F_ObjHandleT e) {
+    F_TextRangeT r = F_ApiGetTextRange(d, e, FP_TextRange);
+    F_TextItemsT items = F_ApiGetTextForRange(d, &r, FTI_String);
+    std::string out;
+    for (UIntT i = 0; i < items.len; ++i) out += items.val[i].u.sdata;
+    F_ApiDeallocateTextItems(&items);
+    return std::pair(out, r.end.offset - r.beg.offset);
+  };
+  auto type = [&](F_ObjHandleT e, IntT offset, const std::string &text) {
+    F_TextLocT loc{F_ApiGetTextRange(d, e, FP_TextRange).beg.objId, offset};
+    return F_ApiAddText(d, &loc, text.c_str()).offset;
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    type(element, 0, c.text);
+    F_TextRangeT cut = F_ApiGetTextRange(d, element, FP_TextRange);
+    cut.beg.offset = c.from;
+    cut.end.offset = c.to;
+    if (c.to > c.from) {
+      EXPECT_EQ(F_ApiDeleteText(d, &cut), FE_Success);
+    }
+    if (!c.typed.empty()) type(element, c.at, c.typed);
+    EXPECT_EQ(textOf(element), std::pair(c.after, c.length));
+    element = F_ApiGetId(d, element, FP_NextSiblingElement);
+  }
+  // Typing on from the insertion point, then back at an earlier character.
+  IntT point = 0;
+  for (int i = 0; i < 30; ++i) point = type(element, point, i % 3 ? "é" : "a");
+  EXPECT_EQ(point, 30);
+  type(element, 4, "<");
+  type(element, 2, "[");
+  type(element, 31, ">");
+  type(element, 0, "^");
+  auto typed = [](int from, int to) {  // the characters typed first, from `from` up to `to`
+    std::string out;
+    for (int i = from; i < to; ++i) out += i % 3 ? "é" : "a";
+    return out;
+  };
+  const std::string expected =
+      "^" + typed(0, 2) + "[" + typed(2, 4) + "<" + typed(4, 29) + ">" + typed(29, 30);
+  EXPECT_EQ(textOf(element), std::pair(expected, IntT{34}));
+  F_ApiClose(d, FF_CLOSE_MODIFIED);
 }
 
 // A small file must not make the host lay out millions of pages: the main

@@ -100,7 +100,7 @@ bool textPlace(Document &d, Element &e, int32_t &offset, F_ElementLocT &loc) {
     Element *child = elementOf(d, c);
     if (!child) continue;
     if (!child->def) {
-      int32_t length = model::charLength(child->text);
+      int32_t length = child->text.chars();
       if (offset <= length) {
         loc = {e.handle(), c, offset};
         return true;
