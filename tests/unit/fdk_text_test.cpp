@@ -602,6 +602,67 @@ TEST_F(Text, EditedDocumentsWithTablesLayOutAsFreshOnes) {
   F_ApiClose(edited, FF_CLOSE_MODIFIED);
 }
 
+// The user's selections and typing lay out the text they read, and make the
+// pages the text takes, but place paragraphs on them only when a read needs
+// it. Played with every paragraph's page read after each action, or with no
+// read until the save, the same actions leave the same pages and the same file:
+// its unique numbers follow the order objects were made in, pages too, as the
+// text grows over pages, shrinks by some and grows again.
+TEST_F(Text, UserActionsPlacePagesOnlyWhenRead) {
+  const std::string file =
+      "<fm-document version=\"1\" lines-per-frame=\"3\" chars-per-line=\"10\"><element-definitions>"
+      "<element-definition name=\"P\"/></element-definitions><flow name=\"A\" main=\"yes\"><element "
+      "tag=\"S\"><element tag=\"P\"><text>first</text></element><element tag=\"P\"><text>last</text>"
+      "</element></element></flow></fm-document>";
+  // The page each paragraph starts and ends on, then the number of pages the
+  // text takes.
+  auto pages = [](F_ObjHandleT d) {
+    std::vector<std::string> out;
+    for (F_ObjHandleT p = F_ApiGetId(0, d, FP_FirstPgfInDoc); p; p = F_ApiGetId(d, p, FP_NextPgfInFlow))
+      out.push_back(pageAt(d, p, 0) + "-" + pageAt(d, p, FV_OBJ_END_OFFSET));
+    int n = 0;
+    for (F_ObjHandleT f = F_ApiGetId(d, F_ApiGetId(0, d, FP_MainFlowInDoc), FP_FirstTextFrameInFlow); f;
+         f = F_ApiGetId(d, f, FP_NextTextFrameInFlow))
+      ++n;
+    out.push_back(std::to_string(n) + " pages");
+    return out;
+  };
+  auto play = [&](const std::string &path, bool readEachTime) {
+    writeFile(path, file);
+    F_ObjHandleT d = openFile(path.c_str());
+    EXPECT_NE(d, 0u);
+    std::string fault;
+    auto at = [&](const std::string &elementPath) { return fdk::host::elementAt(d, elementPath, fault); };
+    auto act = [&](const std::string &outcome) {
+      EXPECT_EQ(outcome, "");
+      if (readEachTime) pages(d);
+    };
+    auto grow = [&](int paragraphs) {
+      for (int i = 0; i < paragraphs; ++i) {
+        act(fdk::host::userSelectElement(at("/S/P"), fdk::host::SelectPlace::After));
+        act(fdk::host::userInsert("P"));
+        act(fdk::host::userType("twenty-four characters"));
+        act(fdk::host::userType(" é"));
+      }
+    };
+    grow(12);
+    for (int i = 2; i < 8; ++i) {  // 25 characters to 6: two lines less each
+      act(fdk::host::userSelectText(at("/S/P[" + std::to_string(i) + "]"), 0, 20));
+      act(fdk::host::userType("x"));
+    }
+    grow(5);
+    std::vector<std::string> seen = pages(d);
+    EXPECT_NE(F_ApiSave(d, nullptr, nullptr, nullptr), 0u);
+    F_ApiClose(d, FF_CLOSE_MODIFIED);
+    return std::pair(readFile(path), seen);
+  };
+  auto [readFile, readPages] = play("C:\\read.fm", true);
+  auto [unread, unreadPages] = play("C:\\unread.fm", false);
+  EXPECT_EQ(readPages, unreadPages);
+  EXPECT_EQ(readPages.back(), "14 pages");
+  EXPECT_TRUE(readFile == unread) << readFile << "\n" << unread;
+}
+
 // Edits count the characters of element text as a count afresh would, whatever
 // its bytes: characters of several bytes, broken sequences (each byte one
 // character) and halves of a sequence that an edit joins or completes. Each

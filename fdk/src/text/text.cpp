@@ -256,6 +256,41 @@ class Layout {
     return mainWhole;
   }
 
+  // Make the main flow's text frames, and the body pages they stand on, those
+  // its text takes once placed, without placing its paragraphs: frames are made
+  // in page order where the text grew and deleted from its end where it shrank,
+  // as placing it would do at this point. The paragraphs of a deleted frame wait
+  // in the last one left, and everything from the first of them on is placed
+  // again (not just up to a paragraph that stays where it was). Other flows are
+  // placed. False when a frame could not be made or the main flow waits to be
+  // placed whole.
+  bool frameMainFlow() {
+    placeFlows(false);
+    auto *main = find<Flow>(doc_.mainFlow, FO_Flow);
+    if (!main || main->frames.empty()) return complete_;
+    if (!doc_.unplacedFlows.empty()) return false;
+    const auto need = static_cast<size_t>(std::min(pagesFor(doc_.textLinesWanted), Document::kMostTextPages));
+    frameAt(*main, need - 1);
+    if (!complete_ || main->frames.size() < need) return false;
+    auto *last = find<TextFrame>(main->frames[need - 1], FO_TextFrame);
+    if (!last) return false;
+    Paragraph *firstMoved = nullptr;
+    for (size_t i = need; i < main->frames.size(); ++i) {
+      if (auto *f = find<TextFrame>(main->frames[i], FO_TextFrame))
+        for (F_ObjHandleT ph : f->paragraphs)
+          if (auto *p = find<Paragraph>(ph, FO_Pgf)) {
+            if (!firstMoved) firstMoved = p;
+            p->frame = last->handle();
+            last->paragraphs.push_back(ph);
+          }
+      state().store.destroy(main->frames[i]);
+    }
+    if (main->frames.size() > need)
+      doc_.mainFlowChangedAfter.push_back(firstMoved ? firstMoved->prevInFlow : 0);
+    main->frames.resize(need);
+    return true;
+  }
+
   // Put what changes left waiting into the text frames: flows whose paragraphs
   // changed whole, then from each paragraph of the main flow whose lines changed
   // up to the first paragraph after it that starts where it did before. False
@@ -1216,6 +1251,11 @@ void ensureLayout(Document &doc) {
     doc.layoutGeneration = 0;
     ensureText(doc);
   }
+}
+
+void ensureFrames(Document &doc) {
+  ensureText(doc);
+  if (placementWaits(doc) && !Layout(doc).frameMainFlow()) ensureLayout(doc);
 }
 
 void ensureLayoutOf(Document &doc, F_ObjHandleT object) {
