@@ -80,6 +80,8 @@ class hb_XPathReads {
   hb_XPathReads &operator=(const hb_XPathReads &) = delete;
   /* Whether an engine routine is under way. */
   static bool underWay();
+  /* Whether a navigator call is under way. */
+  static bool inCall();
 
  private:
   bool call_;

@@ -163,13 +163,24 @@ class CallReads {
   unsigned openings_;
 };
 
+/* What a call's root element is worked out from (see rootOfCall). */
+struct CallArguments {
+  F_ObjHandleT doc = 0, context = 0, flow = 0;
+  IntT firstAxis = 0;
+};
+
 /* The working values of one call. */
 struct Frame {
   F_ObjHandleT doc = 0;
   F_ObjHandleT context = 0;
   F_ObjHandleT candidate = 0;
   IntT attribute = -1;
+  // The root element, worked out from the call's arguments when a step at the
+  // document level first needs it (rootRead), or set by a step that moved to
+  // another flow, book or document.
   F_ObjHandleT root = hb_XPATH_NO_ROOT;
+  bool rootRead = false;
+  CallArguments call;
   IntT lastVisited = 0;
   bool resuming = false;
   bool duplicate = false;
@@ -214,6 +225,29 @@ F_ObjHandleT rootOfCall(F_ObjHandleT doc, F_ObjHandleT context, F_ObjHandleT flo
   return rootOr208(flow ? F_ApiGetId(doc, flow, FP_HighestLevelElement) : 0);
 }
 
+/* The frame's root element, worked out now when no step has set it and the
+ * call has not read it yet; within a pass, kept from the last call with the
+ * same arguments. */
+F_ObjHandleT rootOf(Frame &f) {
+  if (f.rootRead) return f.root;
+  const CallArguments &a = f.call;
+  if (gRoot.valid && gRoot.doc == a.doc && gRoot.context == a.context && gRoot.flow == a.flow &&
+      gRoot.axis == a.firstAxis) {
+    f.root = gRoot.root;
+  } else {
+    f.root = rootOfCall(a.doc, a.context, a.flow, a.firstAxis);
+    if (gPassDepth) gRoot = {true, a.doc, a.context, a.flow, a.firstAxis, f.root};
+  }
+  f.rootRead = true;
+  return f.root;
+}
+
+/* Set the frame's root element (a step moved to another flow, book or document). */
+void setRoot(Frame &f, F_ObjHandleT root) {
+  f.root = root;
+  f.rootRead = true;
+}
+
 /* Record a document the engine opened; it stays open. */
 void recordOpened(F_ObjHandleT doc) {
   StringT name = F_ApiGetString(0, doc, FP_Name);
@@ -236,7 +270,7 @@ F_ObjHandleT stepBook(Frame &f) {
   F_ObjHandleT top = book ? F_ApiGetId(0, book, FP_HighestLevelElement) : 0;
   if (!top) return hb_XPATH_NOTHING;
   f.doc = book;
-  f.root = top;
+  setRoot(f, top);
   return top;
 }
 
@@ -246,7 +280,7 @@ F_ObjHandleT stepComponent(Frame &f) {
   F_ObjHandleT element = f.doc ? hb_GetBookComponentElement(f.doc, nullptr, &book) : 0;
   if (!element || !book) return hb_XPATH_NOTHING;
   f.doc = book;
-  f.root = rootOr208(F_ApiGetId(0, book, FP_HighestLevelElement));
+  setRoot(f, rootOr208(F_ApiGetId(0, book, FP_HighestLevelElement)));
   return element;
 }
 
@@ -264,7 +298,7 @@ F_ObjHandleT stepChapter(Frame &f) {
   F_ObjHandleT top = flow ? F_ApiGetId(chapter, flow, FP_HighestLevelElement) : 0;
   if (!top) return hb_XPATH_NOTHING;
   f.doc = chapter;
-  f.root = top;
+  setRoot(f, top);
   return top;
 }
 
@@ -285,7 +319,7 @@ F_ObjHandleT stepFile(Frame &f, ConStringT name) {
   F_ObjHandleT top = found ? hb_GetRootElement(found, "", 0) : 0;
   if (!top) return hb_XPATH_NOTHING;
   f.doc = found;
-  f.root = top;
+  setRoot(f, top);
   return top;
 }
 
@@ -322,14 +356,16 @@ F_ObjHandleT evalAxis(Frame &f, IntT step) {
       // A candidate the caller deleted (or moved) since the last call has no
       // next sibling here to go on from: the step counts afresh from the
       // context's first child, and the matches returned before are skipped.
+      // Only a step at the document level reads the root.
       if (f.context && f.candidate && f.candidate != f.context &&
           F_ApiGetId(f.doc, f.candidate, FP_ParentElement) != f.context)
-        return hb_XPathStepChild(f.doc, f.context, f.context, f.root, test);
-      return hb_XPathStepChild(f.doc, f.context, f.candidate, f.root, test);
+        return hb_XPathStepChild(f.doc, f.context, f.context, hb_XPATH_NO_ROOT, test);
+      return hb_XPathStepChild(f.doc, f.context, f.candidate,
+                               f.context || f.candidate ? hb_XPATH_NO_ROOT : rootOf(f), test);
     case hb_XPATH_AXIS_DESCENDANT:
     case hb_XPATH_AXIS_DESCENDANT_OR_SELF:
-      return hb_XPathStepDescendant(f.doc, f.context, f.candidate, f.root, test,
-                                    s.axis == hb_XPATH_AXIS_DESCENDANT_OR_SELF, first);
+      return hb_XPathStepDescendant(f.doc, f.context, f.candidate, f.candidate ? hb_XPATH_NO_ROOT : rootOf(f),
+                                    test, s.axis == hb_XPATH_AXIS_DESCENDANT_OR_SELF, first);
     case hb_XPATH_AXIS_PARENT:
       return first ? hb_XPathStepAncestor(f.doc, f.candidate, test, 0, 1, 1) : hb_XPATH_NOTHING;
     case hb_XPATH_AXIS_ANCESTOR:
@@ -360,7 +396,12 @@ F_ObjHandleT evalAxis(Frame &f, IntT step) {
     case hb_XPATH_AXIS_FMFILE:
       return first ? stepFile(f, test) : hb_XPATH_NOTHING;
     default:
-      if (isFlowAxis(s.axis)) return hb_XPathStepFlow(f.doc, f.candidate, test, pageKindOf(s.axis), &f.root);
+      if (isFlowAxis(s.axis)) {
+        F_ObjHandleT top = 0;  // set with the flow found
+        F_ObjHandleT answer = hb_XPathStepFlow(f.doc, f.candidate, test, pageKindOf(s.axis), &top);
+        if (answer != 0 && answer != hb_XPATH_NOTHING) setRoot(f, top);
+        return answer;
+      }
       return hb_XPATH_NOTHING;
   }
 }
@@ -768,14 +809,7 @@ F_ObjHandleT hb_FindNextNodeWithXpath(F_ObjHandleT doc, hb_XPathSeqT sequence, F
   IntT handlers = node(sequence).firstChild;
   IntT last = node(handlers).lastChild;
   Frame f;
-  IntT firstAxis = node(node(handlers).firstChild).axis;
-  if (gRoot.valid && gRoot.doc == doc && gRoot.context == context && gRoot.flow == flow &&
-      gRoot.axis == firstAxis) {
-    f.root = gRoot.root;
-  } else {
-    f.root = rootOfCall(doc, context, flow, firstAxis);
-    if (gPassDepth) gRoot = {true, doc, context, flow, firstAxis, f.root};
-  }
+  f.call = {doc, context, flow, node(node(handlers).firstChild).axis};
   if (context != node(sequence).context) {
     hb_XPathResetSequence(sequence, 0);
     node(sequence).context = context;

@@ -815,18 +815,23 @@ IntT hb_XPathStepPosition(IntT step, IntT last) {
 
 namespace {
 int gReadsDepth = 0;  // the engine routines under way, outermost first
+int gCallsDepth = 0;  // the navigator calls among them
 }  // namespace
 
 hb_XPathReads::hb_XPathReads(bool call) : call_(call) {
   if (!call_ && gReadsDepth == 0) hb_XPathForgetCounts(0);
   ++gReadsDepth;
+  if (call_) ++gCallsDepth;
 }
 
 hb_XPathReads::~hb_XPathReads() {
+  if (call_) --gCallsDepth;
   if (--gReadsDepth == 0 && !call_) hb_XPathForgetCounts(0);
 }
 
 bool hb_XPathReads::underWay() { return gReadsDepth > 0; }
+
+bool hb_XPathReads::inCall() { return gCallsDepth > 0; }
 
 /* Forget the counts kept for position() and last() of a step; 0: of every step,
  * with everything else the call read (hb_XPathForgetTags). */

@@ -9,7 +9,9 @@
  */
 #include "hb_xpath_axes.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -124,12 +126,68 @@ CompiledTest &compiled(ConStringT test) {
   return *(gLastTest = t);
 }
 
-/* The definition named as the test in the document, or 0; FA_errno is kept. */
+/* The definitions navigator calls looked up by name, kept from one call to
+ * the next by the document and the node test's text: a caller may rename or
+ * delete a definition between calls, so the first use in a call reads the kept
+ * definition's name back by its handle, and only a definition that still bears
+ * the name is taken. A name without a definition is not kept: a definition
+ * may be made or renamed to it, which no one read of a handle shows. */
+struct KeptDefinition {
+  F_ObjHandleT doc;
+  std::string name;
+  F_ObjHandleT def;
+  uint64_t checked;  // the reads (gReads) in which it was last looked up or checked
+};
+constexpr size_t kKeptDefinitions = 16;
+std::vector<KeptDefinition> gKeptDefinitions;  // the one checked least recently gives way
+uint64_t gReads = 1;                           // counts the times the reads are forgotten
+
+/* Whether the definition still bears the name in the document. */
+bool bearsName(F_ObjHandleT doc, F_ObjHandleT def, ConStringT name) {
+  StringT now = F_ApiGetString(doc, def, FP_Name);
+  bool same = now && std::strcmp(now, name) == 0;
+  hb_StrFree(&now);
+  return same;
+}
+
+/* The definition of the name in the document, or 0: kept from an earlier call
+ * when it still bears the name, else looked up and kept. */
+F_ObjHandleT keptDefinition(F_ObjHandleT doc, ConStringT name) {
+  auto kept = std::find_if(gKeptDefinitions.begin(), gKeptDefinitions.end(), [&](const KeptDefinition &k) {
+    return k.doc == doc && k.name[0] == name[0] && std::strcmp(k.name.c_str(), name) == 0;
+  });
+  if (kept != gKeptDefinitions.end() && (kept->checked == gReads || bearsName(doc, kept->def, name))) {
+    kept->checked = gReads;
+    return kept->def;
+  }
+  F_ObjHandleT def = F_ApiGetNamedObject(doc, FO_ElementDef, name);
+  if (kept != gKeptDefinitions.end()) {
+    if (def)
+      *kept = {doc, name, def, gReads};
+    else
+      gKeptDefinitions.erase(kept);
+  } else if (def) {
+    if (gKeptDefinitions.size() >= kKeptDefinitions)
+      gKeptDefinitions.erase(std::min_element(
+          gKeptDefinitions.begin(), gKeptDefinitions.end(),
+          [](const KeptDefinition &a, const KeptDefinition &b) { return a.checked < b.checked; }));
+    gKeptDefinitions.push_back({doc, name, def, gReads});
+  }
+  return def;
+}
+
+/* The definition named as the test in the document, or 0; FA_errno is kept.
+ * Within a navigator call it may come from an earlier call (keptDefinition);
+ * an engine routine called on its own looks it up afresh. */
 F_ObjHandleT namedDefinition(CompiledTest &t, F_ObjHandleT doc) {
   if (t.namedDoc != doc) {
     IntT savedErrno = FA_errno;
     t.namedDoc = doc;
-    t.namedDef = doc && t.text[0] ? F_ApiGetNamedObject(doc, FO_ElementDef, t.text) : 0;
+    if (!doc || !t.text[0])
+      t.namedDef = 0;
+    else
+      t.namedDef = hb_XPathReads::inCall() ? keptDefinition(doc, t.text)
+                                           : F_ApiGetNamedObject(doc, FO_ElementDef, t.text);
     FA_errno = savedErrno;
   }
   return t.namedDef;
@@ -160,6 +218,7 @@ bool noDocument(F_ObjHandleT doc) {
 /* Forget the tags, node tests and attributes read in the call; the navigator
  * calls this at the start and end of each call (through hb_XPathForgetCounts). */
 void hb_XPathForgetTags(void) {
+  ++gReads;  // the kept definitions are checked again at their next use
   gTags.clear();
   for (AttributeRead &r : gAttributes) {
     if (!r.element && !r.list.val) continue;

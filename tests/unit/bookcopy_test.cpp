@@ -1,11 +1,13 @@
 // Copying a book into another folder, and book-wide open, save and close.
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "hb_bookcopy.h"
+#include "hb_dialogs.h"
 #include "hb_strings.h"
 #include "library_fixture.h"
 
@@ -143,6 +145,26 @@ TEST_F(BookCopy, CopiesTheSampleBook) {
   EXPECT_EQ(F_ApiClose(tables, 0), FE_DocModified);
 }
 
+// The second pass names each document on the status dialog's third line, a
+// "<none>" one too; the other lines keep their text.
+TEST_F(BookCopy, TheStatusDialogNamesEachDocument) {
+  skipLeakCheck();  // the toolkit's state and the status lines live for the session
+  F_ObjHandleT book = openFile("C:\\Books\\manual.book");
+  F_ApiSetString(0, bookDocs(book)[2], FP_ComponentCopyMark, "<none>");
+  openFile("C:\\Books\\c.fm");
+  fdk::host::setResourceDir(HB_RESOURCES_DIR "/dialogs");
+  ASSERT_EQ(hb_StatusDialogOpen(HB_DLG_STATUS, "Copying", 0, ""), FE_Success);
+  hb_StatusDialogSetLines("Copying the book", "", "", "Press Esc to cancel");
+  fdk::host::transcript().clear();
+  ASSERT_NE(hb_CopyBook(book, "C:\\Copy", nullptr, 0, 0), 0u) << hb_gError;
+  EXPECT_EQ(transcript("dialog-label"), (std::vector<std::string>{
+                                            "hb_Dialog_Status item 3 \"  Processing...  a.fm\"",
+                                            "hb_Dialog_Status item 3 \"  Processing...  b.fm\"",
+                                            "hb_Dialog_Status item 3 \"  Processing...  c.fm\"",
+                                        }));
+  hb_StatusDialogClose();
+}
+
 TEST_F(BookCopy, RetargetAllAndDropNone) {
   F_ObjHandleT book = openFile("C:\\Books\\manual.book");
   F_ApiSetString(0, bookDocs(book)[2], FP_ComponentCopyMark, "<none>");
@@ -167,6 +189,10 @@ TEST_F(BookCopy, Failures) {
     kFolderAtBook,
     kFolderAtChapter,
     kEsc,
+    kEscInSecondPass,
+    kBookSavedOverItself,
+    kBookCannotBeReopened,
+    kSecondSaveFails,
     kSameFileName,
     kNestedBookOfTheBooksName,
     kIntoAComponentsFolder
@@ -185,6 +211,13 @@ TEST_F(BookCopy, Failures) {
       {"book cannot be saved there", kFolderAtBook, "C:\\Copy", hb_ERR_COPY_BOOK, "C:\\Copy\\manual.book"},
       {"chapter cannot be saved there", kFolderAtChapter, "C:\\Copy", hb_ERR_COPY_SAVE, "a.fm"},
       {"cancelled at once", kEsc, "C:\\Copy", hb_ERR_CANCELLED, ""},
+      {"cancelled at the second pass", kEscInSecondPass, "C:\\Copy", hb_ERR_CANCELLED, ""},
+      {"book saved over itself", kBookSavedOverItself, "c:\\books", hb_ERR_COPY_BOOK,
+       "c:\\books\\manual.book"},
+      {"source book cannot be opened again", kBookCannotBeReopened, "C:\\Copy", hb_ERR_COPY_BOOK,
+       "C:\\Books\\manual.book"},
+      {"chapter's copy cannot be saved again", kSecondSaveFails, "C:\\Copy", hb_ERR_COPY_SAVE,
+       "C:\\Copy\\a.fm"},
       {"two components of one file name", kSameFileName, "C:\\Copy", hb_ERR_COPY_SAVE,
        "C:\\Books\\Sub\\A.fm"},
       {"a nested book of the book's file name", kNestedBookOfTheBooksName, "C:\\Copy", hb_ERR_COPY_SAVE,
@@ -211,13 +244,21 @@ TEST_F(BookCopy, Failures) {
       writeFile("C:\\Books\\Part\\a.fm", readFile("C:\\Books\\a.fm"));
       F_ApiSetString(0, bookDocs(book)[0], FP_Name, "C:\\Books\\Part\\a.fm");
     }
+    if (c.arrange == kBookSavedOverItself)  // nothing to copy into the book's own folder but the book
+      for (F_ObjHandleT component : bookDocs(book))
+        F_ApiSetString(0, component, FP_ComponentCopyMark, "<none>");
+    if (c.arrange == kBookCannotBeReopened) fdk::host::failNextOpen("C:\\Books\\manual.book", FE_SystemError);
+    if (c.arrange == kSecondSaveFails)
+      fdk::host::failSaves(ENOSPC, 2);  // the book and a.fm's first save write
     const std::string original = readFile("C:\\Books\\Part\\a.fm");
-    if (c.arrange == kEsc) {
-      fdk::host::pressEscAtPoll(1);
+    if (c.arrange == kEsc || c.arrange == kEscInSecondPass) {
+      // The first pass polls once for each of the three components.
+      fdk::host::pressEscAtPoll(c.arrange == kEsc ? 1 : 4);
       fdk::host::answerAlert(fdk::host::AlertButton::Yes);  // stop the copy
     }
     StringT fail = nullptr;
     EXPECT_EQ(hb_CopyBook(book, c.folder, &fail, 0, 0), 0u);
+    fdk::host::failSaves(0);
     EXPECT_EQ(hb_gError, c.error);
     EXPECT_EQ(hb_gAbort, 1);
     EXPECT_EQ(std::string(fail ? fail : ""), c.failPath);
@@ -231,7 +272,19 @@ TEST_F(BookCopy, Failures) {
       EXPECT_EQ(xrefFiles(a), (std::vector<std::string>{"C:\\Books\\c.fm", "C:\\Other\\x.fm", ""}));
       EXPECT_EQ(F_ApiClose(a, 0), FE_Success);  // nothing unsaved in it
     }
-    if (c.error == hb_ERR_FOLDER_UNLISTABLE || c.error == hb_ERR_CANCELLED || c.arrange >= kSameFileName) {
+    if (c.arrange == kSecondSaveFails) {
+      // The copy stays open under its new name with its cross-references
+      // retargeted; the file holds what the first save wrote.
+      F_ObjHandleT a = findOpen("C:\\Copy\\a.fm");
+      ASSERT_NE(a, 0u);
+      EXPECT_EQ(xrefFiles(a), (std::vector<std::string>{"C:\\Copy\\c.fm", "C:\\Other\\x.fm", ""}));
+      EXPECT_NE(readFile("C:\\Copy\\a.fm").find("C:\\Books\\c.fm"), std::string::npos);
+    }
+    if (c.arrange == kEscInSecondPass) {  // the book was copied, no chapter yet
+      EXPECT_TRUE(std::filesystem::exists(onDisk("C:\\Copy\\manual.book")));
+      EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Copy\\a.fm")));
+    }
+    if (c.error == hb_ERR_FOLDER_UNLISTABLE || c.arrange == kEsc || c.arrange >= kSameFileName) {
       EXPECT_EQ(F_ApiGetId(0, 0, FP_FirstOpenDoc), 0u);  // nothing opened
       EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Copy\\manual.book")));
       EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Books\\Part\\manual.book")));

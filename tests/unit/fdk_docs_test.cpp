@@ -711,6 +711,20 @@ TEST_F(Docs, NamedObjectsOfADocumentAndTheirDeletion) {
             red);  // next colour
   EXPECT_NE(F_ApiGetNamedObject(doc, FO_ElementDef, "Para"), 0u);
   EXPECT_NE(F_ApiGetNamedObject(doc, FO_MasterPage, "Right"), 0u);
+  // A definition renamed is found by its new name only; a name taken or empty is refused.
+  F_ObjHandleT paraDef = F_ApiGetNamedObject(doc, FO_ElementDef, "Para");
+  F_ApiSetString(doc, paraDef, FP_Name, "Paragraph");
+  EXPECT_EQ(F_ApiGetNamedObject(doc, FO_ElementDef, "Paragraph"), paraDef);
+  EXPECT_EQ(F_ApiGetNamedObject(doc, FO_ElementDef, "Para"), 0u);
+  for (const char *refused : {"Chapter", ""}) {
+    SCOPED_TRACE(refused);
+    FA_errno = 0;
+    F_ApiSetString(doc, paraDef, FP_Name, refused);
+    EXPECT_EQ(FA_errno, FE_BadName);
+    EXPECT_EQ(F_ApiGetNamedObject(doc, FO_ElementDef, "Paragraph"), paraDef);
+  }
+  F_ApiSetString(doc, paraDef, FP_Name, "Para");
+  FA_errno = 0;
 
   EXPECT_EQ(F_ApiDelete(doc, cond), 0);
   EXPECT_EQ(F_ApiGetId(0, doc, FP_FirstCondFmtInDoc), 0u);

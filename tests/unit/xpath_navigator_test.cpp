@@ -353,6 +353,47 @@ TEST_F(XPathNavigator, ACallerMayEditTheDocumentBetweenCalls) {
              F_ApiGetNamedObject(retagged, FO_ElementDef, "X"));
   EXPECT_EQ(nameOf(retagged, hb_XPathFindNext(retagged, x1, second, 0)), "y3");
   EXPECT_EQ(hb_XPathFindNext(retagged, x1, second, 0), 0u);
+  // The definition a name stands for is looked for again after a rename or a
+  // deletion: once Y and X swap their names the X elements are the Y ones, and
+  // once Y's definition is deleted the element given a new Y is one.
+  struct {
+    const char *path;
+    void (*edit)(F_ObjHandleT doc, F_ObjHandleT x2);
+  } edits[] = {
+      {"C:\\renamed.fm",
+       [](F_ObjHandleT d, F_ObjHandleT) {
+         F_ObjHandleT x = F_ApiGetNamedObject(d, FO_ElementDef, "X"),
+                      y = F_ApiGetNamedObject(d, FO_ElementDef, "Y");
+         F_ApiSetString(d, y, FP_Name, "Z");
+         F_ApiSetString(d, x, FP_Name, "Y");
+       }},
+      {"C:\\deleted.fm",
+       [](F_ObjHandleT d, F_ObjHandleT x2) {
+         ASSERT_EQ(F_ApiDelete(d, F_ApiGetNamedObject(d, FO_ElementDef, "Y")), FE_Success);
+         F_ApiSetId(d, x2, FP_ElementDef, F_ApiNewNamedObject(d, FO_ElementDef, "Y"));
+       }},
+  };
+  for (const auto &c : edits) {
+    SCOPED_TRACE(c.path);
+    F_ObjHandleT d = openTree(el("R", "r", el("Y", "y1") + el("X", "x1") + el("Y", "y2") + el("X", "x2")),
+                              c.path, defs({"R", "X", "Y"}));
+    F_ObjHandleT x2 = F_ApiGetId(d, rootOf(d), FP_LastChildElement);
+    IntT ys = hb_XPathCompile("/R/Y", 1);
+    hb_XPathResetSequence(ys, 1);
+    EXPECT_EQ(nameOf(d, hb_XPathFindNext(d, 0, ys, 0)), "y1");
+    c.edit(d, x2);
+    std::vector<std::string> rest;
+    while (F_ObjHandleT e = hb_XPathFindNext(d, 0, ys, 0)) rest.push_back(nameOf(d, e));
+    EXPECT_EQ(rest, c.path == edits[0].path ? list({"x1", "x2"}) : list({"x2"}));
+  }
+  // A new root is seen: once the main flow goes, the next one's root is the document's.
+  F_ObjHandleT flows =
+      openTree(el("R", "a") + "</flow><flow name=\"B\">" + el("R", "b"), "C:\\flows.fm", defs({"R"}));
+  IntT top = hb_XPathCompile("/*", 1);
+  EXPECT_EQ(nameOf(flows, hb_XPathFindNext(flows, 0, top, 0)), "a");
+  ASSERT_EQ(F_ApiDelete(flows, F_ApiGetId(0, flows, FP_MainFlowInDoc)), FE_Success);
+  hb_XPathResetSequence(top, 1);
+  EXPECT_EQ(nameOf(flows, hb_XPathFindNext(flows, 0, top, 0)), "b");
   EXPECT_TRUE(transcript("alert").empty());
 }
 
@@ -360,6 +401,7 @@ TEST_F(XPathNavigator, EngineRoutinesCalledOnTheirOwnReadTheDocumentAfresh) {
   // Outside a navigator call each routine forgets, as it starts and as it
   // ends, what earlier ones read: a node test by its text, a tag after a
   // retag, an attribute value after it was set.
+  const size_t blocks = fdk::host::liveAllocations();
   F_ObjHandleT p1 = F_ApiGetId(doc, s1, FP_FirstChildElement),
                p2 = F_ApiGetId(doc, p1, FP_NextSiblingElement);
   char test[8] = "P";
@@ -382,7 +424,22 @@ TEST_F(XPathNavigator, EngineRoutinesCalledOnTheirOwnReadTheDocumentAfresh) {
   ASSERT_GE(hb_SetAttributeValue(doc, n1, "a", "5"), 0);
   EXPECT_EQ(valueOfA(), "5");
   IntT index = -1;
-  EXPECT_EQ(hb_XPathStepAttribute(doc, n1, "a", &index), n1);  // its read is released as it ends
+  EXPECT_EQ(hb_XPathStepAttribute(doc, n1, "a", &index), n1);
+  EXPECT_EQ(fdk::host::liveAllocations(), blocks);  // its read is released as it ends
+
+  // A list read outside any routine stays until the next one starts, which
+  // forgets it: a navigator call sees the value set since, and once p2 is a
+  // Note the attribute step finds its attribute a.
+  IntT seven = hb_XPathCompile("//Note[@a = '7']", 1);
+  const size_t withTable = fdk::host::liveAllocations();
+  EXPECT_EQ(valueOfA(), "5");
+  ASSERT_GE(hb_SetAttributeValue(doc, n1, "a", "7"), 0);
+  EXPECT_EQ(nameOf(doc, hb_XPathFindNext(doc, 0, seven, 0)), "n1");
+  EXPECT_EQ(fdk::host::liveAllocations(), withTable);   // the call's reads go as it ends
+  EXPECT_EQ(hb_XPathCallAttributes(doc, p2)->len, 1u);  // id
+  F_ApiSetId(doc, p2, FP_ElementDef, F_ApiGetNamedObject(doc, FO_ElementDef, "Note"));
+  index = -1;
+  EXPECT_EQ(hb_XPathStepAttribute(doc, p2, "a", &index), p2);
   // The engine's release at the end of the session takes the last list read.
 }
 

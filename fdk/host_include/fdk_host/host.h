@@ -221,8 +221,9 @@ void failCopiesAfter(long bytes);
 // change anything, the clipboard included; 0 lets them copy again.
 void failClipboardCopies(int error);
 // Make every save of a document, book or export fail as the system would with
-// `error` (an errno value such as ENOSPC); 0 lets saves write again.
-void failSaves(int error);
+// `error` (an errno value such as ENOSPC), once `after` more saves have written
+// (0: the next one fails); an error of 0 lets saves write again.
+void failSaves(int error, int after = 0);
 // Make the next F_ApiOpen that reads the file at `windowsPath` (any case) fail
 // with `error` (an FE_ code) before it reads anything, as when another user
 // holds the file; an open of a file that is open already does not read it.

@@ -276,7 +276,27 @@ void registerFlowsAndText(PropTable &t) {
 }
 
 void registerElements(PropTable &t) {
-  t.computedText(FO_ElementDef, FP_Name, [](const Object &o) { return &o.name; });  // the tag
+  // The tag. A new name moves the definition in its owner's named objects, so
+  // that a look-up by the new name finds it and one by the old name nothing; a
+  // name that is empty or already another definition's is refused (FE_BadName).
+  PropDesc &defName = t.computedText(FO_ElementDef, FP_Name, [](const Object &o) { return &o.name; });
+  defName.set = setString<ElementDef>([](ElementDef &d, const std::string &v) {
+    if (v.empty()) return int{FE_BadName};
+    if (v == d.name) return 0;
+    if (FileObject *f = ownerOf(d)) {
+      auto taken = f->named.find({FO_ElementDef, v});
+      if (taken != f->named.end() && state().store.find(taken->second)) return int{FE_BadName};
+      if (auto old = f->named.find({FO_ElementDef, d.name});
+          old != f->named.end() && old->second == d.handle())
+        f->named.erase(old);
+      f->named[{FO_ElementDef, v}] = d.handle();
+      f->changed = true;
+    }
+    d.name = v;
+    structureChanged();
+    return 0;
+  });
+  defName.readOnly = false;
   t.computed(FO_ElementDef, FP_NextElementDefInDoc, FT_Id, get<ElementDef>([](ElementDef &d) {
                FileObject *f = ownerOf(d);
                return f ? nextIn(f->elementDefs, d.handle()) : 0u;

@@ -339,6 +339,10 @@ bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error
   int fd = makeTempBeside(*target, replacing ? 0600 : 0666, &temp);
   if (fd < 0) return refuse("cannot write: " + writeFailure(errno));
   int failure = state().saveFailure;
+  if (failure && state().savesBeforeFailure > 0) {
+    --state().savesBeforeFailure;
+    failure = 0;
+  }
   for (size_t done = 0; !failure && done < bytes.size();) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
@@ -530,7 +534,10 @@ void denyListing(std::string_view windowsPath) {
 
 void failChannelsAfter(long bytes) { state().channelBytesLeft = bytes; }
 
-void failSaves(int error) { state().saveFailure = error; }
+void failSaves(int error, int after) {
+  state().saveFailure = error;
+  state().savesBeforeFailure = after;
+}
 
 void failNextOpen(std::string_view windowsPath, int error) {
   auto p = files::parse(windowsPath);

@@ -164,7 +164,8 @@ struct State {
   // and the reason the latest Windows call failed (GetLastError).
   long copyBytesLeft = -1;
   uint32_t lastError = 0;
-  int saveFailure = 0;  // an errno value every save fails with (0: none)
+  int saveFailure = 0;         // an errno value every save fails with (0: none)
+  int savesBeforeFailure = 0;  // the saves that still write before saveFailure applies
   // The FE_ code the next open that reads a file fails with, by lower-case path text.
   std::map<std::string, int> openFailures;
   std::deque<TextAnswer> chooserAnswers;
