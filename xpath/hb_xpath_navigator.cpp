@@ -135,11 +135,17 @@ struct KeptRoot {
 };
 KeptRoot gRoot;
 
+/* Whether the last call's reads are still kept: it ended within a pass, and
+ * neither it nor anything since forgot them, so the documents are as it left
+ * them (no caller code has run since). */
+bool gReadsKept = false;
+
 /* Forget everything the calls have read: counts, tags, node tests, attributes
  * and the root. */
 void forgetReads() {
   hb_XPathForgetCounts(0);
   gRoot.valid = false;
+  gReadsKept = false;
 }
 
 /* What one call read from the document (counts, tags, node tests, attributes,
@@ -151,16 +157,23 @@ class CallReads {
  public:
   CallReads() : reads_(true), openings_(gOpenings) {
     if (!gPassDepth) forgetReads();
+    unchanged_ = gReadsKept;
   }
   ~CallReads() {
-    if (!gPassDepth || gOpenings != openings_) forgetReads();
+    if (!gPassDepth || gOpenings != openings_)
+      forgetReads();
+    else
+      gReadsKept = true;
   }
   CallReads(const CallReads &) = delete;
   CallReads &operator=(const CallReads &) = delete;
+  /* Whether the documents are as the last call left them. */
+  bool unchanged() const { return unchanged_; }
 
  private:
   hb_XPathReads reads_;
   unsigned openings_;
+  bool unchanged_ = false;
 };
 
 /* What a call's root element is worked out from (see rootOfCall). */
@@ -181,6 +194,8 @@ struct Frame {
   F_ObjHandleT root = hb_XPATH_NO_ROOT;
   bool rootRead = false;
   CallArguments call;
+  // The documents are as the last call left them (see CallReads).
+  bool unchanged = false;
   IntT lastVisited = 0;
   bool resuming = false;
   bool duplicate = false;
@@ -356,8 +371,9 @@ F_ObjHandleT evalAxis(Frame &f, IntT step) {
       // A candidate the caller deleted (or moved) since the last call has no
       // next sibling here to go on from: the step counts afresh from the
       // context's first child, and the matches returned before are skipped.
-      // Only a step at the document level reads the root.
-      if (f.context && f.candidate && f.candidate != f.context &&
+      // Within a pass no caller code has run since the last call, so nothing
+      // was deleted. Only a step at the document level reads the root.
+      if (f.context && f.candidate && f.candidate != f.context && !f.unchanged &&
           F_ApiGetId(f.doc, f.candidate, FP_ParentElement) != f.context)
         return hb_XPathStepChild(f.doc, f.context, f.context, hb_XPATH_NO_ROOT, test);
       return hb_XPathStepChild(f.doc, f.context, f.candidate,
@@ -810,6 +826,7 @@ F_ObjHandleT hb_FindNextNodeWithXpath(F_ObjHandleT doc, hb_XPathSeqT sequence, F
   IntT last = node(handlers).lastChild;
   Frame f;
   f.call = {doc, context, flow, node(node(handlers).firstChild).axis};
+  f.unchanged = reads.unchanged();
   if (context != node(sequence).context) {
     hb_XPathResetSequence(sequence, 0);
     node(sequence).context = context;

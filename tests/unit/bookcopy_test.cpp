@@ -15,8 +15,9 @@ namespace {
 
 class BookCopy : public LibraryTest {
  protected:
-  // The small book, a.fm holding cross-references into the book (c.fm) and
-  // outside it, and the empty folder C:\Copy to copy into.
+  // The small book, a.fm holding cross-references into the book (c.fm, its
+  // path in another case) and outside it, and the empty folder C:\Copy to copy
+  // into.
   void SetUp() override {
     LibraryTest::SetUp();
     prepare();
@@ -36,7 +37,7 @@ class BookCopy : public LibraryTest {
     writeBook();
     std::string a = fixtureFile("chapter.fm");
     a.insert(a.find("</fm-document>"),
-             "<cross-references><xref path=\"C:\\Books\\c.fm\" /><xref path=\"C:\\Other\\x.fm\" />"
+             "<cross-references><xref path=\"c:\\books\\C.fm\" /><xref path=\"C:\\Other\\x.fm\" />"
              "<xref path=\"\" /></cross-references>");
     writeFile("C:\\Books\\a.fm", a);
     std::filesystem::create_directories(onDisk("C:\\Copy"));
@@ -73,10 +74,13 @@ TEST_F(BookCopy, CopiesOpenClosedEditedAndNoneComponents) {
     F_ObjHandleT c = openFile("C:\\Books\\c.fm");
     if (noneEdited) edit(c, "c-edited");
 
+    hb_gError = hb_ERR_COPY_SAVE;  // an earlier copy's failure
+    hb_gAbort = 1;
     StringT fail = nullptr;
     F_ObjHandleT copy = hb_CopyBook(book, "C:\\Copy", &fail, 0, 0);
     ASSERT_NE(copy, 0u) << hb_gError << " " << (fail ? fail : "");
     EXPECT_EQ(hb_gError, 0);
+    EXPECT_EQ(hb_gAbort, 0);
     hb_StrFree(&fail);
     EXPECT_EQ(pathOf(copy), "C:\\Copy\\manual.book");
     EXPECT_EQ(componentPaths(copy),
@@ -163,6 +167,31 @@ TEST_F(BookCopy, TheStatusDialogNamesEachDocument) {
                                             "hb_Dialog_Status item 3 \"  Processing...  c.fm\"",
                                         }));
   hb_StatusDialogClose();
+}
+
+// The target folder as a caller may spell it: in another case than on disk
+// (the saved book takes the drive letter as the disk has it), or through "..",
+// which the saved book's path then no longer shows. The components keep the
+// spelling.
+TEST_F(BookCopy, TargetFolderSpellings) {
+  struct {
+    const char *folder;
+    const char *book;
+    const char *first;
+  } cases[] = {
+      {"c:\\copy", "C:\\copy\\manual.book", "c:\\copy\\a.fm"},
+      {"C:\\Books\\..\\Copy", "C:\\Copy\\manual.book", "C:\\Books\\..\\Copy\\a.fm"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.folder);
+    F_ObjHandleT book = openFile("C:\\Books\\manual.book");
+    F_ObjHandleT copy = hb_CopyBook(book, c.folder, nullptr, 0, 0);
+    ASSERT_NE(copy, 0u) << hb_gError;
+    EXPECT_EQ(pathOf(copy), c.book);
+    EXPECT_EQ(componentPaths(copy)[0], c.first);
+    EXPECT_FALSE(readFile("C:\\Copy\\a.fm").empty());
+    reset();
+  }
 }
 
 TEST_F(BookCopy, RetargetAllAndDropNone) {
@@ -269,7 +298,7 @@ TEST_F(BookCopy, Failures) {
       // point where they did, and nothing is unsaved in it.
       F_ObjHandleT a = findOpen("C:\\Books\\a.fm");
       ASSERT_NE(a, 0u);
-      EXPECT_EQ(xrefFiles(a), (std::vector<std::string>{"C:\\Books\\c.fm", "C:\\Other\\x.fm", ""}));
+      EXPECT_EQ(xrefFiles(a), (std::vector<std::string>{"c:\\books\\C.fm", "C:\\Other\\x.fm", ""}));
       EXPECT_EQ(F_ApiClose(a, 0), FE_Success);  // nothing unsaved in it
     }
     if (c.arrange == kSecondSaveFails) {
@@ -278,7 +307,7 @@ TEST_F(BookCopy, Failures) {
       F_ObjHandleT a = findOpen("C:\\Copy\\a.fm");
       ASSERT_NE(a, 0u);
       EXPECT_EQ(xrefFiles(a), (std::vector<std::string>{"C:\\Copy\\c.fm", "C:\\Other\\x.fm", ""}));
-      EXPECT_NE(readFile("C:\\Copy\\a.fm").find("C:\\Books\\c.fm"), std::string::npos);
+      EXPECT_NE(readFile("C:\\Copy\\a.fm").find("c:\\books\\C.fm"), std::string::npos);
     }
     if (c.arrange == kEscInSecondPass) {  // the book was copied, no chapter yet
       EXPECT_TRUE(std::filesystem::exists(onDisk("C:\\Copy\\manual.book")));

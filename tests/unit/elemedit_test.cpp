@@ -498,20 +498,34 @@ TEST_F(TextObjectEdit, MarkerLeavesItsText) {
   EXPECT_EQ(parts(), "\"[start]\" Em \" two[end]\"");
 }
 
-// Where the text cannot be added (the host has no handle left for the new text
-// element it needs), the marker stays and nothing is lost.
-TEST_F(TextObjectEdit, MarkerStaysWhenItsTextCannotBeAdded) {
-  ASSERT_TRUE(markerText(marker(1), "[start]"));
-  F_TextItemsT laidOut = F_ApiGetText(mdoc, mpara, FTI_String);  // lay the text out first
-  F_ApiDeallocateTextItems(&laidOut);
-  F_ObjHandleT first = marker(1);
-  fdk::host::limitHandles(0);
-  EXPECT_EQ(hb_UnwrapTextObject(mdoc, first), 0);
-  fdk::host::limitHandles(-1);
-  EXPECT_NE(FA_errno, 0);
-  EXPECT_EQ(parts(), "Marker Em \" two\" Marker");
-  EXPECT_EQ(marker(1), first);
-  EXPECT_EQ(takeString(F_ApiGetString(mdoc, F_ApiGetId(mdoc, first, FP_Object), FP_MarkerText)), "[start]");
+// Where the host refuses, the marker stays with its text and nothing is added:
+// the text cannot be added (no handle left for the new text element it needs),
+// or the marker will not go, and the text added before it is taken back.
+TEST_F(TextObjectEdit, MarkerStaysWhenTheHostRefuses) {
+  struct Case {
+    const char *what;
+    void (*refuse)(bool on);
+    IntT error;
+  } cases[] = {
+      {"the text cannot be added", [](bool on) { fdk::host::limitHandles(on ? 0 : -1); }, FE_NoMemory},
+      {"the delete is refused", [](bool on) { fdk::host::failElementDeletes(on ? FE_ReadOnly : 0); },
+       FE_ReadOnly},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(markerText(marker(1), "[start]"));
+    F_TextItemsT laidOut = F_ApiGetText(mdoc, mpara, FTI_String);  // lay the text out first
+    F_ApiDeallocateTextItems(&laidOut);
+    F_ObjHandleT first = marker(1);
+    c.refuse(true);
+    EXPECT_EQ(hb_UnwrapTextObject(mdoc, first), 0);
+    IntT error = FA_errno;
+    c.refuse(false);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(parts(), "Marker Em \" two\" Marker");
+    EXPECT_EQ(marker(1), first);
+    EXPECT_EQ(takeString(F_ApiGetString(mdoc, F_ApiGetId(mdoc, first, FP_Object), FP_MarkerText)), "[start]");
+  }
 }
 
 TEST_F(ElementEdit, SetUniqueId) {
@@ -614,17 +628,33 @@ TEST_F(ElementEdit, TextFlagAndColour) {
   EXPECT_EQ(valueAt(last, FP_TextColor), IntT(colour));
 }
 
-// Shown while a master page is current, an element of the main flow takes the
-// window to the body page that holds it.
-TEST_F(ElementEdit, ShowingFromAMasterPageGoesToTheBodyPage) {
-  writeFile("C:\\chapter.fm", fixtureFile("chapter.fm"));
-  F_ObjHandleT d = openFile("C:\\chapter.fm");
-  F_ObjHandleT master = F_ApiGetId(0, d, FP_FirstMasterPageInDoc);
-  ASSERT_NE(master, 0u);
-  F_ApiSetId(0, d, FP_CurrentPage, master);
-  ASSERT_EQ(F_ApiGetId(0, d, FP_CurrentPage), master);
-  hb_ShowObject(d, F_ApiGetId(d, hb_GetRootElement(d, "", 0), FP_FirstChildElement));
-  EXPECT_EQ(F_ApiGetId(0, d, FP_CurrentPage), F_ApiGetId(0, d, FP_FirstBodyPageInDoc));
+// Showing an element goes to the body page that holds it from a master or
+// reference page; from another body page the scroll alone gets there.
+TEST_F(ElementEdit, ShowingChangesThePageOnlyFromAnotherKindOfPage) {
+  writeFile("C:\\pages.fm", fixtureFile("pages.fm"));
+  F_ObjHandleT d = openFile("C:\\pages.fm");
+  F_ObjHandleT first = F_ApiGetId(d, hb_GetRootElement(d, "", 0), FP_FirstChildElement);
+  F_ObjHandleT body1 = F_ApiGetId(0, d, FP_FirstBodyPageInDoc);
+  F_ObjHandleT body3 = F_ApiGetId(d, F_ApiGetId(d, body1, FP_PageNext), FP_PageNext);
+  struct Case {
+    const char *what;
+    F_ObjHandleT current;
+    Items pages;  // the current page as set by the call
+  } cases[] = {
+      {"a master page", F_ApiGetId(0, d, FP_FirstMasterPageInDoc), {"body 1"}},
+      {"a reference page", F_ApiGetId(0, d, FP_FirstRefPageInDoc), {"body 1"}},
+      {"another body page", body3, {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.current, 0u);
+    F_ApiSetId(0, d, FP_CurrentPage, c.current);
+    ASSERT_EQ(F_ApiGetId(0, d, FP_CurrentPage), c.current);
+    fdk::host::transcript().clear();
+    hb_ShowObject(d, first);
+    EXPECT_EQ(transcript("page"), c.pages);
+    EXPECT_EQ(F_ApiGetId(0, d, FP_CurrentPage), body1);
+  }
   F_ApiClose(d, FF_CLOSE_MODIFIED);
 }
 

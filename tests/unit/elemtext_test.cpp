@@ -171,6 +171,42 @@ TEST_F(ElementText, SelectedElements) {
   EXPECT_EQ(hb_gError, 200);
 }
 
+// Through a selected graphic: the element of the anchored frame that holds it,
+// found by climbing from the graphic; a graphic outside any frame has none, and
+// the element selection answers.
+TEST_F(ElementText, SelectedElementThroughAGraphic) {
+  writeFile("C:\\pages.fm", fixtureFile("pages.fm"));
+  F_ObjHandleT d = openFile("C:\\pages.fm");
+  F_ObjHandleT root = hb_GetRootElement(d, "", 0);
+  F_ObjHandleT first = hb_GetNthChild(d, root, 1, 0), second = hb_GetNthChild(d, root, 2, 0);
+  F_ObjHandleT figure = hb_GetNthChild(d, second, 2, 0);
+  F_ObjHandleT frame = F_ApiGetId(d, figure, FP_Object);
+  F_ObjHandleT rect = F_ApiGetId(d, F_ApiGetId(d, frame, FP_FirstGraphicInFrame), FP_NextGraphicInFrame);
+  F_ObjHandleT loose = F_ApiGetId(0, d, FP_FirstGraphicInDoc);
+  ASSERT_EQ(FO_KindOf(rect), FO_Rectangle);
+  ASSERT_EQ(F_ApiGetId(d, loose, FP_FrameParent), 0u);
+  struct Case {
+    const char *what;
+    F_ObjHandleT graphic;
+    IntT viaGraphic;
+    F_ObjHandleT expected;
+  } cases[] = {
+      {"a graphic inside an anchored frame", rect, 1, figure},
+      {"the anchored frame", frame, 1, figure},
+      {"a graphic outside any frame", loose, 1, first},
+      {"not asked to look at graphics", rect, 0, first},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    F_ElementRangeT whole = {{root, first, 0}, {root, second, 0}};
+    F_ApiSetElementRange(0, d, FP_ElementSelection, &whole);
+    F_ApiSetInt(d, c.graphic, FP_GraphicIsSelected, 1);
+    EXPECT_EQ(hb_GetSelectedElement(d, 0, c.viaGraphic), c.expected);
+    F_ApiSetInt(d, c.graphic, FP_GraphicIsSelected, 0);
+  }
+  F_ApiClose(d, FF_CLOSE_MODIFIED);
+}
+
 TEST_F(ElementText, SelectedTableCells) {
   F_ObjHandleT body = child(table, 1), row1 = child(body, 0), row2 = child(body, 1);
   F_ObjHandleT tbl = F_ApiGetId(doc, table, FP_Object);

@@ -156,6 +156,11 @@ TEST_F(Edit, NewElementsAndTextAtPlaces) {
   F_TextRangeT some{{pgfOf(empty), 3}, {pgfOf(empty), 8}};
   EXPECT_EQ(F_ApiDeleteText(doc, &some), FE_Success);
   EXPECT_EQ(textOf(empty), "Now");
+  // Text deleted up to where an element's text begins leaves that element whole.
+  F_TextRangeT upToEmph{{pgfOf(para), 7}, {pgfOf(para), 12}};
+  EXPECT_EQ(F_ApiDeleteText(doc, &upToEmph), FE_Success);
+  EXPECT_EQ(textOf(para), "Plainlystressed text.");
+  EXPECT_EQ(tags(para), (std::vector<std::string>{"", "Emph", "Emph", ""}));
 }
 
 TEST_F(Edit, UnwrapAndDemoteTheSelectedElement) {

@@ -843,7 +843,9 @@ TEST_F(Text, AnchoredFramesAndGraphics) {
   EXPECT_EQ(FO_KindOf(rect), FO_Rectangle);
   EXPECT_EQ(F_ApiGetId(figs, rect, FP_NextGraphicInFrame), 0u);
   EXPECT_EQ(F_ApiGetId(figs, inset, FP_FrameParent), frame);
-  EXPECT_EQ(F_ApiGetId(figs, rect, FP_Element), figure);
+  // Only the frame names the element; what it holds reaches it through the frame.
+  EXPECT_EQ(F_ApiGetId(figs, frame, FP_Element), figure);
+  EXPECT_EQ(F_ApiGetId(figs, rect, FP_Element), 0u);
   // The anchor is where the element stands; the paragraph is on the second page.
   F_TextLocT anchor = F_ApiGetTextLoc(figs, frame, FP_AnchorLocation);
   EXPECT_EQ(anchor.offset, 4);

@@ -245,6 +245,37 @@ TEST_F(FindPaste, WithoutPastingEachOccurrenceIsSelectedInTurn) {
   EXPECT_EQ(transcript("alert").back(), "type 3 \"No document ID sent. Can't continue.\" -> OK (default)");
 }
 
+TEST_F(FindPaste, AMissingPlaceToStartFromIsNamedAndNothingIsSearched) {
+  // A main flow with a text frame but no paragraph; deleting the frame or the
+  // flow takes away the rest.
+  writeFile("C:\\empty.fm", "<fm-document version=\"1\"><flow name=\"A\" main=\"yes\" /></fm-document>");
+  struct Case {
+    const char *what;
+    F_ObjHandleT (*missing)(F_ObjHandleT doc, F_ObjHandleT flow);
+    const char *message;
+  } cases[] = {
+      {"no main flow", [](F_ObjHandleT, F_ObjHandleT flow) { return flow; }, "Couldn't find the main flow."},
+      {"no text frame",
+       [](F_ObjHandleT d, F_ObjHandleT flow) { return F_ApiGetId(d, flow, FP_FirstTextFrameInFlow); },
+       "Couldn't find the first text frame of the main flow."},
+      {"no paragraph", [](F_ObjHandleT, F_ObjHandleT) { return F_ObjHandleT{0}; },
+       "Couldn't find the first paragraph in the flow."},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    F_ObjHandleT empty = openFile("C:\\empty.fm");
+    ASSERT_NE(empty, 0u);
+    if (F_ObjHandleT gone = c.missing(empty, F_ApiGetId(0, empty, FP_MainFlowInDoc))) {
+      ASSERT_EQ(F_ApiDelete(empty, gone), FE_Success);
+    }
+    fdk::host::transcript().clear();
+    EXPECT_EQ(hb_FindAndPaste(empty, "cat", 1), 0);
+    EXPECT_EQ(transcript("alert"), (Texts{std::string("type 3 \"") + c.message + "\" -> OK (default)"}));
+    EXPECT_TRUE(transcript("find").empty());
+    F_ApiClose(empty, FF_CLOSE_MODIFIED);
+  }
+}
+
 TEST_F(FindPaste, ThePassStopsAtTheLimitOrAtAConfirmedEsc) {
   // One paragraph with one more occurrence than a pass visits.
   std::string many;

@@ -125,7 +125,12 @@ TEST_F(Report, IsMadeFoundAgainAddedToAndSaved) {
   EXPECT_EQ(hb_ReportAddSpacers(2), 2);
   EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveDoc), report);
   F_ApiClose(other, 0);
+  // A report the user hid comes back on screen as the active document.
+  F_ApiSetInt(0, report, FP_IsOnScreen, 0);
+  ASSERT_EQ(F_ApiGetId(0, 0, FP_ActiveDoc), 0u);
   EXPECT_EQ(hb_ReportAddSingleLines(1), 1);
+  EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveDoc), report);
+  EXPECT_EQ(F_ApiGetInt(0, report, FP_IsOnScreen), 1);
   hb_ReportAddParagraph(0, "", 0, "Note", "", "No more", nullptr, nullptr);
   EXPECT_EQ(hb_FindOpenReport(""), report);
   EXPECT_EQ(hb_ReportFindPgfById(id), found);

@@ -220,6 +220,10 @@ void failCopiesAfter(long bytes);
 // Make every F_ApiCopy and F_ApiCut fail with `error` (an FE_ code) before they
 // change anything, the clipboard included; 0 lets them copy again.
 void failClipboardCopies(int error);
+// Make every F_ApiDelete of an element fail with `error` (an FE_ code) before it
+// changes anything, as when FrameMaker will not let the element go; 0 lets
+// them delete again. Clearing and deleting text are not affected.
+void failElementDeletes(int error);
 // Make every save of a document, book or export fail as the system would with
 // `error` (an errno value such as ENOSPC), once `after` more saves have written
 // (0: the next one fails); an error of 0 lets saves write again.

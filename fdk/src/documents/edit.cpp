@@ -575,6 +575,12 @@ IntT F_ApiDeleteText(F_ObjHandleT docId, const F_TextRangeT *textRange) {
   F_ElementRangeT keepSel = d->elementSelection;
   F_TextRangeT keepText = d->textSelection;
   F_ApiSetTextRange(docId, docId, FP_TextSelection, textRange);
+  // A range that ends where an element's text begins ends in the text before it,
+  // not inside that element.
+  if (d->elementSelection.end.parentId != d->elementSelection.beg.parentId) {
+    F_ElementLocT end = toElementLocEnd(*d, textRange->end);
+    if (end.parentId && end.parentId == d->elementSelection.beg.parentId) d->elementSelection.end = end;
+  }
   IntT rc = F_ApiClear(docId, FF_CUT_TABLE_PARTS);
   if (!rc && keepSel.beg.parentId) {
     F_ApiSetElementRange(docId, docId, FP_ElementSelection, &keepSel);
@@ -756,5 +762,7 @@ IntT fdk_DeleteAttribute(F_ObjHandleT docId, ConStringT name, IntT scope, F_ObjH
 namespace fdk::host {
 
 void failClipboardCopies(int error) { state().clipboardCopyFailure = error; }
+
+void failElementDeletes(int error) { state().elementDeleteFailure = error; }
 
 }  // namespace fdk::host

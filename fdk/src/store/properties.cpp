@@ -233,6 +233,8 @@ IntT F_ApiDelete(F_ObjHandleT /*docId*/, F_ObjHandleT objId) {
   auto &s = state();
   Object *obj = s.store.find(objId);
   if (!obj) return fail<IntT>(FE_BadObjId, FE_BadObjId);
+  if (int refused = s.elementDeleteFailure; refused && obj->kind() == FO_Element)
+    return fail<IntT>(refused, refused);
   if (obj->kind() == FO_Menu && static_cast<fdk::model::Menu *>(obj)->builtIn)
     return fail<IntT>(FE_BadObjId, FE_BadObjId);
   // Documents and books close through F_ApiClose; what they own is deleted here.

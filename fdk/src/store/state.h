@@ -202,6 +202,7 @@ struct State {
   std::vector<ClipNode> clipboard;
   int batchDepth = 0;
   int clipboardCopyFailure = 0;  // an FE_ code every copy and cut fails with (0: none)
+  int elementDeleteFailure = 0;  // an FE_ code every F_ApiDelete of an element fails with (0: none)
 };
 
 State &state();

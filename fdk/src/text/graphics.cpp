@@ -128,11 +128,12 @@ void registerGraphicProperties(PropTable &t) {
     });
     t.computed(kind, FP_Unique, FT_Integer,
                [](Object &o, F_ObjHandleT) { return Value{static_cast<int32_t>(o.handle() & 0xFFFFFF)}; });
-    // The element a graphic belongs to: its anchored frame's graphic element.
+    // The element of an anchored frame: the graphic element that anchors it.
+    // The graphics it holds have none of their own; a caller reaches the
+    // element through their frame (774).
     t.computed(kind, FP_Element, FT_Id, [](Object &o, F_ObjHandleT) {
       auto &g = static_cast<Graphic &>(o);
-      auto *frame = g.kind() == FO_AFrame ? &g : state().store.findAs<Graphic>(g.frame, FO_AFrame);
-      return idOf(frame ? frame->element : 0);
+      return idOf(g.kind() == FO_AFrame ? g.element : 0);
     });
     // The page an outermost graphic lies on: an anchored frame's is its anchor's,
     // one outside any frame lies on its page, by default the first body page.

@@ -1550,6 +1550,18 @@ F_ElementLocT toElementLoc(Document &doc, const F_TextLocT &loc) {
   return {p->block, b && !b->children.empty() ? b->children.front() : 0, 0};
 }
 
+F_ElementLocT toElementLocEnd(Document &doc, const F_TextLocT &loc) {
+  ensureText(doc);
+  auto *p = find<Paragraph>(loc.objId, FO_Pgf);
+  if (!p || !p->block) return {};
+  int32_t offset = clampOffset(loc.offset, p->length);
+  for (const TextRun &run : p->runs) {
+    if (offset > run.start && offset <= run.start + run.length)
+      return {element(run.element)->parent, run.element, offset - run.start};
+  }
+  return toElementLoc(doc, loc);
+}
+
 F_TextRangeT elementTextRange(Document &doc, F_ObjHandleT h) {
   ensureText(doc);
   const TextSpan *s = spanOf(doc, h);

@@ -72,6 +72,10 @@ Document *documentOf(F_ObjHandleT handle);
 // when a place has no counterpart.
 F_TextLocT toTextLoc(Document &doc, const F_ElementLocT &loc);
 F_ElementLocT toElementLoc(Document &doc, const F_TextLocT &loc);
+// The same for the end of a range: where one element's text ends and another's
+// begins, the place at the end of the text before (toElementLoc takes the text
+// after).
+F_ElementLocT toElementLocEnd(Document &doc, const F_TextLocT &loc);
 // From the beginning to the end of an element's content (property 1071).
 F_TextRangeT elementTextRange(Document &doc, F_ObjHandleT element);
 

@@ -239,12 +239,20 @@ void registerTextProperties(PropTable &t) {
           return idOf(d.currentPage);
         return idOf(d.bodyPages.empty() ? 0 : d.bodyPages.front());
       },
-      [](Object &o, F_ObjHandleT, const Value &v) {
+      // Each write is recorded, also one that changes nothing: the page's kind
+      // and its number as shown ("body 2", "master Right", "reference Ref").
+      [=](Object &o, F_ObjHandleT, const Value &v) {
         auto &d = static_cast<Document &>(o);
         auto h = static_cast<F_ObjHandleT>(std::get<int32_t>(v));
         auto *page = dynamic_cast<Page *>(state().store.find(h));
         if (!page || page->owner != d.handle()) return int{FE_BadObjId};
         d.currentPage = h;
+        const uint8_t kind = page->kind();
+        transcript().record("page", kind == FO_BodyPage
+                                        ? "body " + std::to_string(pageIndex(*page) + d.firstPageNumber)
+                                    : kind == FO_MasterPage ? "master " + page->name
+                                    : kind == FO_RefPage    ? "reference " + page->name
+                                                            : std::string("hidden"));
         return 0;
       });
   // Text frames: the page they lie on, their last paragraph. Paragraphs: the
