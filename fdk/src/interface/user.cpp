@@ -333,10 +333,16 @@ std::string userType(std::string_view text) {
                           : (d->textSelection.beg.objId != d->textSelection.end.objId ||
                              d->textSelection.beg.offset != d->textSelection.end.offset);
   if (!d->textSelection.beg.objId && !structured) return "there is no insertion point to type at";
-  // Typed text replaces what is selected.
+  // Typed text replaces what is selected, in the element it was selected in,
+  // also when the clear left that element empty.
   if (range && F_ApiClear(d->handle(), 0) != FE_Success) {
     FA_errno = 0;
     return "the selection cannot be replaced by typing: it must lie within one element";
+  }
+  if (range && structured && F_ApiObjectValid(d->handle(), sel.beg.parentId) &&
+      !F_ApiGetId(d->handle(), sel.beg.parentId, FP_FirstChildElement)) {
+    F_ElementRangeT inside{{sel.beg.parentId, 0, 0}, {sel.beg.parentId, 0, 0}};
+    F_ApiSetElementRange(0, d->handle(), FP_ElementSelection, &inside);
   }
   model::ensureFrames(*d);
   F_TextLocT at = structured ? model::toTextLoc(*d, d->elementSelection.end) : d->textSelection.end;

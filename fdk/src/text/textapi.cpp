@@ -496,8 +496,21 @@ IntT F_ApiClear(F_ObjHandleT docId, IntT flags) {
   // Structured text and elements within one parent.
   if (sel.beg.parentId) {
     int rc = fdk::model::deleteStructuredSelection(*d, flags, nullptr);
-    if (rc == FE_Success) transcript().record("clear", "structure flags " + std::to_string(flags));
-    return rc == FE_Success ? rc : fail<IntT>(rc, rc);
+    if (rc != FE_Success) return fail<IntT>(rc, rc);
+    // An element the clear emptied keeps no insertion point of its own: what
+    // is left is the text location, and its place in structure is the one that
+    // location names, as a click there would give (for an inline element, the
+    // text after it). A caller that wants the empty element selects it again.
+    auto *emptied = state().store.findAs<fdk::model::Element>(d->elementSelection.beg.parentId, FO_Element);
+    F_TextLocT at = d->textSelection.beg;
+    F_ElementLocT place =
+        emptied && emptied->children.empty() ? fdk::model::toElementLoc(*d, at) : F_ElementLocT{};
+    if (place.parentId) {
+      d->elementSelection = {place, place};
+      d->textSelection = {at, at};
+    }
+    transcript().record("clear", "structure flags " + std::to_string(flags));
+    return rc;
   }
   // The root: the flow is left without structure.
   if (sel.beg.childId && sel.beg.parentId == sel.end.parentId && sel.beg.childId != sel.end.childId &&
