@@ -574,7 +574,7 @@ IntT F_ApiDeleteText(F_ObjHandleT docId, const F_TextRangeT *textRange) {
   // The range is deleted as a selection; the selection then stays where it was.
   F_ElementRangeT keepSel = d->elementSelection;
   F_TextRangeT keepText = d->textSelection;
-  F_ApiSetTextRange(docId, docId, FP_TextSelection, textRange);
+  fdk::model::selectText(*d, *textRange);
   // A range that ends where an element's text begins ends in the text before it,
   // not inside that element.
   if (d->elementSelection.end.parentId != d->elementSelection.beg.parentId) {

@@ -359,7 +359,7 @@ std::string userType(std::string_view text) {
     F_ElementRangeT r{loc, loc};
     F_ApiSetElementRange(0, d->handle(), FP_ElementSelection, &r);
   } else {
-    F_ApiSetTextRange(d->handle(), d->handle(), FP_TextSelection, &point);
+    fdk::model::selectText(*d, point);
   }
   FA_errno = 0;
   return "";

@@ -78,6 +78,11 @@ F_ElementLocT toElementLoc(Document &doc, const F_TextLocT &loc);
 F_ElementLocT toElementLocEnd(Document &doc, const F_TextLocT &loc);
 // From the beginning to the end of an element's content (property 1071).
 F_TextRangeT elementTextRange(Document &doc, F_ObjHandleT element);
+// Make a range of the document's text (or of a client text inset's) the
+// selection, its element range following; FE_BadObjId for a place elsewhere.
+// The host's own selections go through here; the client's F_ApiSetTextRange
+// too, which records what it selects when a test asks for it.
+int selectText(Document &doc, const F_TextRangeT &range);
 
 // One piece of text as the host hands it out: a string, or a marker of the
 // paragraph or element prefix structure (FTI_...), at a character offset.
