@@ -52,16 +52,16 @@ TEST_F(Graphics, PagesOfElements) {
   } cases[] = {
       {"a paragraph running over two pages", para1, {1, 2}},
       {"a paragraph on one page", para2, {3}},
-      {"the whole chapter: where its paragraphs begin, and where it ends", chapter, {1, 3}},
+      {"the whole chapter: where its paragraphs begin, and where it ends", chapter, {1, 3, 5}},
       {"a graphic element", figure, {3}},
-      {"a table, its title last", table, {3}},
-      {"a table heading", hb_GetNthChild(doc, table, 2, 0), {3}},
+      {"a table: its rows, its title last", table, {4, 5, 3}},
+      {"a table heading: its own rows only", hb_GetNthChild(doc, table, 2, 0), {4}},
       {"a table title", hb_GetNthChild(doc, table, 1, 0), {3}},
-      {"a table body", hb_GetNthChild(doc, table, 3, 0), {3}},
-      {"a table row", hb_GetNthChild(doc, hb_GetNthChild(doc, table, 3, 0), 2, 0), {3}},
+      {"a table body", hb_GetNthChild(doc, table, 3, 0), {4, 5}},
+      {"a table row", hb_GetNthChild(doc, hb_GetNthChild(doc, table, 3, 0), 2, 0), {5}},
       {"a table cell",
        hb_GetNthChild(doc, hb_GetNthChild(doc, hb_GetNthChild(doc, table, 3, 0), 1, 0), 1, 0),
-       {3}},
+       {4}},
       {"untagged text", hb_GetNthChild(doc, para2, 1, 0), {3}},
   };
   for (const auto &c : cases)
@@ -77,10 +77,10 @@ TEST_F(Graphics, PagesOfObjects) {
   EXPECT_EQ(hb_PageOfGraphic(doc, 0), 0u);
   F_ObjHandleT tbl = F_ApiGetId(doc, table, FP_Object);
   F_ObjHandleT cell = F_ApiGetId(doc, F_ApiGetId(doc, tbl, FP_FirstRowInTbl), FP_FirstCellInRow);
-  EXPECT_EQ(hb_GetPageOfObject(doc, cell), page3);
+  EXPECT_EQ(hb_GetPageOfObject(doc, cell), bodyPage(4));  // the heading row's, below the title
   EXPECT_EQ(hb_GetPageOfObject(doc, fig1), page3);
   EXPECT_EQ(hb_GetPageOfObject(doc, page3), page3);
-  EXPECT_EQ(hb_GetPageOfAnyObject(doc, tbl), page3);
+  EXPECT_EQ(hb_GetPageOfAnyObject(doc, tbl), bodyPage(4));  // its first row's
   EXPECT_EQ(hb_GetPageOfAnyObject(doc, F_ApiGetTextRange(doc, para1, FP_TextRange).beg.objId), bodyPage(1));
   EXPECT_EQ(hb_GetPageOfAnyObject(doc, fig1), page3);
 }

@@ -420,8 +420,9 @@ class Table : public Owned {
   F_ObjHandleT element = 0;
   std::vector<F_ObjHandleT> rows;
   std::vector<F_ObjHandleT> titleParagraphs;
-  F_ObjHandleT anchor = 0;   // the flow paragraph the table follows (0: before all)
-  int32_t anchorOffset = 0;  // where in that paragraph its anchor stands
+  F_ObjHandleT titleFrame = 0;  // the text frame of the main flow its title lies in (0: its anchor's)
+  F_ObjHandleT anchor = 0;      // the flow paragraph the table follows (0: before all)
+  int32_t anchorOffset = 0;     // where in that paragraph its anchor stands
 };
 
 // A footnote made from a footnote element (type 5) that stands in a paragraph:
@@ -440,7 +441,8 @@ class Row : public Owned {
   using Owned::Owned;
   F_ObjHandleT element = 0;
   F_ObjHandleT table = 0;
-  int32_t type = 1;  // 0 heading, 1 body, 2 footing
+  int32_t type = 1;        // 0 heading, 1 body, 2 footing
+  F_ObjHandleT frame = 0;  // the text frame of the main flow it lies in (0: its table's anchor's)
   std::vector<F_ObjHandleT> cells;
 };
 

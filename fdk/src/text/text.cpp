@@ -640,6 +640,7 @@ class Layout {
     }
     t.rows.clear();
     t.titleParagraphs.clear();
+    t.titleFrame = 0;  // the main flow's placing sets it
     doc_.spans[e.handle()] = {};
     for (F_ObjHandleT c : e.children) {
       Element *part = element(c);
@@ -680,6 +681,7 @@ class Layout {
     auto &r = *made;
     r.table = t.handle();
     r.type = type;
+    r.frame = 0;  // the main flow's placing sets it
     r.cells.clear();
     t.rows.push_back(r.handle());
     doc_.spans[e.handle()] = {};
@@ -774,7 +776,45 @@ class Layout {
                                frameAt(flow, c.k));
     }
     c.used += need;
+    placeTables(flow, p, c);
     return start;
+  }
+
+  // Place the tables anchored in a paragraph of the main flow below it, each in
+  // turn: its title's lines, then each row on a line of its own, running on into
+  // the next frames as the text does.
+  void placeTables(Flow &flow, Paragraph &p, Cursor &c) {
+    const int64_t lines = std::max(1, doc_.linesPerFrame);
+    const size_t last = static_cast<size_t>(Document::kMostTextPages) - 1;
+    auto take = [&](int64_t n) {
+      if (c.used >= lines && c.k < last) ++c.k, c.used = 0;
+      F_ObjHandleT frame = frameAt(flow, c.k);
+      c.used += n;
+      return frame;
+    };
+    for (const auto &[offset, th] : p.tables) {
+      auto *t = find<Table>(th, FO_Tbl);
+      if (!t) continue;
+      if (int64_t title = titleLines(*t)) t->titleFrame = take(title);
+      for (F_ObjHandleT rh : t->rows)
+        if (auto *r = find<Row>(rh, FO_Row)) r->frame = take(1);
+    }
+  }
+
+  // The lines a table takes in the main flow: its title's, and one for each row.
+  int64_t tableLines(const Paragraph &p) const {
+    int64_t n = 0;
+    for (const auto &[offset, th] : p.tables)
+      if (auto *t = find<Table>(th, FO_Tbl)) n += titleLines(*t) + static_cast<int64_t>(t->rows.size());
+    return n;
+  }
+
+  int64_t titleLines(const Table &t) const {
+    int64_t n = 0;
+    for (F_ObjHandleT ph : t.titleParagraphs)
+      if (auto *title = find<Paragraph>(ph, FO_Pgf))
+        n += linesFor(title->length, std::max(1, doc_.charsPerLine));
+    return n;
   }
 
   // Put the flow's paragraphs into its text frames, linked in their order: the
@@ -793,7 +833,7 @@ class Layout {
       size_t k = 0;
       if (mainFlow) {
         k = place(flow, *p, c);
-        wanted += linesFor(p->length, std::max(1, doc_.charsPerLine));
+        wanted += linesFor(p->length, std::max(1, doc_.charsPerLine)) + tableLines(*p);
       } else {
         p->continues.clear();
         p->frame = flow.frames.front();
@@ -1154,7 +1194,20 @@ int64_t charactersIn(const Element &e) {
 // The lines a block element's paragraphs take in the main flow, as the layout
 // makes them.
 int64_t linesOf(const Element &e, int64_t width) {
-  if (typeOf(e) == FV_ElemTable || isTablePart(e)) return 0;
+  if (typeOf(e) == FV_ElemTable) {
+    // Its title's lines and a line for each row, as the layout places them.
+    int64_t n = 0;
+    for (F_ObjHandleT c : e.children)
+      if (const Element *part = element(c)) {
+        if (typeOf(*part) == FV_ElemTableTitle) n += linesFor(charactersIn(*part), width);
+        if (typeOf(*part) == FV_ElemTableRow) ++n;
+        if (typeOf(*part) >= FV_ElemTableHeading && typeOf(*part) <= FV_ElemTableFooting)
+          for (F_ObjHandleT r : part->children)
+            if (const Element *row = element(r); row && typeOf(*row) == FV_ElemTableRow) ++n;
+      }
+    return n;
+  }
+  if (isTablePart(e)) return 0;
   if (isParagraphElement(e)) return linesFor(charactersIn(e), width);
   int64_t n = 0;
   for (F_ObjHandleT c : e.children)
@@ -1468,7 +1521,12 @@ F_ObjHandleT frameOfParagraph(Paragraph &p) {
   // flow paragraph the table follows, or at the start of that flow.
   Table *table = find<Table>(p.frame, FO_Tbl);
   if (auto *cell = find<Cell>(p.frame, FO_Cell))
-    if (auto *row = find<Row>(cell->row, FO_Row)) table = find<Table>(row->table, FO_Tbl);
+    if (auto *row = find<Row>(cell->row, FO_Row)) {
+      if (find<TextFrame>(row->frame, FO_TextFrame)) return row->frame;  // placed in the main flow
+      table = find<Table>(row->table, FO_Tbl);
+    }
+  if (table && table->handle() == p.frame && find<TextFrame>(table->titleFrame, FO_TextFrame))
+    return table->titleFrame;
   // A footnote's paragraph lies where the footnote stands.
   if (auto *note = find<Footnote>(p.frame, FO_Footnote)) {
     auto *anchor = find<Paragraph>(note->anchor, FO_Pgf);
@@ -1500,6 +1558,13 @@ F_ObjHandleT paragraphRunningInto(TextFrame &frame) {
   if (!p) return 0;
   for (const auto &[offset, into] : p->continues)
     if (into == frame.handle()) return candidate;
+  // A table anchored in it runs on with it.
+  for (const auto &[offset, th] : p->tables)
+    if (auto *t = find<Table>(th, FO_Tbl)) {
+      if (t->titleFrame == frame.handle()) return candidate;
+      for (F_ObjHandleT rh : t->rows)
+        if (auto *r = find<Row>(rh, FO_Row); r && r->frame == frame.handle()) return candidate;
+    }
   return 0;
 }
 

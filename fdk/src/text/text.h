@@ -7,7 +7,9 @@
 //    content. Otherwise each of its children is laid out in turn;
 //  - the main flow runs from text frame to text frame, one frame on each body
 //    page: a paragraph takes a line per charsPerLine characters, a frame holds
-//    linesPerFrame lines, and a paragraph may run on into the next frame;
+//    linesPerFrame lines, and a paragraph may run on into the next frame; the
+//    tables anchored in a paragraph follow it, a title taking its lines and
+//    each row a line, running on into the next frames too;
 //  - a table element (type 8) makes a table object, its rows (13) row objects and
 //    their cells (14) cell objects; a cell's and a table title's (9) content is
 //    laid out like a flow's, into paragraphs the cell or table holds. Places
@@ -62,7 +64,8 @@ F_ObjHandleT frameOfParagraph(Paragraph &p);
 // The text frame that holds a paragraph's text at `offset`.
 F_ObjHandleT frameAtOffset(Paragraph &p, int32_t offset);
 
-// The paragraph that runs on into a text frame from an earlier one, or 0.
+// The paragraph that runs on into a text frame from an earlier one, itself or
+// with a table anchored in it, or 0.
 F_ObjHandleT paragraphRunningInto(TextFrame &frame);
 
 // The document that owns an element, paragraph or table object, or nullptr.
