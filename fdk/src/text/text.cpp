@@ -262,13 +262,15 @@ class Layout {
   // as placing it would do at this point. The paragraphs of a deleted frame wait
   // in the last one left, and everything from the first of them on is placed
   // again (not just up to a paragraph that stays where it was). Other flows are
-  // placed. False when a frame could not be made or the main flow waits to be
-  // placed whole.
+  // placed. False when a frame could not be made, the main flow waits to be
+  // placed whole or the document has tables.
   bool frameMainFlow() {
     placeFlows(false);
     auto *main = find<Flow>(doc_.mainFlow, FO_Flow);
     if (!main || main->frames.empty()) return complete_;
-    if (!doc_.unplacedFlows.empty()) return false;
+    // A table's title and rows take lines that do not run on as a paragraph's do:
+    // where there are tables, the frames are known once the text is placed.
+    if (!doc_.unplacedFlows.empty() || !doc_.tables.empty()) return false;
     const auto need = static_cast<size_t>(std::min(pagesFor(doc_.textLinesWanted), Document::kMostTextPages));
     frameAt(*main, need - 1);
     if (!complete_ || main->frames.size() < need) return false;
