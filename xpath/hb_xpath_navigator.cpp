@@ -785,6 +785,8 @@ class Navigator {
     long long bound;
   };
   const StepFacts &factsOf(IntT step) {
+    static const StepFacts kNoPredicates{0, false, false, 0};  // neither counts only nor bound
+    if (node(step).firstChild <= 0) return kNoPredicates;
     for (size_t i = 0; i < stepFactsUsed_; ++i)
       if (stepFacts_[i].step == step) return stepFacts_[i];
     StepFacts facts{step, node(step).firstChild > 0, false, 0};
