@@ -454,7 +454,7 @@ void describeElement(std::string &out, F_ObjHandleT h, int depth) {
   if (!e) return;
   out += std::string(static_cast<size_t>(depth) * 2, ' ');
   if (!e->def) {
-    out += "\"" + escape(e->text) + "\"\n";
+    out += "\"" + escape(e->text.str()) + "\"\n";
     return;
   }
   out += escape(fdk::model::elementTag(*e));
@@ -587,7 +587,7 @@ void describeInView(std::string &out, F_ObjHandleT doc, F_ObjHandleT h, int dept
   if (!e) return;
   out += std::string(static_cast<size_t>(depth) * 2, ' ');
   if (!e->def) {
-    out += "\"" + escape(e->text) + "\"\n";
+    out += "\"" + escape(e->text.str()) + "\"\n";
     return;
   }
   bool collapsed = F_ApiGetInt(doc, h, FP_ElementIsCollapsed) != 0;

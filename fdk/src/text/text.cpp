@@ -256,6 +256,43 @@ class Layout {
     return mainWhole;
   }
 
+  // Make the main flow's text frames, and the body pages they stand on, those
+  // its text takes once placed, without placing its paragraphs: frames are made
+  // in page order where the text grew and deleted from its end where it shrank,
+  // as placing it would do at this point. The paragraphs of a deleted frame wait
+  // in the last one left, and everything from the first of them on is placed
+  // again (not just up to a paragraph that stays where it was). Other flows are
+  // placed. False when a frame could not be made, the main flow waits to be
+  // placed whole or the document has tables.
+  bool frameMainFlow() {
+    placeFlows(false);
+    auto *main = find<Flow>(doc_.mainFlow, FO_Flow);
+    if (!main || main->frames.empty()) return complete_;
+    // A table's title and rows take lines that do not run on as a paragraph's do:
+    // where there are tables, the frames are known once the text is placed.
+    if (!doc_.unplacedFlows.empty() || !doc_.tables.empty()) return false;
+    const auto need = static_cast<size_t>(std::min(pagesFor(doc_.textLinesWanted), Document::kMostTextPages));
+    frameAt(*main, need - 1);
+    if (!complete_ || main->frames.size() < need) return false;
+    auto *last = find<TextFrame>(main->frames[need - 1], FO_TextFrame);
+    if (!last) return false;
+    Paragraph *firstMoved = nullptr;
+    for (size_t i = need; i < main->frames.size(); ++i) {
+      if (auto *f = find<TextFrame>(main->frames[i], FO_TextFrame))
+        for (F_ObjHandleT ph : f->paragraphs)
+          if (auto *p = find<Paragraph>(ph, FO_Pgf)) {
+            if (!firstMoved) firstMoved = p;
+            p->frame = last->handle();
+            last->paragraphs.push_back(ph);
+          }
+      state().store.destroy(main->frames[i]);
+    }
+    if (main->frames.size() > need)
+      doc_.mainFlowChangedAfter.push_back(firstMoved ? firstMoved->prevInFlow : 0);
+    main->frames.resize(need);
+    return true;
+  }
+
   // Put what changes left waiting into the text frames: flows whose paragraphs
   // changed whole, then from each paragraph of the main flow whose lines changed
   // up to the first paragraph after it that starts where it did before. False
@@ -531,7 +568,7 @@ class Layout {
     TextSpan &span = doc_.spans[e.handle()];
     span.before = {p.handle(), offset};
     if (!e.def) {
-      int32_t length = charLength(e.text);
+      int32_t length = e.text.chars();
       p.runs.push_back({e.handle(), offset, length});
       p.text += e.text;
       offset += length;
@@ -1054,10 +1091,100 @@ size_t byteIndex(const std::string &text, int32_t chars) {
 
 namespace {
 
+bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Count the characters of `text` as charLength does, into `chars`. Returns true
+// when each of them is a whole UTF-8 sequence.
+bool measure(const std::string &text, int32_t &chars) {
+  bool whole = true;
+  chars = 0;
+  for (size_t i = 0; i < text.size(); ++chars) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t extra = c >= 0xF0 && c < 0xF8   ? 3
+                         : c >= 0xE0 && c < 0xF0 ? 2
+                         : c >= 0xC0 && c < 0xE0 ? 1
+                                                 : 0;
+    const size_t k = sequenceLength(text, i);
+    if (continuation(text[i]) || k != extra + 1) whole = false;
+    i += k;
+  }
+  return whole;
+}
+
+// Count the characters that begin in bytes `from` to `to` of a whole text.
+int32_t startsIn(const std::string &text, size_t from, size_t to) {
+  int32_t n = 0;
+  for (size_t i = from; i < to; ++i) n += !continuation(text[i]);
+  return n;
+}
+
+}  // namespace
+
+ElementText &ElementText::operator=(std::string text) {
+  bytes_ = std::move(text);
+  recount();
+  return *this;
+}
+
+void ElementText::recount() {
+  whole_ = measure(bytes_, chars_);
+  placeChars_ = 0;
+  placeBytes_ = 0;
+}
+
+bool ElementText::startsCharacter(size_t at) const {
+  return at >= bytes_.size() || !continuation(bytes_[at]);
+}
+
+size_t ElementText::byteAt(int32_t chars) const {
+  if (!whole_) return byteIndex(bytes_, chars);
+  if (chars <= 0) return 0;
+  if (chars >= chars_) return bytes_.size();
+  size_t i = placeBytes_;
+  int32_t n = placeChars_;
+  if (chars < n - chars) i = 0, n = 0;  // nearer the beginning than the place read last
+  for (; n < chars; ++n)
+    for (++i; i < bytes_.size() && continuation(bytes_[i]);) ++i;
+  for (; n > chars; --n)
+    for (--i; i > 0 && continuation(bytes_[i]);) --i;
+  placeChars_ = n;
+  placeBytes_ = i;
+  return i;
+}
+
+void ElementText::insert(size_t at, const std::string &more) {
+  const bool atStart = whole_ && startsCharacter(at);
+  bytes_.insert(at, more);
+  int32_t added = 0;
+  if (!atStart || !measure(more, added)) return recount();
+  chars_ += added;
+  if (at < placeBytes_) placeBytes_ += more.size(), placeChars_ += added;
+}
+
+ElementText &ElementText::operator+=(const std::string &more) {
+  insert(bytes_.size(), more);
+  return *this;
+}
+
+void ElementText::resize(size_t n) {
+  if (n >= bytes_.size()) {
+    chars_ += static_cast<int32_t>(n - bytes_.size());  // NUL characters
+    bytes_.resize(n);
+    return;
+  }
+  const bool atStart = whole_ && startsCharacter(n);
+  if (atStart) chars_ -= startsIn(bytes_, n, bytes_.size());
+  bytes_.resize(n);
+  if (!atStart) return recount();
+  if (placeBytes_ > n) placeChars_ = 0, placeBytes_ = 0;
+}
+
+namespace {
+
 // The characters a paragraph element's content holds (text.h: untagged text
 // below it; tables anchored in it keep theirs in their cells).
 int64_t charactersIn(const Element &e) {
-  if (!e.def) return charLength(e.text);
+  if (!e.def) return e.text.chars();
   int64_t n = 0;
   for (F_ObjHandleT c : e.children)
     if (const Element *child = element(c);
@@ -1179,6 +1306,11 @@ void ensureLayout(Document &doc) {
     doc.layoutGeneration = 0;
     ensureText(doc);
   }
+}
+
+void ensureFrames(Document &doc) {
+  ensureText(doc);
+  if (placementWaits(doc) && !Layout(doc).frameMainFlow()) ensureLayout(doc);
 }
 
 void ensureLayoutOf(Document &doc, F_ObjHandleT object) {

@@ -41,6 +41,13 @@ void ensureLayout(Document &doc);
 // call changed in all.
 void ensureText(Document &doc);
 
+// Lay out what changed (ensureText) and make the main flow's text frames, and
+// the body pages they stand on, those its text takes, leaving its paragraphs to
+// be placed when a read needs them (ensureLayoutOf). Frames and pages are made
+// and deleted as ensureLayout would at this point, so every object gets the
+// handle and unique number it would get there.
+void ensureFrames(Document &doc);
+
 // Lay out what changed (ensureText) and place what a read of `object` depends
 // on: a paragraph of the main flow that lies before every change waiting to be
 // placed stays where it is; a paragraph, text frame or flow of another flow

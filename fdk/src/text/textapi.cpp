@@ -486,7 +486,7 @@ void F_ApiSetElementRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum,
   // Offsets count only into untagged text: the host keeps them within it.
   auto normal = [](F_ElementLocT loc) {
     auto *child = state().store.findAs<Element>(loc.childId, FO_Element);
-    int32_t length = child && !child->def ? fdk::model::charLength(child->text) : 0;
+    int32_t length = child && !child->def ? child->text.chars() : 0;
     loc.offset = std::clamp(loc.offset, 0, length);
     return loc;
   };
