@@ -69,13 +69,19 @@ class MatchSet {
       if (!slots_[i].element) return false;
     }
   }
+  // One probe finds the match or the empty slot it goes into; the array may
+  // grow first for a match already held, which only makes room.
   void insert(const Match &m) {
-    if (!m.element || contains(m)) return;
+    if (!m.element) return;
     if ((used_ + 1) * 2 > slots_.size()) grow();
-    size_t i = slotOf(m);
-    while (slots_[i].element) i = (i + 1) & (slots_.size() - 1);
-    slots_[i] = m;
-    ++used_;
+    for (size_t i = slotOf(m);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i] == m) return;
+      if (!slots_[i].element) {
+        slots_[i] = m;
+        ++used_;
+        return;
+      }
+    }
   }
   void clear() {
     if (used_) std::fill(slots_.begin(), slots_.end(), Match{0, -1, 0});
