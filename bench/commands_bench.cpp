@@ -3,8 +3,10 @@
 // autoinsertion of a new section (alone, and with the pages after it read), a
 // word count, collapsing and expanding the whole tree, Process Book over a
 // book whose chapters hold that many elements between them, and saving as XML
-// an element with that many attributes. A table at the end gives each command's time and
-// its growth from 10^4 to 10^5 elements (10 is linear).
+// an element with that many attributes; and bramble-host playing scripts of that
+// many user actions (typing and inserting as a chapter grows). A table at the
+// end gives each command's time and its growth from 10^4 to 10^5 elements or
+// actions (10 is linear).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -29,6 +31,7 @@
 #include "hb_lists.h"
 #include "hb_passes.h"
 #include "hb_strings.h"
+#include "script.h"
 
 namespace {
 
@@ -305,6 +308,74 @@ void saveXmlAttributes(benchmark::State &state) {
   F_ApiDeallocatePropVals(&params);
 }
 
+// The chapter the host-script rows edit: a title and two paragraphs.
+const char kSmallChapter[] =
+    "<fm-document version=\"1\"><element-definitions><element-definition name=\"Chapter\" type=\"1\"/>"
+    "<element-definition name=\"Title\" type=\"1\"/><element-definition name=\"Para\" type=\"1\"/>"
+    "</element-definitions><pages><page kind=\"body\"/></pages><flow name=\"A\" main=\"yes\">"
+    "<element tag=\"Chapter\"><element tag=\"Title\"><text>Growing</text></element><element "
+    "tag=\"Para\"><text>Start of the chapter.</text></element><element tag=\"Para\"><text>Its "
+    "end.</text></element></element></flow></fm-document>";
+
+// Play a script of that many user actions on the small chapter with the
+// plug-in started, as bramble-host plays it, and save the chapter at the end
+// (which places every page). `action(i, lines)` adds the lines of action i; an
+// action may take more than one line.
+void hostScript(benchmark::State &state, void (*action)(int, std::vector<hbhost::ScriptLine> &)) {
+  std::vector<hbhost::ScriptLine> lines;
+  auto line = [&](std::string verb, std::string rest) {
+    lines.push_back({static_cast<int>(lines.size()) + 1, std::move(verb), std::move(rest)});
+  };
+  line("open", "C:\\grow.fm");
+  for (int i = 0; i < static_cast<int>(state.range(0));) {
+    size_t before = lines.size();
+    action(i, lines);
+    i += static_cast<int>(lines.size() - before);
+  }
+  line("save", "");
+  int status = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    session().reset();
+    fdk::host::setResourceDir(HB_RESOURCES_DIR "/dialogs");
+    session().write("C:\\grow.fm", kSmallChapter);
+    F_ApiClientInit();
+    fdk::host::initialize(FA_Init_First);
+    state.ResumeTiming();
+    status = hbhost::playScript(lines);
+  }
+  if (status != 0) state.SkipWithError("the script did not run to its end");
+}
+
+// A paragraph after the first every four actions: select, insert, type twice.
+void hostGrow(benchmark::State &state) {
+  hostScript(state, [](int i, std::vector<hbhost::ScriptLine> &out) {
+    for (auto [verb, rest] : std::initializer_list<std::pair<std::string, std::string>>{
+             {"select", "after /Chapter/Para"},
+             {"insert", "Para"},
+             {"type",
+              "Words of paragraph " + std::to_string(i / 4) + " that run on for a line or two, é and ü."},
+             {"type", "More."}})
+      out.push_back({static_cast<int>(out.size()) + 1, verb, rest});
+  });
+}
+
+// Typing into the middle of one paragraph, the insertion point following.
+void hostType(benchmark::State &state) {
+  hostScript(state, [](int i, std::vector<hbhost::ScriptLine> &out) {
+    if (i == 0) out.push_back({static_cast<int>(out.size()) + 1, "select", "text /Chapter/Para 5"});
+    out.push_back({static_cast<int>(out.size()) + 1, "type", "aé"});
+  });
+}
+
+// An element at the start of the chapter every two actions: select, insert.
+void hostInsert(benchmark::State &state) {
+  hostScript(state, [](int, std::vector<hbhost::ScriptLine> &out) {
+    out.push_back({static_cast<int>(out.size()) + 1, "select", "before /Chapter/Para"});
+    out.push_back({static_cast<int>(out.size()) + 1, "insert", "Para"});
+  });
+}
+
 // Process Book over a closed book of chapters of kChapterElements elements each:
 // every chapter opened, pre-processed, its numbering updated and closed again.
 void processBook(benchmark::State &state) {
@@ -412,6 +483,11 @@ int main(int argc, char **argv) {
            {"ProcessBook", processBook},
            {"SaveXmlAttributes", saveXmlAttributes}})
     for (int n : kSizes)
+      benchmark::RegisterBenchmark(name, run)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
+  // The host-script rows count user actions; 12500 and 50000 too.
+  for (auto [name, run] : std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{
+           {"HostGrow", hostGrow}, {"HostType", hostType}, {"HostInsert", hostInsert}})
+    for (int n : {1000, 10000, 12500, 50000, 100000})
       benchmark::RegisterBenchmark(name, run)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
   GrowthReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -69,13 +69,19 @@ class MatchSet {
       if (!slots_[i].element) return false;
     }
   }
+  // One probe finds the match or the empty slot it goes into; the array may
+  // grow first for a match already held, which only makes room.
   void insert(const Match &m) {
-    if (!m.element || contains(m)) return;
+    if (!m.element) return;
     if ((used_ + 1) * 2 > slots_.size()) grow();
-    size_t i = slotOf(m);
-    while (slots_[i].element) i = (i + 1) & (slots_.size() - 1);
-    slots_[i] = m;
-    ++used_;
+    for (size_t i = slotOf(m);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i] == m) return;
+      if (!slots_[i].element) {
+        slots_[i] = m;
+        ++used_;
+        return;
+      }
+    }
   }
   void clear() {
     if (used_) std::fill(slots_.begin(), slots_.end(), Match{0, -1, 0});
@@ -135,17 +141,25 @@ struct KeptRoot {
 };
 KeptRoot gRoot;
 
-/* Whether the last call's reads are still kept: it ended within a pass, and
- * neither it nor anything since forgot them, so the documents are as it left
- * them (no caller code has run since). */
-bool gReadsKept = false;
+/* Counts the times the calls' reads were forgotten, and for each sequence
+ * the count when its last call ended keeping them (0: it did not). While the
+ * two are equal, the sequence's last call ended within a pass and nothing has
+ * forgotten its reads since, so no caller code has run since: the documents
+ * are as that call left them. */
+uint64_t gForgettings = 1;
+std::vector<uint64_t> gKeptAt;
 
 /* Forget everything the calls have read: counts, tags, node tests, attributes
  * and the root. */
 void forgetReads() {
   hb_XPathForgetCounts(0);
   gRoot.valid = false;
-  gReadsKept = false;
+  ++gForgettings;
+}
+
+uint64_t &keptAtOf(IntT sequence) {
+  if (sequence >= static_cast<IntT>(gKeptAt.size())) gKeptAt.resize(static_cast<size_t>(sequence) + 1);
+  return gKeptAt[static_cast<size_t>(sequence)];
 }
 
 /* What one call read from the document (counts, tags, node tests, attributes,
@@ -155,24 +169,25 @@ void forgetReads() {
  * count as parts of it and forget nothing themselves. */
 class CallReads {
  public:
-  CallReads() : reads_(true), openings_(gOpenings) {
+  explicit CallReads(hb_XPathSeqT sequence) : reads_(true), openings_(gOpenings), sequence_(sequence) {
     if (!gPassDepth) forgetReads();
-    unchanged_ = gReadsKept;
+    unchanged_ = keptAtOf(sequence) == gForgettings;
   }
   ~CallReads() {
     if (!gPassDepth || gOpenings != openings_)
       forgetReads();
     else
-      gReadsKept = true;
+      keptAtOf(sequence_) = gForgettings;
   }
   CallReads(const CallReads &) = delete;
   CallReads &operator=(const CallReads &) = delete;
-  /* Whether the documents are as the last call left them. */
+  /* Whether the documents are as the sequence's last call left them. */
   bool unchanged() const { return unchanged_; }
 
  private:
   hb_XPathReads reads_;
   unsigned openings_;
+  hb_XPathSeqT sequence_;
   bool unchanged_ = false;
 };
 
@@ -194,7 +209,7 @@ struct Frame {
   F_ObjHandleT root = hb_XPATH_NO_ROOT;
   bool rootRead = false;
   CallArguments call;
-  // The documents are as the last call left them (see CallReads).
+  // The documents are as the sequence's last call left them (see CallReads).
   bool unchanged = false;
   IntT lastVisited = 0;
   bool resuming = false;
@@ -371,8 +386,8 @@ F_ObjHandleT evalAxis(Frame &f, IntT step) {
       // A candidate the caller deleted (or moved) since the last call has no
       // next sibling here to go on from: the step counts afresh from the
       // context's first child, and the matches returned before are skipped.
-      // Within a pass no caller code has run since the last call, so nothing
-      // was deleted. Only a step at the document level reads the root.
+      // When no caller code has run since the sequence's last call (within
+      // a pass), nothing was deleted. Only a step at the document level reads the root.
       if (f.context && f.candidate && f.candidate != f.context && !f.unchanged &&
           F_ApiGetId(f.doc, f.candidate, FP_ParentElement) != f.context)
         return hb_XPathStepChild(f.doc, f.context, f.context, hb_XPATH_NO_ROOT, test);
@@ -671,7 +686,8 @@ class Navigator {
 
   /* Whether every child of a step is a predicate that compares position(),
    * last() or an integer with one another (not two integers). */
-  bool countsOnly(IntT step) { return factsOf(step).countsOnly; }
+  // A step without predicates neither counts only nor has a bound: it needs no facts.
+  bool countsOnly(IntT step) { return node(step).firstChild > 0 && factsOf(step).countsOnly; }
 
   /* Decide a step's count predicates for its candidate, in order and with the
    * step's logic, as the navigator would on its way through them. */
@@ -761,6 +777,7 @@ class Navigator {
 
   /* positionBound of a step. */
   bool boundOf(IntT step, long long &bound) {
+    if (node(step).firstChild <= 0) return false;
     const StepFacts &facts = factsOf(step);
     bound = facts.bound;
     return facts.hasBound;
@@ -821,7 +838,7 @@ F_ObjHandleT hb_FindNextNodeWithXpath(F_ObjHandleT doc, hb_XPathSeqT sequence, F
   // The caller may have changed the document since the last call, and nothing
   // tells us so: position() and last() count afresh in every call, and tags,
   // node tests and attributes are read afresh.
-  CallReads reads;
+  CallReads reads(sequence);
   IntT handlers = node(sequence).firstChild;
   IntT last = node(handlers).lastChild;
   Frame f;

@@ -345,8 +345,10 @@ F_ObjHandleT hb_XPathStepChild(F_ObjHandleT doc, F_ObjHandleT context, F_ObjHand
   } else {
     return hb_XPATH_NOTHING;
   }
+  // The test is compiled once for the whole run of siblings.
+  CompiledTest &t = compiled(nodeTest ? nodeTest : "");
   for (; e; e = nextOf(doc, e))
-    if (hb_XPathNodeTestMatches(doc, e, nodeTest)) return e;
+    if (testMatches(t, doc, e)) return e;
   return hb_XPATH_NOTHING;
 }
 

@@ -70,10 +70,16 @@ TEST_F(DocIo, SaveTakesTypeAndApplicationFromTheTarget) {
       {"C:\\Books\\copy.fm", -1, "C:\\Books\\out.mif -> C:\\Books\\copy.fm type 0"},
       {"::DITA", 10, "C:\\Books\\copy.fm -> C:\\Books\\copy.fm type 10 application DITA"},
   };
+  auto savedTo = [](const std::string &line) {  // the file of a save line: "FROM -> FILE type N ..."
+    size_t from = line.find(" -> ") + 4;
+    return line.substr(from, line.find(" type ") - from);
+  };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.target);
     EXPECT_EQ(hb_SaveDocument(doc, c.target, c.type, 1, 0, 0), doc);
     EXPECT_EQ(transcript("save").back(), c.transcript);
+    // The host is given the file by name, the document's own when the target names none.
+    EXPECT_EQ(fdk::host::lastSaveName(), savedTo(c.transcript));
     // Only XML and SGML are given the application; a named target saves as.
     std::string application, mode;
     for (const auto &[num, value] : fdk::host::lastSaveParams()) {

@@ -112,6 +112,17 @@ TEST_F(Edit, ClearDeletesStructuredTextAndElements) {
     para = child(chapter, 1);
     table = child(chapter, 5);
   }
+  // An element the clear empties keeps no insertion point: it is at the place
+  // its text location names, the text after the element.
+  F_ObjHandleT stressed = child(para, 1), after = child(para, 2);
+  F_ElementRangeT content{{stressed, child(stressed, 0), 0}, {stressed, 0, 0}};
+  F_ApiSetElementRange(0, doc, FP_ElementSelection, &content);
+  ASSERT_EQ(F_ApiClear(doc, 0), FE_Success);
+  F_ElementRangeT left = F_ApiGetElementRange(0, doc, FP_ElementSelection);
+  EXPECT_EQ(left.beg.parentId, para);
+  EXPECT_EQ(left.beg.childId, after);
+  EXPECT_EQ(left.beg.offset, 0);
+  EXPECT_EQ(left.end.childId, after);
   // A selected row is emptied, unless the flag removes table parts.
   F_ObjHandleT body = child(table, 1), row = child(body, 0);
   selectWhole(row);

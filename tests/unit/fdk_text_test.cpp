@@ -30,6 +30,13 @@ class Text : public TextDocTest {
     F_ApiDeallocateTextItems(&list);
     return out;
   }
+  // The number of the page that holds character `offset` of paragraph `pgf` of
+  // document `d`, as text.
+  static std::string pageAt(F_ObjHandleT d, F_ObjHandleT pgf, IntT offset) {
+    F_TextLocT loc{pgf, offset};
+    F_PropValT frame = F_ApiGetTextPropVal(d, &loc, FP_InTextFrame);
+    return std::to_string(F_ApiGetInt(d, F_ApiGetId(d, frame.propVal.u.ival, FP_PageFramePage), FP_PageNum));
+  }
   // Save `edited`, opened from `path`, and read a copy of the file (`copy`)
   // opened afresh with `read`.
   std::vector<std::string> readFresh(F_ObjHandleT edited, const std::string &path, const std::string &copy,
@@ -289,12 +296,6 @@ TEST_F(Text, EditedDocumentsLayOutAsFreshOnes) {
   // "text@page-page" for each paragraph of the main flow, then the pages.
   auto laidOut = [](F_ObjHandleT d) {
     std::vector<std::string> out;
-    auto pageAt = [&](F_ObjHandleT pgf, IntT offset) {
-      F_TextLocT loc{pgf, offset};
-      F_PropValT frame = F_ApiGetTextPropVal(d, &loc, FP_InTextFrame);
-      return std::to_string(
-          F_ApiGetInt(d, F_ApiGetId(d, frame.propVal.u.ival, FP_PageFramePage), FP_PageNum));
-    };
     F_ObjHandleT flow = F_ApiGetId(0, d, FP_MainFlowInDoc), before = 0;
     for (F_ObjHandleT p = F_ApiGetId(d, F_ApiGetId(d, flow, FP_FirstTextFrameInFlow), FP_FirstPgf); p;
          before = p, p = F_ApiGetId(d, p, FP_NextPgfInFlow)) {
@@ -304,7 +305,7 @@ TEST_F(Text, EditedDocumentsLayOutAsFreshOnes) {
       std::string text;
       for (UIntT i = 0; i < items.len; ++i) text += items.val[i].u.sdata;
       F_ApiDeallocateTextItems(&items);
-      out.push_back(text + "@" + pageAt(p, 0) + "-" + pageAt(p, FV_OBJ_END_OFFSET));
+      out.push_back(text + "@" + pageAt(d, p, 0) + "-" + pageAt(d, p, FV_OBJ_END_OFFSET));
     }
     int frames = 0;
     for (F_ObjHandleT f = F_ApiGetId(d, flow, FP_FirstTextFrameInFlow); f;
@@ -599,6 +600,149 @@ TEST_F(Text, EditedDocumentsWithTablesLayOutAsFreshOnes) {
         << what;
   }
   F_ApiClose(edited, FF_CLOSE_MODIFIED);
+}
+
+// The user's selections and typing lay out the text they read, and make the
+// pages the text takes, but place paragraphs on them only when a read needs
+// it. Played with every paragraph's page read after each action, or with no
+// read until the save, the same actions leave the same pages and the same file:
+// its unique numbers follow the order objects were made in, pages too, as the
+// text grows over pages, shrinks by some and grows again.
+TEST_F(Text, UserActionsPlacePagesOnlyWhenRead) {
+  const std::string file =
+      "<fm-document version=\"1\" lines-per-frame=\"3\" chars-per-line=\"10\"><element-definitions>"
+      "<element-definition name=\"P\"/></element-definitions><flow name=\"A\" main=\"yes\"><element "
+      "tag=\"S\"><element tag=\"P\"><text>first</text></element><element tag=\"P\"><text>last</text>"
+      "</element></element></flow></fm-document>";
+  // The page each paragraph starts and ends on, then the number of pages the
+  // text takes.
+  auto pages = [](F_ObjHandleT d) {
+    std::vector<std::string> out;
+    for (F_ObjHandleT p = F_ApiGetId(0, d, FP_FirstPgfInDoc); p; p = F_ApiGetId(d, p, FP_NextPgfInFlow))
+      out.push_back(pageAt(d, p, 0) + "-" + pageAt(d, p, FV_OBJ_END_OFFSET));
+    int n = 0;
+    for (F_ObjHandleT f = F_ApiGetId(d, F_ApiGetId(0, d, FP_MainFlowInDoc), FP_FirstTextFrameInFlow); f;
+         f = F_ApiGetId(d, f, FP_NextTextFrameInFlow))
+      ++n;
+    out.push_back(std::to_string(n) + " pages");
+    return out;
+  };
+  auto play = [&](const std::string &path, bool readEachTime) {
+    writeFile(path, file);
+    F_ObjHandleT d = openFile(path.c_str());
+    EXPECT_NE(d, 0u);
+    std::string fault;
+    auto at = [&](const std::string &elementPath) { return fdk::host::elementAt(d, elementPath, fault); };
+    auto act = [&](const std::string &outcome) {
+      EXPECT_EQ(outcome, "");
+      if (readEachTime) pages(d);
+    };
+    auto grow = [&](int paragraphs) {
+      for (int i = 0; i < paragraphs; ++i) {
+        act(fdk::host::userSelectElement(at("/S/P"), fdk::host::SelectPlace::After));
+        act(fdk::host::userInsert("P"));
+        act(fdk::host::userType("twenty-four characters"));
+        act(fdk::host::userType(" é"));
+      }
+    };
+    grow(12);
+    for (int i = 2; i < 8; ++i) {  // 25 characters to 6: two lines less each
+      act(fdk::host::userSelectText(at("/S/P[" + std::to_string(i) + "]"), 0, 20));
+      act(fdk::host::userType("x"));
+    }
+    grow(5);
+    std::vector<std::string> seen = pages(d);
+    EXPECT_NE(F_ApiSave(d, nullptr, nullptr, nullptr), 0u);
+    F_ApiClose(d, FF_CLOSE_MODIFIED);
+    return std::pair(readFile(path), seen);
+  };
+  auto [readFile, readPages] = play("C:\\read.fm", true);
+  auto [unread, unreadPages] = play("C:\\unread.fm", false);
+  EXPECT_EQ(readPages, unreadPages);
+  EXPECT_EQ(readPages.back(), "14 pages");
+  EXPECT_TRUE(readFile == unread) << readFile << "\n" << unread;
+}
+
+// Edits count the characters of element text as a count afresh would, whatever
+// its bytes: characters of several bytes, broken sequences (each byte one
+// character) and halves of a sequence that an edit joins or completes. Each
+// row types `text` into an empty paragraph, deletes characters [from, to) and
+// types `typed` at character `at`.
+TEST_F(Text, EditsCountTheCharactersOfAnyBytes) {
+  struct Case {
+    const char *what;
+    std::string text;
+    IntT from, to, at;
+    std::string typed, after;
+    IntT length;
+  };
+  const Case cases[] = {
+      {"characters of several bytes", "aébc", 0, 0, 2, "ü€", "aéü€bc", 6},
+      {"a broken sequence completed by typing", "a\xC3", 0, 0, 2, "\xA9z", "aéz", 3},
+      {"a sequence joined by deleting what stood between", "a\xC3X\xA9z", 2, 3, 3, "!", "aéz!", 4},
+      {"stray bytes count one each",
+       "\xA9\xA9"
+       "ab",
+       0, 0, 1, "x",
+       "\xA9x\xA9"
+       "ab",
+       5},
+      {"a lead byte typed alone", "abc", 0, 0, 1, "\xE2",
+       "a\xE2"
+       "bc",
+       4},
+      {"a lead byte typed before its continuations", "a\x82\xAC", 0, 0, 1, "\xE2", "a€", 2},
+      {"deleting a whole character", "aéüb", 1, 2, 3, "", "aüb", 3}};
+  std::string paragraphs;
+  for (size_t i = 0; i < std::size(cases) + 1; ++i) paragraphs += "<element tag=\"P\"/>";
+  writeFile("C:\\bytes.fm", "<fm-document version=\"1\"><flow name=\"A\" main=\"yes\"><element tag=\"S\">" +
+                                paragraphs + "</element></flow></fm-document>");
+  F_ObjHandleT d = openFile("C:\\bytes.fm");
+  ASSERT_NE(d, 0u);
+  F_ObjHandleT root = F_ApiGetId(d, F_ApiGetId(0, d, FP_MainFlowInDoc), FP_HighestLevelElement);
+  F_ObjHandleT element = F_ApiGetId(d, root, FP_FirstChildElement);
+  auto textOf = [&](F_ObjHandleT e) {
+    F_TextRangeT r = F_ApiGetTextRange(d, e, FP_TextRange);
+    F_TextItemsT items = F_ApiGetTextForRange(d, &r, FTI_String);
+    std::string out;
+    for (UIntT i = 0; i < items.len; ++i) out += items.val[i].u.sdata;
+    F_ApiDeallocateTextItems(&items);
+    return std::pair(out, r.end.offset - r.beg.offset);
+  };
+  auto type = [&](F_ObjHandleT e, IntT offset, const std::string &text) {
+    F_TextLocT loc{F_ApiGetTextRange(d, e, FP_TextRange).beg.objId, offset};
+    return F_ApiAddText(d, &loc, text.c_str()).offset;
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    type(element, 0, c.text);
+    F_TextRangeT cut = F_ApiGetTextRange(d, element, FP_TextRange);
+    cut.beg.offset = c.from;
+    cut.end.offset = c.to;
+    if (c.to > c.from) {
+      EXPECT_EQ(F_ApiDeleteText(d, &cut), FE_Success);
+    }
+    if (!c.typed.empty()) type(element, c.at, c.typed);
+    EXPECT_EQ(textOf(element), std::pair(c.after, c.length));
+    element = F_ApiGetId(d, element, FP_NextSiblingElement);
+  }
+  // Typing on from the insertion point, then back at an earlier character.
+  IntT point = 0;
+  for (int i = 0; i < 30; ++i) point = type(element, point, i % 3 ? "é" : "a");
+  EXPECT_EQ(point, 30);
+  type(element, 4, "<");
+  type(element, 2, "[");
+  type(element, 31, ">");
+  type(element, 0, "^");
+  auto typed = [](int from, int to) {  // the characters typed first, from `from` up to `to`
+    std::string out;
+    for (int i = from; i < to; ++i) out += i % 3 ? "é" : "a";
+    return out;
+  };
+  const std::string expected =
+      "^" + typed(0, 2) + "[" + typed(2, 4) + "<" + typed(4, 29) + ">" + typed(29, 30);
+  EXPECT_EQ(textOf(element), std::pair(expected, IntT{34}));
+  F_ApiClose(d, FF_CLOSE_MODIFIED);
 }
 
 // A small file must not make the host lay out millions of pages: the main

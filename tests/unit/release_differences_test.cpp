@@ -57,8 +57,30 @@ TEST_F(Release, ViewCheckBeforeOpening) {
   EXPECT_EQ(takeString(F_ApiGetString(0, 0, FP_CurrentView)), "WYSIWYG View");
 #else
   EXPECT_EQ(answer, 1);
-  EXPECT_TRUE(transcript("alert").empty());                            // nothing is asked
+  EXPECT_TRUE(transcript("alert").empty());  // nothing is asked
 #endif
+}
+
+// Mode 2 asks the first time only: after that question the mode is 4, and the
+// view switches without asking.
+TEST_F(Release, ViewCheckInModeTwoAsksOnce) {
+  skipLeakCheck();  // the question is built once and kept
+  hb_SetViewSwitchMessage(nullptr, 2);
+  for (const char *path : {"C:\\a.fm", "C:\\b.fm"}) {
+    SCOPED_TRACE(path);
+    F_ApiSetString(0, 0, FP_CurrentView, "Author View");
+    fdk::host::answerAlert(0);  // Yes, switch
+    EXPECT_EQ(hb_CanOpenInCurrentView(path), 1);
+  }
+#if HB_BUILD_HOST_VERSION >= 11 && HB_BUILD_HOST_VERSION <= 13
+  EXPECT_EQ(transcript("alert").size(), 1u);
+  EXPECT_EQ(hb_gViewSwitchMode, 4);
+  EXPECT_EQ(takeString(F_ApiGetString(0, 0, FP_CurrentView)), "WYSIWYG View");
+#else
+  EXPECT_TRUE(transcript("alert").empty());
+  EXPECT_EQ(hb_gViewSwitchMode, 2);
+#endif
+  hb_gViewSwitchMode = 1;  // the mode lives for the session
 }
 
 TEST_F(Release, ComponentPositions) {

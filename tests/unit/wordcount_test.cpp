@@ -51,10 +51,12 @@ class WordCount : public ToolkitTest {
 //   footnote "Écrit à Zürich," / "le 3 mai."            6
 //   "Erste Zeile" forced line end "zweite Zeile"        4
 //   table "Preise", "Artikel" "Preis", "Kaffee" "zwei Euro"  6
+//     (its row "Tee" "drei Euro" is hidden: condition Draft, not shown)
 //   flow Sidebar "Nur für Kunden."                      3
 //   text line "Entwurf vom Montag"                      3
 // The master, reference and hidden pages hold 2 + 3 + 1 + 2 + 2 + 2 more.
 constexpr IntT kFixtureWords = 47;
+constexpr IntT kHiddenRowWords = 3;
 
 TEST_F(WordCount, CountsTheBodyPagesOfTheFixtureAsCountedByHand) {
   F_ObjHandleT doc = fixtureDoc();
@@ -63,6 +65,29 @@ TEST_F(WordCount, CountsTheBodyPagesOfTheFixtureAsCountedByHand) {
   EXPECT_EQ(hb_gWordCount, kFixtureWords);
   EXPECT_EQ(hb_CountWordsInDoc(doc), kFixtureWords);  // each count starts afresh
   EXPECT_EQ(hb_CountWordsInDoc(0), 0);
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+}
+
+// A row hidden with its condition tags is left out, unless its condition is
+// shown or the document shows every condition.
+TEST_F(WordCount, AHiddenTableRowIsNotCounted) {
+  F_ObjHandleT doc = fixtureDoc();
+  ASSERT_NE(doc, 0u);
+  F_ObjHandleT draft = F_ApiGetNamedObject(doc, FO_CondFmt, "Draft");
+  struct Case {
+    const char *what;
+    IntT draftShown, showAll, words;
+  } cases[] = {
+      {"the row's condition hidden", 0, 0, kFixtureWords},
+      {"the row's condition shown", 1, 0, kFixtureWords + kHiddenRowWords},
+      {"every condition shown", 0, 1, kFixtureWords + kHiddenRowWords},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    F_ApiSetInt(doc, draft, FP_CondFmtIsShown, c.draftShown);
+    F_ApiSetInt(0, doc, FP_ShowAllConditions, c.showAll);
+    EXPECT_EQ(hb_CountWordsInDoc(doc), c.words);
+  }
   F_ApiClose(doc, FF_CLOSE_MODIFIED);
 }
 
@@ -263,10 +288,27 @@ TEST_F(ElementPass, FlagOneEmptiesTheConditionTagsOfEveryOpenChapter) {
   EXPECT_EQ(conditionsOfHaus(a), 1u);
   EXPECT_EQ(hb_BookElementPass(book, 1), 0);
   EXPECT_EQ(conditionsOfHaus(a), 0u);
-  EXPECT_FALSE(isOpen("C:\\Books\\b.fm"));  // a closed chapter is passed over
+  EXPECT_EQ(hb_CountWordsInDoc(a), kFixtureWords + kHiddenRowWords);  // the row lost its condition too
+  EXPECT_FALSE(isOpen("C:\\Books\\b.fm"));                            // a closed chapter is passed over
   EXPECT_TRUE(fdk::host::openDialogResources().empty());
   EXPECT_EQ(F_ApiGetId(0, 0, FP_ActiveBook), book);
   EXPECT_EQ(hb_BookElementPass(0, 1), 0);
+}
+
+// The pass puts back the text selection it found, whatever its edits did to it.
+TEST_F(ElementPass, TheDocumentPassPutsTheTextSelectionBack) {
+  F_TextRangeT haus = F_ApiGetTextRange(a, childOfRoot(a, 2), FP_TextRange);
+  F_TextRangeT user = {{haus.beg.objId, 4}, {haus.beg.objId, 8}};
+  F_ApiSetTextRange(a, a, FP_TextSelection, &user);
+  fdk::host::noteTextSelections(true);
+  EXPECT_EQ(hb_DocElementPass(a, 1), 0);
+  auto selections = transcript("text-selection");
+  ASSERT_FALSE(selections.empty());
+  std::string at = std::to_string(haus.beg.objId);
+  EXPECT_EQ(selections.back(), at + ":4 " + at + ":8");
+  F_TextRangeT after = F_ApiGetTextRange(a, a, FP_TextSelection);
+  EXPECT_EQ(after.beg.offset, 4);
+  EXPECT_EQ(after.end.offset, 8);
 }
 
 TEST_F(ElementPass, EscStopsThePass) {

@@ -10,6 +10,7 @@
 
 #include "hb_elements.h"
 #include "hb_xpath_axes.h"
+#include "hb_xpath_navigator.h"
 #include "hb_xpath_predicates.h"
 #include "hb_xpath_report.h"
 #include "xpath_engine_fixture.h"
@@ -341,6 +342,20 @@ TEST_F(XPathNavigator, ACallerMayEditTheDocumentBetweenCalls) {
   EXPECT_EQ(nameOf(children, hb_XPathFindNext(children, 0, child, 0)), "p2");
   EXPECT_EQ(nameOf(children, hb_XPathFindNext(children, 0, child, 0)), "p3");
   EXPECT_EQ(hb_XPathFindNext(children, 0, child, 0), 0u);
+  // So it does in a pass begun after the edit, though a call of another
+  // sequence in the pass ran first: b follows the deleted a.
+  F_ObjHandleT passed = openTree(el("R", "r", el("Sec", "s", el("P", "a") + el("P", "b"))), "C:\\pass.fm",
+                                 defs({"R", "Sec", "P"}));
+  hb_XPathResetSequence(child, 1);
+  F_ObjHandleT a = hb_XPathFindNext(passed, 0, child, 0);
+  EXPECT_EQ(nameOf(passed, a), "a");
+  ASSERT_EQ(F_ApiDelete(passed, a), FE_Success);
+  IntT whole = hb_XPathCompile("/R", 1);
+  hb_XPathResetSequence(whole, 1);
+  hb_XPathBeginPass();
+  EXPECT_EQ(nameOf(passed, hb_XPathFindNext(passed, 0, whole, 0)), "r");
+  EXPECT_EQ(nameOf(passed, hb_XPathFindNext(passed, 0, child, 0)), "b");
+  hb_XPathEndPass();
   // A retag between calls is seen as well: what a call tested of an element
   // is gone in the next. Once y1 is an X, y3 is the second Y after x1.
   F_ObjHandleT retagged =

@@ -174,6 +174,9 @@ void noteShownTexts(bool on);
 // From now on record each write of an element's collapse state (1627) or
 // attribute display (1635), also one that changes nothing ("element-display").
 void noteDisplayWrites(bool on);
+// From now on record each text selection the plug-in makes (F_ApiSetTextRange
+// of a document's selection), also one that changes nothing ("text-selection").
+void noteTextSelections(bool on);
 // The resources of the dialogs opened and not yet released (F_ApiClose), in
 // the order they were opened.
 std::vector<std::string> openDialogResources();
@@ -274,6 +277,12 @@ std::vector<std::pair<int, int>> lastOpenParams();
 // The parameters the latest F_ApiSave call was given, as (number, value) in the
 // order of its list, an integer's value as its decimal text.
 std::vector<std::pair<int, std::string>> lastSaveParams();
+// The file name the latest F_ApiSave call was given, as given ("" for none:
+// the save then goes to the object's own path).
+std::string lastSaveName();
+// The integer parameters the latest F_ApiImport call was given, as (number,
+// value) in the order of its list; empty before the first import of the run.
+std::vector<std::pair<int, int>> lastImportParams();
 // The element tree of a document's main flow (or a book's structure), one
 // element per line, indented by depth: tags with their attributes, untagged text
 // quoted; control characters escaped as `escape` does, so an element is one line.

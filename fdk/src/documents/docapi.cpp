@@ -264,6 +264,7 @@ F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropVa
                        F_PropValsT *returned) {
   clearReturned(returned);
   recordSaveParams(params);
+  state().lastSaveName = saveAsName ? saveAsName : "";
   FileObject *f = fdk::model::findFileObject(docId);
   if (!f) return saveFailed(returned, FE_BadDocId, "not an open document or book");
   std::string name = saveAsName && *saveAsName ? saveAsName : f->path;
@@ -453,7 +454,7 @@ void describeElement(std::string &out, F_ObjHandleT h, int depth) {
   if (!e) return;
   out += std::string(static_cast<size_t>(depth) * 2, ' ');
   if (!e->def) {
-    out += "\"" + escape(e->text) + "\"\n";
+    out += "\"" + escape(e->text.str()) + "\"\n";
     return;
   }
   out += escape(fdk::model::elementTag(*e));
@@ -470,6 +471,8 @@ void describeElement(std::string &out, F_ObjHandleT h, int depth) {
 
 std::vector<std::pair<int, int>> lastOpenParams() { return state().lastOpenParams; }
 std::vector<std::pair<int, std::string>> lastSaveParams() { return state().lastSaveParams; }
+std::vector<std::pair<int, int>> lastImportParams() { return state().lastImportParams; }
+std::string lastSaveName() { return state().lastSaveName; }
 
 F_ObjHandleT openFileObject(std::string_view path) {
   auto p = fdk::files::parse(path);
@@ -571,6 +574,7 @@ std::string elementTree(F_ObjHandleT h) {
 }
 
 void noteDisplayWrites(bool on) { state().noteDisplayWrites = on; }
+void noteTextSelections(bool on) { state().noteTextSelections = on; }
 
 namespace {
 
@@ -583,7 +587,7 @@ void describeInView(std::string &out, F_ObjHandleT doc, F_ObjHandleT h, int dept
   if (!e) return;
   out += std::string(static_cast<size_t>(depth) * 2, ' ');
   if (!e->def) {
-    out += "\"" + escape(e->text) + "\"\n";
+    out += "\"" + escape(e->text.str()) + "\"\n";
     return;
   }
   bool collapsed = F_ApiGetInt(doc, h, FP_ElementIsCollapsed) != 0;

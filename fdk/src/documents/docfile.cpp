@@ -1444,7 +1444,7 @@ bool writeXml(const Document &doc, const files::WinPath &path, const std::string
     if (fault.empty()) check(e, depth);
     if (!fault.empty()) return;
     if (!e.def) {
-      parent.append_child(pugi::node_pcdata).set_value(e.text.c_str());
+      parent.append_child(pugi::node_pcdata).set_value(e.text.str().c_str());
       return;
     }
     pugi::xml_node n = parent.append_child(elementTag(e).c_str());

@@ -226,6 +226,47 @@ class ChildList {
   F_ObjHandleT self_;
 };
 
+// The text of an untagged text element: UTF-8 bytes, with the number of
+// characters they make (charLength) kept through edits, so that an edit costs
+// what it adds or removes rather than the length of the whole text. Reading it
+// gives the string. Where every character is a whole UTF-8 sequence (bytes of
+// an invalid one count one each, and an edit that cuts or joins one counts the
+// text again), the characters are the bytes that begin a sequence.
+class ElementText {
+ public:
+  ElementText() = default;
+  ElementText &operator=(std::string text);
+  operator const std::string &() const { return bytes_; }
+  const std::string &str() const { return bytes_; }
+  bool empty() const { return bytes_.empty(); }
+  size_t size() const { return bytes_.size(); }
+  std::string substr(size_t at, size_t n = std::string::npos) const { return bytes_.substr(at, n); }
+
+  // The number of characters.
+  int32_t chars() const { return chars_; }
+  // The byte index of character `chars` (the size past the last one), as
+  // byteIndex gives it. Reading on from the place read last costs only the
+  // characters between.
+  size_t byteAt(int32_t chars) const;
+
+  // Insert `more` at byte `at`; append it; keep the first `n` bytes.
+  void insert(size_t at, const std::string &more);
+  ElementText &operator+=(const std::string &more);
+  void resize(size_t n);
+
+ private:
+  // Whether byte `at` begins a character (or is the end) in a whole text.
+  bool startsCharacter(size_t at) const;
+  // Count the characters again from the bytes.
+  void recount();
+
+  std::string bytes_;
+  int32_t chars_ = 0;
+  bool whole_ = true;               // every character is a whole UTF-8 sequence
+  mutable int32_t placeChars_ = 0;  // the place read last: its character
+  mutable size_t placeBytes_ = 0;   // and its byte index (a whole text only)
+};
+
 class Element : public Owned {
  public:
   Element(F_ObjHandleT handle, uint8_t kind)
@@ -234,7 +275,7 @@ class Element : public Owned {
   ElementParentField parent;
   ChildList children;
   std::vector<AttrValue> attributes;  // undefined attributes included
-  std::string text;                   // the text of an untagged text element
+  ElementText text;                   // the text of an untagged text element
   F_ObjHandleT component = 0;         // in a book: the component it stands for
   F_ObjHandleT object = 0;            // a table, row or cell element: its table object
   CharRuns chars;                     // untagged text: the properties of its characters
@@ -379,8 +420,9 @@ class Table : public Owned {
   F_ObjHandleT element = 0;
   std::vector<F_ObjHandleT> rows;
   std::vector<F_ObjHandleT> titleParagraphs;
-  F_ObjHandleT anchor = 0;   // the flow paragraph the table follows (0: before all)
-  int32_t anchorOffset = 0;  // where in that paragraph its anchor stands
+  F_ObjHandleT titleFrame = 0;  // the text frame of the main flow its title lies in (0: its anchor's)
+  F_ObjHandleT anchor = 0;      // the flow paragraph the table follows (0: before all)
+  int32_t anchorOffset = 0;     // where in that paragraph its anchor stands
 };
 
 // A footnote made from a footnote element (type 5) that stands in a paragraph:
@@ -399,7 +441,8 @@ class Row : public Owned {
   using Owned::Owned;
   F_ObjHandleT element = 0;
   F_ObjHandleT table = 0;
-  int32_t type = 1;  // 0 heading, 1 body, 2 footing
+  int32_t type = 1;        // 0 heading, 1 body, 2 footing
+  F_ObjHandleT frame = 0;  // the text frame of the main flow it lies in (0: its table's anchor's)
   std::vector<F_ObjHandleT> cells;
 };
 

@@ -73,11 +73,11 @@ bool insertionPoint(Document &d, const F_ElementLocT &loc, Element *&parent, F_O
   if (!child || child->parent != parent->handle()) return false;
   before = child->handle();
   if (!isText(child)) return true;
-  int32_t length = charLength(child->text), offset = std::clamp(loc.offset, 0, length);
+  int32_t length = child->text.chars(), offset = std::clamp(loc.offset, 0, length);
   if (offset == 0) return true;
   before = state().store.nextSiblingOf(child->handle());
   if (offset == length) return true;
-  size_t at = byteIndex(child->text, offset);
+  size_t at = child->text.byteAt(offset);
   Element *tail = newTextAt(d, *parent, before, child->text.substr(at));
   if (!tail) return false;
   before = tail->handle();
@@ -106,7 +106,7 @@ void tidyText(Document &d, Element &parent, F_ObjHandleT first, F_ObjHandleT end
     }
     Element *left = elementIn(d, before(h));
     if (isText(left)) {
-      int32_t shift = charLength(left->text);
+      int32_t shift = left->text.chars();
       left->text += e->text;
       appendChars(left->chars, shift, e->chars);
       remap(d, e->handle(), 0, left->handle(), shift);
@@ -543,19 +543,19 @@ F_TextLocT F_ApiAddText(F_ObjHandleT docId, const F_TextLocT *textLoc, ConString
   Element *target = elementIn(*d, loc.childId);
   int32_t offset = 0;
   if (isText(target)) {
-    offset = std::clamp(loc.offset, 0, charLength(target->text));
+    offset = std::clamp(loc.offset, 0, target->text.chars());
   } else {
     Element *parent = elementIn(*d, loc.parentId);
     if (!parent) return fail(FE_BadParameter, F_TextLocT{});
     F_ObjHandleT before = target && target->parent == parent->handle() ? target->handle() : 0;
     target = elementIn(*d, before ? state().store.prevSiblingOf(before) : parent->children.back());
     if (isText(target)) {
-      offset = charLength(target->text);
+      offset = target->text.chars();
     } else if (!(target = newTextAt(*d, *parent, before, std::string()))) {
       return F_TextLocT{};
     }
   }
-  target->text.insert(byteIndex(target->text, offset), added);
+  target->text.insert(target->text.byteAt(offset), added);
   insertChars(target->chars, offset, n);
   remap(*d, target->handle(), offset + 1, target->handle(), n);
   contentChanged(*target);
@@ -574,7 +574,7 @@ IntT F_ApiDeleteText(F_ObjHandleT docId, const F_TextRangeT *textRange) {
   // The range is deleted as a selection; the selection then stays where it was.
   F_ElementRangeT keepSel = d->elementSelection;
   F_TextRangeT keepText = d->textSelection;
-  F_ApiSetTextRange(docId, docId, FP_TextSelection, textRange);
+  fdk::model::selectText(*d, *textRange);
   // A range that ends where an element's text begins ends in the text before it,
   // not inside that element.
   if (d->elementSelection.end.parentId != d->elementSelection.beg.parentId) {

@@ -100,7 +100,7 @@ bool textPlace(Document &d, Element &e, int32_t &offset, F_ElementLocT &loc) {
     Element *child = elementOf(d, c);
     if (!child) continue;
     if (!child->def) {
-      int32_t length = model::charLength(child->text);
+      int32_t length = child->text.chars();
       if (offset <= length) {
         loc = {e.handle(), c, offset};
         return true;
@@ -239,7 +239,7 @@ std::string userSelectElement(F_ObjHandleT element, SelectPlace place) {
   Document *d = activeDocument(fault);
   Element *e = d ? elementOf(*d, element) : nullptr;
   if (!e) return fault.empty() ? "no such element in the active document" : fault;
-  model::ensureLayout(*d);
+  model::ensureFrames(*d);
   F_ObjHandleT next = e->parent ? model::nextSiblingOf(*e) : 0;
   F_ElementRangeT r{};
   switch (place) {
@@ -264,7 +264,7 @@ std::string userSelectText(F_ObjHandleT element, int from, int to) {
   Document *d = activeDocument(fault);
   Element *e = d ? elementOf(*d, element) : nullptr;
   if (!e) return fault.empty() ? "no such element in the active document" : fault;
-  model::ensureLayout(*d);
+  model::ensureFrames(*d);
   F_ElementRangeT r{};
   if (to < from || !placeInText(*d, *e, from, r.beg) || !placeInText(*d, *e, to, r.end))
     return "the element's text has no characters " + std::to_string(from) + " to " + std::to_string(to);
@@ -279,7 +279,7 @@ std::string userSelectCells(F_ObjHandleT tableElement, int topRow, int bottomRow
   Document *d = activeDocument(fault);
   Element *e = d ? elementOf(*d, tableElement) : nullptr;
   if (!e) return fault.empty() ? "no such element in the active document" : fault;
-  model::ensureLayout(*d);
+  model::ensureFrames(*d);
   if (FO_KindOf(e->object) != FO_Tbl) return "the element " + model::elementTag(*e) + " is no table";
   if (!selectCells(d->handle(), e->object, topRow, bottomRow, leftColumn, rightColumn))
     return "the table has no such rows and columns";
@@ -321,7 +321,7 @@ std::string userType(std::string_view text) {
   std::string fault;
   Document *d = activeDocument(fault);
   if (!d) return fault;
-  model::ensureLayout(*d);
+  model::ensureFrames(*d);
   F_ElementRangeT sel = d->elementSelection;
   // Typed text cannot stand in for the root: clearing it would leave no place for
   // the text, and the document would lose everything.
@@ -333,12 +333,18 @@ std::string userType(std::string_view text) {
                           : (d->textSelection.beg.objId != d->textSelection.end.objId ||
                              d->textSelection.beg.offset != d->textSelection.end.offset);
   if (!d->textSelection.beg.objId && !structured) return "there is no insertion point to type at";
-  // Typed text replaces what is selected.
+  // Typed text replaces what is selected, in the element it was selected in,
+  // also when the clear left that element empty.
   if (range && F_ApiClear(d->handle(), 0) != FE_Success) {
     FA_errno = 0;
     return "the selection cannot be replaced by typing: it must lie within one element";
   }
-  model::ensureLayout(*d);
+  if (range && structured && F_ApiObjectValid(d->handle(), sel.beg.parentId) &&
+      !F_ApiGetId(d->handle(), sel.beg.parentId, FP_FirstChildElement)) {
+    F_ElementRangeT inside{{sel.beg.parentId, 0, 0}, {sel.beg.parentId, 0, 0}};
+    F_ApiSetElementRange(0, d->handle(), FP_ElementSelection, &inside);
+  }
+  model::ensureFrames(*d);
   F_TextLocT at = structured ? model::toTextLoc(*d, d->elementSelection.end) : d->textSelection.end;
   std::string typed(text);
   F_TextLocT after = F_ApiAddText(d->handle(), &at, typed.c_str());
@@ -353,7 +359,7 @@ std::string userType(std::string_view text) {
     F_ElementRangeT r{loc, loc};
     F_ApiSetElementRange(0, d->handle(), FP_ElementSelection, &r);
   } else {
-    F_ApiSetTextRange(d->handle(), d->handle(), FP_TextSelection, &point);
+    fdk::model::selectText(*d, point);
   }
   FA_errno = 0;
   return "";

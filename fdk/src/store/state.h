@@ -178,6 +178,9 @@ struct State {
   // The integer parameters of the latest F_ApiOpen (number, value), for tests.
   std::vector<std::pair<int, int>> lastOpenParams;
   std::vector<std::pair<int, std::string>> lastSaveParams;
+  std::string lastSaveName;  // the file name the latest F_ApiSave was given
+  // The integer parameters of the latest F_ApiImport (number, value), for tests.
+  std::vector<std::pair<int, int>> lastImportParams;
   std::string fmHome = "C:\\Program Files\\Adobe\\FrameMaker";
   // Calls of the host's own operations that the model only records.
   std::vector<std::string> fcodes;
@@ -194,8 +197,9 @@ struct State {
   std::string resourceDir;
   std::vector<F_ObjHandleT> openDialogs;
   std::deque<std::pair<std::string, fdk::host::DialogAction>> dialogActions;
-  bool noteShownTexts = false;     // record what each dialog shows when it is shown
-  bool noteDisplayWrites = false;  // record each write of an element's Structure View display
+  bool noteShownTexts = false;      // record what each dialog shows when it is shown
+  bool noteDisplayWrites = false;   // record each write of an element's Structure View display
+  bool noteTextSelections = false;  // record each text selection the client makes
   // Bumped by every change of element structure or text (docs.h).
   uint64_t structureGeneration = 1;
   // The clipboard of text and structure, and the depth of open batches of edits.

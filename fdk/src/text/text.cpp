@@ -256,6 +256,43 @@ class Layout {
     return mainWhole;
   }
 
+  // Make the main flow's text frames, and the body pages they stand on, those
+  // its text takes once placed, without placing its paragraphs: frames are made
+  // in page order where the text grew and deleted from its end where it shrank,
+  // as placing it would do at this point. The paragraphs of a deleted frame wait
+  // in the last one left, and everything from the first of them on is placed
+  // again (not just up to a paragraph that stays where it was). Other flows are
+  // placed. False when a frame could not be made, the main flow waits to be
+  // placed whole or the document has tables.
+  bool frameMainFlow() {
+    placeFlows(false);
+    auto *main = find<Flow>(doc_.mainFlow, FO_Flow);
+    if (!main || main->frames.empty()) return complete_;
+    // A table's title and rows take lines that do not run on as a paragraph's do:
+    // where there are tables, the frames are known once the text is placed.
+    if (!doc_.unplacedFlows.empty() || !doc_.tables.empty()) return false;
+    const auto need = static_cast<size_t>(std::min(pagesFor(doc_.textLinesWanted), Document::kMostTextPages));
+    frameAt(*main, need - 1);
+    if (!complete_ || main->frames.size() < need) return false;
+    auto *last = find<TextFrame>(main->frames[need - 1], FO_TextFrame);
+    if (!last) return false;
+    Paragraph *firstMoved = nullptr;
+    for (size_t i = need; i < main->frames.size(); ++i) {
+      if (auto *f = find<TextFrame>(main->frames[i], FO_TextFrame))
+        for (F_ObjHandleT ph : f->paragraphs)
+          if (auto *p = find<Paragraph>(ph, FO_Pgf)) {
+            if (!firstMoved) firstMoved = p;
+            p->frame = last->handle();
+            last->paragraphs.push_back(ph);
+          }
+      state().store.destroy(main->frames[i]);
+    }
+    if (main->frames.size() > need)
+      doc_.mainFlowChangedAfter.push_back(firstMoved ? firstMoved->prevInFlow : 0);
+    main->frames.resize(need);
+    return true;
+  }
+
   // Put what changes left waiting into the text frames: flows whose paragraphs
   // changed whole, then from each paragraph of the main flow whose lines changed
   // up to the first paragraph after it that starts where it did before. False
@@ -531,7 +568,7 @@ class Layout {
     TextSpan &span = doc_.spans[e.handle()];
     span.before = {p.handle(), offset};
     if (!e.def) {
-      int32_t length = charLength(e.text);
+      int32_t length = e.text.chars();
       p.runs.push_back({e.handle(), offset, length});
       p.text += e.text;
       offset += length;
@@ -605,6 +642,7 @@ class Layout {
     }
     t.rows.clear();
     t.titleParagraphs.clear();
+    t.titleFrame = 0;  // the main flow's placing sets it
     doc_.spans[e.handle()] = {};
     for (F_ObjHandleT c : e.children) {
       Element *part = element(c);
@@ -645,6 +683,7 @@ class Layout {
     auto &r = *made;
     r.table = t.handle();
     r.type = type;
+    r.frame = 0;  // the main flow's placing sets it
     r.cells.clear();
     t.rows.push_back(r.handle());
     doc_.spans[e.handle()] = {};
@@ -739,7 +778,45 @@ class Layout {
                                frameAt(flow, c.k));
     }
     c.used += need;
+    placeTables(flow, p, c);
     return start;
+  }
+
+  // Place the tables anchored in a paragraph of the main flow below it, each in
+  // turn: its title's lines, then each row on a line of its own, running on into
+  // the next frames as the text does.
+  void placeTables(Flow &flow, Paragraph &p, Cursor &c) {
+    const int64_t lines = std::max(1, doc_.linesPerFrame);
+    const size_t last = static_cast<size_t>(Document::kMostTextPages) - 1;
+    auto take = [&](int64_t n) {
+      if (c.used >= lines && c.k < last) ++c.k, c.used = 0;
+      F_ObjHandleT frame = frameAt(flow, c.k);
+      c.used += n;
+      return frame;
+    };
+    for (const auto &[offset, th] : p.tables) {
+      auto *t = find<Table>(th, FO_Tbl);
+      if (!t) continue;
+      if (int64_t title = titleLines(*t)) t->titleFrame = take(title);
+      for (F_ObjHandleT rh : t->rows)
+        if (auto *r = find<Row>(rh, FO_Row)) r->frame = take(1);
+    }
+  }
+
+  // The lines a table takes in the main flow: its title's, and one for each row.
+  int64_t tableLines(const Paragraph &p) const {
+    int64_t n = 0;
+    for (const auto &[offset, th] : p.tables)
+      if (auto *t = find<Table>(th, FO_Tbl)) n += titleLines(*t) + static_cast<int64_t>(t->rows.size());
+    return n;
+  }
+
+  int64_t titleLines(const Table &t) const {
+    int64_t n = 0;
+    for (F_ObjHandleT ph : t.titleParagraphs)
+      if (auto *title = find<Paragraph>(ph, FO_Pgf))
+        n += linesFor(title->length, std::max(1, doc_.charsPerLine));
+    return n;
   }
 
   // Put the flow's paragraphs into its text frames, linked in their order: the
@@ -758,7 +835,7 @@ class Layout {
       size_t k = 0;
       if (mainFlow) {
         k = place(flow, *p, c);
-        wanted += linesFor(p->length, std::max(1, doc_.charsPerLine));
+        wanted += linesFor(p->length, std::max(1, doc_.charsPerLine)) + tableLines(*p);
       } else {
         p->continues.clear();
         p->frame = flow.frames.front();
@@ -1014,10 +1091,100 @@ size_t byteIndex(const std::string &text, int32_t chars) {
 
 namespace {
 
+bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Count the characters of `text` as charLength does, into `chars`. Returns true
+// when each of them is a whole UTF-8 sequence.
+bool measure(const std::string &text, int32_t &chars) {
+  bool whole = true;
+  chars = 0;
+  for (size_t i = 0; i < text.size(); ++chars) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const size_t extra = c >= 0xF0 && c < 0xF8   ? 3
+                         : c >= 0xE0 && c < 0xF0 ? 2
+                         : c >= 0xC0 && c < 0xE0 ? 1
+                                                 : 0;
+    const size_t k = sequenceLength(text, i);
+    if (continuation(text[i]) || k != extra + 1) whole = false;
+    i += k;
+  }
+  return whole;
+}
+
+// Count the characters that begin in bytes `from` to `to` of a whole text.
+int32_t startsIn(const std::string &text, size_t from, size_t to) {
+  int32_t n = 0;
+  for (size_t i = from; i < to; ++i) n += !continuation(text[i]);
+  return n;
+}
+
+}  // namespace
+
+ElementText &ElementText::operator=(std::string text) {
+  bytes_ = std::move(text);
+  recount();
+  return *this;
+}
+
+void ElementText::recount() {
+  whole_ = measure(bytes_, chars_);
+  placeChars_ = 0;
+  placeBytes_ = 0;
+}
+
+bool ElementText::startsCharacter(size_t at) const {
+  return at >= bytes_.size() || !continuation(bytes_[at]);
+}
+
+size_t ElementText::byteAt(int32_t chars) const {
+  if (!whole_) return byteIndex(bytes_, chars);
+  if (chars <= 0) return 0;
+  if (chars >= chars_) return bytes_.size();
+  size_t i = placeBytes_;
+  int32_t n = placeChars_;
+  if (chars < n - chars) i = 0, n = 0;  // nearer the beginning than the place read last
+  for (; n < chars; ++n)
+    for (++i; i < bytes_.size() && continuation(bytes_[i]);) ++i;
+  for (; n > chars; --n)
+    for (--i; i > 0 && continuation(bytes_[i]);) --i;
+  placeChars_ = n;
+  placeBytes_ = i;
+  return i;
+}
+
+void ElementText::insert(size_t at, const std::string &more) {
+  const bool atStart = whole_ && startsCharacter(at);
+  bytes_.insert(at, more);
+  int32_t added = 0;
+  if (!atStart || !measure(more, added)) return recount();
+  chars_ += added;
+  if (at < placeBytes_) placeBytes_ += more.size(), placeChars_ += added;
+}
+
+ElementText &ElementText::operator+=(const std::string &more) {
+  insert(bytes_.size(), more);
+  return *this;
+}
+
+void ElementText::resize(size_t n) {
+  if (n >= bytes_.size()) {
+    chars_ += static_cast<int32_t>(n - bytes_.size());  // NUL characters
+    bytes_.resize(n);
+    return;
+  }
+  const bool atStart = whole_ && startsCharacter(n);
+  if (atStart) chars_ -= startsIn(bytes_, n, bytes_.size());
+  bytes_.resize(n);
+  if (!atStart) return recount();
+  if (placeBytes_ > n) placeChars_ = 0, placeBytes_ = 0;
+}
+
+namespace {
+
 // The characters a paragraph element's content holds (text.h: untagged text
 // below it; tables anchored in it keep theirs in their cells).
 int64_t charactersIn(const Element &e) {
-  if (!e.def) return charLength(e.text);
+  if (!e.def) return e.text.chars();
   int64_t n = 0;
   for (F_ObjHandleT c : e.children)
     if (const Element *child = element(c);
@@ -1029,7 +1196,20 @@ int64_t charactersIn(const Element &e) {
 // The lines a block element's paragraphs take in the main flow, as the layout
 // makes them.
 int64_t linesOf(const Element &e, int64_t width) {
-  if (typeOf(e) == FV_ElemTable || isTablePart(e)) return 0;
+  if (typeOf(e) == FV_ElemTable) {
+    // Its title's lines and a line for each row, as the layout places them.
+    int64_t n = 0;
+    for (F_ObjHandleT c : e.children)
+      if (const Element *part = element(c)) {
+        if (typeOf(*part) == FV_ElemTableTitle) n += linesFor(charactersIn(*part), width);
+        if (typeOf(*part) == FV_ElemTableRow) ++n;
+        if (typeOf(*part) >= FV_ElemTableHeading && typeOf(*part) <= FV_ElemTableFooting)
+          for (F_ObjHandleT r : part->children)
+            if (const Element *row = element(r); row && typeOf(*row) == FV_ElemTableRow) ++n;
+      }
+    return n;
+  }
+  if (isTablePart(e)) return 0;
   if (isParagraphElement(e)) return linesFor(charactersIn(e), width);
   int64_t n = 0;
   for (F_ObjHandleT c : e.children)
@@ -1126,6 +1306,11 @@ void ensureLayout(Document &doc) {
     doc.layoutGeneration = 0;
     ensureText(doc);
   }
+}
+
+void ensureFrames(Document &doc) {
+  ensureText(doc);
+  if (placementWaits(doc) && !Layout(doc).frameMainFlow()) ensureLayout(doc);
 }
 
 void ensureLayoutOf(Document &doc, F_ObjHandleT object) {
@@ -1338,7 +1523,12 @@ F_ObjHandleT frameOfParagraph(Paragraph &p) {
   // flow paragraph the table follows, or at the start of that flow.
   Table *table = find<Table>(p.frame, FO_Tbl);
   if (auto *cell = find<Cell>(p.frame, FO_Cell))
-    if (auto *row = find<Row>(cell->row, FO_Row)) table = find<Table>(row->table, FO_Tbl);
+    if (auto *row = find<Row>(cell->row, FO_Row)) {
+      if (find<TextFrame>(row->frame, FO_TextFrame)) return row->frame;  // placed in the main flow
+      table = find<Table>(row->table, FO_Tbl);
+    }
+  if (table && table->handle() == p.frame && find<TextFrame>(table->titleFrame, FO_TextFrame))
+    return table->titleFrame;
   // A footnote's paragraph lies where the footnote stands.
   if (auto *note = find<Footnote>(p.frame, FO_Footnote)) {
     auto *anchor = find<Paragraph>(note->anchor, FO_Pgf);
@@ -1370,6 +1560,13 @@ F_ObjHandleT paragraphRunningInto(TextFrame &frame) {
   if (!p) return 0;
   for (const auto &[offset, into] : p->continues)
     if (into == frame.handle()) return candidate;
+  // A table anchored in it runs on with it.
+  for (const auto &[offset, th] : p->tables)
+    if (auto *t = find<Table>(th, FO_Tbl)) {
+      if (t->titleFrame == frame.handle()) return candidate;
+      for (F_ObjHandleT rh : t->rows)
+        if (auto *r = find<Row>(rh, FO_Row); r && r->frame == frame.handle()) return candidate;
+    }
   return 0;
 }
 

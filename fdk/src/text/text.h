@@ -7,7 +7,9 @@
 //    content. Otherwise each of its children is laid out in turn;
 //  - the main flow runs from text frame to text frame, one frame on each body
 //    page: a paragraph takes a line per charsPerLine characters, a frame holds
-//    linesPerFrame lines, and a paragraph may run on into the next frame;
+//    linesPerFrame lines, and a paragraph may run on into the next frame; the
+//    tables anchored in a paragraph follow it, a title taking its lines and
+//    each row a line, running on into the next frames too;
 //  - a table element (type 8) makes a table object, its rows (13) row objects and
 //    their cells (14) cell objects; a cell's and a table title's (9) content is
 //    laid out like a flow's, into paragraphs the cell or table holds. Places
@@ -39,6 +41,13 @@ void ensureLayout(Document &doc);
 // call changed in all.
 void ensureText(Document &doc);
 
+// Lay out what changed (ensureText) and make the main flow's text frames, and
+// the body pages they stand on, those its text takes, leaving its paragraphs to
+// be placed when a read needs them (ensureLayoutOf). Frames and pages are made
+// and deleted as ensureLayout would at this point, so every object gets the
+// handle and unique number it would get there.
+void ensureFrames(Document &doc);
+
 // Lay out what changed (ensureText) and place what a read of `object` depends
 // on: a paragraph of the main flow that lies before every change waiting to be
 // placed stays where it is; a paragraph, text frame or flow of another flow
@@ -55,7 +64,8 @@ F_ObjHandleT frameOfParagraph(Paragraph &p);
 // The text frame that holds a paragraph's text at `offset`.
 F_ObjHandleT frameAtOffset(Paragraph &p, int32_t offset);
 
-// The paragraph that runs on into a text frame from an earlier one, or 0.
+// The paragraph that runs on into a text frame from an earlier one, itself or
+// with a table anchored in it, or 0.
 F_ObjHandleT paragraphRunningInto(TextFrame &frame);
 
 // The document that owns an element, paragraph or table object, or nullptr.
@@ -71,6 +81,11 @@ F_ElementLocT toElementLoc(Document &doc, const F_TextLocT &loc);
 F_ElementLocT toElementLocEnd(Document &doc, const F_TextLocT &loc);
 // From the beginning to the end of an element's content (property 1071).
 F_TextRangeT elementTextRange(Document &doc, F_ObjHandleT element);
+// Make a range of the document's text (or of a client text inset's) the
+// selection, its element range following; FE_BadObjId for a place elsewhere.
+// The host's own selections go through here; the client's F_ApiSetTextRange
+// too, which records what it selects when a test asks for it.
+int selectText(Document &doc, const F_TextRangeT &range);
 
 // One piece of text as the host hands it out: a string, or a marker of the
 // paragraph or element prefix structure (FTI_...), at a character offset.

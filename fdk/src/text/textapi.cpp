@@ -134,8 +134,18 @@ void registerTextProperties(PropTable &t) {
       return idOf(pgf ? frameOfParagraph(*pgf) : 0);
     });
   }
-  // Rows have no condition tags in the host: every row is shown.
-  t.computed(FO_Row, FP_RowIsShown, FT_Integer, [](Object &, F_ObjHandleT) { return Value{int32_t{1}}; });
+  // A row carries condition tags of its own; it is hidden when it has some and
+  // none of them is shown, unless the document shows every condition.
+  const int rowConditions = t.stored(FO_Row, FP_InCond, FT_Ints, std::vector<int32_t>{}).slot;
+  t.computed(FO_Row, FP_RowIsShown, FT_Integer, [rowConditions](Object &o, F_ObjHandleT) {
+    const Value *v = o.slot(rowConditions);
+    const auto *tags = v ? std::get_if<std::vector<int32_t>>(v) : nullptr;
+    F_ObjHandleT doc = static_cast<Row &>(o).owner;
+    if (!tags || tags->empty() || F_ApiGetInt(0, doc, FP_ShowAllConditions)) return Value{int32_t{1}};
+    for (int32_t tag : *tags)
+      if (F_ApiGetInt(doc, static_cast<F_ObjHandleT>(tag), FP_CondFmtIsShown)) return Value{int32_t{1}};
+    return Value{int32_t{0}};
+  });
   // Footnotes: their paragraphs, their element, and the text frame they stand in.
   t.computed(FO_Footnote, FP_FirstPgf, FT_Id, [=](Object &o, F_ObjHandleT) {
     layoutOf(o);
@@ -340,6 +350,26 @@ bool selectCells(F_ObjHandleT docId, F_ObjHandleT table, int topRow, int bottomR
 
 }  // namespace fdk::host
 
+namespace fdk::model {
+
+int selectText(Document &d, const F_TextRangeT &range) {
+  // A place in a client text inset's own text.
+  auto *inset = state().store.findAs<TextInset>(range.beg.objId, FO_TiClient);
+  if (inset && inset->owner == d.handle() && range.end.objId == range.beg.objId) {
+    d.textSelection = range;
+    d.elementSelection = {};
+    d.selectedTable = 0;
+    return FE_Success;
+  }
+  if (!paragraphOrZero(d, range.beg.objId) || !paragraphOrZero(d, range.end.objId)) return FE_BadObjId;
+  d.textSelection = range;
+  d.elementSelection = {toElementLoc(d, range.beg), toElementLoc(d, range.end)};
+  d.selectedTable = 0;
+  return FE_Success;
+}
+
+}  // namespace fdk::model
+
 extern "C" {
 
 F_TextLocT F_ApiElementLocToTextLoc(F_ObjHandleT docId, const F_ElementLocT *elemLoc) {
@@ -406,20 +436,12 @@ void F_ApiSetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum, con
   if (!d) return setErrno(FE_BadDocId);
   if (propNum != FP_TextSelection || objId != docId) return setErrno(FE_BadPropNum);
   if (!setVal) return setErrno(FE_BadParameter);
-  // A place in a client text inset's own text.
-  auto *inset = state().store.findAs<fdk::model::TextInset>(setVal->beg.objId, FO_TiClient);
-  if (inset && inset->owner == docId && setVal->end.objId == setVal->beg.objId) {
-    d->textSelection = *setVal;
-    d->elementSelection = {};
-    d->selectedTable = 0;
-    return;
-  }
-  if (!paragraphOrZero(*d, setVal->beg.objId) || !paragraphOrZero(*d, setVal->end.objId))
-    return setErrno(FE_BadObjId);
-  d->textSelection = *setVal;
-  d->elementSelection = {fdk::model::toElementLoc(*d, setVal->beg),
-                         fdk::model::toElementLoc(*d, setVal->end)};
-  d->selectedTable = 0;
+  if (int rc = fdk::model::selectText(*d, *setVal)) return setErrno(rc);
+  if (!state().noteTextSelections) return;
+  auto at = [](const F_TextLocT &loc) {
+    return std::to_string(loc.objId) + ":" + std::to_string(loc.offset);
+  };
+  transcript().record("text-selection", at(setVal->beg) + " " + at(setVal->end));
 }
 
 F_PropValT F_ApiGetTextPropVal(F_ObjHandleT docId, const F_TextLocT *textLoc, IntT propNum) {
@@ -464,7 +486,7 @@ void F_ApiSetElementRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum,
   // Offsets count only into untagged text: the host keeps them within it.
   auto normal = [](F_ElementLocT loc) {
     auto *child = state().store.findAs<Element>(loc.childId, FO_Element);
-    int32_t length = child && !child->def ? fdk::model::charLength(child->text) : 0;
+    int32_t length = child && !child->def ? child->text.chars() : 0;
     loc.offset = std::clamp(loc.offset, 0, length);
     return loc;
   };
@@ -496,8 +518,21 @@ IntT F_ApiClear(F_ObjHandleT docId, IntT flags) {
   // Structured text and elements within one parent.
   if (sel.beg.parentId) {
     int rc = fdk::model::deleteStructuredSelection(*d, flags, nullptr);
-    if (rc == FE_Success) transcript().record("clear", "structure flags " + std::to_string(flags));
-    return rc == FE_Success ? rc : fail<IntT>(rc, rc);
+    if (rc != FE_Success) return fail<IntT>(rc, rc);
+    // An element the clear emptied keeps no insertion point of its own: what
+    // is left is the text location, and its place in structure is the one that
+    // location names, as a click there would give (for an inline element, the
+    // text after it). A caller that wants the empty element selects it again.
+    auto *emptied = state().store.findAs<fdk::model::Element>(d->elementSelection.beg.parentId, FO_Element);
+    F_TextLocT at = d->textSelection.beg;
+    F_ElementLocT place =
+        emptied && emptied->children.empty() ? fdk::model::toElementLoc(*d, at) : F_ElementLocT{};
+    if (place.parentId) {
+      d->elementSelection = {place, place};
+      d->textSelection = {at, at};
+    }
+    transcript().record("clear", "structure flags " + std::to_string(flags));
+    return rc;
   }
   // The root: the flow is left without structure.
   if (sel.beg.childId && sel.beg.parentId == sel.end.parentId && sel.beg.childId != sel.end.childId &&
