@@ -69,13 +69,19 @@ class MatchSet {
       if (!slots_[i].element) return false;
     }
   }
+  // One probe finds the match or the empty slot it goes into; the array may
+  // grow first for a match already held, which only makes room.
   void insert(const Match &m) {
-    if (!m.element || contains(m)) return;
+    if (!m.element) return;
     if ((used_ + 1) * 2 > slots_.size()) grow();
-    size_t i = slotOf(m);
-    while (slots_[i].element) i = (i + 1) & (slots_.size() - 1);
-    slots_[i] = m;
-    ++used_;
+    for (size_t i = slotOf(m);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i] == m) return;
+      if (!slots_[i].element) {
+        slots_[i] = m;
+        ++used_;
+        return;
+      }
+    }
   }
   void clear() {
     if (used_) std::fill(slots_.begin(), slots_.end(), Match{0, -1, 0});
@@ -680,7 +686,8 @@ class Navigator {
 
   /* Whether every child of a step is a predicate that compares position(),
    * last() or an integer with one another (not two integers). */
-  bool countsOnly(IntT step) { return factsOf(step).countsOnly; }
+  // A step without predicates neither counts only nor has a bound: it needs no facts.
+  bool countsOnly(IntT step) { return node(step).firstChild > 0 && factsOf(step).countsOnly; }
 
   /* Decide a step's count predicates for its candidate, in order and with the
    * step's logic, as the navigator would on its way through them. */
@@ -770,6 +777,7 @@ class Navigator {
 
   /* positionBound of a step. */
   bool boundOf(IntT step, long long &bound) {
+    if (node(step).firstChild <= 0) return false;
     const StepFacts &facts = factsOf(step);
     bound = facts.bound;
     return facts.hasBound;
@@ -785,8 +793,6 @@ class Navigator {
     long long bound;
   };
   const StepFacts &factsOf(IntT step) {
-    static const StepFacts kNoPredicates{0, false, false, 0};  // neither counts only nor bound
-    if (node(step).firstChild <= 0) return kNoPredicates;
     for (size_t i = 0; i < stepFactsUsed_; ++i)
       if (stepFacts_[i].step == step) return stepFacts_[i];
     StepFacts facts{step, node(step).firstChild > 0, false, 0};
