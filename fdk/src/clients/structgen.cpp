@@ -19,6 +19,7 @@
 #include "files.h"
 #include "state.h"
 #include "structgen.h"
+#include "text.h"
 
 namespace fdk::model {
 
@@ -59,9 +60,10 @@ std::map<std::string, std::string> readRules(const Document &table) {
     if (auto *frame = state().store.findAs<TextFrame>(fh, FO_TextFrame))
       for (F_ObjHandleT ph : frame->paragraphs)
         if (auto *p = state().store.findAs<Paragraph>(ph, FO_Pgf)) {
-          size_t eq = p->text.find('=');
+          const std::string text = paragraphText(*p);
+          size_t eq = text.find('=');
           if (eq == std::string::npos) continue;
-          std::string format = trim(p->text.substr(0, eq)), tag = trim(p->text.substr(eq + 1));
+          std::string format = trim(text.substr(0, eq)), tag = trim(text.substr(eq + 1));
           if (!format.empty() && !tag.empty()) rules[format] = tag;
         }
   return rules;

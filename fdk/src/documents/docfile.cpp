@@ -1249,7 +1249,8 @@ void documentXml(const Document &doc, pugi::xml_document &xml) {
         bool stored = false;
         for (const auto &[num, desc] : state().props.storedProperties(FO_Pgf))
           stored = stored || (num != FP_PgfNumString && p->slot(desc->slot));
-        writeChars(pn, p->text, p->chars, stored || !p->markers.empty() || !p->anchoredTables.empty());
+        writeChars(pn, paragraphText(*p), p->chars,
+                   stored || !p->markers.empty() || !p->anchoredTables.empty());
         writeParagraphProperties(pn, *p);
         for (F_ObjHandleT mh : p->markers) {
           auto *m = find<Marker>(mh, FO_Marker);
@@ -1495,7 +1496,7 @@ bool writeText(const Document &doc, const files::WinPath &path, std::string &err
     for (F_ObjHandleT fr : f ? f->frames : std::vector<F_ObjHandleT>{}) {
       auto *frame = find<TextFrame>(fr, FO_TextFrame);
       for (F_ObjHandleT ph : frame ? frame->paragraphs : std::vector<F_ObjHandleT>{})
-        if (auto *p = find<Paragraph>(ph, FO_Pgf)) out += p->text + "\r\n";
+        if (auto *p = find<Paragraph>(ph, FO_Pgf)) out += paragraphText(*p) + "\r\n";
     }
   }
   return files::replaceFile(path, out, error);

@@ -366,7 +366,7 @@ class Paragraph : public Owned {
   using Owned::Owned;
   F_ObjHandleT frame = 0;  // the text frame, or the table or cell, that holds it
   std::string format;
-  std::string text;
+  std::string text;  // an unstructured paragraph's; a structured one's is read by paragraphText
   F_ObjHandleT block = 0;
   CharRuns chars;                     // an unstructured paragraph: the properties of its characters
   std::vector<F_ObjHandleT> markers;  // an unstructured paragraph: markers and variables anchored in it

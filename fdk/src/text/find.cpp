@@ -42,9 +42,10 @@ bool wraps(const F_PropValsT *params) {
 // The first match of `needle` in a paragraph's text that begins at character
 // `from` or later and before character `before`; false when there is none.
 bool matchIn(const Paragraph &p, const std::string &needle, int32_t from, int32_t before, F_TextRangeT &out) {
-  size_t at = p.text.find(needle, fdk::model::byteIndex(p.text, from));
+  const std::string text = fdk::model::paragraphText(p);
+  size_t at = text.find(needle, fdk::model::byteIndex(text, from));
   if (at == std::string::npos) return false;
-  int32_t beg = fdk::model::charLength(p.text.substr(0, at));
+  int32_t beg = fdk::model::charLength(text.substr(0, at));
   if (beg >= before) return false;
   out = {{p.handle(), beg}, {p.handle(), beg + fdk::model::charLength(needle)}};
   return true;

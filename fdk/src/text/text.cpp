@@ -570,7 +570,6 @@ class Layout {
     if (!e.def) {
       int32_t length = e.text.chars();
       p.runs.push_back({e.handle(), offset, length});
-      p.text += e.text;
       offset += length;
     } else {
       if (uint8_t kind = textObjectKind(typeOf(e)); kind && !textObjectOf(doc_, e.handle(), kind))
@@ -1076,6 +1075,18 @@ void paragraphPieces(Document &doc, const Paragraph &p, int32_t from, int32_t to
 }
 
 }  // namespace
+
+std::string paragraphText(const Paragraph &p) {
+  if (!p.block) return p.text;
+  size_t bytes = 0;
+  for (const TextRun &run : p.runs)
+    if (const Element *e = element(run.element)) bytes += e->text.size();
+  std::string text;
+  text.reserve(bytes);
+  for (const TextRun &run : p.runs)
+    if (const Element *e = element(run.element)) text += e->text.str();
+  return text;
+}
 
 int32_t charLength(const std::string &text) {
   int32_t n = 0;

@@ -121,6 +121,11 @@ const std::vector<F_ObjHandleT> &paragraphChain(Document &doc);
 F_ObjHandleT firstParagraphInDoc(Document &doc);
 F_ObjHandleT nextParagraphInDoc(Document &doc, F_ObjHandleT p);
 
+// The text of a paragraph: an unstructured one's own, a structured one's made
+// from the untagged text of its runs (as of the latest layout), so that an edit
+// to a long paragraph need not copy all of its text.
+std::string paragraphText(const Paragraph &p);
+
 // The number of UTF-8 characters of a text (bytes of an invalid sequence count
 // one each), and the byte index of a character offset.
 int32_t charLength(const std::string &text);
