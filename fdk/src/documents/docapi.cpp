@@ -92,7 +92,10 @@ void recordSaveParams(const F_PropValsT *params) {
 }
 
 // The open document or book with this path (paths compare without case), or
-// else of the file the path leads to under another name (through a link).
+// else of the file the path leads to under another name (through a link). An
+// open object is known by the file it was read from or last saved to, so an
+// open asks the system about one file, not about every open one: a book's
+// update, which opens its chapters one by one, stays linear.
 F_ObjHandleT openWithPath(const fdk::files::WinPath &path) {
   const std::string text = path.text();
   std::vector<std::pair<F_ObjHandleT, FileObject *>> open;
@@ -102,9 +105,11 @@ F_ObjHandleT openWithPath(const fdk::files::WinPath &path) {
   for (const auto &[h, f] : open)
     if (F_StrICmp(f->path.c_str(), text.c_str()) == 0) return h;
   std::optional<fdk::files::FileStamp> wanted = fdk::files::stampOf(path);
+  if (!wanted) return 0;
   for (const auto &[h, f] : open) {
-    auto other = wanted ? fdk::files::parse(f->path) : std::nullopt;
-    auto stamp = other ? fdk::files::stampOf(*other) : std::nullopt;
+    std::optional<fdk::files::FileStamp> stamp = f->onDisk;
+    if (!stamp)
+      if (auto other = fdk::files::parse(f->path)) stamp = fdk::files::stampOf(*other);
     if (stamp && stamp->sameFile(*wanted)) return h;
   }
   return 0;
