@@ -1,6 +1,7 @@
 // The host's files for documents (.fm) and books (.book): XML that a person can
-// read and edit, holding everything the model holds. Opening a file, an XML
-// file to import included, starts here; other save formats are xmlexport.h's.
+// read and edit, holding everything the model holds; read in docfile.cpp (where
+// opening any file starts, an XML file to import included), written in
+// docwrite.cpp. Saves in other formats are xmlexport.h's.
 #pragma once
 
 #include <string>

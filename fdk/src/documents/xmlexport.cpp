@@ -1,7 +1,7 @@
 // Saving a document in a format other than the host's own: its structure as
 // XML (refused, with the reason, when XML cannot hold a name, a character or
-// the nesting), and its text as plain lines. The host's own files are
-// docfile.cpp's.
+// the nesting), and its text as plain lines. The host's own files are read in
+// docfile.cpp and written in docwrite.cpp.
 #include "xmlexport.h"
 
 #include <cstdint>
