@@ -63,6 +63,16 @@ void appendChars(CharRuns &runs, int32_t length, const CharRuns &tail);
 const CharProps &charPropsAt(const CharRuns &runs, int32_t at);
 // Set one property over the characters [from, to).
 void setCharProp(CharRuns &runs, int32_t from, int32_t to, int num, const Value &value);
+// A property text keeps per character (FP_CharTag, FP_TextColor, ...) and its
+// type (FT_...).
+struct TextProp {
+  int num;
+  int type;
+};
+// The property text keeps per character whose number is `num`, or nullptr; and
+// its type, or 0 when `num` is none.
+const TextProp *textProp(int num);
+int textPropType(int num);
 class Paragraph;
 class Document;
 // Keep the markers anchored in an unstructured paragraph right through edits of
@@ -225,6 +235,11 @@ class ChildList {
  private:
   F_ObjHandleT self_;
 };
+
+// The number of UTF-8 characters of a text (bytes of an invalid sequence count
+// one each), and the byte index of a character offset.
+int32_t charLength(const std::string &text);
+size_t byteIndex(const std::string &text, int32_t chars);
 
 // The text of an untagged text element: UTF-8 bytes, with the number of
 // characters they make (charLength) kept through edits, so that an edit costs
@@ -394,6 +409,11 @@ class Paragraph : public Owned {
   size_t placedFrame = 0;
   int64_t placedLine = 0;
 };
+
+// The text of a paragraph: an unstructured one's own, a structured one's made
+// from the untagged text of its runs (as of the latest layout), so that an edit
+// to a long paragraph need not copy all of its text.
+std::string paragraphText(const Paragraph &p);
 
 // A graphic: an imported graphic (FO_Inset), a drawn one (FO_Rectangle), a
 // text line (FO_TextLine) with a line of text of its own, or an anchored frame

@@ -109,9 +109,6 @@ F_TextItemsT toTextItems(const std::vector<TextPiece> &pieces);
 // no property of text.
 bool readTextProp(Document &doc, Paragraph &p, int32_t offset, int num, F_PropValT &out);
 
-// The type (FT_...) of a property of text, or 0 when `num` is none.
-int textPropType(int num);
-
 // The paragraphs of the document in document order (FP_FirstPgfInDoc): each
 // flow's in turn, with a table's title and cell paragraphs where the table
 // stands.
@@ -120,15 +117,5 @@ const std::vector<F_ObjHandleT> &paragraphChain(Document &doc);
 // flow's links in turn when no table or footnote stands among them.
 F_ObjHandleT firstParagraphInDoc(Document &doc);
 F_ObjHandleT nextParagraphInDoc(Document &doc, F_ObjHandleT p);
-
-// The text of a paragraph: an unstructured one's own, a structured one's made
-// from the untagged text of its runs (as of the latest layout), so that an edit
-// to a long paragraph need not copy all of its text.
-std::string paragraphText(const Paragraph &p);
-
-// The number of UTF-8 characters of a text (bytes of an invalid sequence count
-// one each), and the byte index of a character offset.
-int32_t charLength(const std::string &text);
-size_t byteIndex(const std::string &text, int32_t chars);
 
 }  // namespace fdk::model
