@@ -663,21 +663,9 @@ F_ObjHandleT newNamed(F_ObjHandleT owner, int kind, const std::string &name, int
 // the handle is no such object.
 bool deleteOwned(F_ObjHandleT handle);
 
-// Register the properties of graphics and anchored frames (graphics.cpp).
-void registerGraphicProperties(PropTable &table);
-// Register the properties of tables, their cells and ruling formats (tables.cpp).
-void registerTableProperties(PropTable &table);
-
 // Every change of element structure or element text bumps the structure
 // generation, so laid-out text is made again before it is next read.
 void structureChanged();
-// An edit changed what the element holds (its text, or elements added or taken
-// away inside it), or the element is new. When it lies inside a paragraph of the
-// latest layout, only that paragraph is laid out again; outside any, only the
-// block of the structure it lies in; else as structureChanged.
-void contentChanged(Element &e);
-// The element and everything below it are about to be deleted (deleteElementTree).
-void elementDeleted(Element &e);
 // Set the text of an untagged text element.
 void setElementText(Element &e, std::string text);
 

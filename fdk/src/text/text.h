@@ -29,6 +29,18 @@ namespace fdk::model {
 
 // Register the properties that come from laid-out text (textapi.cpp).
 void registerTextProperties(PropTable &table);
+// Register the properties of graphics and anchored frames (graphics.cpp).
+void registerGraphicProperties(PropTable &table);
+// Register the properties of tables, their cells and ruling formats (tables.cpp).
+void registerTableProperties(PropTable &table);
+
+// An edit changed what the element holds (its text, or elements added or taken
+// away inside it), or the element is new. When it lies inside a paragraph of the
+// latest layout, only that paragraph is laid out again; outside any, only the
+// block of the structure it lies in; else as structureChanged.
+void contentChanged(Element &e);
+// The element and everything below it are about to be deleted (deleteElementTree).
+void elementDeleted(Element &e);
 
 // Lay out the document's text again when its structure changed since: what
 // edits changed, or the whole of it (ensureText), then put the paragraphs into
