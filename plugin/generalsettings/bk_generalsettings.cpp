@@ -11,11 +11,11 @@
 
 #include <initializer_list>
 
-#include "bk_commands.h"
 #include "bk_dialogs.h"
-#include "bk_main.h"
 #include "bk_messages.h"
 #include "bk_settings.h"
+#include "bk_version.h"
+#include "bk_window.h"
 #include "hb_dialogs.h"
 #include "hb_docs.h"
 #include "hb_filetests.h"
@@ -162,7 +162,8 @@ void TakeGeneralSettingsFromDialog(void) {
  */
 void GeneralSettingsOK(void) {
   if (!gGeneralSettingsDlg) return;
-  WriteGeneralSettings(1);
+  TakeGeneralSettingsFromDialog();
+  WriteGeneralSettings();
   CloseSettingsDoc(1);
 }
 
