@@ -2,7 +2,7 @@
  * The General Settings dialog: filled from the values in memory, with the
  * modal editor's items usable only while the editor is switched on, a file
  * chooser for the conversion table and the list editor for the element list
- * (routed in bk_dialogs.cpp). OK takes every value into memory, writes the
+ * (routed in bk_dialogrouting.cpp). OK takes every value into memory, writes the
  * general settings and saves the settings document; Cancel and the close box
  * close it unchanged and leave memory as it was. It never writes anything the
  * user did not confirm.

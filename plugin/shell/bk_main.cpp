@@ -1,8 +1,9 @@
 /*
  * Start-up: F_ApiInitialize, the first callback FrameMaker makes. It runs the
  * whole start-up sequence on every call; the code FrameMaker passes is ignored.
+ * Start-up owns the start state of every room below it (InitPathsAndDefaults).
  * Commands, dialog events and notifications arrive through the other three
- * callbacks (bk_commands.cpp, bk_dialogs.cpp, bk_notify.cpp).
+ * callbacks (bk_commands.cpp, bk_dialogrouting.cpp, bk_notify.cpp).
  */
 #include "bk_main.h"
 
