@@ -14,6 +14,7 @@
 #include "state.h"
 #include "text.h"
 #include "user.h"
+#include "xmlexport.h"
 
 using fdk::host::escape;
 using fdk::host::transcript;

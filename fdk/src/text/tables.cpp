@@ -1,4 +1,4 @@
-// Tables of structured documents beyond their layout (text.cpp): the document's
+// Tables of structured documents beyond their layout (layout.cpp): the document's
 // chain of tables, title positions, heading and body elements, column widths,
 // cell bottom rulings and ruling formats, and the calls that add rows and make
 // new tables. Every change goes through the element tree; this file never keeps
