@@ -31,27 +31,67 @@ endfunction()
 #   SOURCES       the layer's sources
 #   INCLUDE_DIRS  the folders it exposes: only its own, so that the layers above
 #                 see it and the layers below do not
+#   ROOMS         the layer's rooms, bottom to top, each a folder of the calling
+#                 folder, written "room" or "room:lower,lower" with the rooms
+#                 below it whose headers it may include; a room names only rooms
+#                 listed before it. Each room is built per release as its own
+#                 object library, hb_<layer>_<room>_<release>, whose include path
+#                 holds its own folder and those of the rooms it names (and the
+#                 layers below), so that an include upward or sideways does not
+#                 compile; the layer's library is made of the rooms' objects and
+#                 exposes every room's folder.
 #   BELOW         the layer it sits on ("common", "xpath"); none means the public
 #                 FDK API alone (hb::fdk), never the host model
 function(hb_add_layer layer)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "BELOW" "SOURCES;INCLUDE_DIRS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "BELOW" "SOURCES;INCLUDE_DIRS;ROOMS")
+  set(rooms "")
+  foreach(entry IN LISTS arg_ROOMS)
+    string(REPLACE ":" ";" parts "${entry}")
+    list(POP_FRONT parts room)
+    string(REPLACE "," ";" lower "${parts}")
+    foreach(other IN LISTS lower)
+      if(NOT other IN_LIST rooms)
+        message(FATAL_ERROR "The ${layer} room ${room} names ${other}, which is not a room listed before it")
+      endif()
+    endforeach()
+    file(GLOB room_sources_${room} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${room}/*.cpp)
+    set(room_dirs_${room} ${CMAKE_CURRENT_SOURCE_DIR}/${room})
+    foreach(other IN LISTS lower)
+      list(APPEND room_dirs_${room} ${CMAKE_CURRENT_SOURCE_DIR}/${other})
+    endforeach()
+    list(APPEND rooms ${room})
+    list(APPEND arg_INCLUDE_DIRS ${CMAKE_CURRENT_SOURCE_DIR}/${room})
+  endforeach()
   foreach(release IN LISTS HB_LIBRARY_RELEASES)
     include(${PROJECT_SOURCE_DIR}/hosts/${release}.cmake)
-    set(lib hb_${layer}_${release})
-    add_library(${lib} STATIC ${arg_SOURCES})
-    target_compile_definitions(${lib} PUBLIC
+    set(definitions
       HB_RELEASE_NAME="${release}"
       HB_BUILD_HOST_VERSION=${HB_BUILD_HOST_VERSION}
       HB_VERSION_MAJOR_TEXT="${HB_VERSION_MAJOR}"
       HB_VERSION_MINOR_TEXT="${HB_VERSION_MINOR}"
       HB_WORD_SIZE=${HB_WORD_SIZE})
-    target_include_directories(${lib} PUBLIC ${arg_INCLUDE_DIRS})
     if(arg_BELOW)
-      target_link_libraries(${lib} PUBLIC hb_${arg_BELOW}_${release})
+      set(below hb_${arg_BELOW}_${release})
     else()
-      target_link_libraries(${lib} PUBLIC hb::fdk)
+      set(below hb::fdk)
     endif()
-    set_target_properties(${lib} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    set(objects "")
+    foreach(room IN LISTS rooms)
+      set(part hb_${layer}_${room}_${release})
+      add_library(${part} OBJECT ${room_sources_${room}})
+      target_compile_definitions(${part} PUBLIC ${definitions})
+      target_include_directories(${part} PUBLIC ${room_dirs_${room}})
+      target_link_libraries(${part} PUBLIC ${below})
+      set_target_properties(${part} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+      list(APPEND objects $<TARGET_OBJECTS:${part}>)
+    endforeach()
+    set(lib hb_${layer}_${release})
+    add_library(${lib} STATIC ${arg_SOURCES} ${objects})
+    target_compile_definitions(${lib} PUBLIC ${definitions})
+    target_include_directories(${lib} PUBLIC ${arg_INCLUDE_DIRS})
+    target_link_libraries(${lib} PUBLIC ${below})
+    set_target_properties(${lib} PROPERTIES LINKER_LANGUAGE CXX
+      CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
     add_library(hb::${layer}_${release} ALIAS ${lib})
   endforeach()
 endfunction()

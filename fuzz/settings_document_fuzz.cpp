@@ -17,6 +17,7 @@
 
 #include "bk_attrrules.h"
 #include "bk_autopop.h"
+#include "bk_main.h"
 #include "bk_settings.h"
 #include "bk_window.h"
 #include "fuzz_run.h"

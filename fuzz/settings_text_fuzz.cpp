@@ -10,6 +10,7 @@
 #include <fdk/fdk.h>
 #include <fdk_host/host.h>
 
+#include "bk_main.h"
 #include "bk_settings.h"
 #include "fuzz_run.h"
 #include "hb_lists.h"

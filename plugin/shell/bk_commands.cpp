@@ -29,6 +29,7 @@
 #include "bk_settings.h"
 #include "bk_smallcmds.h"
 #include "bk_tablefixes.h"
+#include "bk_version.h"
 #include "bk_window.h"
 #include "hb_cleanup.h"
 #include "hb_commands.h"

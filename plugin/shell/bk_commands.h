@@ -75,10 +75,6 @@ typedef enum : IntT {
   BK_CMD_LISTIZE = 333                       /* command-manual tool */
 } bk_CommandT;
 
-/* Hosts older than this major version get the window-configuration commands
- * (2, 3, 4 and 12) and their part of the main menu. */
-#define BK_WINDOW_COMMANDS_BEFORE_HOST 9
-
 /* Define every command in its fixed order. Shortcuts marked in the table come
  * from the additional-settings lines ("CMD_SHORTCUT_" + key); NULL or an empty
  * list gives those commands no shortcut. */

@@ -1,25 +1,28 @@
 /*
  * Start-up: F_ApiInitialize, the first callback FrameMaker makes. It runs the
  * whole start-up sequence on every call; the code FrameMaker passes is ignored.
+ * Start-up owns the start state of every room below it (InitPathsAndDefaults).
  * Commands, dialog events and notifications arrive through the other three
- * callbacks (bk_commands.cpp, bk_dialogs.cpp, bk_notify.cpp).
+ * callbacks (bk_commands.cpp, bk_dialogrouting.cpp, bk_notify.cpp).
  */
 #include "bk_main.h"
 
 #include "bk_attrrules.h"
+#include "bk_clientcall.h"
 #include "bk_commands.h"
+#include "bk_expand.h"
+#include "bk_markup.h"
 #include "bk_messages.h"
+#include "bk_modeless.h"
 #include "bk_settings.h"
+#include "bk_version.h"
 #include "bk_window.h"
+#include "hb_docs.h"
+#include "hb_elements.h"
 #include "hb_lists.h"
 #include "hb_messages.h"
 #include "hb_strings.h"
 #include "hb_xpath_engine.h"
-
-StringT gVersionMajor = nullptr;
-StringT gVersionMinor = nullptr;
-IntT gHostVersion = 0;
-IntT gBuildHostVersion = 0;
 
 const IntT kRequestedNotifications[21] = {
     FA_Note_PreWrapElement,   FA_Note_PostWrapElement,   FA_Note_PostChangeElement, FA_Note_PreFunction,
@@ -28,6 +31,21 @@ const IntT kRequestedNotifications[21] = {
     FA_Note_PostQuitDoc,      FA_Note_PreQuitSession,    FA_Note_ClientCall,        FA_Note_PostOpenXML,
     FA_Note_PreInsertElement, FA_Note_PostInsertElement, FA_Note_PreSaveDoc,        FA_Note_PreSaveXML,
     FA_Note_Dialog_Create};
+
+/*
+ * Set the settings' paths and defaults, then put back the start state of the
+ * tools and of other clients' calls (see bk_main.h).
+ */
+void InitPathsAndDefaults(void) {
+  InitSettingsPathsAndDefaults();
+  hb_StrSet(&hb_gCallClientName, "HB_Utils");
+  hb_StrSet(&hb_gCallClientMessage, "UpdateInsets");
+  hb_StrSet(&gCallDelimiter, "---");
+  hb_UIntsFree(&hb_gWalkStepStack);
+  ResetRecordedMarkup();
+  CtrlAReset();
+  AttrEditorResetState();
+}
 
 /* Ask FrameMaker for every notification the plug-in handles, in a fixed order. */
 static void requestNotifications(void) {

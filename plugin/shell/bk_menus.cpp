@@ -10,6 +10,7 @@
 
 #include "bk_main.h"
 #include "bk_settings.h"
+#include "bk_window.h"
 
 namespace {
 

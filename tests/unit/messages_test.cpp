@@ -1,8 +1,8 @@
 // The plug-in's message boxes: banner, length limit, questions and About.
 #include <string>
 
-#include "bk_main.h"
 #include "bk_messages.h"
+#include "bk_version.h"
 #include "hb_strings.h"
 #include "host_fixture.h"
 #include "list_helpers.h"

@@ -10,6 +10,7 @@
 #include "bk_commands.h"
 #include "bk_main.h"
 #include "bk_settings.h"
+#include "bk_version.h"
 #include "hb_settings.h"
 #include "hb_strings.h"
 #include "hb_textfiles.h"

@@ -9,6 +9,7 @@
 #include "bk_processrun.h"
 #include "bk_saveas.h"
 #include "bk_settings.h"
+#include "bk_version.h"
 #include "hb_commands.h"
 #include "hb_dialogs.h"
 #include "hb_docs.h"

@@ -21,6 +21,7 @@
 #include "bk_markup.h"
 #include "bk_modeless.h"
 #include "bk_settings.h"
+#include "bk_version.h"
 #endif
 
 // Release the XPath engine's session state and put its limits, options and

@@ -339,7 +339,7 @@ TEST_F(SettingsDocument, GeneralSettingsWrittenAndReadBack) {
   gEditorElements = makeStrings({"Para", "Title"});
   gPreScriptHistory = makeStrings({"a.fsl", "b.fsl"});
   hb_gResultList = makeStrings({"left over"});
-  WriteGeneralSettings(0);
+  WriteGeneralSettings();
   WriteScriptHistories();
   CloseSettingsDoc(1);
   EXPECT_STREQ(gProcessBookParms.conversionTable, "C:\\Tables\\conv.fm");
@@ -396,7 +396,7 @@ TEST_F(SettingsDocument, AFailedSaveStillClosesTheDocument) {
       {"changed settings",
        [this] {
          openSettings();
-         WriteGeneralSettings(0);
+         WriteGeneralSettings();
          CloseSettingsDoc(1);
        },
        1},

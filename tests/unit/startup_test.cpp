@@ -8,6 +8,7 @@
 #include "bk_main.h"
 #include "bk_modeless.h"
 #include "bk_settings.h"
+#include "bk_version.h"
 #include "hb_elements.h"
 #include "hb_lists.h"
 #include "hb_messages.h"

@@ -6,13 +6,9 @@
  */
 #include <string>
 
-#include "bk_clientcall.h"
-#include "bk_expand.h"
-#include "bk_main.h"
-#include "bk_markup.h"
 #include "bk_messages.h"
-#include "bk_modeless.h"
 #include "bk_settings.h"
+#include "bk_version.h"
 #include "hb_docs.h"
 #include "hb_elements.h"
 #include "hb_filetests.h"
@@ -85,9 +81,10 @@ IntT readBool(const F_StringsT *lines, ConStringT key, IntT fallback) {
 /*
  * Build the settings paths from the plug-in folder, choose the location mode
  * (the plug-in folder when the INI file's SETTINGS_LOCATION begins with "IN",
- * else a per-user folder) and set the built-in defaults.
+ * else a per-user folder) and set the settings' built-in defaults. The tools'
+ * start state is start-up's to put back (InitPathsAndDefaults).
  */
-void InitPathsAndDefaults(void) {
+void InitSettingsPathsAndDefaults(void) {
   StringT folder = F_ApiClientDir();
   setPath(&gSettingsDocPath, joined(folder, SETTINGS_DOC_NAME));
   setPath(&gSettingsTextPath, joined(folder, SETTINGS_TEXT_NAME));
@@ -118,13 +115,6 @@ void InitPathsAndDefaults(void) {
        {&gProcessBookParms.hideConditions, &gProcessBookParms.showConditions, &gPreScriptHistory,
         &gPostScriptHistory, &gEditorElements, &gAutoInsertExcluded, &gPreferredAttrs})
     hb_StringsFree(list);
-  hb_StrSet(&hb_gCallClientName, "HB_Utils");
-  hb_StrSet(&hb_gCallClientMessage, "UpdateInsets");
-  hb_StrSet(&gCallDelimiter, "---");
-  hb_UIntsFree(&hb_gWalkStepStack);
-  ResetRecordedMarkup();
-  CtrlAReset();
-  AttrEditorResetState();
 }
 
 /*

@@ -9,6 +9,11 @@
 
 #include <fdk/fdk.h>
 
+/* Hosts older than this major version get window configuration: its commands
+ * (2, 3, 4 and 12), their part of the main menu, and General Settings' two
+ * reconfiguration items. */
+#define BK_WINDOW_COMMANDS_BEFORE_HOST 9
+
 /* Which values of the record the settings document gave, each applicable
  * (WindowConfigT.known). A value the document lacks, or one that cannot be
  * applied (a size or zoom of 0 or less), is never applied; the others are. */

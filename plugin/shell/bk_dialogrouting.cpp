@@ -4,15 +4,15 @@
  * row per (dialog, item) names the handler and whether a modal dialog stays up
  * afterwards. A row without a handler (the items of a dialog nothing opens)
  * changes nothing and only gives its keep-open answer. Item -1 is the close
- * box, which counts as Cancel.
+ * box, which counts as Cancel. The dialogs' numbers and the variables that
+ * hold them lie below, shared with the tools that open them (bk_dialogs.h).
  */
-#include "bk_dialogs.h"
-
 #include <climits>
 
 #include "bk_attreditor.h"
 #include "bk_attrsettings.h"
 #include "bk_autoinsert.h"
+#include "bk_dialogs.h"
 #include "bk_generalsettings.h"
 #include "bk_graphics.h"
 #include "bk_main.h"
@@ -23,18 +23,11 @@
 #include "hb_strings.h"
 #include "hb_translate.h"
 
-F_ObjHandleT gAttrSettingsDlg = 0;
-F_ObjHandleT gGeneralSettingsDlg = 0;
-F_ObjHandleT gProcessBookDlg = 0;
-F_ObjHandleT gEditorDlg = 0;
-F_ObjHandleT gAutoInsertDlg = 0;
-F_ObjHandleT gFileManagerDlg = 0;
-F_ObjHandleT gModelessEditorDlg = 0;
-F_ObjHandleT gModelessOptionsDlg = 0;
-IntT gModelessX = -1000;  // no place remembered yet
-IntT gModelessY = -1000;
-
 namespace {
+
+/* A handler of a routed event: the dialog (0 when it is not held), the item and
+ * 1 when the event is a double click. */
+typedef void (*bk_DialogHandlerT)(F_ObjHandleT dialog, IntT item, IntT doubleClick);
 
 /* What a modal dialog does after the event. */
 enum Keep {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "bk_main.h"
+#include "bk_version.h"
 #include "hb_globals.h"
 #include "hb_strings.h"
 

@@ -269,12 +269,10 @@ void ReadSettingsGroup(IntT withHistories) {
 
 /*
  * Write the general settings that General Settings edits into the open settings
- * document; with `fromDialog` 1 the values are first taken from the dialog
- * (TakeGeneralSettingsFromDialog, with the dialog).
- * Nothing is saved here: the caller saves and closes the document.
+ * document, from memory (General Settings' OK takes the dialog's values into
+ * memory first). Nothing is saved here: the caller saves and closes the document.
  */
-void WriteGeneralSettings(IntT fromDialog) {
-  if (fromDialog) TakeGeneralSettingsFromDialog();
+void WriteGeneralSettings(void) {
   writeBool("Setting1", gReconfigureOnOpen);
   writeBool("Setting2", gReconfigureStructureView);
   writeBool("Setting11", gFixTableTitlesOnXml);

@@ -1,7 +1,8 @@
 /*
- * The plug-in's dialogs: the numbers they are shown under, the variables that
- * hold them while they are open, and the routing of their events (one table in
- * bk_dialogs.cpp) to the handlers of the parts that own them.
+ * The plug-in's dialogs: the numbers they are shown under and the variables
+ * that hold them while they are open, shared by the tools that open them and
+ * the shell, whose routing (bk_dialogrouting.cpp) hands every event to the
+ * handler of the tool that owns the dialog.
  */
 #ifndef BK_DIALOGS_H
 #define BK_DIALOGS_H
@@ -36,9 +37,5 @@ extern F_ObjHandleT gModelessOptionsDlg;
 /* Where the modeless editor was when its close box closed it last. */
 extern IntT gModelessX;
 extern IntT gModelessY;
-
-/* A handler of a routed event: the dialog (0 when it is not held), the item and
- * 1 when the event is a double click. */
-typedef void (*bk_DialogHandlerT)(F_ObjHandleT dialog, IntT item, IntT doubleClick);
 
 #endif /* BK_DIALOGS_H */

@@ -104,7 +104,7 @@ typedef struct {
 extern ProcessBookParmsT gProcessBookParms;
 
 /* ---- Settings locations, defaults and first run */
-void InitPathsAndDefaults(void);
+void InitSettingsPathsAndDefaults(void);
 IntT InitUserSettingsArea(void);
 
 /* ---- The settings document */
@@ -113,8 +113,7 @@ F_ObjHandleT SettingsDocOpenByUser(void);
 void CloseSettingsDoc(IntT save);
 F_ObjHandleT OpenSettingsDialog(ConStringT resource);
 void ReadSettingsGroup(IntT withHistories);
-void WriteGeneralSettings(IntT fromDialog);
-void TakeGeneralSettingsFromDialog(void);
+void WriteGeneralSettings(void);
 void WriteScriptHistories(void);
 void CheckSettingsVersionFields(void);
 void MergeLegacySettings(void);

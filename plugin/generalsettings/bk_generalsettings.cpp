@@ -2,7 +2,7 @@
  * The General Settings dialog: filled from the values in memory, with the
  * modal editor's items usable only while the editor is switched on, a file
  * chooser for the conversion table and the list editor for the element list
- * (routed in bk_dialogs.cpp). OK takes every value into memory, writes the
+ * (routed in bk_dialogrouting.cpp). OK takes every value into memory, writes the
  * general settings and saves the settings document; Cancel and the close box
  * close it unchanged and leave memory as it was. It never writes anything the
  * user did not confirm.
@@ -11,11 +11,11 @@
 
 #include <initializer_list>
 
-#include "bk_commands.h"
 #include "bk_dialogs.h"
-#include "bk_main.h"
 #include "bk_messages.h"
 #include "bk_settings.h"
+#include "bk_version.h"
+#include "bk_window.h"
 #include "hb_dialogs.h"
 #include "hb_docs.h"
 #include "hb_filetests.h"
@@ -162,7 +162,8 @@ void TakeGeneralSettingsFromDialog(void) {
  */
 void GeneralSettingsOK(void) {
   if (!gGeneralSettingsDlg) return;
-  WriteGeneralSettings(1);
+  TakeGeneralSettingsFromDialog();
+  WriteGeneralSettings();
   CloseSettingsDoc(1);
 }
 
