@@ -1,8 +1,8 @@
-// The text room's layout pass, which layout.cpp and pages.cpp share: the Layout
-// class (its making of paragraphs, tables and footnotes from a structured flow's
-// elements is in layout.cpp, its placing of them in text frames and on body
-// pages in pages.cpp), and the small reads of the element tree both halves and
-// the chain of paragraphs (pgfchain.cpp) make. Nothing outside text/ includes it.
+// The text room's own header, which no other room includes: the Layout class,
+// whose making of paragraphs, tables and footnotes from a structured flow's
+// elements is layout.cpp's and whose placing of them in text frames and on body
+// pages is pages.cpp's, and the reads of the element tree and of laid-out
+// paragraphs that those files, pgfchain.cpp and ranges.cpp share.
 #pragma once
 
 #include <algorithm>
