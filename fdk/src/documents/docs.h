@@ -63,6 +63,16 @@ void appendChars(CharRuns &runs, int32_t length, const CharRuns &tail);
 const CharProps &charPropsAt(const CharRuns &runs, int32_t at);
 // Set one property over the characters [from, to).
 void setCharProp(CharRuns &runs, int32_t from, int32_t to, int num, const Value &value);
+// A property text keeps per character (FP_CharTag, FP_TextColor, ...) and its
+// type (FT_...).
+struct TextProp {
+  int num;
+  int type;
+};
+// The property text keeps per character whose number is `num`, or nullptr; and
+// its type, or 0 when `num` is none.
+const TextProp *textProp(int num);
+int textPropType(int num);
 class Paragraph;
 class Document;
 // Keep the markers anchored in an unstructured paragraph right through edits of
@@ -225,6 +235,11 @@ class ChildList {
  private:
   F_ObjHandleT self_;
 };
+
+// The number of UTF-8 characters of a text (bytes of an invalid sequence count
+// one each), and the byte index of a character offset.
+int32_t charLength(const std::string &text);
+size_t byteIndex(const std::string &text, int32_t chars);
 
 // The text of an untagged text element: UTF-8 bytes, with the number of
 // characters they make (charLength) kept through edits, so that an edit costs
@@ -394,6 +409,11 @@ class Paragraph : public Owned {
   size_t placedFrame = 0;
   int64_t placedLine = 0;
 };
+
+// The text of a paragraph: an unstructured one's own, a structured one's made
+// from the untagged text of its runs (as of the latest layout), so that an edit
+// to a long paragraph need not copy all of its text.
+std::string paragraphText(const Paragraph &p);
 
 // A graphic: an imported graphic (FO_Inset), a drawn one (FO_Rectangle), a
 // text line (FO_TextLine) with a line of text of its own, or an anchored frame
@@ -643,21 +663,9 @@ F_ObjHandleT newNamed(F_ObjHandleT owner, int kind, const std::string &name, int
 // the handle is no such object.
 bool deleteOwned(F_ObjHandleT handle);
 
-// Register the properties of graphics and anchored frames (graphics.cpp).
-void registerGraphicProperties(PropTable &table);
-// Register the properties of tables, their cells and ruling formats (tables.cpp).
-void registerTableProperties(PropTable &table);
-
 // Every change of element structure or element text bumps the structure
 // generation, so laid-out text is made again before it is next read.
 void structureChanged();
-// An edit changed what the element holds (its text, or elements added or taken
-// away inside it), or the element is new. When it lies inside a paragraph of the
-// latest layout, only that paragraph is laid out again; outside any, only the
-// block of the structure it lies in; else as structureChanged.
-void contentChanged(Element &e);
-// The element and everything below it are about to be deleted (deleteElementTree).
-void elementDeleted(Element &e);
 // Set the text of an untagged text element.
 void setElementText(Element &e, std::string text);
 

@@ -17,7 +17,6 @@
 #include "docs.h"
 #include "files.h"
 #include "state.h"
-#include "text.h"
 
 namespace fdk::model {
 

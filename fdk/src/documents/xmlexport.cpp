@@ -21,7 +21,6 @@
 #include "docs.h"
 #include "files.h"
 #include "state.h"
-#include "text.h"
 
 namespace fdk::model {
 

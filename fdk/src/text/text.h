@@ -29,6 +29,18 @@ namespace fdk::model {
 
 // Register the properties that come from laid-out text (textapi.cpp).
 void registerTextProperties(PropTable &table);
+// Register the properties of graphics and anchored frames (graphics.cpp).
+void registerGraphicProperties(PropTable &table);
+// Register the properties of tables, their cells and ruling formats (tables.cpp).
+void registerTableProperties(PropTable &table);
+
+// An edit changed what the element holds (its text, or elements added or taken
+// away inside it), or the element is new. When it lies inside a paragraph of the
+// latest layout, only that paragraph is laid out again; outside any, only the
+// block of the structure it lies in; else as structureChanged.
+void contentChanged(Element &e);
+// The element and everything below it are about to be deleted (deleteElementTree).
+void elementDeleted(Element &e);
 
 // Lay out the document's text again when its structure changed since: what
 // edits changed, or the whole of it (ensureText), then put the paragraphs into
@@ -109,9 +121,6 @@ F_TextItemsT toTextItems(const std::vector<TextPiece> &pieces);
 // no property of text.
 bool readTextProp(Document &doc, Paragraph &p, int32_t offset, int num, F_PropValT &out);
 
-// The type (FT_...) of a property of text, or 0 when `num` is none.
-int textPropType(int num);
-
 // The paragraphs of the document in document order (FP_FirstPgfInDoc): each
 // flow's in turn, with a table's title and cell paragraphs where the table
 // stands.
@@ -120,15 +129,5 @@ const std::vector<F_ObjHandleT> &paragraphChain(Document &doc);
 // flow's links in turn when no table or footnote stands among them.
 F_ObjHandleT firstParagraphInDoc(Document &doc);
 F_ObjHandleT nextParagraphInDoc(Document &doc, F_ObjHandleT p);
-
-// The text of a paragraph: an unstructured one's own, a structured one's made
-// from the untagged text of its runs (as of the latest layout), so that an edit
-// to a long paragraph need not copy all of its text.
-std::string paragraphText(const Paragraph &p);
-
-// The number of UTF-8 characters of a text (bytes of an invalid sequence count
-// one each), and the byte index of a character offset.
-int32_t charLength(const std::string &text);
-size_t byteIndex(const std::string &text, int32_t chars);
 
 }  // namespace fdk::model

@@ -1,6 +1,7 @@
-// The text calls over the document model: location conversions, text items,
-// the selection as text and as structure, element text ranges; and the
-// properties of paragraphs and tables that come from laying out the text.
+// The text calls over the document model: location conversions, text items (of
+// a range, a paragraph, a text line or an element), the selection as text and as
+// structure, clearing it and deleting a range of text, element text ranges; and
+// the properties of paragraphs and tables that come from laying out the text.
 #include <algorithm>
 #include <cstring>
 
@@ -17,6 +18,8 @@ using fdk::host::transcript;
 using fdk::model::Document;
 using fdk::model::Element;
 using fdk::model::fail;
+using fdk::model::kEndOfObject;
+using fdk::model::Paragraph;
 using fdk::model::setErrno;
 using fdk::model::state;
 
@@ -398,6 +401,29 @@ F_TextItemsT F_ApiGetTextForRange(F_ObjHandleT docId, const F_TextRangeT *textRa
   return fdk::model::toTextItems(fdk::model::textPieces(*d, *textRange, flags));
 }
 
+F_TextItemsT F_ApiGetText(F_ObjHandleT docId, F_ObjHandleT objId, IntT flags) {
+  Document *d = document(docId);
+  if (!d) return fail<F_TextItemsT>(FE_BadDocId, {0, nullptr});
+  fdk::model::ensureLayout(*d);
+  F_TextRangeT r{};
+  if (auto *p = state().store.findAs<Paragraph>(objId, FO_Pgf); p && p->owner == docId) {
+    r = {{objId, 0}, {objId, kEndOfObject}};
+  } else if (auto *line = state().store.findAs<fdk::model::Graphic>(objId, FO_TextLine);
+             line && line->owner == docId) {
+    // A text line is one line: its text, then the end of that line.
+    std::vector<fdk::model::TextPiece> pieces;
+    if (flags & FTI_String && !line->text.empty()) pieces.push_back({0, FTI_String, line->text, 0});
+    if (flags & FTI_LineEnd) pieces.push_back({fdk::model::charLength(line->text), FTI_LineEnd, {}, 0});
+    return fdk::model::toTextItems(pieces);
+  } else if (auto *e = state().store.findAs<Element>(objId, FO_Element); e && e->owner == docId) {
+    r = fdk::model::elementTextRange(*d, e->handle());
+    if (!r.beg.objId) return F_TextItemsT{0, nullptr};
+  } else {
+    return fail<F_TextItemsT>(FE_BadObjId, {0, nullptr});
+  }
+  return F_ApiGetTextForRange(docId, &r, flags);
+}
+
 F_TextRangeT F_ApiGetTextRange(F_ObjHandleT docId, F_ObjHandleT objId, IntT propNum) {
   Document *d = document(docId);
   if (!d) return fail(FE_BadDocId, F_TextRangeT{});
@@ -587,6 +613,34 @@ IntT F_ApiClear(F_ObjHandleT docId, IntT flags) {
   d->textSelection = {{first->handle(), text.beg.offset}, {first->handle(), text.beg.offset}};
   transcript().record("clear", "text flags " + std::to_string(flags));
   return FE_Success;
+}
+
+IntT F_ApiDeleteText(F_ObjHandleT docId, const F_TextRangeT *textRange) {
+  Document *d = document(docId);
+  if (!d) return fail<IntT>(FE_BadDocId, FE_BadDocId);
+  if (!textRange) return fail<IntT>(FE_BadParameter, FE_BadParameter);
+  for (F_ObjHandleT h : {textRange->beg.objId, textRange->end.objId}) {
+    auto *p = state().store.findAs<Paragraph>(h, FO_Pgf);
+    if (!p || p->owner != docId) return fail<IntT>(FE_BadObjId, FE_BadObjId);
+  }
+  // The range is deleted as a selection; the selection then stays where it was.
+  F_ElementRangeT keepSel = d->elementSelection;
+  F_TextRangeT keepText = d->textSelection;
+  fdk::model::selectText(*d, *textRange);
+  // A range that ends where an element's text begins ends in the text before it,
+  // not inside that element.
+  if (d->elementSelection.end.parentId != d->elementSelection.beg.parentId) {
+    F_ElementLocT end = fdk::model::toElementLocEnd(*d, textRange->end);
+    if (end.parentId && end.parentId == d->elementSelection.beg.parentId) d->elementSelection.end = end;
+  }
+  IntT rc = F_ApiClear(docId, FF_CUT_TABLE_PARTS);
+  if (!rc && keepSel.beg.parentId) {
+    F_ApiSetElementRange(docId, docId, FP_ElementSelection, &keepSel);
+    FA_errno = FA_errno == FE_BadObjId ? 0 : FA_errno;
+  } else if (!rc) {
+    d->textSelection = keepText;
+  }
+  return rc;
 }
 
 }  // extern "C"

@@ -1,13 +1,13 @@
 // Counting the characters of UTF-8 text: character lengths and byte offsets,
 // an element's text that keeps its count of characters through edits
 // (ElementText), and a structured paragraph's text made from its runs.
-#include "layout.h"
+#include "docs.h"
 
 namespace fdk::model {
 
-using namespace textlayout;
-
 namespace {
+
+const Element *element(F_ObjHandleT h) { return state().store.findAs<Element>(h, FO_Element); }
 
 // The bytes of the character at byte `i`: a whole UTF-8 sequence, or one byte
 // of an invalid one.
