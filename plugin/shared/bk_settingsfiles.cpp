@@ -10,7 +10,6 @@
 #include "bk_settings.h"
 #include "bk_version.h"
 #include "hb_docs.h"
-#include "hb_elements.h"
 #include "hb_filetests.h"
 #include "hb_lists.h"
 #include "hb_paths.h"

@@ -4,11 +4,15 @@
 #include <string>
 
 #include "bk_autopop.h"
+#include "bk_clientcall.h"
 #include "bk_dialogs.h"
+#include "bk_expand.h"
 #include "bk_main.h"
+#include "bk_markup.h"
 #include "bk_modeless.h"
 #include "bk_settings.h"
 #include "bk_version.h"
+#include "hb_docs.h"
 #include "hb_elements.h"
 #include "hb_lists.h"
 #include "hb_messages.h"
@@ -105,6 +109,31 @@ TEST_F(Startup, EveryStartForgetsTheModelessEditor) {
   EXPECT_EQ(gModelessSessionValues.len, 0u);
   EXPECT_EQ(gBookBlockWarned, 1);
   gBookBlockWarned = 0;
+}
+
+// Start-up puts back the state of the tools and of other clients' calls after
+// the settings' defaults, whatever a session before it left.
+TEST_F(Startup, EveryStartPutsBackTheToolsAndClientCalls) {
+  fdk::host::initialize(FA_Init_First);
+  hb_StrSet(&hb_gCallClientName, "Other");
+  hb_StrSet(&hb_gCallClientMessage, "Hello");
+  hb_StrSet(&gCallDelimiter, "|");
+  hb_UIntsPush(&hb_gWalkStepStack, 3);
+  gMarkupRecorded = 1;
+  hb_StrSet(&gMarkupTag, "Para");
+  gCtrlAWarned = 1;
+  gCtrlAContentsSelected = 1;
+  gCtrlAUntaggedStart = 1;
+  fdk::host::initialize(FA_Init_Subsequent);
+  EXPECT_STREQ(hb_gCallClientName, "HB_Utils");
+  EXPECT_STREQ(hb_gCallClientMessage, "UpdateInsets");
+  EXPECT_STREQ(gCallDelimiter, "---");
+  EXPECT_EQ(hb_gWalkStepStack.len, 0u);
+  EXPECT_EQ(gMarkupRecorded, 0);
+  EXPECT_STREQ(gMarkupTag, "");
+  EXPECT_EQ(gCtrlAWarned, 0);
+  EXPECT_EQ(gCtrlAContentsSelected, 0);
+  EXPECT_EQ(gCtrlAUntaggedStart, 0);
 }
 
 TEST_F(Startup, NotificationsReachThePluginOnlyWhenRequested) {

@@ -6,6 +6,7 @@
 
 #include "hb_xpath_compile.h"
 #include "hb_xpath_report.h"
+#include "translation_helpers.h"
 #include "xpath_engine_fixture.h"
 
 namespace {
@@ -171,6 +172,20 @@ TEST_F(XPathReport, WithoutAReportANoticeSaysWhy) {
     F_ObjHandleT doc = reportDoc();
     if (doc) F_ApiClose(doc, FF_CLOSE_MODIFIED);
   }
+}
+
+// The notice's message comes from a table: the template's path goes in place of
+// its "%s" and the rest stands as written, never read as a format.
+TEST_F(XPathReport, TheTemplateNoticeFillsInItsMessageAsText) {
+  cacheTable("German", HB_GENERAL_STRINGS_TABLE, {"XPATH_GEN_ERR_3"}, {"Vorlage %s fehlt zu 100%%."});
+  std::filesystem::remove(onDisk(kTemplate));
+  report("/");
+  switchTranslationOff();
+  // The transcript writes the path's backslashes escaped.
+  EXPECT_EQ(
+      transcript("alert"),
+      std::vector<std::string>{
+          R"(type 3 "Vorlage C:\\Plugins\\XPath_Error_Report_Template.fm fehlt zu 100%%." -> OK (default))"});
 }
 
 // A template that lacks a definition of the entry's elements gets the entry up to
