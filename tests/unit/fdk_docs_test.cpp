@@ -192,7 +192,8 @@ TEST_F(Docs, ASaveSaysTheFileChangedOnDiskSinceOpenedOrSaved) {
 }
 
 // A save removes the temporary files that saves of the same file left when
-// they were killed, and nothing else.
+// they were killed, and nothing else; a save of another file of the folder later
+// in the session removes that file's, but not a name that has become a link since.
 TEST_F(Docs, ASaveRemovesWhatKilledSavesOfTheFileLeft) {
   writeFile("C:\\Books\\chapter.fm", fixture("chapter.fm"));
   F_ObjHandleT doc = open("C:\\Books\\chapter.fm");
@@ -203,7 +204,7 @@ TEST_F(Docs, ASaveRemovesWhatKilledSavesOfTheFileLeft) {
       ".chapter.fm.0123456789abcde.tmp",   ".chapter.fm.0123456789abcdefa.tmp",
       ".chapter.fm.0123456789ABCDEF.tmp",  ".chapter.fm.0123456789abcdeg.tmp",
       ".chapter.fm.0123456789abcdef.tmp~", ".other.fm.0123456789abcdef.tmp",
-      "chapter.fm.0123456789abcdef.tmp",
+      "chapter.fm.0123456789abcdef.tmp",   ".other.fm.fedcba9876543210.tmp",
   };
   for (const auto &name : kept) writeFile("C:\\Books\\" + name, "not a leftover of this file's saves");
 #ifndef _WIN32  // symbolic links (a privilege on Windows, and wine makes none)
@@ -213,18 +214,37 @@ TEST_F(Docs, ASaveRemovesWhatKilledSavesOfTheFileLeft) {
   fs::create_directory(folder / ".chapter.fm.2222222222222222.tmp");
   for (const char *leftover : {".chapter.fm.0123456789abcdef.tmp", ".chapter.fm.fedcba9876543210.tmp"})
     writeFile("C:\\Books\\" + std::string(leftover), "half a save");
+  auto listing = [&] {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
   EXPECT_EQ(save(doc, "C:\\Books\\chapter.fm"), doc);
-  std::vector<std::string> names;
-  for (const auto &entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
   std::vector<std::string> expected = kept;
   expected.insert(expected.end(), {"chapter.fm", ".chapter.fm.2222222222222222.tmp"});
 #ifndef _WIN32
   expected.push_back(".chapter.fm.1111111111111111.tmp");
   EXPECT_EQ(readFile("C:\\elsewhere.txt"), "reached through a link");
 #endif
-  std::sort(names.begin(), names.end());
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(names, expected);
+  EXPECT_EQ(listing(), expected);
+
+  std::erase(expected, ".other.fm.0123456789abcdef.tmp");
+#ifndef _WIN32
+  fs::remove(folder / ".other.fm.fedcba9876543210.tmp");
+  fs::create_symlink(onDisk("C:\\elsewhere.txt"), folder / ".other.fm.fedcba9876543210.tmp");
+#else
+  std::erase(expected, ".other.fm.fedcba9876543210.tmp");
+#endif
+  expected.push_back("other.fm");
+  EXPECT_EQ(save(doc, "C:\\Books\\other.fm"), doc);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listing(), expected);
+#ifndef _WIN32
+  EXPECT_EQ(readFile("C:\\elsewhere.txt"), "reached through a link");
+#endif
   F_ApiClose(doc, 0);
 }
 

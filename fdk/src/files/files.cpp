@@ -238,27 +238,63 @@ std::string tempStem(const fs::path &target) {
   return "." + name.substr(0, cut) + ".";
 }
 
+// The start a name makeTempBeside gives holds before its tag: for a name of
+// the form "." + a target's name + "." + 16 hex digits + ".tmp", that name's
+// first part ("." + the target's name + "."); else nothing.
+std::optional<std::string> tempNameStem(const std::string &name) {
+  constexpr size_t kTag = 16;
+  const std::string tail = ".tmp";
+  auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+  if (name.size() < 3 + kTag + tail.size() || name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+    return std::nullopt;
+  const size_t stem = name.size() - tail.size() - kTag;
+  if (name.front() != '.' || name[stem - 1] != '.' ||
+      !std::all_of(name.begin() + static_cast<ptrdiff_t>(stem),
+                   name.end() - static_cast<ptrdiff_t>(tail.size()), hex))
+    return std::nullopt;
+  return name.substr(0, stem);
+}
+
 // Remove what saves of `target` that were killed left beside it: regular files
 // (never a link or anything else) named exactly as makeTempBeside names them,
 // "." + the target's name + "." + 16 hex digits + ".tmp". Where the target's
 // name is longer than those names hold, another file's could be the same, and
 // nothing is removed. Best effort: what cannot be removed stays.
+//
+// A save is killed by its process ending, as a rule before this session began:
+// the first save into a folder in the session lists it, once, and keeps what
+// it found for the saves of the other files in it (a listing for every save
+// reads n^2 names for n files saved into one folder). A temporary file this
+// session makes is renamed or removed by its own save; one that another running
+// process leaves in a folder listed already waits for a later session's save.
 void removeLeftovers(const fs::path &target) {
   if (toUtf8(target.filename()).size() > kTempNameCut) return;
-  const std::string stem = tempStem(target), tail = ".tmp";
-  auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
-  std::error_code ec;
-  for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = toUtf8(it->path().filename());
-    if (name.size() != stem.size() + 16 + tail.size() || name.compare(0, stem.size(), stem) != 0 ||
-        name.compare(name.size() - tail.size(), tail.size(), tail) != 0 ||
-        !std::all_of(name.begin() + static_cast<ptrdiff_t>(stem.size()),
-                     name.end() - static_cast<ptrdiff_t>(tail.size()), hex))
-      continue;
-    // Removing takes a link itself, should one stand there by now, never what it names.
-    std::error_code kind;
-    if (it->symlink_status(kind).type() == fs::file_type::regular) platform::removeFile(it->path());
+  const fs::path folder = target.parent_path();
+  auto &byFolder = state().leftovers;
+  auto listed = byFolder.find(toUtf8(folder));
+  std::map<std::string, std::vector<std::string>> found;
+  if (listed == byFolder.end()) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      std::string name = toUtf8(it->path().filename());
+      if (auto stem = tempNameStem(name)) found[*stem].push_back(std::move(name));
+    }
+    // A listing that failed serves this save only: the next one lists again.
+    if (!ec) listed = byFolder.emplace(toUtf8(folder), std::move(found)).first;
   }
+  auto &byStem = listed != byFolder.end() ? listed->second : found;
+  auto candidates = byStem.find(tempStem(target));
+  if (candidates == byStem.end()) return;
+  // Each name is looked at again now: removing takes a link itself, should one
+  // stand there by now, never what it names. What still stands is tried again
+  // by the next save of the target.
+  std::erase_if(candidates->second, [&](const std::string &name) {
+    const fs::path path = folder / fromUtf8(name);
+    std::error_code kind;
+    if (fs::symlink_status(path, kind).type() == fs::file_type::regular) platform::removeFile(path);
+    return !fs::exists(fs::symlink_status(path, kind));
+  });
+  if (candidates->second.empty()) byStem.erase(candidates);
 }
 
 }  // namespace

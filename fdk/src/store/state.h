@@ -166,6 +166,10 @@ struct State {
   uint32_t lastError = 0;
   int saveFailure = 0;         // an errno value every save fails with (0: none)
   int savesBeforeFailure = 0;  // the saves that still write before saveFailure applies
+  // The temporary files killed saves left, as the first save into each folder
+  // found them: by the folder's host path, then by the start of their names
+  // (files.cpp). A folder listed once is not listed again in the session.
+  std::map<std::string, std::map<std::string, std::vector<std::string>>> leftovers;
   // The FE_ code the next open that reads a file fails with, by lower-case path text.
   std::map<std::string, int> openFailures;
   std::deque<TextAnswer> chooserAnswers;
