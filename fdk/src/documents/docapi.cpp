@@ -24,6 +24,14 @@ using fdk::model::fail;
 using fdk::model::FileObject;
 using fdk::model::state;
 
+std::vector<std::pair<int, int>> fdk::model::integerParams(const F_PropValsT *params) {
+  std::vector<std::pair<int, int>> kept;
+  for (UIntT i = 0; params && params->val && i < params->len; ++i)
+    if (params->val[i].propVal.valType != FT_String)
+      kept.emplace_back(params->val[i].propIdent.num, params->val[i].propVal.u.ival);
+  return kept;
+}
+
 namespace {
 
 // Build a default list: integer properties set to 0 and string properties "".
@@ -68,15 +76,6 @@ F_ObjHandleT saveFailed(F_PropValsT *returned, IntT code, const std::string &rea
     }
   }
   return fail<F_ObjHandleT>(code, 0);
-}
-
-// Keep the integer parameters of an open, so tests can see what the client asked for.
-void recordOpenParams(const F_PropValsT *params) {
-  auto &kept = state().lastOpenParams;
-  kept.clear();
-  for (UIntT i = 0; params && params->val && i < params->len; ++i)
-    if (params->val[i].propVal.valType != FT_String)
-      kept.emplace_back(params->val[i].propIdent.num, params->val[i].propVal.u.ival);
 }
 
 // Keep the parameters of a save, each value as text, so tests can see what the
@@ -240,7 +239,7 @@ F_PropValsT F_ApiGetUpdateBookDefaultParams(void) {
 
 F_ObjHandleT F_ApiOpen(ConStringT fileName, const F_PropValsT *params, F_PropValsT *returned) {
   clearReturned(returned);
-  recordOpenParams(params);
+  state().lastOpenParams = fdk::model::integerParams(params);
   auto path = fdk::files::parse(fileName ? fileName : "");
   if (!path) {
     transcript().record("open-failed", std::string(fileName ? fileName : "") + ": not a valid path");

@@ -678,5 +678,8 @@ inline F_ObjHandleT prevSiblingOf(const Element &e) { return state().store.prevS
 void deleteElementTree(F_ObjHandleT element);
 // Delete a document or book and every object it owns.
 void deleteFileObject(F_ObjHandleT handle);
+// The integer parameters of a call (number and value), which the host keeps so
+// that tests can see what a client asked for.
+std::vector<std::pair<int, int>> integerParams(const F_PropValsT *params);
 
 }  // namespace fdk::model

@@ -9,11 +9,15 @@ namespace {
 
 const Element *element(F_ObjHandleT h) { return state().store.findAs<Element>(h, FO_Element); }
 
+// The continuation bytes a UTF-8 sequence that starts with byte `c` has.
+size_t extraBytes(unsigned char c) {
+  return c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xC0 && c < 0xE0 ? 1 : 0;
+}
+
 // The bytes of the character at byte `i`: a whole UTF-8 sequence, or one byte
 // of an invalid one.
 size_t sequenceLength(const std::string &text, size_t i) {
-  auto c = static_cast<unsigned char>(text[i]);
-  size_t extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xC0 && c < 0xE0 ? 1 : 0;
+  const size_t extra = extraBytes(static_cast<unsigned char>(text[i]));
   size_t k = 1;
   while (k <= extra && i + k < text.size() && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80) ++k;
   return k == extra + 1 ? k : 1;
@@ -55,13 +59,8 @@ bool measure(const std::string &text, int32_t &chars) {
   bool whole = true;
   chars = 0;
   for (size_t i = 0; i < text.size(); ++chars) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    const size_t extra = c >= 0xF0 && c < 0xF8   ? 3
-                         : c >= 0xE0 && c < 0xF0 ? 2
-                         : c >= 0xC0 && c < 0xE0 ? 1
-                                                 : 0;
     const size_t k = sequenceLength(text, i);
-    if (continuation(text[i]) || k != extra + 1) whole = false;
+    if (continuation(text[i]) || k != extraBytes(static_cast<unsigned char>(text[i])) + 1) whole = false;
     i += k;
   }
   return whole;

@@ -101,12 +101,17 @@ bool within(const fs::path &path, const fs::path &root) {
   return std::mismatch(root.begin(), root.end(), path.begin(), path.end()).first == root.end();
 }
 
+// A temporary file's name: "." + the target's name + "." + a tag of this many
+// hex digits + this ending.
+constexpr int kTagDigits = 16;
+constexpr std::string_view kTempTail = ".tmp";
+
 // A name part no other temporary file uses, hard to guess.
 std::string uniqueTag() {
   static std::uint64_t count = 0;
   std::uint64_t bits = platform::randomBits() + ++count;
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+  char text[kTagDigits + 1];
+  std::snprintf(text, sizeof text, "%0*llx", kTagDigits, static_cast<unsigned long long>(bits));
   return text;
 }
 
@@ -238,21 +243,15 @@ std::string tempStem(const fs::path &target) {
   return "." + name.substr(0, cut) + ".";
 }
 
-// The start a name makeTempBeside gives holds before its tag: for a name of
-// the form "." + a target's name + "." + 16 hex digits + ".tmp", that name's
-// first part ("." + the target's name + "."); else nothing.
-std::optional<std::string> tempNameStem(const std::string &name) {
-  constexpr size_t kTag = 16;
-  const std::string tail = ".tmp";
+// What comes before the tag in a name that ends as makeTempBeside ends its
+// names (a tag, then kTempTail); nothing for any other name. For a temporary
+// file of a target, that is tempStem(target).
+std::optional<std::string> tempNameStem(std::string_view name) {
   auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
-  if (name.size() < 3 + kTag + tail.size() || name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
-    return std::nullopt;
-  const size_t stem = name.size() - tail.size() - kTag;
-  if (name.front() != '.' || name[stem - 1] != '.' ||
-      !std::all_of(name.begin() + static_cast<ptrdiff_t>(stem),
-                   name.end() - static_cast<ptrdiff_t>(tail.size()), hex))
-    return std::nullopt;
-  return name.substr(0, stem);
+  if (name.size() < kTagDigits + kTempTail.size() || !name.ends_with(kTempTail)) return std::nullopt;
+  const std::string_view tag = name.substr(name.size() - kTempTail.size() - kTagDigits, kTagDigits);
+  if (!std::all_of(tag.begin(), tag.end(), hex)) return std::nullopt;
+  return std::string(name.substr(0, name.size() - kTempTail.size() - kTagDigits));
 }
 
 // Remove what saves of `target` that were killed left beside it: regular files
@@ -271,30 +270,29 @@ void removeLeftovers(const fs::path &target) {
   if (toUtf8(target.filename()).size() > kTempNameCut) return;
   const fs::path folder = target.parent_path();
   auto &byFolder = state().leftovers;
-  auto listed = byFolder.find(toUtf8(folder));
-  std::map<std::string, std::vector<std::string>> found;
-  if (listed == byFolder.end()) {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  auto [listed, fresh] = byFolder.try_emplace(toUtf8(folder));
+  std::error_code listing;
+  if (fresh)
+    for (fs::directory_iterator it(folder, listing), end; !listing && it != end; it.increment(listing)) {
       std::string name = toUtf8(it->path().filename());
-      if (auto stem = tempNameStem(name)) found[*stem].push_back(std::move(name));
+      if (auto stem = tempNameStem(name)) listed->second[*stem].push_back(std::move(name));
     }
-    // A listing that failed serves this save only: the next one lists again.
-    if (!ec) listed = byFolder.emplace(toUtf8(folder), std::move(found)).first;
+  auto &byStem = listed->second;
+  if (auto candidates = byStem.find(tempStem(target)); candidates != byStem.end()) {
+    // Each name is looked at again now: removing takes a link itself, should
+    // one stand there by now, never what it names. What still stands is tried
+    // again by the next save of the target.
+    std::erase_if(candidates->second, [&](const std::string &name) {
+      const fs::path path = folder / fromUtf8(name);
+      std::error_code kind;
+      const fs::file_type type = fs::symlink_status(path, kind).type();
+      return type == fs::file_type::not_found ||
+             (type == fs::file_type::regular && platform::removeFile(path) == 0);
+    });
+    if (candidates->second.empty()) byStem.erase(candidates);
   }
-  auto &byStem = listed != byFolder.end() ? listed->second : found;
-  auto candidates = byStem.find(tempStem(target));
-  if (candidates == byStem.end()) return;
-  // Each name is looked at again now: removing takes a link itself, should one
-  // stand there by now, never what it names. What still stands is tried again
-  // by the next save of the target.
-  std::erase_if(candidates->second, [&](const std::string &name) {
-    const fs::path path = folder / fromUtf8(name);
-    std::error_code kind;
-    if (fs::symlink_status(path, kind).type() == fs::file_type::regular) platform::removeFile(path);
-    return !fs::exists(fs::symlink_status(path, kind));
-  });
-  if (candidates->second.empty()) byStem.erase(candidates);
+  // A listing that failed serves this save only: the next one lists again.
+  if (listing) byFolder.erase(listed);
 }
 
 }  // namespace
@@ -306,15 +304,11 @@ int makeTempBeside(const fs::path &target, int mode, fs::path *temp) {
   const std::string stem = tempStem(target);
   int fd = -1;
   for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-    *temp = target.parent_path() / fromUtf8(stem + uniqueTag() + ".tmp");
+    *temp = target.parent_path() / fromUtf8(stem + uniqueTag() + std::string(kTempTail));
     fd = platform::createExclusive(*temp, mode);
     if (fd < 0 && errno != EEXIST) break;
   }
   return fd;
-}
-
-std::FILE *openRegular(const fs::path &host, std::string_view mode) {
-  return platform::openRegular(host, std::string(mode));
 }
 
 bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error) {
@@ -656,7 +650,7 @@ ChannelT *F_ChannelOpen(const FilePathT *path, ConStringT mode) {
   if (m != "r" && !fdk::files::isFolder(path->path.parent())) return fail<ChannelT *>(FE_NotFound, nullptr);
   auto host = fdk::files::toHost(path->path);
   if (!host) return fail<ChannelT *>(FE_NotFound, nullptr);
-  std::FILE *f = fdk::files::openRegular(*host, cmode);
+  std::FILE *f = fdk::platform::openRegular(*host, cmode);
   if (!f) return fail<ChannelT *>(errno == ENODEV ? FE_BadFileType : FE_NotFound, nullptr);
   if (m != "r") fdk::host::transcript().record("file-written", path->path.text());
   return new FdkChannel{f, false, false};

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -78,12 +77,6 @@ int makeTempBeside(const std::filesystem::path &target, int mode, std::filesyste
 // and nothing left beside it; OUT: `reading` tells whether it was `from` that
 // could not be opened or read.
 int copyWhole(const std::filesystem::path &from, const std::filesystem::path &to, bool *reading);
-
-// Open the host file `host` as std::fopen does in `mode` ("r", "w", "a", with
-// "b" and "+"), but only a regular file: anything else (a pipe, a device) is
-// refused at once, without waiting, with errno ENODEV. nullptr with errno set
-// when it cannot be opened.
-std::FILE *openRegular(const std::filesystem::path &host, std::string_view mode);
 
 // Say in plain words why the system refused to write (an errno value).
 std::string writeFailure(int error);

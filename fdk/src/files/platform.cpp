@@ -103,12 +103,12 @@ std::wstring quoted(const std::wstring &arg) {
 
 }  // namespace
 
-std::uint64_t randomBits() {
+// The system's random bits; false when it has none to give.
+static bool systemRandom(std::uint64_t &bits) {
   unsigned int high = 0, low = 0;
-  if (rand_s(&high) != 0 || rand_s(&low) != 0)
-    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-           (static_cast<std::uint64_t>(processId()) << 40);
-  return (static_cast<std::uint64_t>(high) << 32) | low;
+  if (rand_s(&high) != 0 || rand_s(&low) != 0) return false;
+  bits = (static_cast<std::uint64_t>(high) << 32) | low;
+  return true;
 }
 
 long processId() { return static_cast<long>(GetCurrentProcessId()); }
@@ -258,12 +258,8 @@ fs::path fromUtf8(std::string_view text) { return fs::path(std::string(text)); }
 
 std::string toUtf8(const fs::path &path) { return path.native(); }
 
-std::uint64_t randomBits() {
-  std::uint64_t bits = 0;
-  if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits))
-    bits = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-           (static_cast<std::uint64_t>(getpid()) << 40);
-  return bits;
+static bool systemRandom(std::uint64_t &bits) {
+  return getrandom(&bits, sizeof bits, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof bits);
 }
 
 long processId() { return static_cast<long>(getpid()); }
@@ -383,5 +379,13 @@ int runProgram(const fs::path &program, const std::vector<std::string> &args) {
 bool utcTime(std::time_t when, std::tm *out) { return gmtime_r(&when, out) != nullptr; }
 
 #endif
+
+std::uint64_t randomBits() {
+  std::uint64_t bits = 0;
+  if (systemRandom(bits)) return bits;
+  // Without them, the clock and the process keep two names apart.
+  return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+         (static_cast<std::uint64_t>(processId()) << 40);
+}
 
 }  // namespace fdk::platform

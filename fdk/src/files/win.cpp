@@ -205,7 +205,7 @@ FILE *win_fopen(const char *path, const char *mode) {
     errno = EINVAL;
     return nullptr;
   }
-  return fdk::files::openRegular(*host, m);
+  return fdk::platform::openRegular(*host, m);
 }
 
 int win_access(const char *path, int mode) {

@@ -229,11 +229,7 @@ F_ObjHandleT F_ApiImport(F_ObjHandleT docId, const F_TextLocT *textLoc, ConStrin
                          const F_PropValsT *params, F_PropValsT *returned) {
   if (returned) *returned = F_PropValsT{0, nullptr};
   // What the client asked for is kept for tests; the model imports alike whatever it is.
-  auto &kept = state().lastImportParams;
-  kept.clear();
-  for (UIntT i = 0; params && params->val && i < params->len; ++i)
-    if (params->val[i].propVal.valType != FT_String)
-      kept.emplace_back(params->val[i].propIdent.num, params->val[i].propVal.u.ival);
+  state().lastImportParams = fdk::model::integerParams(params);
   auto *d = state().store.findAs<Document>(docId, FO_Doc);
   if (!d) return fail<F_ObjHandleT>(FE_BadDocId, 0);
   std::string name = fileName ? fileName : "";
