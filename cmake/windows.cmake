@@ -2,7 +2,7 @@
 # mingw-w64 cross compilers of the posix threading model, named by
 # HB_MINGW_TRIPLET, with the compiler's own runtime linked statically (libgcc,
 # libstdc++, winpthread), so that a DLL or program needs nothing but Windows
-# and the stand-in's DLL. The programs run under wine (CMakeLists.txt sets the
+# and the stand-in's DLL. The programs run under wine (cmake/WindowsBuild.cmake sets the
 # emulator, with its prefix inside the build folder).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_C_COMPILER ${HB_MINGW_TRIPLET}-gcc-posix)

@@ -686,8 +686,7 @@ class Navigator {
 
   /* Whether every child of a step is a predicate that compares position(),
    * last() or an integer with one another (not two integers). */
-  // A step without predicates neither counts only nor has a bound: it needs no facts.
-  bool countsOnly(IntT step) { return node(step).firstChild > 0 && factsOf(step).countsOnly; }
+  bool countsOnly(IntT step) { return factsOf(step).countsOnly; }
 
   /* Decide a step's count predicates for its candidate, in order and with the
    * step's logic, as the navigator would on its way through them. */
@@ -777,7 +776,6 @@ class Navigator {
 
   /* positionBound of a step. */
   bool boundOf(IntT step, long long &bound) {
-    if (node(step).firstChild <= 0) return false;
     const StepFacts &facts = factsOf(step);
     bound = facts.bound;
     return facts.hasBound;
@@ -785,7 +783,8 @@ class Navigator {
 
   /* What the call works out once about a step: the predicates and their
    * literals do not change within it. The first steps met are kept; any
-   * further one is worked out at each use. */
+   * further one is worked out at each use. A step without predicates neither
+   * counts only nor has a bound: it needs no facts and takes no place. */
   struct StepFacts {
     IntT step;
     bool countsOnly;
@@ -793,9 +792,11 @@ class Navigator {
     long long bound;
   };
   const StepFacts &factsOf(IntT step) {
+    static const StepFacts kNoFacts{0, false, false, 0};
+    if (node(step).firstChild <= 0) return kNoFacts;
     for (size_t i = 0; i < stepFactsUsed_; ++i)
       if (stepFacts_[i].step == step) return stepFacts_[i];
-    StepFacts facts{step, node(step).firstChild > 0, false, 0};
+    StepFacts facts{step, true, false, 0};
     for (IntT p = node(step).firstChild; p > 0 && facts.countsOnly; p = node(p).nextSibling)
       facts.countsOnly = comparesCounts(step, p);
     facts.hasBound = positionBound(step, facts.bound);

@@ -12,7 +12,6 @@
 #include <initializer_list>
 
 #include "bk_dialogs.h"
-#include "bk_messages.h"
 #include "bk_settings.h"
 #include "bk_version.h"
 #include "bk_window.h"
@@ -133,7 +132,7 @@ void GeneralSettingsChooseTable(void) {
  * editor's radio button, the listed tags and the menu location. Nothing
  * without a dialog.
  */
-void TakeGeneralSettingsFromDialog(void) {
+static void TakeGeneralSettingsFromDialog(void) {
   F_ObjHandleT dialog = gGeneralSettingsDlg;
   if (!dialog) return;
   gReconfigureOnOpen = hb_DlgIsChecked(dialog, GS_RECONFIGURE);

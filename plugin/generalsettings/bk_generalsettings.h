@@ -41,7 +41,6 @@ void GeneralSettingsOpen(void);
 void GeneralSettingsFill(void);
 void GeneralSettingsEnableEditorItems(void);
 void GeneralSettingsChooseTable(void);
-void TakeGeneralSettingsFromDialog(void);
 void GeneralSettingsOK(void);
 void GeneralSettingsCancel(void);
 

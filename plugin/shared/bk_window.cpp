@@ -11,7 +11,6 @@
 #include <cstring>
 #include <string>
 
-#include "bk_messages.h"
 #include "bk_settings.h"
 #include "hb_docs.h"
 #include "hb_settings.h"

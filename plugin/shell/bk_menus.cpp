@@ -8,7 +8,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "bk_main.h"
 #include "bk_settings.h"
 #include "bk_window.h"
 
