@@ -30,6 +30,14 @@ class Text : public TextDocTest {
     F_ApiDeallocateTextItems(&list);
     return out;
   }
+  // The text of paragraph `pgf` of document `d`, its strings joined.
+  static std::string joinedText(F_ObjHandleT d, F_ObjHandleT pgf) {
+    F_TextItemsT items = F_ApiGetText(d, pgf, FTI_String);
+    std::string text;
+    for (UIntT i = 0; i < items.len; ++i) text += items.val[i].u.sdata;
+    F_ApiDeallocateTextItems(&items);
+    return text;
+  }
   // The number of the page that holds character `offset` of paragraph `pgf` of
   // document `d`, as text.
   static std::string pageAt(F_ObjHandleT d, F_ObjHandleT pgf, IntT offset) {
@@ -301,11 +309,7 @@ TEST_F(Text, EditedDocumentsLayOutAsFreshOnes) {
          before = p, p = F_ApiGetId(d, p, FP_NextPgfInFlow)) {
       EXPECT_EQ(F_ApiGetId(d, p, FP_PrevPgfInFlow), before);
       EXPECT_EQ(before ? F_ApiGetId(d, before, FP_NextPgfInDoc) : F_ApiGetId(0, d, FP_FirstPgfInDoc), p);
-      F_TextItemsT items = F_ApiGetText(d, p, FTI_String);
-      std::string text;
-      for (UIntT i = 0; i < items.len; ++i) text += items.val[i].u.sdata;
-      F_ApiDeallocateTextItems(&items);
-      out.push_back(text + "@" + pageAt(d, p, 0) + "-" + pageAt(d, p, FV_OBJ_END_OFFSET));
+      out.push_back(joinedText(d, p) + "@" + pageAt(d, p, 0) + "-" + pageAt(d, p, FV_OBJ_END_OFFSET));
     }
     int frames = 0;
     for (F_ObjHandleT f = F_ApiGetId(d, flow, FP_FirstTextFrameInFlow); f;
@@ -524,13 +528,6 @@ TEST_F(Text, EditedDocumentsWithTablesLayOutAsFreshOnes) {
           "</element></flow></fm-document>");
   F_ObjHandleT edited = openFile("C:\\tables.fm");
   ASSERT_NE(edited, 0u);
-  auto textOf = [](F_ObjHandleT d, F_ObjHandleT p) {
-    F_TextItemsT items = F_ApiGetText(d, p, FTI_String);
-    std::string text;
-    for (UIntT i = 0; i < items.len; ++i) text += items.val[i].u.sdata;
-    F_ApiDeallocateTextItems(&items);
-    return text;
-  };
   // The paragraphs where the elements' text begins, in document order.
   std::function<void(F_ObjHandleT, F_ObjHandleT, std::vector<F_ObjHandleT> &)> inStructure =
       [&](F_ObjHandleT d, F_ObjHandleT e, std::vector<F_ObjHandleT> &out) {
@@ -552,12 +549,13 @@ TEST_F(Text, EditedDocumentsWithTablesLayOutAsFreshOnes) {
       F_TextLocT at{p, 0};
       F_PropValT frame = F_ApiGetTextPropVal(d, &at, FP_InTextFrame);
       out.push_back(
-          textOf(d, p) + (FO_KindOf(F_ApiGetId(d, p, FP_InTextObj)) == FO_Cell ? " in a cell" : "") + " @" +
+          joinedText(d, p) + (FO_KindOf(F_ApiGetId(d, p, FP_InTextObj)) == FO_Cell ? " in a cell" : "") +
+          " @" +
           std::to_string(F_ApiGetInt(d, F_ApiGetId(d, frame.propVal.u.ival, FP_PageFramePage), FP_PageNum)));
     }
     for (F_ObjHandleT t = F_ApiGetId(0, d, FP_FirstTblInDoc); t; t = F_ApiGetId(d, t, FP_NextTblInDoc)) {
       F_TextLocT anchor = F_ApiGetTextLoc(d, t, FP_AnchorLocation);
-      out.push_back("table after " + textOf(d, anchor.objId) + ":" + std::to_string(anchor.offset));
+      out.push_back("table after " + joinedText(d, anchor.objId) + ":" + std::to_string(anchor.offset));
     }
     return out;
   };

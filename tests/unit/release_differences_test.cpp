@@ -81,7 +81,6 @@ TEST_F(Release, ViewCheckInModeTwoAsksOnce) {
   EXPECT_TRUE(transcript("alert").empty());
   EXPECT_EQ(hb_gViewSwitchMode, 2);
 #endif
-  hb_gViewSwitchMode = 1;  // the mode lives for the session
 }
 
 TEST_F(Release, ComponentPositions) {

@@ -62,7 +62,9 @@ inline void releasePluginSession() {
     hb_StringsFree(list);
 #endif
   hb_StringsFree(&hb_gResultList);
-  hb_StrFree(&hb_gViewSwitchMessage);  // asked for once per session by the open's view check
+  // The open's view check: its question, asked for once per session, and its mode.
+  hb_StrFree(&hb_gViewSwitchMessage);
+  hb_gViewSwitchMode = 1;
   // An earlier command's cancel, failure or answer.
   hb_gError = hb_gAbort = hb_gDialogConfirmed = hb_gDebugMode = 0;
 }
