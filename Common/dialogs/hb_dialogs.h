@@ -107,6 +107,10 @@ void hb_DlgCheck(F_ObjHandleT dialog, IntT item);
 IntT hb_DlgGetTriState(F_ObjHandleT dialog, IntT item);
 void hb_DlgSetTriState(F_ObjHandleT dialog, IntT item, IntT value);
 /* ---- Labels, lists and texts */
+/* Return a new string: `text` translated through a toolkit table argument
+ * ("" or NULL: none, "*": the current table), forward or with `reverse` back
+ * to English. The caller releases it with hb_StrFree. */
+StringT hb_DlgTranslateText(ConStringT table, ConStringT text, IntT reverse);
 StringT hb_DlgGetLabel(F_ObjHandleT dialog, IntT item, ConStringT table);
 void hb_DlgSetLabel(F_ObjHandleT dialog, IntT item, ConStringT text, ConStringT table);
 F_StringsT hb_DlgGetLabels(F_ObjHandleT dialog, IntT item, ConStringT table);

@@ -9,11 +9,6 @@
 
 #include "hb_globals.h"
 
-/* Return a new string: `text` translated through a toolkit table argument
- * ("" or NULL: none, "*": the current table), forward or with `reverse` back
- * to English. The caller releases it with hb_StrFree. */
-StringT hb_DlgTranslateText(ConStringT table, ConStringT text, IntT reverse);
-
 /* Show `message`, translated through a toolkit table argument, as a warning
  * with one button. */
 void hb_DlgWarn(ConStringT message, ConStringT table);

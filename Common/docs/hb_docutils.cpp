@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "hb_dialogs_internal.h"
+#include "hb_dialogs.h"
 #include "hb_docs.h"
 #include "hb_filetests.h"
 #include "hb_lists.h"
