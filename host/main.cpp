@@ -61,8 +61,9 @@ Options:
                          2026-01-01 09:00:00
   --run-programs         start the programs the plug-in starts (their Windows paths
                          mapped into the root); without it starts are only recorded
-  --resources DIR        the folder of the plug-in's dialog resources (NAME.dlg).
-                         Default: resources/dialogs beside the deliverable
+  --resources DIR        the folder of the plug-in's dialog resources (NAME.dlg);
+                         it must exist. Default: resources/dialogs beside the
+                         deliverable
   --delivered DIR        the folder of the files the plug-in is delivered with
                          (the files in it, README files aside); each one the
                          plug-in folder lacks is installed there before the run,
@@ -82,7 +83,9 @@ does not exist, is refused.
 Exit status: 0 when the script ran to its end; 1 when the run found a fault (a
 prompt or file chooser without an answer); 2 for bad options, a root folder
 that does not exist, delivered files that cannot be installed, a script that
-cannot be read or played, or a deliverable that cannot be loaded.
+cannot be read or played, a deliverable that cannot be loaded, or a transcript
+or standard output that cannot be written (the other output still goes on to
+its end: line).
 
 The script language and the transcript are described in docs/host.md.
 )";
@@ -305,34 +308,62 @@ bool loadDeliverable(const std::string &path, std::string &error) {
   return true;
 }
 
-// Writes what it is given to the first buffer and, when there is one, the
-// second; a flush flushes both.
+// Writes what it is given to standard output and, when there is one, the
+// transcript file. A side that cannot be written is told once on standard
+// error and left out from then on, so the other still gets every line; a
+// write fails only when both sides have.
 class TeeBuffer : public std::streambuf {
  public:
-  TeeBuffer(std::streambuf *first, std::streambuf *second) : first_(first), second_(second) {}
-  void setSecond(std::streambuf *second) { second_ = second; }
+  explicit TeeBuffer(std::streambuf *out) { sides_[0] = {out, "the standard output", false}; }
+  // Also write to the transcript file `buffer`, named `file` in messages.
+  void setTranscript(std::streambuf *buffer, const std::string &file) {
+    sides_[1] = {buffer, "the transcript to " + file, false};
+  }
+  // Whether a side could not be written.
+  bool failed() const { return sides_[0].failed || sides_[1].failed; }
 
  protected:
   int overflow(int c) override {
     if (c == traits_type::eof()) return traits_type::not_eof(c);
-    bool ok = first_->sputc(static_cast<char>(c)) != traits_type::eof();
-    if (second_) ok = second_->sputc(static_cast<char>(c)) != traits_type::eof() && ok;
-    return ok ? c : traits_type::eof();
+    char ch = static_cast<char>(c);
+    return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
   }
   std::streamsize xsputn(const char *s, std::streamsize n) override {
-    std::streamsize a = first_->sputn(s, n);
-    std::streamsize b = second_ ? second_->sputn(s, n) : n;
-    return std::min(a, b);
+    return eachSide([&](std::streambuf *b) { return b->sputn(s, n) == n; }) ? n : 0;
   }
   int sync() override {
-    int a = first_->pubsync();
-    int b = second_ ? second_->pubsync() : 0;
-    return a == 0 && b == 0 ? 0 : -1;
+    return eachSide([](std::streambuf *b) { return b->pubsync() == 0; }) ? 0 : -1;
   }
 
  private:
-  std::streambuf *first_;
-  std::streambuf *second_;
+  struct Side {
+    std::streambuf *buffer = nullptr;
+    std::string name;
+    bool failed = false;
+  };
+
+  // Do `write` on each side still written; a side it fails on is told on
+  // standard error with the system's reason and dropped. Returns true while
+  // any side is still written.
+  template <class Write>
+  bool eachSide(Write write) {
+    bool any = false;
+    for (Side &side : sides_) {
+      if (!side.buffer || side.failed) continue;
+      errno = 0;
+      if (write(side.buffer)) {
+        any = true;
+        continue;
+      }
+      int error = errno;
+      side.failed = true;
+      std::cerr << "bramble-host: cannot write " << side.name << ": "
+                << (error ? std::strerror(error) : "the write failed") << "\n";
+    }
+    return any;
+  }
+
+  Side sides_[2];
 };
 
 }  // namespace
@@ -362,6 +393,13 @@ int main(int argc, char **argv) {
                  "its C the drive C:; docs/host.md says how to prepare one)\n";
     return 2;
   }
+  // A folder of dialog resources that is not there would fail every dialog
+  // later: refused now, as a folder of delivered files that is not there is.
+  if (std::error_code ec; !o.resources.empty() && !std::filesystem::is_directory(o.resources, ec)) {
+    std::cerr << "bramble-host: the folder of the dialog resources " << o.resources
+              << " does not exist (--resources DIR names it)\n";
+    return 2;
+  }
   fdk::host::setFileRoot(hbhost::toUtf8(std::filesystem::absolute(hbhost::fromUtf8(o.root))));
   if (!isWindowsFolder(o.pluginDir))
     usageError("--plugin-dir wants a Windows path such as C:\\Plugins, not \"" + o.pluginDir + "\"");
@@ -378,7 +416,7 @@ int main(int argc, char **argv) {
   // The transcript goes to the file line by line as it is printed, so that a
   // run that is killed leaves what it printed there too.
   std::ofstream transcriptFile;
-  TeeBuffer tee(std::cout.rdbuf(), nullptr);
+  TeeBuffer tee(std::cout.rdbuf());
   std::ostream echo(&tee);
   auto &transcript = fdk::host::transcript();
   transcript.echoTo(&echo);
@@ -389,7 +427,7 @@ int main(int argc, char **argv) {
                 << std::strerror(errno) << "\n";
       return 2;
     }
-    tee.setSecond(transcriptFile.rdbuf());
+    tee.setTranscript(transcriptFile.rdbuf(), o.transcriptFile);
   }
 
   fdk::host::setClientDir(o.pluginDir);
@@ -435,5 +473,6 @@ int main(int argc, char **argv) {
   int status = hbhost::playScript(script);
   transcript.record("end", status == 0 ? "ok" : "failed");
   transcript.echoTo(nullptr);
-  return status;
+  // An output cut short is the host's own failure, whatever the script did.
+  return tee.failed() ? 2 : status;
 }

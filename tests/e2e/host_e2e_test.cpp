@@ -19,7 +19,9 @@ extern char **environ;
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -214,8 +216,9 @@ void startAndWait(std::vector<std::string> argvText, const std::string &outPath,
 // passed as the last argument. A run whose arguments name no root gets an empty
 // one of its own. A `fileSizeLimit` (bytes) is the run's limit on the files it
 // writes (ulimit -f); its output then comes through pipes, which have none.
+// With `stdoutTo` its standard output goes to that file, which is not read back.
 HostRun runHost(std::vector<std::string> args, const std::string *script = nullptr,
-                std::uint64_t fileSizeLimit = 0) {
+                std::uint64_t fileSizeLimit = 0, const std::string &stdoutTo = "") {
   fs::path dir = fs::temp_directory_path() / ("hb_e2e_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "root");
@@ -230,7 +233,8 @@ HostRun runHost(std::vector<std::string> args, const std::string *script = nullp
   if (*HB_HOST_EMULATOR) argvText.push_back(HB_HOST_EMULATOR);
   argvText.push_back(HB_HOST_PATH);
   argvText.insert(argvText.end(), args.begin(), args.end());
-  std::string outPath = (dir / "out.txt").string(), errPath = (dir / "err.txt").string();
+  std::string outPath = stdoutTo.empty() ? (dir / "out.txt").string() : stdoutTo;
+  std::string errPath = (dir / "err.txt").string();
   HostRun run;
 #ifdef _WIN32
   EXPECT_EQ(fileSizeLimit, 0u) << "Windows has no limit on the size of the files a program writes";
@@ -239,7 +243,7 @@ HostRun runHost(std::vector<std::string> args, const std::string *script = nullp
   startAndWait(argvText, outPath, errPath, static_cast<rlim_t>(fileSizeLimit), run);
   if (!fileSizeLimit) {
 #endif
-  run.out = readFile(outPath);
+  if (stdoutTo.empty()) run.out = readFile(outPath);
   run.err = readFile(errPath);
 #ifndef _WIN32
 }
@@ -394,6 +398,10 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
        "",
        2,
        "the folder of the delivered files /no/such/folder does not exist"},
+      {{"--resources", "/no/such/folder", mainDeliverable()},
+       "",
+       2,
+       "the folder of the dialog resources /no/such/folder does not exist"},
       {{mainDeliverable()}, "dialog D wiggle 1\n", 2, "dialog actions are click, set, select, double-click"},
       {{mainDeliverable()}, "dialog D set 1\n", 2, "dialog set wants an item number and a value"},
       {{mainDeliverable()},
@@ -1340,6 +1348,21 @@ TEST(Host, UserActionsThatCannotBeDoneFailTheirLine) {
   }
 }
 
+// A script's paths follow Windows' rules for names: a save under "copy.fm.."
+// saves copy.fm, and one under a device's name fails its line with the reason.
+TEST(Host, SavesFollowWindowsRulesForNames) {
+  EditingRoot root;
+  HostRun run = root.run("open C:\\Docs\\text.fm\nsave C:\\Docs\\copy.fm..\nsave C:\\Docs\\nul.fm\n");
+  EXPECT_EQ(run.status, 2) << run.out;
+  EXPECT_TRUE(run.has("save: C:\\Docs\\text.fm -> C:\\Docs\\copy.fm type 0")) << run.out;
+  const std::string why = "nul.fm names the device NUL on Windows, not a file";
+  EXPECT_TRUE(run.has("save-failed: C:\\Docs\\nul.fm: " + why)) << run.out;
+  EXPECT_NE(run.err.find("script line 3: the save failed: " + why), std::string::npos) << run.err;
+  const fs::path docs = root.work / "C" / "Docs";
+  EXPECT_TRUE(fs::is_regular_file(docs / "copy.fm"));
+  for (const char *name : {"copy.fm..", "copy.fm.", "nul.fm"}) EXPECT_FALSE(fs::exists(docs / name)) << name;
+}
+
 #ifndef _WIN32  // a pipe that is never read, and SIGKILL
 // The transcript file fills as the run goes: a run stopped half-way (here held
 // by a full standard output, then killed) leaves what it printed so far.
@@ -1382,6 +1405,41 @@ TEST(Host, ATranscriptFileHoldsWhatAKilledRunPrinted) {
   EXPECT_NE(written.find("load: HB_BrambleKit_"), std::string::npos) << written;
   EXPECT_NE(written.find("echo: first\n"), std::string::npos) << written.substr(0, 2000);
   EXPECT_EQ(written.find("end: "), std::string::npos);
+  fs::remove_all(dir);
+}
+
+// An output that cannot be written (here /dev/full, a disk that is always full)
+// is told on standard error and ends the run with status 2; the other output
+// still gets every line, past the size of one buffer, to its end: line.
+TEST(Host, AnOutputThatCannotBeWrittenIsToldAndTheOtherGoesOnWhole) {
+  fs::path dir = fs::temp_directory_path() / ("hb_e2e_full_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const int lines = 300;  // some 30 KB of transcript
+  std::string script;
+  for (int i = 0; i < lines; ++i) script += "echo " + std::to_string(i) + " " + std::string(100, 'x') + "\n";
+  const std::string file = (dir / "transcript.txt").string();
+  struct {
+    std::string transcript, stdoutTo;  // the transcript file and where standard output goes
+    std::string told;                  // on standard error
+  } cases[] = {
+      {"/dev/full", "", "cannot write the transcript to /dev/full: " + std::string(std::strerror(ENOSPC))},
+      {file, "/dev/full", "cannot write the standard output: " + std::string(std::strerror(ENOSPC))},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.told);
+    HostRun run = runHost({"--transcript", c.transcript, mainDeliverable()}, &script, 0, c.stdoutTo);
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("bramble-host: " + c.told + "\n"), std::string::npos) << run.err;
+    const std::string whole = c.stdoutTo.empty() ? run.out : readFile(file);
+    EXPECT_NE(whole.find("load: HB_BrambleKit_"), std::string::npos) << whole.substr(0, 2000);
+    for (int i = 0; i < lines; ++i)
+      ASSERT_NE(whole.find("echo: " + std::to_string(i) + " " + std::string(100, 'x') + "\n"),
+                std::string::npos)
+          << i;
+    EXPECT_TRUE(whole.ends_with("\nend: ok\n"))
+        << whole.substr(whole.size() - std::min<size_t>(whole.size(), 300));
+  }
   fs::remove_all(dir);
 }
 #endif

@@ -2,7 +2,9 @@
 // files), open/save/close with their session effects, the component trees of
 // books, function codes and XML import and export.
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -246,6 +248,52 @@ TEST_F(Docs, ASaveRemovesWhatKilledSavesOfTheFileLeft) {
   EXPECT_EQ(readFile("C:\\elsewhere.txt"), "reached through a link");
 #endif
   F_ApiClose(doc, 0);
+}
+
+// When another process's sweep of leftovers takes a save's temporary file
+// before its rename, the save fails with that cause (not a folder that is
+// there after all), the file stays as it was, and the next save works.
+TEST_F(Docs, ASaveWhoseTemporaryFileWasTakenSaysSo) {
+  writeFile("C:\\Books\\chapter.fm", fixture("chapter.fm"));
+  F_ObjHandleT doc = open("C:\\Books\\chapter.fm");
+  fdk::host::sweepNextSaveTemporary();
+  std::string fault;
+  EXPECT_FALSE(fdk::host::userSave(doc, "", std::nullopt, &fault));
+  EXPECT_TRUE(
+      std::regex_match(fault, std::regex("cannot replace the file: another process removed its temporary "
+                                         "file \\.chapter\\.fm\\.[0-9a-f]{16}\\.tmp before it was put in "
+                                         "place")))
+      << fault;
+  EXPECT_EQ(readFile("C:\\Books\\chapter.fm"), fixture("chapter.fm"));
+  std::vector<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(onDisk("C:\\Books")))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"chapter.fm"});
+  EXPECT_TRUE(fdk::host::userSave(doc));
+  F_ApiClose(doc, 0);
+}
+
+// A file that cannot be read says why: a name or path longer than the file
+// system takes is too long, not missing.
+TEST_F(Docs, AnOpenSaysWhyThereIsNoFile) {
+  std::string deep = "C:";
+  while (deep.size() < 4500) deep += "\\" + std::string(99, 'd');
+  struct {
+    std::string path, said;
+  } cases[] = {
+      {"C:\\Books\\none.fm", "no such file"},
+      {"C:\\Books\\" + std::string(4500, 'x') + ".fm", "the name is too long"},
+#ifndef _WIN32  // a path of more than 4096 bytes on Linux; Windows takes long paths
+      {deep + "\\x.fm", "the name is too long"},
+#endif
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.said);
+    FA_errno = 0;
+    EXPECT_EQ(open(c.path.c_str()), 0u);
+    EXPECT_EQ(FA_errno, FE_NotFound);
+    EXPECT_EQ(transcript("open-failed").back(), c.path + ": " + c.said);
+  }
 }
 
 TEST_F(Docs, MalformedFilesAreRefusedAndChangeNothing) {

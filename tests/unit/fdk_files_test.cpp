@@ -6,7 +6,9 @@
 #include <sys/sysmacros.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,9 @@ TEST_F(Files, PathsNormaliseLikeWindows) {
       {"D:", "D:\\"},
       {"chapter.fm", "C:\\chapter.fm"},
       {"\\top.fm", "C:\\top.fm"},
+      // Windows drops a name's trailing dots and blanks.
+      {"C:\\Docs. \\Book.fm. .", "C:\\Docs\\Book.fm"},
+      {"C:\\Docs\\ Book.fm", "C:\\Docs\\ Book.fm"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.in);
@@ -58,7 +63,9 @@ TEST_F(Files, PathsNormaliseLikeWindows) {
   }
   // "." and ".." are no server or share: on the host they would climb out of the root.
   for (ConStringT bad : {"", "C:\\a|b.fm", "C:\\\"q\".fm", "C:\\a?.fm", "C:\\x\\y:z", "\\\\..\\..\\x.fm",
-                         "//../../x.fm", "\\\\.\\x", "\\\\srv\\..\\x.fm", "\\\\..\\share\\x.fm"}) {
+                         "//../../x.fm", "\\\\.\\x", "\\\\srv\\..\\x.fm", "\\\\..\\share\\x.fm",
+                         // Windows' devices and names that are dots and blanks alone
+                         "C:\\NUL", "C:\\x\\con.txt", "C:\\Com9\\x.fm", "C:\\x\\...", "C:\\x\\. .\\y"}) {
     SCOPED_TRACE(bad);
     FA_errno = 0;
     EXPECT_EQ(F_PathNameToFilePath(bad, nullptr, FDefaultPath), nullptr);
@@ -277,6 +284,36 @@ TEST_F(Files, AFailedCopyLeavesTheTargetAsItWas) {
   EXPECT_EQ(win_GetLastError(), 0u);
   EXPECT_EQ(readFile("C:\\out\\big.txt"), text);
   EXPECT_EQ(transcript("file-copied"), std::vector<std::string>{"C:\\in\\big.txt -> C:\\out\\big.txt"});
+}
+
+// A copy first removes what copies of the same file that were killed left
+// beside it, as a save does: the installer's (copyIn) and the plug-in's
+// (CopyFileA), each into a folder of its own. Other files' stay.
+TEST_F(Files, CopiesRemoveWhatKilledCopiesLeft) {
+  writeFile("C:\\in\\a.fm", "whole");
+  const std::string source = onDisk("C:\\in\\a.fm").string();
+  struct {
+    const char *folder;
+    bool (*copy)(const std::string &source);
+  } cases[] = {
+      {"C:\\Plugins",
+       [](const std::string &from) { return fdk::host::copyIn(from, "C:\\Plugins\\a.fm").empty(); }},
+      {"C:\\Users",
+       [](const std::string &) { return win_CopyFileA("C:\\in\\a.fm", "C:\\Users\\a.fm", 0) != 0; }},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::string folder = c.folder;
+    writeFile(folder + "\\.a.fm.0123456789abcdef.tmp", "half a copy");
+    writeFile(folder + "\\.b.fm.0123456789abcdef.tmp", "another file's");
+    EXPECT_TRUE(c.copy(source));
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(onDisk(folder)))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".b.fm.0123456789abcdef.tmp", "a.fm"}));
+    EXPECT_EQ(readFile(folder + "\\a.fm"), "whole");
+  }
 }
 
 // A copy keeps the rules of a save where Windows has them: a read-only target

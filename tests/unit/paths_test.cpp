@@ -2,9 +2,13 @@
 // relative paths (drive letters, network paths, "..\", trailing separators,
 // case), paths of documents, and folder listings with their filters, limits and
 // refused listings.
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "hb_docs.h"
+#include "hb_filetests.h"
 #include "hb_paths.h"
 #include "host_fixture.h"
 #include "list_helpers.h"
@@ -279,6 +283,65 @@ TEST_F(Paths, LocatingFilesAndFolders) {
     EXPECT_EQ(hb_LocatePath(&path, "C:\\books\\ch1.fm", c.folderMode, c.toSlashes), c.found);
     EXPECT_EQ(takeString(path), c.out);
   }
+}
+
+// Windows' rules for names hold in every path of the run: a name's trailing
+// dots and blanks are dropped ("a.fm." is a.fm), and the names of Windows'
+// devices are no files: a save under one fails, says why, and makes nothing.
+TEST_F(Paths, WindowsNameRules) {
+  writeFile("C:\\Docs\\a.fm", "");
+  struct {
+    ConStringT path;
+    IntT file, folder;
+  } found[] = {
+      {"C:\\Docs\\a.fm.", 1, 0}, {"C:\\Docs\\a.fm . .", 1, 0}, {"C:\\Docs.\\a.fm", 1, 0},
+      {"C:\\Docs \\", 0, 1},     {"C:\\Docs\\...", 0, 0},      {"C:\\Docs\\a.fm\\ ", 0, 0},
+  };
+  for (const auto &c : found) {
+    SCOPED_TRACE(std::string("[") + c.path + "]");
+    EXPECT_EQ(hb_FileExists(c.path), c.file);
+    EXPECT_EQ(hb_FolderExists(c.path), c.folder);
+  }
+
+  F_ObjHandleT doc = openDoc("C:\\Docs\\one.fm");
+  EXPECT_EQ(hb_SaveDocumentAs(doc, "C:\\Docs\\two.fm. "), doc);
+  EXPECT_EQ(takeString(hb_GetFileName(doc, "")), "two.fm");
+  const std::string device = " on Windows, not a file";
+  struct {
+    ConStringT target;
+    std::string failure;
+  } refused[] = {
+      {"C:\\Docs\\NUL.fm", "NUL.fm names the device NUL" + device},
+      {"C:\\Docs\\CON", "CON names the device CON" + device},
+      {"C:\\Docs\\com1.txt", "com1.txt names the device COM1" + device},
+      {"C:\\Docs\\LPT1", "LPT1 names the device LPT1" + device},
+      {"C:\\Docs\\aux.fm", "aux.fm names the device AUX" + device},
+      {"C:\\Docs\\PRN", "PRN names the device PRN" + device},
+      {"C:\\Docs\\Lpt9 .book.fm", "Lpt9 .book.fm names the device LPT9" + device},
+      {"C:\\Docs\\nul.fm.", "nul.fm. names the device NUL" + device},
+      {"C:\\CON\\x.fm", "CON names the device CON" + device},  // a folder too
+      {"C:\\Docs\\. .", "\". .\" is no name on Windows, which drops trailing dots and blanks"},
+  };
+  for (const auto &c : refused) {
+    SCOPED_TRACE(c.target);
+    EXPECT_EQ(hb_SaveDocumentAs(doc, c.target), 0u);
+    EXPECT_EQ(std::string(hb_LastSaveFailure()), c.failure);
+    EXPECT_EQ(hb_EnsureFolder(c.target), 0);
+  }
+  // Names that only look like devices are files.
+  for (ConStringT target :
+       {"C:\\Docs\\COM10.fm", "C:\\Docs\\lpt0.fm", "C:\\Docs\\console.fm", "C:\\Docs\\.nul"}) {
+    SCOPED_TRACE(target);
+    EXPECT_EQ(hb_SaveDocumentAs(doc, target), doc) << hb_LastSaveFailure();
+  }
+  std::vector<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(onDisk("C:\\Docs")))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".nul", "COM10.fm", "a.fm", "console.fm", "lpt0.fm", "one.fm",
+                                             "two.fm"}));
+  EXPECT_FALSE(std::filesystem::exists(root() / "C" / "CON"));
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
 }
 
 class Folders : public Paths {

@@ -231,6 +231,10 @@ void failElementDeletes(int error);
 // `error` (an errno value such as ENOSPC), once `after` more saves have written
 // (0: the next one fails); an error of 0 lets saves write again.
 void failSaves(int error, int after = 0);
+// Make the next save's temporary file go once it is written, before it is
+// renamed into place, as when another process sharing the root takes it for
+// the leftover of a killed save and removes it.
+void sweepNextSaveTemporary();
 // Make the next F_ApiOpen that reads the file at `windowsPath` (any case) fail
 // with `error` (an FE_ code) before it reads anything, as when another user
 // holds the file; an open of a file that is open already does not read it.

@@ -240,9 +240,11 @@ F_PropValsT F_ApiGetUpdateBookDefaultParams(void) {
 F_ObjHandleT F_ApiOpen(ConStringT fileName, const F_PropValsT *params, F_PropValsT *returned) {
   clearReturned(returned);
   state().lastOpenParams = fdk::model::integerParams(params);
-  auto path = fdk::files::parse(fileName ? fileName : "");
+  std::string why;
+  auto path = fdk::files::parse(fileName ? fileName : "", nullptr, &why);
   if (!path) {
-    transcript().record("open-failed", std::string(fileName ? fileName : "") + ": not a valid path");
+    transcript().record("open-failed", std::string(fileName ? fileName : "") + ": not a valid path" +
+                                           (why.empty() ? "" : ": " + why));
     return fail<F_ObjHandleT>(FE_BadParameter, 0);
   }
   bool visible = intParam(params, FS_MakeVisible, 1) != 0;
@@ -273,7 +275,12 @@ F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropVa
   FileObject *f = fdk::model::findFileObject(docId);
   if (!f) return saveFailed(returned, FE_BadDocId, "not an open document or book");
   std::string name = saveAsName && *saveAsName ? saveAsName : f->path;
-  auto path = fdk::files::parse(name);
+  std::string why;
+  auto path = fdk::files::parse(name, nullptr, &why);
+  if (!why.empty()) {
+    transcript().record("save-failed", name + ": " + why);
+    return saveFailed(returned, FE_BadParameter, why);
+  }
   if (name.empty() || !path) {
     transcript().record("save-failed", f->title + ": no valid file name to save under");
     return saveFailed(returned, FE_BadParameter, "no valid file name to save under");

@@ -598,7 +598,7 @@ F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error, int 
     return 0;
   }
   if (!files::isFile(path)) {
-    error = path.text() + ": no such file";
+    error = path.text() + ": " + files::whyNoFile(path);
     return 0;
   }
   // Taken before the reading, so that a change made meanwhile shows at the next save.

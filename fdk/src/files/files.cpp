@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 #include <fdk/fdk_api.h>
 #include <fdk/fdk_files.h>
@@ -39,6 +40,20 @@ bool validName(const std::string &name) {
     if (c < 0x20 || std::strchr("<>:\"|?*", c)) return false;
   }
   return true;
+}
+
+// Return the device a name stands for on Windows ("COM1" for "com1.txt"), or
+// "": the part before the first dot, trailing blanks dropped, is CON, PRN, AUX,
+// NUL, COM1 to COM9 or LPT1 to LPT9 in any case, whatever the extension.
+std::string deviceOf(std::string_view name) {
+  std::string base(name.substr(0, name.find('.')));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  for (char &c : base)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (const char *device : {"CON", "PRN", "AUX", "NUL"})
+    if (base == device) return base;
+  bool numbered = base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT"));
+  return numbered && base[3] >= '1' && base[3] <= '9' ? base : std::string();
 }
 
 // Split at backslashes, dropping empty components.
@@ -143,7 +158,7 @@ WinPath WinPath::parent() const {
   return p;
 }
 
-std::optional<WinPath> parse(std::string_view input, const WinPath *base) {
+std::optional<WinPath> parse(std::string_view input, const WinPath *base, std::string *why) {
   std::string text(input);
   std::replace(text.begin(), text.end(), '/', '\\');
   if (text.empty()) return std::nullopt;
@@ -174,6 +189,17 @@ std::optional<WinPath> parse(std::string_view input, const WinPath *base) {
       continue;
     }
     if (!validName(comp)) return std::nullopt;
+    // Windows drops a name's trailing dots and blanks ("d.fm." is d.fm) and
+    // gives the names of its devices no file.
+    const std::string given = comp;
+    comp.erase(comp.find_last_not_of(". ") + 1);
+    std::string device = deviceOf(comp);
+    if (comp.empty() || !device.empty()) {
+      if (why)
+        *why = comp.empty() ? "\"" + given + "\" is no name on Windows, which drops trailing dots and blanks"
+                            : given + " names the device " + device + " on Windows, not a file";
+      return std::nullopt;
+    }
     path.parts.push_back(std::move(comp));
   }
   return path;
@@ -220,6 +246,17 @@ bool isFile(const WinPath &path) {
   std::error_code ec;
   auto host = toHost(path);
   return host && fs::is_regular_file(*host, ec);
+}
+
+std::string whyNoFile(const WinPath &path) {
+  constexpr size_t kMaxNameBytes = 255;  // one name, on Windows' and Linux's file systems
+  for (const auto &name : path.parts)
+    if (name.size() > kMaxNameBytes) return writeFailure(ENAMETOOLONG);
+  std::error_code ec;
+  auto host = toHost(path);
+  const fs::file_status found = host ? fs::status(*host, ec) : fs::file_status(fs::file_type::not_found);
+  if (!ec || found.type() == fs::file_type::not_found) return "no such file";
+  return ec == std::errc::filename_too_long ? writeFailure(ENAMETOOLONG) : ec.message();
 }
 
 std::optional<FileStamp> stampOf(const WinPath &path) {
@@ -347,12 +384,20 @@ bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error
   if (!failure && replacing && platform::keepModeAndOwner(fd, old) != 0) failure = errno;
   if (!failure && platform::syncFile(fd) != 0) failure = errno;
   if (platform::closeFile(fd) != 0 && !failure) failure = errno;
+  if (std::exchange(state().sweepNextSaveTemp, false)) platform::removeFile(temp);
   if (!failure && platform::replaceWith(temp, *target) == 0) {
     platform::syncFolder(target->parent_path());
     return true;
   }
   bool written = !failure;
   if (written) failure = errno;
+  // A temporary file gone from a folder that is there was taken by someone
+  // else, such as another process's sweep of leftovers: the folder is not
+  // what is missing.
+  if (written && failure == ENOENT && fs::is_directory(target->parent_path(), ec) &&
+      !fs::exists(fs::symlink_status(temp, ec)))
+    return refuse("cannot replace the file: another process removed its temporary file " +
+                  toUtf8(temp.filename()) + " before it was put in place");
   platform::removeFile(temp);  // the file made above; never a folder
   return refuse((written ? "cannot replace the file: " : "cannot write: ") + writeFailure(failure));
 }
@@ -412,6 +457,7 @@ int copyWhole(const fs::path &from, const fs::path &to, bool *reading) {
   platform::FileState old;
   const bool replacing = platform::fileState(to, &old);
   const bool readOnly = (sourceMode & 0222) == 0;
+  removeLeftovers(to);
   fs::path temp;
   int out = makeTempBeside(to, replacing ? 0600 : sourceMode, &temp);
   if (out < 0) {
@@ -521,6 +567,8 @@ void failSaves(int error, int after) {
   state().savesBeforeFailure = after;
 }
 
+void sweepNextSaveTemporary() { state().sweepNextSaveTemp = true; }
+
 void failNextOpen(std::string_view windowsPath, int error) {
   auto p = files::parse(windowsPath);
   if (!p) return;
@@ -547,8 +595,9 @@ std::string hostPath(std::string_view windowsPath) {
 }
 
 std::string writeRunFile(std::string_view windowsPath, std::string_view bytes) {
-  auto p = files::parse(windowsPath);
-  if (!p) return std::string(windowsPath) + ": not a valid Windows path";
+  std::string why;
+  auto p = files::parse(windowsPath, nullptr, &why);
+  if (!p) return std::string(windowsPath) + ": not a valid Windows path" + (why.empty() ? "" : ": " + why);
   std::string error;
   return files::replaceFile(*p, bytes, error) ? std::string() : error;
 }

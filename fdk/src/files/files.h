@@ -25,10 +25,16 @@ struct WinPath {
 };
 
 // Parse a path text. Relative texts are taken against `base` (a folder), or the
-// current folder C:\ without one. ".." never climbs above the root. Returns
-// nullopt for an empty text, a name with characters Windows forbids, or a
-// network path whose server or share is "." or "..".
-std::optional<WinPath> parse(std::string_view text, const WinPath *base = nullptr);
+// current folder C:\ without one. ".." never climbs above the root. A name's
+// trailing dots and blanks are dropped, as Windows drops them. Returns nullopt
+// for an empty text, a name with characters Windows forbids, a name of dots
+// and blanks alone, a name of a Windows device (NUL, CON, PRN, AUX, COM1-9,
+// LPT1-9, with any extension, in any case), or a network path whose server or
+// share is "." or "..". OUT: `why`, when given, says why for the names Windows
+// has rules for (devices, dots and blanks alone); it is left as it is for the
+// other refusals.
+std::optional<WinPath> parse(std::string_view text, const WinPath *base = nullptr,
+                             std::string *why = nullptr);
 
 // How a symbolic link at a path's last name is taken: followed, or as itself
 // (to remove the link rather than what it names).
@@ -56,7 +62,8 @@ std::optional<std::filesystem::path> toHost(const WinPath &path, Last last = Las
 // nothing is left behind. Temporary files of the target that saves killed
 // half-way left beside it are removed first (only regular files of exactly
 // the names makeTempBeside gives; not those of another process's save under
-// way, which this cannot tell apart).
+// way, which this cannot tell apart: when another process's removes this
+// save's own, the failure says so).
 bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error);
 
 // Make a new empty file beside the host file `target`, under a unique name,
@@ -68,7 +75,8 @@ bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error
 int makeTempBeside(const std::filesystem::path &target, int mode, std::filesystem::path *temp);
 
 // Copy the host file `from` over the host file `to` whole, as replaceFile
-// writes: into a new temporary file beside `to` (makeTempBeside), flushed to
+// writes, killed copies' leftovers beside `to` removed first as a save removes
+// its own: into a new temporary file beside `to` (makeTempBeside), flushed to
 // the disk and renamed over `to`, the folder flushed after. The file replaced
 // keeps its permissions; a new one takes those of `from` (the umask applies);
 // a copy of a file without write bits (read-only) has none either. The run's
@@ -97,6 +105,12 @@ std::optional<FileStamp> stampOf(const WinPath &path);
 
 bool isFolder(const WinPath &path);
 bool isFile(const WinPath &path);
+
+// Say in plain words why no file can be read at `path`: "no such file" as a
+// rule, "the name is too long" for a name longer than a file system holds
+// (255 bytes) or a path longer than the system takes, or the system's own
+// words for another failure to look.
+std::string whyNoFile(const WinPath &path);
 
 // Whether listing this folder is refused (the host can mark folders so).
 bool listingDenied(const WinPath &path);
