@@ -306,6 +306,14 @@ TEST_F(TableFixes, BottomRulingsOverABookAndBelowAnElement) {
 TEST_F(TableFixes, FirstBodyRowBecomesAHeadingRow) {
   F_ObjHandleT doc = openFile("C:\\Docs\\tablefix.fm");
   std::vector<F_ObjHandleT> tables = tablesOf(doc);
+  // Whole cells selected leave the element selection empty (the library reads
+  // the cells of such a selection instead), so the command finds no table there:
+  // it wants an insertion point or text in a cell.
+  ASSERT_EQ(fdk::host::userSelectCells(F_ApiGetId(doc, tables[1], FP_Element), 0, 1, 0, 1), "");
+  ASSERT_TRUE(fdk::host::runCommand(BK_CMD_MAKE_HEADING_ROW));
+  EXPECT_TRUE(alerted("No table detected in hierarchy. Cannot continue"));
+  EXPECT_EQ(F_ApiGetId(doc, tables[1], FP_TblHeadingElement), 0u);
+  fdk::host::transcript().clear();
   // In the second table (two body rows, no heading): select text in cell b2.
   F_ObjHandleT secondRow = F_ApiGetId(doc, F_ApiGetId(doc, tables[1], FP_FirstRowInTbl), FP_NextRowInTbl);
   F_ObjHandleT pgf = F_ApiGetId(
