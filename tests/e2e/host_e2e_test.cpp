@@ -1405,9 +1405,12 @@ TEST(Host, SavesFollowWindowsRulesForNames) {
   const std::string why = "nul.fm names the device NUL on Windows, not a file";
   EXPECT_TRUE(run.has("save-failed: C:\\Docs\\nul.fm: " + why)) << run.out;
   EXPECT_NE(run.err.find("script line 3: the save failed: " + why), std::string::npos) << run.err;
-  const fs::path docs = root.work / "C" / "Docs";
-  EXPECT_TRUE(fs::is_regular_file(docs / "copy.fm"));
-  for (const char *name : {"copy.fm..", "copy.fm.", "nul.fm"}) EXPECT_FALSE(fs::exists(docs / name)) << name;
+  // The names as they are on disk (on Windows a test by name would drop the dots too).
+  std::set<std::string> names;
+  for (const auto &e : fs::directory_iterator(root.work / "C" / "Docs"))
+    names.insert(e.path().filename().string());
+  EXPECT_EQ(names.count("copy.fm"), 1u);
+  for (const char *name : {"copy.fm..", "copy.fm.", "nul.fm"}) EXPECT_EQ(names.count(name), 0u) << name;
 }
 
 // The attribute action takes what FrameMaker's attribute dialog takes: a number

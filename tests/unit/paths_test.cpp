@@ -340,7 +340,8 @@ TEST_F(Paths, WindowsNameRules) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{".nul", "COM10.fm", "a.fm", "console.fm", "lpt0.fm", "one.fm",
                                              "two.fm"}));
-  EXPECT_FALSE(std::filesystem::exists(root() / "C" / "CON"));
+  for (const auto &entry : std::filesystem::directory_iterator(root() / "C"))
+    EXPECT_NE(entry.path().filename().string(), "CON");  // listed: Windows would find its device by name
   F_ApiClose(doc, FF_CLOSE_MODIFIED);
 }
 
