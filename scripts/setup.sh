@@ -35,7 +35,7 @@ case "$#:${1:-}" in
   1:--ci) packages+=("${m32[@]}" clang-format clang libclang-rt-14-dev ccache) ;;
   1:--windows)
     windows=yes
-    packages=(cmake ninja-build googletest g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+    packages=(cmake ninja-build googletest g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32
               wine wine64 wine32:i386 dpkg-dev) ;;
   1:--help | 1:-h) echo "$usage"; exit 0 ;;
   *) echo "setup.sh: unknown argument ${1:-}" >&2; echo "$usage" >&2; exit 2 ;;
