@@ -3,8 +3,8 @@
 # emulator registered through binfmt_misc for 32-bit Linux programs. Wine runs
 # 32-bit Windows programs with its 32-bit loader, a 32-bit Linux program, which
 # a kernel without 32-bit support does not start; registered, qemu-i386 starts
-# it and every program it starts in turn. Slow (emulated, a 32-bit wine prefix
-# alone takes tens of minutes), so outside CI.
+# it and every program it starts in turn. Slow (emulated: a 32-bit wine prefix
+# alone took 25 minutes on two cores), so outside CI.
 #
 # Where the kernel gives each user namespace a binfmt_misc of its own (Linux 6.7
 # on), the registration lives in a namespace of this script's own: no other
@@ -20,8 +20,8 @@ programs, so that wine's 32-bit loader starts and 32-bit Windows programs run
 (for example scripts/run-windows.sh with a 32-bit DLL). Without COMMAND: build
 the win32 preset with its test programs (its wine prefix is made the first time)
 and run its tests; a later 'cmake --preset win32' without this script builds
-the DLLs and checks their tables only again. This takes more than an hour on two
-cores (everything 32-bit runs emulated).
+the DLLs and checks their tables only again. Slow: everything 32-bit runs emulated
+(making the build's 32-bit wine prefix alone took 25 minutes on two cores).
 The registration is private to the command (a user namespace of its own) on a
 kernel that allows it (Linux 6.7 on); elsewhere the script needs root, registers
 for the whole machine and removes the registration when it ends, however it ends."
