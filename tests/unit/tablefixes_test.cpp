@@ -92,6 +92,18 @@ TEST_F(TableFixes, TitlesMoveBelowWhereTheFormatSaysSo) {
   fdk::host::answerAlert(fdk::host::AlertButton::No);
   FixTableTitles(1);
   EXPECT_FALSE(alerted("Process complete"));
+  // The first title, above, under each position its format may give: only
+  // "below" moves it; "above" and no title position leave it.
+  F_ObjHandleT plain = F_ApiGetNamedObject(doc, FO_TblFmt, "Plain");
+  const struct {
+    IntT format, moved;
+  } formats[] = {{FV_TblTitleAbove, 0}, {FV_TblNoTitle, 0}, {FV_TblTitleBelow, 1}};
+  for (const auto &f : formats) {
+    SCOPED_TRACE(f.format);
+    F_ApiSetInt(doc, plain, FP_TblTitlePosition, f.format);
+    EXPECT_EQ(FixTableTitlePositions(doc), f.moved);
+    EXPECT_EQ(titlePositions(doc).front(), f.moved ? FV_TblTitleBelow : FV_TblTitleAbove);
+  }
   F_ApiClose(doc, FF_CLOSE_MODIFIED);
 }
 
