@@ -1786,3 +1786,40 @@ TEST(Host, BookModeOverAChapterListedTwiceEnds) {
   }
   fs::remove_all(root);
 }
+
+#ifndef _WIN32  // symbolic and hard links (a privilege on Windows)
+// A client's ProcessBook over a book that lists itself through a folder link
+// or a hard link is refused: answered 0, the user's book and edited chapter
+// left open, nothing opened or closed.
+TEST(Host, ProcessBookRefusesABookListingItselfUnderAnotherName) {
+  fs::path root = fs::temp_directory_path() / ("hb_e2e_self_" + std::to_string(getpid()));
+  const std::string script =
+      "call SetParm---pb_open_closed_files---1\ncall SetParm---pb_close_opened_files---1\n"
+      "call SetParm---pb_save_files---0\ncall SetParm---pb_do_book_update---1\nopen C:\\X\\d.fm\n"
+      "select text /Chapter/Para 0\ntype X\nopen C:\\X\\self.book\ncall ProcessBook\n";
+  for (const char *listed : {"loop\\self.book", "hard.book"}) {
+    SCOPED_TRACE(listed);
+    fs::remove_all(root);
+    fs::copy(std::string(HB_EXAMPLES_DIR) + "/root", root, fs::copy_options::recursive);
+    fs::path x = root / "C" / "X";
+    fs::create_directories(x);
+    for (const char *name : {"d.fm", "n.fm"})
+      fs::copy_file(root / "C" / "Books" / "Sample" / "intro.fm", x / name);
+    fs::create_directory_symlink(".", x / "loop");
+    std::ofstream(x / "self.book", std::ios::binary)
+        << "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"d.fm\"/>"
+        << "<component type=\"file\" path=\"" << listed
+        << "\"/><component type=\"file\" path=\"n.fm\"/></fm-book>";
+    fs::create_hard_link(x / "self.book", x / "hard.book");
+    HostRun run = runHost({"--root", root.string(), mainDeliverable()}, &script);
+    EXPECT_EQ(run.status, 0) << run.err << run.out;
+    size_t call = run.out.find("FA_Note_ClientCall doc 0 \"ProcessBook\"");
+    ASSERT_NE(call, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("notify-answer: ", call), run.out.find("notify-answer: 0\n", call)) << run.out;
+    for (const char *line : {"close:", "open-failed:", "save:"})
+      EXPECT_EQ(run.out.find(line, call), std::string::npos) << line << "\n" << run.out;
+    EXPECT_TRUE(run.has("end: ok")) << run.out;
+  }
+  fs::remove_all(root);
+}
+#endif
