@@ -8,7 +8,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 usage="usage: scripts/test.sh
-Install what is missing, build the 64-bit and the 32-bit trees and run every test."
+Install what is missing (scripts/setup.sh --all: the build's Debian packages, with apt-get
+as root or through sudo; for the 32-bit build it adds the i386 architecture to dpkg and
+installs the i386 packages and qemu-user), build the 64-bit and the 32-bit trees and run
+every test."
 case "${1:-}" in
   --help | -h) echo "$usage"; exit 0 ;;
 esac

@@ -390,6 +390,14 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
   } cases[] = {
       {{mainDeliverable()}, "frobnicate\n", 2, "script line 1: unknown action \"frobnicate\""},
       {{mainDeliverable()}, "command 9999\n", 2, "script line 1: no command 9999 is defined"},
+      {{mainDeliverable()},
+       "open C:\\Books\\nope.fm\n",
+       2,
+       "script line 1: cannot open C:\\Books\\nope.fm: no such file\n"},
+      {{mainDeliverable()},
+       "open-hidden \\\\.\\x\\y.fm\n",
+       2,
+       "cannot open \\\\.\\x\\y.fm: not a valid path\n"},
       {{mainDeliverable()}, "alert maybe\n", 2, "script line 1: alert wants ok, yes or no"},
       {{mainDeliverable()}, "alert cancel\n", 2, "script line 1: alert wants ok, yes or no"},
       {{mainDeliverable()},
@@ -428,6 +436,11 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
       {{"--host-version", "x", mainDeliverable()}, "", 2, "--host-version wants M or M.m"},
       {{"--clock", "yesterday", mainDeliverable()}, "", 2, "--clock wants"},
       {{"/no/such/HB_BrambleKit_FM2022.so"}, "", 2, "cannot load /no/such/HB_BrambleKit_FM2022.so"},
+  // A deliverable named without a folder is a file of the current folder, never
+  // one the system's library search finds (wine would still give its own DLLs).
+#ifndef _WIN32
+      {{"libc.so.6"}, "", 2, "cannot load libc.so.6: "},
+#endif
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.message);
@@ -1776,7 +1789,7 @@ TEST(HostReference, EveryCommandOfTheTableIsDocumented) {
 }
 
 // The first script of one's own in docs/host.md runs as it says: the new
-// paragraph, the attribute and the command's work are in the chapter opened again.
+// paragraph, the attribute and the command's rulings are in the chapter opened again.
 TEST(Host, TheExampleEditScriptSavesWhatItDid) {
   fs::path root = fs::temp_directory_path() / ("hb_e2e_edit_" + std::to_string(getpid()));
   fs::remove_all(root);
@@ -1789,6 +1802,12 @@ TEST(Host, TheExampleEditScriptSavesWhatItDid) {
   EXPECT_NE(reopened.find("tree:     \"Each table below lists what the plug-in offers.\""), std::string::npos)
       << reopened;
   EXPECT_NE(run.out.find("Tables processed: 1"), std::string::npos) << run.out;
+  // The ruling the command gave shows in the saved chapter; Pathloom, there from
+  // the start, hears of the new paragraph.
+  EXPECT_NE(reopened.find("rulings: table 1 (Normal_Title) row 3 bottom: KestrelBottomRow, KestrelBottomRow"),
+            std::string::npos)
+      << reopened;
+  EXPECT_TRUE(run.has("client-call: Pathloom \"BKMessage_InsertedElement\" -> 0")) << run.out;
   fs::remove_all(root);
 }
 
