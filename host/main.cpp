@@ -373,6 +373,9 @@ int main(int argc, char **argv) {
       std::cerr << "bramble-host: " << error << "\n";
       return 2;
     }
+    // A line that cannot be played refuses the whole script before the run
+    // changes anything, rather than ending it half-way.
+    if (!hbhost::checkScript(script)) return 2;
   }
 
   // The transcript goes to the file line by line as it is printed, so that a

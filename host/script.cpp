@@ -140,70 +140,142 @@ const std::map<std::string, int> kSaveTypes = {
     {"xml", FV_SaveFmtXml},         {"sgml", FV_SaveFmtSgml},
     {"text", FV_SaveFmtText},       {"pdf", FV_SaveFmtPdf}};
 
-using Action = std::function<void(const ScriptLine &)>;
+// Open a document or book as the user does, on screen or off it (`hidden`).
+void userOpen(const std::string &path, bool hidden) {
+  if (!fdk::host::userOpen(path, hidden) && !fdk::host::userCancelled()) throw BadLine{"cannot open " + path};
+}
+
+// Save the active document (else book) under its own path or `path`, in its
+// own type or `type`.
+void userSave(const std::string &path, std::optional<int> type) {
+  std::string fault;
+  if (!fdk::host::userSave(target(""), path, type, &fault) && !fdk::host::userCancelled())
+    throw BadLine{"the save failed: " + fault};
+}
+
+// Print the element tree of the document or book `path` names (the active one
+// for ""), or write it to `file`, a path of the run.
+void showTree(const std::string &path, const std::string &file) {
+  std::string tree = fdk::host::elementTree(target(path));
+  if (!file.empty()) {
+    // FILE is a path of the run's file system, like every path a script gives.
+    std::string fault = fdk::host::writeRunFile(file, tree);
+    if (!fault.empty()) throw BadLine{"cannot write the tree to " + fault};
+    transcript().record("tree", "written to " + file);
+    return;
+  }
+  std::istringstream lines(tree);
+  for (std::string line; std::getline(lines, line);) transcript().record("tree", line);
+}
+
+// Print the bottom ruling of each cell of each table of the document `path`
+// names (the active one for ""), row by row.
+void showRulings(const std::string &path) {
+  F_ObjHandleT doc = target(path);
+  if (FO_KindOf(doc) != FO_Doc) throw BadLine{"rulings shows a document's tables, not a book's"};
+  // A string of the document's, "" for none.
+  auto text = [doc](F_ObjHandleT object, IntT property) {
+    StringT s = F_ApiGetString(doc, object, property);
+    std::string out = s ? s : "";
+    F_ApiDeallocateString(&s);
+    return out;
+  };
+  int tables = 0;
+  for (F_ObjHandleT t = F_ApiGetId(0, doc, FP_FirstTblInDoc); t; t = F_ApiGetId(doc, t, FP_NextTblInDoc)) {
+    ++tables;
+    int row = 0;
+    for (F_ObjHandleT r = F_ApiGetId(doc, t, FP_FirstRowInTbl); r; r = F_ApiGetId(doc, r, FP_NextRowInTbl)) {
+      // Each cell's own bottom ruling, or "-" where the table format's applies.
+      std::string cells;
+      for (F_ObjHandleT c = F_ApiGetId(doc, r, FP_FirstCellInRow); c;
+           c = F_ApiGetId(doc, c, FP_NextCellInRow)) {
+        F_ObjHandleT ruling =
+            F_ApiGetInt(doc, c, FP_CellOverrideBottomRuling) ? F_ApiGetId(doc, c, FP_CellBottomRuling) : 0;
+        std::string name = ruling ? text(ruling, FP_Name) : "";
+        cells += (cells.empty() ? "" : ", ") + (name.empty() ? std::string("-") : name);
+      }
+      transcript().record("rulings", "table " + std::to_string(tables) + " (" + text(t, FP_TblTag) +
+                                         ") row " + std::to_string(++row) + " bottom: " + cells);
+    }
+  }
+}
+
+// What a script line does, its argument read: run when the line is played.
+using Play = std::function<void()>;
+// Read a line's argument, throwing BadLine when it does not fit the action, and
+// return what the line does. Reading needs nothing of the run, so every line of
+// a script is read before FrameMaker starts.
+using Action = std::function<Play(const ScriptLine &)>;
+
+// Return an action that takes no argument and does `play`.
+Action withoutArgument(const std::string &verb, std::function<void()> play) {
+  return [verb, play](const ScriptLine &l) -> Play {
+    if (!l.rest.empty()) throw BadLine{verb + " takes nothing"};
+    return play;
+  };
+}
 
 const std::map<std::string, Action> &actions() {
   static const std::map<std::string, Action> table = {
-      {"initialize",
-       [](const ScriptLine &l) {
-         if (!l.rest.empty()) throw BadLine{"initialize takes nothing"};
-         fdk::host::initialize(FA_Init_Subsequent);
-       }},
+      {"initialize", withoutArgument("initialize", [] { fdk::host::initialize(FA_Init_Subsequent); })},
       {"command",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          if (l.rest.empty()) throw BadLine{"command wants a number or a tag"};
-         bool ran =
-             parseInt(l.rest) ? fdk::host::runCommand(*parseInt(l.rest)) : fdk::host::runCommandByTag(l.rest);
-         if (!ran) throw BadLine{"no command " + l.rest + " is defined"};
+         return [rest = l.rest] {
+           auto number = parseInt(rest);
+           bool ran = number ? fdk::host::runCommand(*number) : fdk::host::runCommandByTag(rest);
+           if (!ran) throw BadLine{"no command " + rest + " is defined"};
+         };
        }},
       {"alert",
-       [](const ScriptLine &l) {
-         std::string word = lower(l.rest);
-         if (word == "ok") {
-           fdk::host::answerAlert(fdk::host::AlertButton::OK, l.number);
-         } else if (word == "yes") {
-           fdk::host::answerAlert(fdk::host::AlertButton::Yes, l.number);
-         } else if (word == "no") {
-           fdk::host::answerAlert(fdk::host::AlertButton::No, l.number);
-         } else {
-           throw BadLine{"alert wants ok, yes or no"};
-         }
+       [](const ScriptLine &l) -> Play {
+         static const std::map<std::string, fdk::host::AlertButton> kButtons = {
+             {"ok", fdk::host::AlertButton::OK},
+             {"yes", fdk::host::AlertButton::Yes},
+             {"no", fdk::host::AlertButton::No}};
+         auto button = kButtons.find(lower(l.rest));
+         if (button == kButtons.end()) throw BadLine{"alert wants ok, yes or no"};
+         return [answer = button->second, line = l.number] { fdk::host::answerAlert(answer, line); };
        }},
-      {"prompt", [](const ScriptLine &l) { fdk::host::answerPrompt(unescape(l.rest), l.number); }},
+      {"prompt",
+       [](const ScriptLine &l) -> Play {
+         return [text = unescape(l.rest), line = l.number] { fdk::host::answerPrompt(text, line); };
+       }},
       {"prompt-cancel",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          if (!l.rest.empty()) throw BadLine{"prompt-cancel takes nothing"};
-         fdk::host::answerPrompt(std::nullopt, l.number);
+         return [line = l.number] { fdk::host::answerPrompt(std::nullopt, line); };
        }},
       {"choose",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          if (l.rest.empty()) throw BadLine{"choose wants a path (choose-cancel cancels)"};
-         fdk::host::answerChooser(l.rest, l.number);
+         return [path = l.rest, line = l.number] { fdk::host::answerChooser(path, line); };
        }},
       {"choose-cancel",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          if (!l.rest.empty()) throw BadLine{"choose-cancel takes nothing"};
-         fdk::host::answerChooser(std::nullopt, l.number);
+         return [line = l.number] { fdk::host::answerChooser(std::nullopt, line); };
        }},
       {"esc",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          // "esc N": the N-th poll for Esc finds it, the ones before find nothing.
          auto poll = l.rest.empty() ? std::optional<int>(1) : parseInt(l.rest);
          if (!poll || *poll < 1) throw BadLine{"esc takes nothing, or the poll (1 or more) that finds it"};
-         fdk::host::pressEscAtPoll(*poll, l.number);
+         return [poll = *poll, line = l.number] { fdk::host::pressEscAtPoll(poll, line); };
        }},
       {"dialog",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          std::string rest, afterVerb, afterItem;
          std::string resource = firstWord(l.rest, rest);
          std::string verb = firstWord(rest, afterVerb);
          fdk::host::DialogAction a;
          a.line = l.number;
          if (verb == "recreate" && afterVerb.empty()) {
-           if (!fdk::host::recreateDialog(resource))
-             transcript().record("notify",
-                                 std::to_string(FA_Note_Dialog_Create) + " not delivered: not requested");
-           return;
+           return [resource] {
+             if (!fdk::host::recreateDialog(resource))
+               transcript().record("notify",
+                                   std::to_string(FA_Note_Dialog_Create) + " not delivered: not requested");
+           };
          }
          if (verb == "close" && afterVerb.empty()) {
            a.item = FV_DlgCloseBox;
@@ -228,84 +300,85 @@ const std::map<std::string, Action> &actions() {
              throw BadLine{"dialog actions are click, set, select, double-click, type, close and recreate"};
            }
          }
-         fdk::host::dialogAction(resource, a);
+         return [resource, a] { fdk::host::dialogAction(resource, a); };
        }},
       {"client",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          std::string rest;
          std::string name = clientName(l.rest, rest);
          if (name.empty()) throw BadLine{"client wants a name and an optional answer"};
          auto answer = rest.empty() ? std::optional<int>(0) : parseInt(rest);
          if (!answer) throw BadLine{"client answer must be a number"};
-         fdk::host::addStandInClient(unescape(name), *answer);
+         return [name = unescape(name), answer = *answer] { fdk::host::addStandInClient(name, answer); };
        }},
       {"client-answer",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          std::string rest;
          std::string name = clientName(l.rest, rest);
          auto answer = parseInt(rest);
          if (name.empty() || !answer) throw BadLine{"client-answer wants a name and a number"};
-         fdk::host::queueClientAnswer(unescape(name), *answer);
+         return [name = unescape(name), answer = *answer] { fdk::host::queueClientAnswer(name, answer); };
        }},
       {"exit-status",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          auto status = parseInt(l.rest);
          if (!status || *status < 0) throw BadLine{"exit-status wants a number, 0 or more"};
-         fdk::host::setProgramExitStatus(*status);
+         return [status = *status] { fdk::host::setProgramExitStatus(status); };
        }},
       {"associate",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          std::string program;
          std::string extension = firstWord(l.rest, program);
          // One dot, leading: a file's extension is what follows its last dot.
          if (extension.size() < 2 || extension[0] != '.' ||
              extension.find_first_of(".\\/:", 1) != std::string::npos || program.empty())
            throw BadLine{"associate wants an extension (.png) and a program"};
-         fdk::host::associate(extension, program);
+         return [extension, program] { fdk::host::associate(extension, program); };
        }},
       {"call",
-       [](const ScriptLine &l) {
-         auto answer = fdk::host::clientCallToPlugin(unescape(l.rest));
-         if (!answer) transcript().record("call", "not delivered: the plug-in did not ask for client calls");
+       [](const ScriptLine &l) -> Play {
+         return [message = unescape(l.rest)] {
+           if (!fdk::host::clientCallToPlugin(message))
+             transcript().record("call", "not delivered: the plug-in did not ask for client calls");
+         };
        }},
       {"notify",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          std::string rest, text;
          std::string word = firstWord(l.rest, rest);
          auto note = notificationNumber(word);
          if (!note) throw BadLine{"notify wants a notification number or name"};
-         F_ObjHandleT doc = 0;
+         bool forDoc = false;
          if (std::string after; firstWord(rest, after) == "doc") {
-           doc = target("");
+           forDoc = true;
            rest = after;
          }
-         int iparm = 0;
-         if (!rest.empty()) {
-           std::string intWord = firstWord(rest, text);
-           // An element path gives the element's handle as the integer argument.
-           auto v = !intWord.empty() && intWord[0] == '/'
-                        ? std::optional<int>(static_cast<int>(elementOfPath(intWord)))
-                        : parseInt(intWord);
-           if (!v) throw BadLine{"notify: the integer argument must be a number or an element path"};
-           iparm = *v;
-         }
-         if (!fdk::host::notify(*note, doc, unescape(text), iparm))
-           transcript().record("notify", std::to_string(*note) + " not delivered: not requested");
+         std::string intWord = rest.empty() ? "" : firstWord(rest, text);
+         // An element path gives the element's handle as the integer argument,
+         // found when the line is played.
+         bool elementPath = !intWord.empty() && intWord[0] == '/';
+         auto number = intWord.empty() ? std::optional<int>(0) : parseInt(intWord);
+         if (!elementPath && !number)
+           throw BadLine{"notify: the integer argument must be a number or an element path"};
+         return [note = *note, forDoc, elementPath, intWord, number, text = unescape(text)] {
+           F_ObjHandleT doc = forDoc ? target("") : 0;
+           int iparm = elementPath ? static_cast<int>(elementOfPath(intWord)) : *number;
+           if (!fdk::host::notify(note, doc, text, iparm))
+             transcript().record("notify", std::to_string(note) + " not delivered: not requested");
+         };
        }},
       {"open",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          if (l.rest.empty()) throw BadLine{"open wants a path"};
-         if (!fdk::host::userOpen(l.rest) && !fdk::host::userCancelled())
-           throw BadLine{"cannot open " + l.rest};
+         return [path = l.rest] { userOpen(path, false); };
        }},
       {"open-hidden",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          if (l.rest.empty()) throw BadLine{"open-hidden wants a path"};
-         if (!fdk::host::userOpen(l.rest, true) && !fdk::host::userCancelled())
-           throw BadLine{"cannot open " + l.rest};
+         return [path = l.rest] { userOpen(path, true); };
        }},
       {"select",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          std::string rest, more;
          std::string what = firstWord(l.rest, rest);
          if (what == "element" || what == "before" || what == "after") {
@@ -314,170 +387,134 @@ const std::map<std::string, Action> &actions() {
            auto place = what == "element"  ? fdk::host::SelectPlace::Whole
                         : what == "before" ? fdk::host::SelectPlace::Before
                                            : fdk::host::SelectPlace::After;
-           done(fdk::host::userSelectElement(elementOfPath(rest), place));
-         } else if (what == "text") {
+           return [path = rest, place] { done(fdk::host::userSelectElement(elementOfPath(path), place)); };
+         }
+         if (what == "text") {
            std::string path = firstWord(rest, more);
            std::string usage = "select text wants an element path and FROM [TO], character offsets from 0";
            std::istringstream words(more);
            std::vector<int> at;
            for (std::string word; words >> word;) at.push_back(counts(word, 1, usage)[0]);
            if (path.empty() || at.empty() || at.size() > 2) throw BadLine{usage};
-           done(fdk::host::userSelectText(elementOfPath(path), at[0], at.back()));
-         } else if (what == "cells") {
+           return [path, from = at[0], to = at.back()] {
+             done(fdk::host::userSelectText(elementOfPath(path), from, to));
+           };
+         }
+         if (what == "cells") {
            std::string path = firstWord(rest, more);
            auto n =
                counts(more, 4, "select cells wants a table element's path, TOP BOTTOM LEFT RIGHT (from 0)");
-           done(fdk::host::userSelectCells(elementOfPath(path), n[0], n[1], n[2], n[3]));
-         } else if (what == "components") {
+           return
+               [path, n] { done(fdk::host::userSelectCells(elementOfPath(path), n[0], n[1], n[2], n[3])); };
+         }
+         if (what == "components") {
            std::vector<std::string> names;
            std::istringstream list(rest);
            for (std::string name; std::getline(list, name, '|');)
              if (!trim(name).empty()) names.push_back(trim(name));
            if (names.empty()) throw BadLine{"select components wants names or paths, separated by |"};
-           done(fdk::host::userSelectComponents(names));
-         } else {
-           throw BadLine{"select wants element, before, after, text, cells or components"};
+           return [names] { done(fdk::host::userSelectComponents(names)); };
          }
+         throw BadLine{"select wants element, before, after, text, cells or components"};
        }},
       {"type",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          if (l.rest.empty()) throw BadLine{"type wants a text"};
-         done(fdk::host::userType(unescape(l.rest)));
+         return [text = unescape(l.rest)] { done(fdk::host::userType(text)); };
        }},
       {"insert",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          if (l.rest.empty()) throw BadLine{"insert wants a tag"};
-         done(fdk::host::userInsert(l.rest));
+         return [tag = l.rest] { done(fdk::host::userInsert(tag)); };
        }},
       {"wrap",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          if (l.rest.empty()) throw BadLine{"wrap wants a tag"};
-         done(fdk::host::userWrap(l.rest));
+         return [tag = l.rest] { done(fdk::host::userWrap(tag)); };
        }},
       {"retag",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          if (l.rest.empty()) throw BadLine{"retag wants a tag"};
-         done(fdk::host::userRetag(l.rest));
+         return [tag = l.rest] { done(fdk::host::userRetag(tag)); };
        }},
       {"attribute",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          std::string value;
          std::string name = firstWord(l.rest, value);
          if (name.empty()) throw BadLine{"attribute wants a name and a value (none removes it)"};
-         done(fdk::host::userSetAttribute(name, unescape(value)));
+         return [name, value = unescape(value)] { done(fdk::host::userSetAttribute(name, value)); };
        }},
       {"function",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          auto code = parseInt(l.rest);
          if (!code || *code <= 0) throw BadLine{"function wants a host function code (a number from 1)"};
-         done(fdk::host::userFunction(*code));
+         return [code = *code] { done(fdk::host::userFunction(code)); };
        }},
-      {"mouse",
-       [](const ScriptLine &l) {
-         if (!l.rest.empty()) throw BadLine{"mouse takes nothing"};
-         fdk::host::userMouseCommand();
-       }},
-      {"quit",
-       [](const ScriptLine &l) {
-         if (!l.rest.empty()) throw BadLine{"quit takes nothing"};
-         sessionEnded = fdk::host::userQuit();
-       }},
+      {"mouse", withoutArgument("mouse", [] { fdk::host::userMouseCommand(); })},
+      {"quit", withoutArgument("quit", [] { sessionEnded = fdk::host::userQuit(); })},
       {"save-as",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          std::string path;
          auto type = kSaveTypes.find(lower(firstWord(l.rest, path)));
          if (type == kSaveTypes.end() || path.empty())
            throw BadLine{"save-as wants a type (document, interchange, xml, sgml, text, pdf) and a path"};
-         std::string fault;
-         if (!fdk::host::userSave(target(""), path, type->second, &fault) && !fdk::host::userCancelled())
-           throw BadLine{"the save failed: " + fault};
+         return [path, type = type->second] { userSave(path, type); };
        }},
       {"activate",
-       [](const ScriptLine &l) {
-         F_ObjHandleT h = target(l.rest);
-         F_ApiSetInt(0, h, FP_IsOnScreen, 1);
-         F_ApiSetInt(0, h, FP_IsInFront, 1);
+       [](const ScriptLine &l) -> Play {
+         return [path = l.rest] {
+           F_ObjHandleT h = target(path);
+           F_ApiSetInt(0, h, FP_IsOnScreen, 1);
+           F_ApiSetInt(0, h, FP_IsInFront, 1);
+         };
        }},
-      {"save",
-       [](const ScriptLine &l) {
-         std::string fault;
-         if (!fdk::host::userSave(target(""), l.rest, std::nullopt, &fault) && !fdk::host::userCancelled())
-           throw BadLine{"the save failed: " + fault};
-       }},
+      {"save", [](const ScriptLine &l) -> Play { return [path = l.rest] { userSave(path, std::nullopt); }; }},
       {"close",
-       [](const ScriptLine &l) {
-         if (!fdk::host::userClose(target(l.rest)) && !fdk::host::userCancelled())
-           throw BadLine{"the close failed"};
+       [](const ScriptLine &l) -> Play {
+         return [path = l.rest] {
+           if (!fdk::host::userClose(target(path)) && !fdk::host::userCancelled())
+             throw BadLine{"the close failed"};
+         };
        }},
       {"tree",
-       [](const ScriptLine &l) {
+       [](const ScriptLine &l) -> Play {
          std::string rest = l.rest, file;
          if (auto gt = rest.find('>'); gt != std::string::npos) {
            file = trim(rest.substr(gt + 1));
            rest = trim(rest.substr(0, gt));
            if (file.empty()) throw BadLine{"tree > wants a file name"};
          }
-         std::string tree = fdk::host::elementTree(target(rest));
-         if (!file.empty()) {
-           // FILE is a path of the run's file system, like every path a script gives.
-           std::string fault = fdk::host::writeRunFile(file, tree);
-           if (!fault.empty()) throw BadLine{"cannot write the tree to " + fault};
-           transcript().record("tree", "written to " + file);
-           return;
-         }
-         std::istringstream lines(tree);
-         for (std::string line; std::getline(lines, line);) transcript().record("tree", line);
+         return [rest, file] { showTree(rest, file); };
        }},
-      {"rulings",
-       [](const ScriptLine &l) {
-         F_ObjHandleT doc = target(l.rest);
-         if (FO_KindOf(doc) != FO_Doc) throw BadLine{"rulings shows a document's tables, not a book's"};
-         // A string of the document's, "" for none.
-         auto text = [doc](F_ObjHandleT object, IntT property) {
-           StringT s = F_ApiGetString(doc, object, property);
-           std::string out = s ? s : "";
-           F_ApiDeallocateString(&s);
-           return out;
-         };
-         int tables = 0;
-         for (F_ObjHandleT t = F_ApiGetId(0, doc, FP_FirstTblInDoc); t;
-              t = F_ApiGetId(doc, t, FP_NextTblInDoc)) {
-           ++tables;
-           int row = 0;
-           for (F_ObjHandleT r = F_ApiGetId(doc, t, FP_FirstRowInTbl); r;
-                r = F_ApiGetId(doc, r, FP_NextRowInTbl)) {
-             // Each cell's own bottom ruling, or "-" where the table format's applies.
-             std::string cells;
-             for (F_ObjHandleT c = F_ApiGetId(doc, r, FP_FirstCellInRow); c;
-                  c = F_ApiGetId(doc, c, FP_NextCellInRow)) {
-               F_ObjHandleT ruling = F_ApiGetInt(doc, c, FP_CellOverrideBottomRuling)
-                                         ? F_ApiGetId(doc, c, FP_CellBottomRuling)
-                                         : 0;
-               std::string name = ruling ? text(ruling, FP_Name) : "";
-               cells += (cells.empty() ? "" : ", ") + (name.empty() ? std::string("-") : name);
-             }
-             transcript().record("rulings", "table " + std::to_string(tables) + " (" + text(t, FP_TblTag) +
-                                                ") row " + std::to_string(++row) + " bottom: " + cells);
-           }
-         }
-       }},
+      {"rulings", [](const ScriptLine &l) -> Play { return [path = l.rest] { showRulings(path); }; }},
       {"structure",
-       [](const ScriptLine &l) {
-         F_ObjHandleT h = target(l.rest);
-         if (FO_KindOf(h) != FO_Doc)
-           throw BadLine{"structure shows a document's Structure View, not a book's"};
-         std::istringstream lines(fdk::host::structureView(h));
-         for (std::string line; std::getline(lines, line);) transcript().record("structure", line);
+       [](const ScriptLine &l) -> Play {
+         return [path = l.rest] {
+           F_ObjHandleT h = target(path);
+           if (FO_KindOf(h) != FO_Doc)
+             throw BadLine{"structure shows a document's Structure View, not a book's"};
+           std::istringstream lines(fdk::host::structureView(h));
+           for (std::string line; std::getline(lines, line);) transcript().record("structure", line);
+         };
        }},
-      {"menus",
-       [](const ScriptLine &l) {
-         if (!l.rest.empty()) throw BadLine{"menus takes nothing"};
-         std::istringstream tree(fdk::host::menuTree());
-         for (std::string line; std::getline(tree, line);) transcript().record("menu", line);
-       }},
-      {"echo", [](const ScriptLine &l) { transcript().record("echo", l.rest); }},
+      {"menus", withoutArgument("menus",
+                                [] {
+                                  std::istringstream tree(fdk::host::menuTree());
+                                  for (std::string line; std::getline(tree, line);)
+                                    transcript().record("menu", line);
+                                })},
+      {"echo",
+       [](const ScriptLine &l) -> Play { return [text = l.rest] { transcript().record("echo", text); }; }},
   };
   return table;
+}
+
+// Read a script line's action and argument. Returns what the line does, or
+// throws BadLine with the reason it cannot be played.
+Play readLine(const ScriptLine &line) {
+  auto it = actions().find(line.verb);
+  if (it == actions().end()) throw BadLine{"unknown action \"" + line.verb + "\""};
+  return it->second(line);
 }
 
 }  // namespace
@@ -571,6 +608,19 @@ std::string unescape(const std::string &text) {
   return out;
 }
 
+bool checkScript(const std::vector<ScriptLine> &script) {
+  bool fits = true;
+  for (const auto &line : script) {
+    try {
+      readLine(line);
+    } catch (const BadLine &bad) {
+      std::cerr << "bramble-host: script line " << line.number << ": " << bad.message << "\n";
+      fits = false;
+    }
+  }
+  return fits;
+}
+
 // Report a fault of script line `number` on standard error and in the transcript.
 void reportFault(int number, const std::string &message) {
   std::cerr << "bramble-host: script line " << number << ": " << message << "\n";
@@ -588,10 +638,8 @@ int playScript(const std::vector<ScriptLine> &script) {
       continue;
     }
     transcript().record("script", text(line));
-    auto it = actions().find(line.verb);
     try {
-      if (it == actions().end()) throw BadLine{"unknown action \"" + line.verb + "\""};
-      it->second(line);
+      readLine(line)();
     } catch (const BadLine &bad) {
       reportFault(line.number, bad.message);
       return 2;

@@ -32,6 +32,12 @@ std::optional<std::time_t> parseClock(const std::string &text);
 // stays as it is.
 std::string unescape(const std::string &text);
 
+// Check every line of a script before anything runs: its action is known and
+// its argument fits the action (a path where a path is wanted, numbers where
+// numbers are). Each line that does not fit is named, with the reason, on
+// standard error. Returns true when every line fits.
+bool checkScript(const std::vector<ScriptLine> &script);
+
 // Play the script against the loaded client. Returns the exit status: 0 when
 // every line ran, 1 when the run found a fault, 2 for a bad script line or an
 // answer that did not fit what it answered. Answers never asked for are named,

@@ -33,26 +33,9 @@ play() {
   build/default/bin/bramble-host --root "$root" build/default/deliverables/HB_BrambleKit_FM2022.so "$1"
 }
 
-# The narration (the script's echo lines), each once, and below each what the
-# tools did; the lines of the run's machinery (start-up's definitions and
-# requests, the script lines themselves, notifications and their answers but
-# the plug-in's answer to another client's call, dialog items and labels) stay
-# in the transcript file.
-shown() {
-  awk '
-    BEGIN {
-      n = split("script notify notify-answer notification-request command-define menu-define menu-add " \
-                "version-read plugin-folder-read install host load initialize command dialog-event " \
-                "dialog-label dialog-place dialog-front dialog-recreate redisplay batch scroll fcode end", kinds, " ")
-      for (i = 1; i <= n; i++) skip[kinds[i]] = 1
-    }
-    /^echo: / { print ""; print substr($0, 7); next }
-    /^script: / { call = $0 ~ /^script: call / }
-    call && /^notify-answer: / { print "    the plug-in answers: " substr($0, 16); next }
-    { kind = substr($0, 1, index($0, ":") - 1) }
-    !(kind in skip) { print "    " $0 }
-  '
-}
+# The narration, each once, and below each what the tools did
+# (scripts/demo-narration.awk); the whole transcript goes to the file.
+shown() { awk -f scripts/demo-narration.awk; }
 
 echo
 echo "# FrameMaker starts with the plug-in and plays examples/demo.script"

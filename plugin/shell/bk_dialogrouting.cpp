@@ -371,7 +371,7 @@ const Route kRoutes[] = {
     // The library's string-list editor.
     {HB_DLG_LIST_EDITOR, HB_LISTED_ADD, false, listAdd, STAYS_UP},
     {HB_DLG_LIST_EDITOR, HB_LISTED_EDIT, false, listEdit, STAYS_UP},
-    {HB_DLG_LIST_EDITOR, HB_LISTED_LIST, true, listEdit, STAYS_UP},
+    {HB_DLG_LIST_EDITOR, HB_LISTED_LIST, true, listEdit, STAYS_UP_WHEN_RUN},
     {HB_DLG_LIST_EDITOR, HB_LISTED_DELETE, false, listDelete, STAYS_UP},
     {HB_DLG_LIST_EDITOR, HB_LISTED_UP, false, listUp, STAYS_UP},
     {HB_DLG_LIST_EDITOR, HB_LISTED_DOWN, false, listDown, STAYS_UP},

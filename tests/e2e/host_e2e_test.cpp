@@ -106,10 +106,10 @@ std::wstring quoted(const std::string &text) {
 }
 
 // Start the program argv[0] with the arguments, its standard output and error
-// into the files `outPath` and `errPath`, no standard input, and wait for it.
-// Returns its exit status, or -1 when it could not start.
-int startAndWait(const std::vector<std::string> &argv, const std::string &outPath,
-                 const std::string &errPath) {
+// into the files `outPath` and `errPath`, its standard input from `inPath`, and
+// wait for it. Returns its exit status, or -1 when it could not start.
+int startAndWait(const std::vector<std::string> &argv, const std::string &outPath, const std::string &errPath,
+                 const std::string &inPath) {
   std::wstring line;
   for (const auto &a : argv) line += (line.empty() ? L"" : L" ") + quoted(a);
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
@@ -118,7 +118,7 @@ int startAndWait(const std::vector<std::string> &argv, const std::string &outPat
                        FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, write ? CREATE_ALWAYS : OPEN_EXISTING,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
   };
-  HANDLE out = open(outPath, true), err = open(errPath, true), in = open("NUL", false);
+  HANDLE out = open(outPath, true), err = open(errPath, true), in = open(inPath, false);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -160,14 +160,14 @@ void drain(int out, int err, HostRun &run) {
   }
 }
 
-// Start the program argv[0] with the arguments, standard input from /dev/null,
+// Start the program argv[0] with the arguments, standard input from `inPath`,
 // and wait for it. Its standard output and error go into the files `outPath`
 // and `errPath`; with a `fileSizeLimit` (bytes: the program's limit on the files
 // it writes, ulimit -f) they come through pipes instead, which have none. OUT:
 // the exit status (-1 when it could not start or a signal ended it) and, from
 // pipes, the output in `run`.
 void startAndWait(std::vector<std::string> argvText, const std::string &outPath, const std::string &errPath,
-                  rlim_t fileSizeLimit, HostRun &run) {
+                  const std::string &inPath, rlim_t fileSizeLimit, HostRun &run) {
   std::vector<char *> argv;
   for (auto &a : argvText) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -183,7 +183,7 @@ void startAndWait(std::vector<std::string> argvText, const std::string &outPath,
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   }
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
   // The child takes the limit from this process, which has it only meanwhile.
   rlimit before{};
   getrlimit(RLIMIT_FSIZE, &before);
@@ -210,20 +210,31 @@ void startAndWait(std::vector<std::string> argvText, const std::string &outPath,
 }
 #endif
 
+// How a run is given its script.
+enum class ScriptBy { File, StandardInput };
+
 // HostRun bramble-host with `args`; `script`, when given, is written to a file and
-// passed as the last argument. A run whose arguments name no root gets an empty
-// one of its own. A `fileSizeLimit` (bytes) is the run's limit on the files it
-// writes (ulimit -f); its output then comes through pipes, which have none.
+// passed as the last argument, or with ScriptBy::StandardInput given on standard
+// input, "-" the last argument (else standard input is empty). A run whose
+// arguments name no root gets an empty one of its own. A `fileSizeLimit` (bytes)
+// is the run's limit on the files it writes (ulimit -f); its output then comes
+// through pipes, which have none.
 HostRun runHost(std::vector<std::string> args, const std::string *script = nullptr,
-                std::uint64_t fileSizeLimit = 0) {
+                std::uint64_t fileSizeLimit = 0, ScriptBy by = ScriptBy::File) {
   fs::path dir = fs::temp_directory_path() / ("hb_e2e_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "root");
   if (std::find(args.begin(), args.end(), "--root") == args.end())
     args.insert(args.begin(), {"--root", (dir / "root").string()});
+#ifdef _WIN32
+  std::string inPath = "NUL";
+#else
+  std::string inPath = "/dev/null";
+#endif
   if (script) {
     std::ofstream(dir / "script.txt", std::ios::binary) << *script;
-    args.push_back((dir / "script.txt").string());
+    args.push_back(by == ScriptBy::File ? (dir / "script.txt").string() : "-");
+    if (by == ScriptBy::StandardInput) inPath = (dir / "script.txt").string();
   }
   // A 32-bit host runs under the emulator where the kernel runs no 32-bit programs.
   std::vector<std::string> argvText;
@@ -234,9 +245,9 @@ HostRun runHost(std::vector<std::string> args, const std::string *script = nullp
   HostRun run;
 #ifdef _WIN32
   EXPECT_EQ(fileSizeLimit, 0u) << "Windows has no limit on the size of the files a program writes";
-  run.status = startAndWait(argvText, outPath, errPath);
+  run.status = startAndWait(argvText, outPath, errPath, inPath);
 #else
-  startAndWait(argvText, outPath, errPath, static_cast<rlim_t>(fileSizeLimit), run);
+  startAndWait(argvText, outPath, errPath, inPath, static_cast<rlim_t>(fileSizeLimit), run);
   if (!fileSizeLimit) {
 #endif
   run.out = readFile(outPath);
@@ -415,6 +426,41 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }
+}
+
+// Every file below `folder` with its content, by its path relative to it.
+std::map<std::string, std::string> filesWithContent(const fs::path &folder) {
+  std::map<std::string, std::string> files;
+  for (const auto &e : fs::recursive_directory_iterator(folder))
+    if (!e.is_directory()) files[fs::relative(e.path(), folder).generic_string()] = readFile(e.path());
+  return files;
+}
+
+// A script is read whole before FrameMaker starts: a line that cannot be played,
+// however late, refuses the script, each such line named, and the lines before
+// it (a save) never run, nor does anything get installed. A script on standard
+// input is read to its end first, the same.
+TEST(Host, AScriptWithABadLineIsRefusedBeforeAnythingRuns) {
+  fs::path root = fs::temp_directory_path() / ("hb_e2e_checked_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::copy(std::string(HB_EXAMPLES_DIR) + "/root", root, fs::copy_options::recursive);
+  auto before = filesWithContent(root);
+  std::string script =
+      "open C:\\Books\\Sample\\intro.fm\nselect after /Chapter/Para\ninsert Para\nsave\n"
+      "comand hbbk_Help_About\n# a note\nalert maybe\nselect text /Chapter/Para\necho fine\n";
+  for (ScriptBy by : {ScriptBy::File, ScriptBy::StandardInput}) {
+    SCOPED_TRACE(by == ScriptBy::File ? "file" : "standard input");
+    HostRun run = runHost({"--root", root.string(), mainDeliverable()}, &script, 0, by);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "bramble-host: script line 5: unknown action \"comand\"\n"
+              "bramble-host: script line 7: alert wants ok, yes or no\n"
+              "bramble-host: script line 8: select text wants an element path and FROM [TO], character "
+              "offsets from 0\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(filesWithContent(root), before);
+  }
+  fs::remove_all(root);
 }
 
 TEST(Host, OptionsAreReadStrictly) {
@@ -1337,6 +1383,60 @@ TEST(Host, UserActionsThatCannotBeDoneFailTheirLine) {
     EXPECT_EQ(run.out.find("clear:"), std::string::npos);  // nothing was deleted first
     EXPECT_EQ(run.out.find("attribute: "), std::string::npos);
     EXPECT_FALSE(run.has("echo: not reached"));
+  }
+}
+
+// The attribute action takes what FrameMaker's attribute dialog takes: a number
+// attribute a number of its kind within its range, nothing for a read-only one.
+// A value refused ends the run at its line, naming the element and what the
+// attribute takes; the element keeps its value.
+TEST(Host, AttributeValuesAreThoseTheAttributeDialogTakes) {
+  EditingRoot root;
+  std::ofstream(root.dir / "C" / "Docs" / "numbers.fm", std::ios::binary)
+      << "<?xml version=\"1.0\"?>\n<fm-document version=\"1\">\n<element-definitions>\n"
+         "<element-definition name=\"Step\" type=\"1\">\n"
+         "<attribute name=\"Level\" type=\"3\" min=\"1\" max=\"5\"/>\n"
+         "<attribute name=\"Count\" type=\"3\"/>\n<attribute name=\"Upto\" type=\"4\" max=\"10\"/>\n"
+         "<attribute name=\"Ratio\" type=\"5\"/>\n<attribute name=\"Scale\" type=\"6\" min=\"0.5\"/>\n"
+         "<attribute name=\"Id\" type=\"7\" read-only=\"1\"/>\n"
+         "</element-definition>\n</element-definitions>\n<flow name=\"A\" main=\"yes\">\n"
+         "<element tag=\"Step\"><attribute name=\"Id\"><value>s1</value></attribute>"
+         "<attribute name=\"Level\"><value>2</value></attribute></element>\n</flow>\n</fm-document>\n";
+  struct {
+    std::string attribute;
+    std::string refusal;  // "" when the value is taken
+  } cases[] = {
+      {"Level 1", ""},
+      {"Level 5", ""},
+      {"Level abc", "attribute Level of the element Step is a whole number from 1 to 5, not \"abc\""},
+      {"Level 99", "attribute Level of the element Step is a whole number from 1 to 5, not \"99\""},
+      {"Level -3", "attribute Level of the element Step is a whole number from 1 to 5, not \"-3\""},
+      {"Level 2.0", "attribute Level of the element Step is a whole number from 1 to 5, not \"2.0\""},
+      {"Count -2147483648", ""},
+      {"Count 2147483648", "attribute Count of the element Step is a whole number, not \"2147483648\""},
+      {"Upto 11", "attribute Upto of the element Step is a whole number up to 10, not \"11\""},
+      {"Ratio 2.5e3", ""},
+      {"Ratio notanumber", "attribute Ratio of the element Step is a finite number, not \"notanumber\""},
+      {"Ratio 1e999", "attribute Ratio of the element Step is a finite number, not \"1e999\""},
+      {"Ratio inf", "attribute Ratio of the element Step is a finite number, not \"inf\""},
+      {"Scale 0.25", "attribute Scale of the element Step is a finite number from 0.5, not \"0.25\""},
+      {"Id s2", "attribute Id of the element Step is read-only"},
+      {"Id", "attribute Id of the element Step is read-only"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.attribute);
+    HostRun run =
+        root.run("open C:\\Docs\\numbers.fm\nselect element /Step\nattribute " + c.attribute + "\ntree\n");
+    if (c.refusal.empty()) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_NE(run.out.find("attribute: Step "), std::string::npos) << run.out;
+      continue;
+    }
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.err.find("script line 3: " + c.refusal), std::string::npos) << run.err;
+    EXPECT_TRUE(run.has("error: script line 3: " + c.refusal)) << run.out;
+    EXPECT_EQ(run.out.find("attribute: "), std::string::npos);
+    EXPECT_EQ(run.out.find(" FA_Note_PreSetAttrValue doc "), std::string::npos) << run.out;
   }
 }
 

@@ -104,6 +104,17 @@ TEST_F(Attributes, ValueListsSplitAndDefaults) {
   hb_GetChildrenAttributeValues(doc, list, "Id", &ids);
   EXPECT_EQ(itemsOf(ids), (std::vector<std::string>{"i1", "i2"}));  // untagged text passed over
   hb_StringsFree(&ids);
+
+  // A list that holds Tags twice (the definition declares it twice, the
+  // second time with the default "z"): by name the last one counts.
+  F_AttributeDefT tags{};
+  tags.name = const_cast<StringT>("Tags");
+  tags.attrType = FV_AttrStrings;
+  StringT z = const_cast<StringT>("z");
+  tags.defValues = F_StringsT{1, &z};
+  declareAgain(doc, second, tags);
+  EXPECT_EQ(takeStrings(hb_GetAttributeValues(doc, second, "Tags", -1, 0, 1)),
+            (std::vector<std::string>{"z"}));
 }
 
 TEST_F(Attributes, WritersChangeOneEntry) {

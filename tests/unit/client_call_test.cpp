@@ -2,6 +2,7 @@
 // through notification 13 and its answer comes back as the notification's
 // value. The messages, their answers and what they set; the ids another client
 // sends checked before the table fixes or the editor get them.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -359,6 +360,11 @@ TEST_F(ClientCall, LaunchEditorFindsItsDocumentAndElement) {
       {"the document's id as element", [](auto ed, auto) { return "LaunchAttrEditor---ed.fm---" + id(ed); },
        true, 105, 0, 0},
       {"element 0", [](auto, auto) { return std::string("LaunchAttrEditor---ed.fm---0"); }, true, 105, 0, 0},
+      {"an element id past the handles' range",  // wrapped, it would name the topic
+       [](auto ed, auto) {
+         return "LaunchAttrEditor---ed.fm---" + std::to_string((std::uint64_t{1} << 32) + topicOf(ed));
+       },
+       false, 105, 0, 0},
   };
   for (const Row &row : rows) {
     SCOPED_TRACE(row.name);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <fdk/fdk_client.h>
+
 #include "bk_settings.h"
 #include "toolkit_fixture.h"
 
@@ -583,7 +585,7 @@ TEST_F(Toolkit, RoutingKeepsDialogsUpWhereTheirRowsSay) {
       {HB_DLG_DROP_DOWN, HB_DDOWN_OK, 0},
       {HB_DLG_DROP_DOWN, FV_DlgCloseBox, 0},
       {HB_DLG_LIST_EDITOR, HB_LISTED_ADD, FR_DialogStayUp},
-      {HB_DLG_LIST_EDITOR, HB_LISTED_LIST, FR_DialogStayUp},
+      {HB_DLG_LIST_EDITOR, HB_LISTED_LIST, 0},  // a single click in the list edits nothing
       {HB_DLG_LIST_EDITOR, HB_LISTED_DOWN, FR_DialogStayUp},
       {HB_DLG_LIST_EDITOR, HB_LISTED_OK, 0},
       {HB_DLG_LIST_EDITOR, FV_DlgCloseBox, 0},
@@ -621,6 +623,42 @@ TEST_F(Toolkit, RoutingKeepsDialogsUpWhereTheirRowsSay) {
     fdk::host::dialogEvent(f.dialog, f.item, 0);
     EXPECT_EQ(*f.flag, f.after);
   }
+}
+
+// A client in front of the plug-in that notes the plug-in's answers to the
+// events of the list editor's list: the stand-in closes no modal dialog on a
+// list event, so the answer itself is what a user's click shows.
+struct ListAnswers {
+  static inline std::vector<int> answers;
+  static inline bool passing = false;
+  static void dialogEvent(IntT dlgNum, IntT itemNum, IntT modifiers) {
+    if (passing) return F_ApiDialogEvent(dlgNum, itemNum, modifiers);
+    passing = true;
+    int answer = fdk::host::dialogEvent(dlgNum, itemNum, modifiers);
+    passing = false;
+    if (dlgNum == HB_DLG_LIST_EDITOR && itemNum == HB_LISTED_LIST) answers.push_back(answer);
+    if (answer) F_ApiReturnValue(answer);
+  }
+};
+
+// The list editor stays up for its list only on a double click, which edits
+// the entry; a single click only selects.
+TEST_F(Toolkit, ListEditorsListKeepsItUpOnlyOnADoubleClick) {
+  FdkClientCallbacksT noting{F_ApiInitialize, F_ApiCommand, ListAnswers::dialogEvent, F_ApiNotify,
+                             fdk::host::clientRelease()};
+  ASSERT_EQ(fdk_RegisterClient(&noting), 0);
+  ListAnswers::answers.clear();
+  act(kListEditor, action(Action::Select, HB_LISTED_LIST, 1));
+  doubleClick(kListEditor, HB_LISTED_LIST, 0);
+  answerDropDown("Item");
+  click(kListEditor, HB_LISTED_OK);
+  F_StringsT list = makeStrings({"Title", "Para"});
+  EXPECT_EQ(hb_StringListEditorDialog(HB_DLG_LIST_EDITOR, "Edit", &list, 0, 1, 0, ""), 1);
+  hb_StringsFree(&list);
+  EXPECT_EQ(ListAnswers::answers, (std::vector<int>{0, FR_DialogStayUp}));
+  EXPECT_EQ(itemsOf(hb_gResultList), (Items{"Item", "Para"}));
+  EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
+  ASSERT_EQ(F_ApiClientInit(), 0);
 }
 
 TEST_F(Toolkit, ModelessEditorsCloseBoxRemembersWhereItWas) {

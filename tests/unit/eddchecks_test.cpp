@@ -148,16 +148,10 @@ TEST_F(EddChecks, EachTypeAsksOnlyWhatDoesNotFit) {
     }
   }
   // Of two definitions of one name the last counts: Max10 again, as Strings.
-  F_ObjHandleT definition = F_ApiGetId(doc, topic, FP_ElementDef);
-  F_AttributeDefsT defs = F_ApiGetAttributeDefs(doc, definition);
-  std::vector<F_AttributeDefT> twice(defs.val, defs.val + defs.len);
   F_AttributeDefT strings{};
   strings.name = const_cast<StringT>("Max10");
   strings.attrType = FV_AttrStrings;
-  twice.push_back(strings);
-  F_AttributeDefsT changed{static_cast<UIntT>(twice.size()), twice.data()};
-  F_ApiSetAttributeDefs(doc, definition, &changed);
-  F_ApiDeallocateAttributeDefs(&defs);
+  declareAgain(doc, topic, strings);
   std::string asked;
   EXPECT_EQ(check("Max10", {"11", "x"}, &asked, -1), 1);
   EXPECT_EQ(asked, "");

@@ -46,6 +46,17 @@ class LibraryTest : public HostTest {
       out.push_back(c);
     return out;
   }
+  // Declare `extra` once more at the end of the element's definition: an
+  // attribute list that holds a name twice.
+  static void declareAgain(F_ObjHandleT doc, F_ObjHandleT element, const F_AttributeDefT &extra) {
+    F_ObjHandleT definition = F_ApiGetId(doc, element, FP_ElementDef);
+    F_AttributeDefsT defs = F_ApiGetAttributeDefs(doc, definition);
+    std::vector<F_AttributeDefT> twice(defs.val, defs.val + defs.len);
+    twice.push_back(extra);
+    F_AttributeDefsT changed{static_cast<UIntT>(twice.size()), twice.data()};
+    F_ApiSetAttributeDefs(doc, definition, &changed);
+    F_ApiDeallocateAttributeDefs(&defs);
+  }
   // Close every open document and book, dropping their changes.
   void closeEverything() {
     for (F_ObjHandleT d = F_ApiGetId(0, 0, FP_FirstOpenDoc); d; d = F_ApiGetId(0, 0, FP_FirstOpenDoc))

@@ -252,22 +252,33 @@ TEST_F(Modeless, ShowsAndSetsTheValuesOfAllSelectedElements) {
 }
 
 // A value moved in or out is written to every selected element that has the
-// attribute; a Choice attribute holds one value, a Strings attribute gains one;
-// a removed value stays on offer; the tokenizing options read words and write
+// attribute; a Choice attribute holds one value, a Strings attribute gains one
+// (one it holds already only when duplicates are allowed); a removed value
+// stays on offer; the tokenizing options read words and write
 // one joined value.
 TEST_F(Modeless, MovingAValueWritesEverySelectedElement) {
   struct Case {
     const char *what;
-    IntT split, join;
+    IntT split, join, duplicates;
     const char *attr;
     IntT item;  // the list or button used
     const char *value;
     Items first, second;
   } cases[] = {
-      {"Choice replaces", 0, 0, "Status", ME_AVAILABLE, "final", {"final"}, {"final"}},
-      {"Strings appends", 0, 0, "Tags", ME_ADD, "new", {"a", "shared", "new"}, {"b", "new"}},
-      {"remove where present", 0, 0, "Tags", ME_REMOVE, "shared", {"a"}, {"b"}},
-      {"tokenized", 1, 1, "Title", ME_ADD, "blue", {"red green blue"}, {"blue"}},
+      {"Choice replaces", 0, 0, 0, "Status", ME_AVAILABLE, "final", {"final"}, {"final"}},
+      {"Strings appends", 0, 0, 0, "Tags", ME_ADD, "new", {"a", "shared", "new"}, {"b", "new"}},
+      {"a value held already", 0, 0, 0, "Tags", ME_ADD, "shared", {"a", "shared"}, {"b", "shared"}},
+      {"a value held already, duplicates allowed",
+       0,
+       0,
+       1,
+       "Tags",
+       ME_ADD,
+       "shared",
+       {"a", "shared", "shared"},
+       {"b", "shared"}},
+      {"remove where present", 0, 0, 0, "Tags", ME_REMOVE, "shared", {"a"}, {"b"}},
+      {"tokenized", 1, 1, 0, "Title", ME_ADD, "blue", {"red green blue"}, {"blue"}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -276,7 +287,9 @@ TEST_F(Modeless, MovingAValueWritesEverySelectedElement) {
     openEditor();
     gModelessSplitValues = c.split;
     gModelessJoinValues = c.join;
+    gModelessAllowDuplicates = c.duplicates;
     AttrEditorRememberValue(a_, element(a_, "/Doc/Topic"), "Tags", "new");
+    AttrEditorRememberValue(a_, element(a_, "/Doc/Topic"), "Tags", "shared");
     AttrEditorRememberValue(a_, element(a_, "/Doc/Topic"), "Title", "blue");
     selectRange(a_, "/Doc/Topic[1]", "/Doc/Note");  // the note lacks them all
     choose(c.attr);

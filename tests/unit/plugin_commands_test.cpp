@@ -310,6 +310,16 @@ TEST_F(PluginCommands, CleanUpCommandsOnTheDocumentOrOverTheBook) {
       {BK_CMD_DELETE_UNUSED_MASTER_PAGES, 0,
        "This will delete every unused master page out of the active document", "1 master pages deleted.",
        "d:\\art\\fig.png"},
+      // Nothing left to delete: the count is shown all the same.
+      {BK_CMD_DELETE_UNUSED_MASTER_PAGES, 0,
+       "This will delete every unused master page out of the active document", "0 master pages deleted.",
+       "d:\\art\\fig.png"},
+      {BK_CMD_DELETE_ALL_PARAGRAPH_FORMATS, 0,
+       "This will delete every paragraph format out of the active document", "0 paragraph formats deleted.",
+       "d:\\art\\fig.png"},
+      {BK_CMD_DELETE_ALL_CHARACTER_FORMATS, 0,
+       "This will delete every character format out of the active document", "0 character formats deleted.",
+       "d:\\art\\fig.png"},
   };
   F_ObjHandleT graphic = F_ApiGetId(0, doc, FP_FirstGraphicInDoc);
   for (const auto &c : cases) {

@@ -148,4 +148,38 @@ TEST_F(Prompts, MessageBoxWithAResourceAnswersOnlyForItself) {
             (Items{"dialog hb_Dialog_Msg_5_Lines_wChkBox item 6 click: no such item the user can reach"}));
 }
 
+// Of a text of more than 30 wrapped lines the box shows the first 29 and the
+// truncation marker on item 30; a text of exactly 30 shows its 30th line there.
+TEST_F(Prompts, MessageBoxOfMoreThanThirtyLinesEndsWithTheMarker) {
+  const char *box = "hb_Dialog_Msg_30_Lines_wChkBox";
+  std::ofstream resource(root() / "dialogs" / (std::string(box) + ".dlg"));
+  resource << "item 0 box\n";
+  for (int i = 1; i <= 30; ++i) resource << "item " << i << " label\n";
+  resource << "item 31 checkbox\nitem 32 label\nitem 33 button\nitem 34 button\n";
+  resource.close();
+  fdk::host::noteShownTexts(true);
+  const struct {
+    int lines;
+    std::string item29, item30;
+  } cases[] = {
+      {30, "line 29", "line 30"},
+      {31, "line 29", "<-- WARNING! This message was too long and has been partially truncated! -->"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.lines);
+    fdk::host::transcript().clear();
+    std::string text;
+    for (int i = 1; i <= c.lines; ++i) text += "line " + std::to_string(i) + "\n";
+    click(box, 33);
+    IntT checked = 0;
+    hb_MessageBox("", text.c_str(), "", 1, &checked, "");
+    Items shown;
+    for (const std::string &line : transcript("dialog-shown"))
+      for (const char *item : {" item 29 \"", " item 30 \""})
+        if (line.find(item) != std::string::npos) shown.push_back(line.substr(line.find('"') + 1));
+    EXPECT_EQ(shown, (Items{c.item29 + "\"", c.item30 + "\""}));
+    EXPECT_TRUE(fdk::host::takeErrors().empty());
+  }
+}
+
 }  // namespace

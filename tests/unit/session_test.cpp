@@ -19,25 +19,31 @@ class Session : public LibraryTest {
 TEST_F(Session, FindsDocumentsByIdPathNameAndPiece) {
   writeFile("C:\\One\\chapter.fm", fixtureFile("chapter.fm"));
   writeFile("C:\\Two\\chapter.fm", fixtureFile("chapter.fm"));
+  writeBook();
   F_ObjHandleT first = open("C:\\One\\chapter.fm");
   F_ObjHandleT second = open("C:\\Two\\chapter.fm", false);
+  F_ObjHandleT book = open("C:\\Books\\manual.book");
   struct {
     std::string text;
-    IntT substring;
+    IntT substring, books;
     F_ObjHandleT expected;
   } cases[] = {
-      {decimal(first), 0, first},
-      {"c:/two/CHAPTER.fm", 0, second},  // an exact path wins over an earlier file-name match
-      {"chapter.fm", 0, first},          // a bare file name: the first in FrameMaker's order
-      {"Two", 1, second},
-      {"Two", 0, 0},
-      {HB_ERROR_SENTINEL, 1, 0},
-      {"", 1, 0},
+      {decimal(first), 0, 0, first},
+      {"c:/two/CHAPTER.fm", 0, 0, second},  // an exact path wins over an earlier file-name match
+      {"chapter.fm", 0, 0, first},          // a bare file name: the first in FrameMaker's order
+      {"Two", 1, 0, second},
+      {"Two", 0, 0, 0},
+      {HB_ERROR_SENTINEL, 1, 0, 0},
+      {"", 1, 0, 0},
+      {decimal(book), 0, 1, book},
+      {decimal(book), 0, 0, 0},  // a book's id only when books are asked for
+      {"manual.book", 0, 0, 0},
   };
   for (const auto &c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(hb_FindOpenDocOrBook(c.text.c_str(), c.substring, 0), c.expected);
+    SCOPED_TRACE(c.text + (c.books ? " with books" : ""));
+    EXPECT_EQ(hb_FindOpenDocOrBook(c.text.c_str(), c.substring, c.books), c.expected);
   }
+  F_ApiClose(book, 0);
   // An id counts only while its document is open; a name that starts with digits is a name.
   F_ApiClose(first, 0);
   EXPECT_EQ(hb_FindOpenDocOrBook(decimal(first).c_str(), 0, 0), 0u);

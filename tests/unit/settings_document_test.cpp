@@ -322,6 +322,24 @@ TEST_F(SettingsDocument, GeneralSettingsAsRead) {
     start(c.edits);
     c.check();
   }
+  // The modeless editor's nine options, in order, one switched on at a time.
+  IntT *const options[] = {&gModelessSingleClick,  &gModelessSortAttrs,      &gModelessSortValues,
+                           &gModelessSplitValues,  &gModelessJoinValues,     &gModelessAllowDuplicates,
+                           &gModelessAutoCollapse, &gModelessRestoreChoices, &gModelessPreferredFirst};
+  for (int on = 0; on < 9; ++on) {
+    SCOPED_TRACE("Setting" + std::to_string(17 + on) + " on");
+    text_ = delivered("HB_BrambleKit_Settings.fm");
+    std::vector<Edit> edits;
+    std::vector<IntT> expected(9, 0);
+    for (int i = 0; i < 9; ++i)
+      edits.push_back({"Setting" + std::to_string(17 + i), {{i == on ? "True" : "False"}}});
+    expected[on] = 1;
+    start(edits);
+    std::vector<IntT> read;
+    for (IntT *option : options) read.push_back(*option);
+    EXPECT_EQ(read, expected);
+  }
+  for (IntT *option : options) *option = 0;
 }
 
 // Values written into the settings document on disk read back the same; the
@@ -497,20 +515,32 @@ TEST_F(SettingsDocument, WindowConfigurationWhenADocumentOpens) {
 }
 
 // Capturing a window and opening another document gives it the same window,
-// maximized or not; the zoom is kept as a six-place decimal.
+// maximized or not; the zoom is kept as a six-place decimal. A window counts
+// as maximized only at X -6 and the screen's whole width.
 TEST_F(SettingsDocument, CaptureThenApplyGivesTheSameWindow) {
-  for (bool maximized : {false, true}) {
-    SCOPED_TRACE(maximized ? "maximized" : "not maximized");
+  const IntT screen = F_ApiGetInt(0, 0, FP_ScreenWidth);
+  const struct {
+    const char *what;
+    Window window;
+    bool maximized;  // by the host's command
+  } cases[] = {
+      {"not maximized", {10, 20, 700, 500}, false},
+      {"maximized", {10, 20, 700, 500}, true},
+      {"at X -6, narrower than the screen", {-6, 20, screen - 1, 500}, false},
+      {"the screen's width, not at X -6", {0, 20, screen, 500}, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
     text_ = delivered("HB_BrambleKit_Settings.fm");
     fdk::host::setHostVersion(8, 0);  // the capture command exists only there
     start({{"Setting1", {{"True"}}}});
     F_ObjHandleT first = fdk::host::userOpen("C:\\chapter.fm");
-    setWindow(first, {10, 20, 700, 500});
+    setWindow(first, c.window);
     F_ApiSetMetric(0, first, FP_Zoom, 0x14000);  // 125 %
     const std::vector<IntT> shown = {0x14000, 0, 1, 0, 2};
     const IntT flags[] = {FP_ShowRulers, FP_ShowBorders, FP_ShowTextSymbols, FP_ElementBoundaryDisplay};
     for (int i = 0; i < 4; ++i) F_ApiSetInt(0, first, flags[i], shown[i + 1]);
-    if (maximized) {
+    if (c.maximized) {
       IntT code = FC_MaximizeWindow;
       F_ApiFcodes(1, &code);
     }
@@ -519,7 +549,7 @@ TEST_F(SettingsDocument, CaptureThenApplyGivesTheSameWindow) {
     ASSERT_TRUE(fdk::host::runCommand(BK_CMD_CAPTURE_WINDOW_SETTINGS));
     std::string saved = readFile(kSettings);
     EXPECT_TRUE(savedValue(saved, "WinZoom", "1.250000"));
-    EXPECT_TRUE(savedValue(saved, "IsMaximized", maximized ? "True" : "False"));
+    EXPECT_TRUE(savedValue(saved, "IsMaximized", c.maximized ? "True" : "False"));
     EXPECT_EQ(fdk::host::openFileObject(kSettings), 0u);
 
     F_ObjHandleT second = fdk::host::userOpen("C:\\other.fm");

@@ -92,6 +92,18 @@ TEST_F(TableFixes, TitlesMoveBelowWhereTheFormatSaysSo) {
   fdk::host::answerAlert(fdk::host::AlertButton::No);
   FixTableTitles(1);
   EXPECT_FALSE(alerted("Process complete"));
+  // The first title, above, under each position its format may give: only
+  // "below" moves it; "above" and no title position leave it.
+  F_ObjHandleT plain = F_ApiGetNamedObject(doc, FO_TblFmt, "Plain");
+  const struct {
+    IntT format, moved;
+  } formats[] = {{FV_TblTitleAbove, 0}, {FV_TblNoTitle, 0}, {FV_TblTitleBelow, 1}};
+  for (const auto &f : formats) {
+    SCOPED_TRACE(f.format);
+    F_ApiSetInt(doc, plain, FP_TblTitlePosition, f.format);
+    EXPECT_EQ(FixTableTitlePositions(doc), f.moved);
+    EXPECT_EQ(titlePositions(doc).front(), f.moved ? FV_TblTitleBelow : FV_TblTitleAbove);
+  }
   F_ApiClose(doc, FF_CLOSE_MODIFIED);
 }
 
@@ -294,6 +306,14 @@ TEST_F(TableFixes, BottomRulingsOverABookAndBelowAnElement) {
 TEST_F(TableFixes, FirstBodyRowBecomesAHeadingRow) {
   F_ObjHandleT doc = openFile("C:\\Docs\\tablefix.fm");
   std::vector<F_ObjHandleT> tables = tablesOf(doc);
+  // Whole cells selected leave the element selection empty (the library reads
+  // the cells of such a selection instead), so the command finds no table there:
+  // it wants an insertion point or text in a cell.
+  ASSERT_EQ(fdk::host::userSelectCells(F_ApiGetId(doc, tables[1], FP_Element), 0, 1, 0, 1), "");
+  ASSERT_TRUE(fdk::host::runCommand(BK_CMD_MAKE_HEADING_ROW));
+  EXPECT_TRUE(alerted("No table detected in hierarchy. Cannot continue"));
+  EXPECT_EQ(F_ApiGetId(doc, tables[1], FP_TblHeadingElement), 0u);
+  fdk::host::transcript().clear();
   // In the second table (two body rows, no heading): select text in cell b2.
   F_ObjHandleT secondRow = F_ApiGetId(doc, F_ApiGetId(doc, tables[1], FP_FirstRowInTbl), FP_NextRowInTbl);
   F_ObjHandleT pgf = F_ApiGetId(

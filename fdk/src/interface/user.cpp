@@ -7,7 +7,10 @@
 #include "user.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <functional>
+#include <optional>
 
 #include <fdk/fdk_api.h>
 #include <fdk/fdk_docs.h>
@@ -146,9 +149,42 @@ std::string listed(const std::vector<std::string> &names) {
   return out.empty() ? "none" : out;
 }
 
+// Read `text` whole as a number of an Integer attribute (a 32-bit whole number,
+// a leading minus allowed) or, with `real`, of a Real one (finite). Returns
+// nullopt for any other text, an infinite or out-of-range number included.
+std::optional<double> attributeNumber(std::string_view text, bool real) {
+  const char *end = text.data() + text.size();
+  if (real) {
+    double v = 0;
+    auto [stop, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(v)) return std::nullopt;
+    return v;
+  }
+  int32_t v = 0;
+  auto [stop, ec] = std::from_chars(text.data(), end, v);
+  if (text.empty() || ec != std::errc() || stop != end) return std::nullopt;
+  return v;
+}
+
+// Return "" when `value` fits the number attribute `a` (Integer, Integers, Real,
+// Reals): a number of its kind within the definition's range. A bound that is
+// not such a number bounds nothing. Else what the attribute takes.
+std::string numberRefusal(const model::AttrDef &a, std::string_view value) {
+  bool real = a.type == FV_AttrReal || a.type == FV_AttrReals;
+  auto low = attributeNumber(a.rangeMin, real), high = attributeNumber(a.rangeMax, real);
+  auto v = attributeNumber(value, real);
+  if (v && (!low || *v >= *low) && (!high || *v <= *high)) return "";
+  std::string what = real ? "a finite number" : "a whole number";
+  if (low) what += " from " + a.rangeMin;
+  if (high) what += (low ? " to " : " up to ") + a.rangeMax;
+  return what;
+}
+
 // Return "" when FrameMaker's attribute dialog lets the user give `element`'s
-// attribute `name` the value `value`: the element's definition declares it
-// and, for a choice attribute, `value` is one of its choices. Else why not.
+// attribute `name` the value `value`, or remove its value (`value` empty): the
+// attribute is not read-only; a value goes only to an attribute the definition
+// declares, for a choice one of its choices, for a number attribute a number of
+// its kind within its range. Else why not.
 std::string offeredValue(const Element &element, const std::string &name, std::string_view value) {
   auto *def = state().store.findAs<model::ElementDef>(element.def, FO_ElementDef);
   if (!def) return "the element has no definition";
@@ -156,16 +192,22 @@ std::string offeredValue(const Element &element, const std::string &name, std::s
   auto declared = std::find_if(def->attributes.begin(), def->attributes.end(),
                                [&](const model::AttrDef &a) { return a.name == name; });
   if (declared == def->attributes.end()) {
+    if (value.empty()) return "";  // the dialog deletes any value, declared or not
     std::vector<std::string> names;
     for (const auto &a : def->attributes) names.push_back(a.name);
     return "the element " + tag + " declares no attribute " + name + " (its attributes: " + listed(names) +
            ")";
   }
+  std::string attribute = "attribute " + name + " of the element " + tag;
+  if (declared->readOnly != 0) return attribute + " is read-only";
+  if (value.empty()) return "";
+  std::string allowed;
   if (declared->type == FV_AttrChoice &&
       std::find(declared->choices.begin(), declared->choices.end(), value) == declared->choices.end())
-    return "attribute " + name + " of the element " + tag + " is one of " + listed(declared->choices) +
-           ", not \"" + escape(value) + "\"";
-  return "";
+    allowed = "one of " + listed(declared->choices);
+  if (declared->type >= FV_AttrInteger && declared->type <= FV_AttrReals)
+    allowed = numberRefusal(*declared, value);
+  return allowed.empty() ? "" : attribute + " is " + allowed + ", not \"" + escape(value) + "\"";
 }
 
 // Return the active document, or nullptr with a fault.
@@ -441,11 +483,7 @@ std::string userSetAttribute(std::string_view name, std::string_view value) {
   Element *e = elementOf(*d, model::selectedElementOf(*d));
   if (!e || !e->def) return "no element is selected";
   std::string attribute(name);
-  // The dialog offers the attributes the definition declares and, for a choice,
-  // its choices; it deletes any value, declared or not.
-  if (!value.empty()) {
-    if (std::string refused = offeredValue(*e, attribute, value); !refused.empty()) return refused;
-  }
+  if (std::string refused = offeredValue(*e, attribute, value); !refused.empty()) return refused;
   if (cancels(notify(FA_Note_PreSetAttrValue, d->handle(), attribute, asArgument(e->handle())))) {
     transcript().record("attribute-cancelled", attribute);
     return "";
