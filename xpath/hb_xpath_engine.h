@@ -58,6 +58,9 @@ F_ObjHandleT hb_XPathFindNext(F_ObjHandleT doc, F_ObjHandleT context, hb_XPathSe
 F_ObjHandleT hb_XPathFindFirst(F_ObjHandleT doc, F_ObjHandleT context, ConStringT expression,
                                F_ObjHandleT *outDoc, IntT *outAttributeIndex, IntT report);
 
+/* Forget what the engine keeps of a document between calls, once it closed. */
+void hb_XPathForgetDocument(F_ObjHandleT doc);
+
 /* ---- Collecting */
 IntT xpath_MatchAll(F_ObjHandleT doc, F_ObjHandleT context, IntT attributeIndex, hb_XPathSeqT sequence,
                     F_ObjHandleT scope, IntT maximum, F_UIntsT *elements, F_UIntsT *attributeIndexes,

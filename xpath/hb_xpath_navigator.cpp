@@ -218,6 +218,11 @@ struct Frame {
   // returned candidate since it last started afresh, and that candidate.
   IntT run = 0;
   Match runMatch = {0, -1, 0};
+  // And how often in a row an earlier step yielded its last candidate again
+  // without starting afresh, so that the last step started afresh from one
+  // unchanged candidate; and that step.
+  IntT repeats = 0;
+  IntT repeatingStep = 0;
 };
 
 void load(Frame &f, IntT index) {
@@ -642,6 +647,30 @@ class Navigator {
            node(h).lastChild == step;
   }
 
+  /* Whether a step is a step before the last of one of the sequence's own paths. */
+  bool isEarlierStep(IntT step) {
+    IntT h = node(step).parent;
+    return h > 0 && node(h).type == hb_XPATH_NODE_HANDLERS && node(h).parent == seq_ &&
+           node(h).lastChild != step;
+  }
+
+  /* Count an earlier step's yield made without a fresh start; false once it
+   * gave its last candidate again more than the limit allows in a row. Such a
+   * step is stuck: each yield starts the last step afresh from the same
+   * candidate, so neither the duplicate runs nor the iteration would end. A
+   * correct step never yields a candidate twice from one start. */
+  bool countRepeat(IntT step, const Match &last, const Match &now) {
+    if (!(now == last)) {
+      if (f_.repeatingStep == step) f_.repeats = 0;
+      return true;
+    }
+    if (f_.repeatingStep != step) {
+      f_.repeatingStep = step;
+      f_.repeats = 0;
+    }
+    return ++f_.repeats <= hb_XPATH_DUPLICATE_RUN_LIMIT;
+  }
+
   /* A location step: its predicates' results, then its next candidate. */
   bool step(IntT &current, bool up) {
     hb_XPathNodeT &s = node(current);
@@ -659,6 +688,8 @@ class Navigator {
     if (s.firstVisit && isReturnedStep(current)) f_.run = 0;
     for (;;) {
       IntT before = hb_gWalkStep;
+      bool fresh = s.firstVisit != 0;
+      Match last = {s.candidate, s.attributeIndex, s.document};
       F_ObjHandleT result = evalAxis(f_, current);
       if (result != 0) {
         hb_gWalkStep = hb_WALK_DOWN;
@@ -667,6 +698,9 @@ class Navigator {
         hb_gWalkStep = before;
       }
       s.firstVisit = 0;
+      if (result != 0 && result != hb_XPATH_NOTHING && !fresh && isEarlierStep(current) &&
+          !countRepeat(current, last, {result, f_.attribute, f_.doc}))
+        return stop(kEndlessLoop);
       if (result != 0 && result != hb_XPATH_NOTHING && pastBound(current, result)) result = hb_XPATH_NOTHING;
       if (result == hb_XPATH_NOTHING) {
         s.candidate = hb_XPATH_NOTHING;

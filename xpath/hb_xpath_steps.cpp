@@ -18,6 +18,7 @@
 #include "hb_elements.h"
 #include "hb_graphics.h"
 #include "hb_strings.h"
+#include "hb_xpath_engine.h"
 #include "hb_xpath_nodes.h"
 
 namespace {
@@ -128,10 +129,13 @@ CompiledTest &compiled(ConStringT test) {
 
 /* The definitions navigator calls looked up by name, kept from one call to
  * the next by the document and the node test's text: a caller may rename or
- * delete a definition between calls, so the first use in a call reads the kept
- * definition's name back by its handle, and only a definition that still bears
- * the name is taken. A name without a definition is not kept: a definition
- * may be made or renamed to it, which no one read of a handle shows. */
+ * delete a definition between calls, and a host may give a closed document's
+ * id and the numbers of its objects to others, so the first use in a call
+ * reads the kept handle's element type and name back, and only an element
+ * definition that still bears the name is taken. A document's entries go when
+ * the plug-in hears it closed (hb_XPathForgetDocument). A name without a
+ * definition is not kept: a definition may be made or renamed to it, which no
+ * one read of a handle shows. */
 struct KeptDefinition {
   F_ObjHandleT doc;
   std::string name;
@@ -142,8 +146,11 @@ constexpr size_t kKeptDefinitions = 16;
 std::vector<KeptDefinition> gKeptDefinitions;  // the one checked least recently gives way
 uint64_t gReads = 1;                           // counts the times the reads are forgotten
 
-/* Whether the definition still bears the name in the document. */
-bool bearsName(F_ObjHandleT doc, F_ObjHandleT def, ConStringT name) {
+/* Whether the handle still names an element definition bearing the name in
+ * the document: only an element definition has an element type, so a format
+ * or any other object of that name is told apart. */
+bool definesName(F_ObjHandleT doc, F_ObjHandleT def, ConStringT name) {
+  if (FO_KindOf(def) != FO_ElementDef || F_ApiGetInt(doc, def, FP_ElementDefType) == 0) return false;
   StringT now = F_ApiGetString(doc, def, FP_Name);
   bool same = now && std::strcmp(now, name) == 0;
   hb_StrFree(&now);
@@ -156,7 +163,7 @@ F_ObjHandleT keptDefinition(F_ObjHandleT doc, ConStringT name) {
   auto kept = std::find_if(gKeptDefinitions.begin(), gKeptDefinitions.end(), [&](const KeptDefinition &k) {
     return k.doc == doc && k.name[0] == name[0] && std::strcmp(k.name.c_str(), name) == 0;
   });
-  if (kept != gKeptDefinitions.end() && (kept->checked == gReads || bearsName(doc, kept->def, name))) {
+  if (kept != gKeptDefinitions.end() && (kept->checked == gReads || definesName(doc, kept->def, name))) {
     kept->checked = gReads;
     return kept->def;
   }
@@ -175,6 +182,16 @@ F_ObjHandleT keptDefinition(F_ObjHandleT doc, ConStringT name) {
   }
   return def;
 }
+
+}  // namespace
+
+/* Forget the definitions kept for the document, which has closed: its id may
+ * be given to another document. */
+void hb_XPathForgetDocument(F_ObjHandleT doc) {
+  std::erase_if(gKeptDefinitions, [doc](const KeptDefinition &k) { return k.doc == doc; });
+}
+
+namespace {
 
 /* The definition named as the test in the document, or 0; FA_errno is kept.
  * Within a navigator call it may come from an earlier call (keptDefinition);

@@ -7,6 +7,7 @@
 #include "hb_lists.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,7 +16,6 @@
 #include "hb_listops.h"
 #include "hb_lists_internal.h"
 #include "hb_strings.h"
-#include "hb_values.h"
 
 /* Lists of this many items or more are left as they are by hb_StringsJoin. */
 #define HB_JOIN_MAX_ITEMS 100001
@@ -171,11 +171,19 @@ IntT hb_StringsFindPrefix(const F_StringsT *list, ConStringT prefix, IntT caseSe
   return -1;
 }
 
-/* Return the index of the first item whose numeric value equals `number`, or -1;
- * an item that is no finite number reads as 0, as in hb_StringsSortNumeric. */
+/* Return the numeric value of an item for the numeric search and sort: a text
+ * that is no number reads as 0 (the kit's F_StrAlphaToReal), and so does NaN,
+ * which no value compares with; an infinity keeps its value. */
+static RealT numberOfItem(ConStringT item) {
+  RealT value = F_StrAlphaToReal(item);
+  return std::isnan(value) ? 0.0 : value;
+}
+
+/* Return the index of the first item whose numeric value (numberOfItem) equals
+ * `number`, or -1. */
 IntT hb_StringsIndexOfNumber(const F_StringsT *list, RealT number) {
   for (UIntT i = 0; i < itemCount(list); ++i) {
-    if (hb_StrToReal(list->val[i], 0.0) == number) return static_cast<IntT>(i);
+    if (numberOfItem(list->val[i]) == number) return static_cast<IntT>(i);
   }
   return -1;
 }
@@ -263,12 +271,12 @@ void hb_StringsSort(F_StringsT *list, IntT caseSensitive, IntT reverse) {
 }
 
 /*
- * Sort the items by their numeric values (a text that is no finite number reads
- * as 0, so that every two items compare), as hb_StringsSort does.
+ * Sort the items by their numeric values (numberOfItem: with NaN read as 0,
+ * every two items compare), as hb_StringsSort does.
  */
 void hb_StringsSortNumeric(F_StringsT *list, IntT reverse) {
   sortItems(
-      list, [](ConStringT a, ConStringT b) { return hb_StrToReal(a, 0.0) < hb_StrToReal(b, 0.0); }, reverse);
+      list, [](ConStringT a, ConStringT b) { return numberOfItem(a) < numberOfItem(b); }, reverse);
 }
 
 /* Swap two items; nothing happens when either index is outside the list. */

@@ -25,6 +25,7 @@
 #include "hb_elements.h"
 #include "hb_globals.h"
 #include "hb_lists.h"
+#include "hb_xpath_engine.h"
 
 namespace {
 
@@ -249,6 +250,8 @@ static void handleNotification(IntT notification, F_ObjHandleT docId, StringT sp
       refreshModelessEditor();
       break;
     case FA_Note_PostQuitDoc:
+      // The closed document's id may come back for another document.
+      hb_XPathForgetDocument(docId);
       // The editor shows the document now in front, or empties with none in front.
       refreshModelessEditor();
       break;

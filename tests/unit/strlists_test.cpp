@@ -1,6 +1,7 @@
 // String lists: growth on lists with and without an array, searching with the
 // case flags, stable sorting, removal by rebuild, editing every item, joining,
 // unique names and the debugging dump.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,11 @@ TEST_F(StrLists, SearchesAndTheirCaseFlags) {
 }
 
 TEST_F(StrLists, SortIsStableAndReverses) {
+  auto listOf = [](const Items &items) {
+    F_StringsT list{0, nullptr};
+    for (const auto &item : items) hb_StringsAppend(&list, item.c_str());
+    return list;
+  };
   struct Case {
     Items input;
     IntT caseSensitive, reverse;
@@ -105,19 +111,40 @@ TEST_F(StrLists, SortIsStableAndReverses) {
       {{"only"}, 1, 1, {"only"}},
   };
   for (const auto &c : cases) {
-    F_StringsT list{0, nullptr};
-    for (const auto &s : c.input) hb_StringsAppend(&list, s.c_str());
+    F_StringsT list = listOf(c.input);
     hb_StringsSort(&list, c.caseSensitive, c.reverse);
     EXPECT_EQ(itemsOf(list), c.sorted);
     hb_StringsFree(&list);
   }
 
-  // Texts that are no finite number read as 0, so every two items compare.
-  F_StringsT unordered = makeStrings({"10", "nan", "9", "inf", "-1.5", "1e999"});
-  hb_StringsSortNumeric(&unordered, 0);
-  EXPECT_EQ(itemsOf(unordered), (Items{"-1.5", "nan", "inf", "1e999", "9", "10"}));
-  EXPECT_EQ(hb_StringsIndexOfNumber(&unordered, 0.0), 1);
-  hb_StringsFree(&unordered);
+  // A text that is no number reads as 0, and so does NaN, so every two items
+  // compare; an infinity keeps its value, beyond every finite one.
+  const Case numeric[] = {
+      {{"10", "1e999", "9"}, 0, 0, {"9", "10", "1e999"}},
+      {{"10", "nan", "9", "inf", "-1.5", "-1e999"}, 0, 0, {"-1e999", "-1.5", "nan", "9", "10", "inf"}},
+      {{"-inf", "x", "INF", "0"}, 0, 1, {"INF", "0", "x", "-inf"}},
+  };
+  for (const auto &c : numeric) {
+    F_StringsT list = listOf(c.input);
+    hb_StringsSortNumeric(&list, c.reverse);
+    EXPECT_EQ(itemsOf(list), c.sorted);
+    hb_StringsFree(&list);
+  }
+  const struct {
+    Items items;
+    RealT number;
+    IntT index;
+  } searches[] = {
+      {{"inf", "-inf", "1e999", "x"}, 0.0, 3},
+      {{"inf", "nan"}, 0.0, 1},
+      {{"5", "1e999"}, HUGE_VAL, 1},
+      {{"5", "-1e999"}, -HUGE_VAL, 1},
+  };
+  for (const auto &c : searches) {
+    F_StringsT list = listOf(c.items);
+    EXPECT_EQ(hb_StringsIndexOfNumber(&list, c.number), c.index) << c.number;
+    hb_StringsFree(&list);
+  }
   F_StringsT numbers = makeStrings({"10", "9", "x", "-1.5"});
   hb_StringsSortNumeric(&numbers, 0);
   EXPECT_EQ(itemsOf(numbers), (Items{"-1.5", "x", "9", "10"}));

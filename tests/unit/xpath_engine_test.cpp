@@ -196,6 +196,8 @@ TEST_F(XPathComparisons, ValuesCompareAsTheyAreWritten) {
       {"//P[@w >= 'red']", list({"a"})},
       {"//P[@w <= 'red']", list({"b"})},
       {"//P[@w <= 'z']", list({"a", "b"})},
+      {"//P[@w >= 'red blue']", list({"a"})},  // equal texts
+      {"//P[@w <= 'red blue']", list({"a", "b"})},
       {"//P[@w > '']", list({"a"})},
       {"//P[@w >= '']", list({"a", "b"})},
       {"//P[@w < '']", {}},

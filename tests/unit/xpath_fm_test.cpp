@@ -187,6 +187,26 @@ TEST_F(XPathBooks, FilesByIdPathNameAndRelativePath) {
   EXPECT_EQ(itemsOf(hb_gXPathOpenedDocs), list({"C:\\Books\\c.fm", "C:\\Books\\b.fm"}));
 }
 
+TEST_F(XPathBooks, MatchAllOverEveryFlowCollectsAMatchOutsideTheFlowsOnce) {
+  // From each of two flows the expression leaves for the same element of
+  // another document: it is one match, collected once.
+  F_ObjHandleT two =
+      openTree(el("R", "x") + "</flow><flow name=\"B\">" + el("R", "y"), "C:\\Books\\two.fm", defs({"R"}));
+  ASSERT_NE(two, 0u);
+  IntT seq = hb_XPathCompile("/R/fmfile::a.fm", 1);
+  F_UIntsT elements = {0, nullptr}, docs = {0, nullptr};
+  EXPECT_EQ(xpath_MatchAll(two, 0, -1, seq, 2, 0, &elements, nullptr, &docs), 1);
+  std::vector<std::string> out;
+  for (UIntT i = 0; i < elements.len; ++i) {
+    StringT tag = hb_GetElementTag(docs.val[i], elements.val[i], 0);
+    out.push_back(pathOf(docs.val[i]) + " " + (tag ? tag : ""));
+    hb_StrFree(&tag);
+  }
+  hb_UIntsFree(&elements);
+  hb_UIntsFree(&docs);
+  EXPECT_EQ(out, list({"C:\\Books\\a.fm Chapter"}));
+}
+
 // The main flow A holds R (P p1); flow Notes lies once on the reference page
 // Ref (holding N n1) and once on the body page (N n2); flow Side on the master
 // page Right (N n3).

@@ -243,29 +243,53 @@ F_ObjHandleT StuckStep::element = 0;
 int StuckStep::times = 0;
 
 TEST_F(XPathNavigator, AStepStuckOnOneCandidateStopsPast1000InARow) {
-  // The first yield is the match; the next call meets it again and again from
-  // the same context. 1000 such yields are still skipped; the 1001st stops.
-  for (int repeats : {1000, 1001}) {
-    SCOPED_TRACE(repeats);
-    IntT seq = hb_XPathCompile("/R", 1);
-    hb_XPathResetSequence(seq, 0);
-    StuckStep::step = hb_XPathLastStep(seq);
-    StuckStep::element = r;
-    StuckStep::times = 1 + repeats;
-    hb_gXPathStepOverride = &StuckStep::yield;
-    size_t before = transcript("alert").size();
-    EXPECT_EQ(hb_XPathFindNext(doc, 0, seq, 0), r);
-    hb_gWalkStep = hb_WALK_NEXT;
-    EXPECT_EQ(hb_XPathFindNext(doc, 0, seq, 0), 0u);
-    hb_gXPathStepOverride = nullptr;
-    EXPECT_EQ(hb_gWalkStep, hb_WALK_NEXT);
-    if (repeats == 1000) {
-      EXPECT_EQ(transcript("alert").size(), before);
-      EXPECT_EQ(StuckStep::times, -1);  // ran out, and the sequence is spent
-    } else {
-      ASSERT_EQ(transcript("alert").size(), before + 1);
-      EXPECT_NE(transcript("alert").back().find("resulting in an endless internal loop"), std::string::npos);
-      EXPECT_EQ(StuckStep::times, 0);  // stopped at the 1001st, before asking again
+  // The first yield is the match, or leads the last step to the matches; the
+  // calls after meet it again and again from the same context. 1000 such
+  // yields are still skipped; the 1001st stops. A stuck earlier step starts
+  // the last step afresh from one unchanged candidate each time.
+  struct {
+    const char *expression;
+    int stepsBeforeTheLast;  // of the stuck step, which yields r
+    std::vector<std::string> found;
+  } cases[] = {
+      {"/R", 0, {"r"}},
+      {"/R/Sec", 1, {"s1", "s2"}},
+      {"/R/*/P", 2, {"p1", "p2", "p3"}},
+      {"/R/*/P", 1, {"p5"}},
+  };
+  for (const auto &c : cases) {
+    for (int repeats : {1000, 1001}) {
+      SCOPED_TRACE(std::string(c.expression) + " " + std::to_string(c.stepsBeforeTheLast) + " " +
+                   std::to_string(repeats));
+      IntT seq = hb_XPathCompile(c.expression, 1);
+      hb_XPathResetSequence(seq, 0);
+      IntT last = hb_XPathLastStep(seq);
+      StuckStep::step = last;
+      for (int i = 0; i < c.stepsBeforeTheLast; ++i)
+        StuckStep::step = hb_gXPathNodes[StuckStep::step].prevSibling;
+      StuckStep::element = r;
+      StuckStep::times = 1 + repeats;
+      hb_gXPathStepOverride = &StuckStep::yield;
+      size_t before = transcript("alert").size();
+      std::vector<std::string> names;
+      for (;;) {
+        hb_gWalkStep = hb_WALK_NEXT;
+        F_ObjHandleT e = hb_XPathFindNext(doc, 0, seq, 0);
+        EXPECT_EQ(hb_gWalkStep, hb_WALK_NEXT);
+        if (!e) break;
+        names.push_back(nameOf(doc, e));
+      }
+      hb_gXPathStepOverride = nullptr;
+      EXPECT_EQ(names, c.found);
+      if (repeats == 1000) {
+        EXPECT_EQ(transcript("alert").size(), before);
+        EXPECT_EQ(StuckStep::times, -1);  // ran out, and the sequence is spent
+      } else {
+        ASSERT_EQ(transcript("alert").size(), before + 1);
+        EXPECT_NE(transcript("alert").back().find("resulting in an endless internal loop"),
+                  std::string::npos);
+        EXPECT_EQ(StuckStep::times, 0);  // stopped at the 1001st, before asking again
+      }
     }
   }
 }
@@ -410,6 +434,68 @@ TEST_F(XPathNavigator, ACallerMayEditTheDocumentBetweenCalls) {
   hb_XPathResetSequence(top, 1);
   EXPECT_EQ(nameOf(flows, hb_XPathFindNext(flows, 0, top, 0)), "b");
   EXPECT_TRUE(transcript("alert").empty());
+}
+
+TEST_F(XPathNavigator, AKeptDefinitionNamingAnotherObjectAfterAReuseIsLookedUpAgain) {
+  // A host may give a closed document's id to the next document, and the
+  // number of its definition Title to another object bearing that name. The
+  // definition kept from //Title in the closed document is then no longer
+  // Title's: neither a paragraph format of the new document (another kind),
+  // nor the definition of a third document once the plug-in heard of the close.
+  ASSERT_EQ(F_ApiClientInit(), 0);
+  F_ApiNotification(FA_Note_PostQuitDoc, True);
+  struct {
+    const char *what;
+    bool closedByUser;  // the plug-in is notified of a user's close, not of its own
+    bool paragraphFormat;
+  } cases[] = {
+      {"a paragraph format of the new document", false, true},
+      {"the definition of another document", true, false},
+  };
+  int n = 0;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = "C:\\closed" + std::to_string(++n) + ".fm";
+    F_ObjHandleT closed = openTree(el("R", "r", el("Title", "t1")), path.c_str(), defs({"R", "Title"}));
+    F_ObjHandleT kept = F_ApiGetNamedObject(closed, FO_ElementDef, "Title");
+    EXPECT_EQ(matches(closed, "//Title"), list({"t1"}));
+    if (c.closedByUser)
+      ASSERT_TRUE(fdk::host::userClose(closed));
+    else
+      ASSERT_EQ(F_ApiClose(closed, FF_CLOSE_MODIFIED), FE_Success);
+    F_ObjHandleT next = openTree(el("R", "r", el("Title", "t2")),
+                                 ("C:\\next" + std::to_string(n) + ".fm").c_str(), defs({"R", "Title"}));
+    F_ObjHandleT other =
+        openTree(el("Title", "t3"), ("C:\\other" + std::to_string(n) + ".fm").c_str(), defs({"Title"}));
+    F_ObjHandleT namesake = c.paragraphFormat ? F_ApiNewNamedObject(next, FO_PgfFmt, "Title")
+                                              : F_ApiGetNamedObject(other, FO_ElementDef, "Title");
+    ASSERT_NE(namesake, 0u);
+    ASSERT_TRUE(fdk::host::reuseHandle(closed, next));
+    ASSERT_TRUE(fdk::host::reuseHandle(kept, namesake));
+    EXPECT_EQ(matches(closed, "//Title"), list({"t2"}));
+  }
+}
+
+TEST_F(XPathNavigator, NodeTestsCompareTagsAndAttributeNamesByteForByte) {
+  // An untagged element's tag is empty: the empty node test and text() pass
+  // it, "*" and a name do not. Attribute names keep their case.
+  F_ObjHandleT p1 = F_ApiGetId(doc, s1, FP_FirstChildElement);
+  F_ObjHandleT untagged = F_ApiGetId(doc, p1, FP_FirstChildElement);
+  ASSERT_NE(untagged, 0u);
+  ASSERT_EQ(F_ApiGetId(doc, untagged, FP_ElementDef), 0u);
+  struct {
+    const char *test;
+    IntT tagged, untagged;
+  } cases[] = {
+      {"", 0, 1}, {"text()", 0, 1}, {"*", 1, 0}, {"node()", 1, 1}, {"P", 1, 0}, {"p", 0, 0},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.test);
+    EXPECT_EQ(hb_XPathNodeTestMatches(doc, p1, c.test), c.tagged);
+    EXPECT_EQ(hb_XPathNodeTestMatches(doc, untagged, c.test), c.untagged);
+  }
+  EXPECT_EQ(matches(doc, "//Note/@a"), list({"n1@a"}));
+  EXPECT_EQ(matches(doc, "//Note/@A"), list({}));
 }
 
 TEST_F(XPathNavigator, EngineRoutinesCalledOnTheirOwnReadTheDocumentAfresh) {

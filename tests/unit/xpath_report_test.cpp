@@ -139,6 +139,9 @@ TEST_F(XPathReport, FindsTheReportByItsTitle) {
   F_ObjHandleT doc = reportDoc();
   F_ApiSetString(0, doc, FP_Label, "c:\\plugins\\XPATH_ERROR_REPORT.FM");
   EXPECT_EQ(hb_XPathOpenErrorReport(), doc);
+  // Found as it is: not opened and named again.
+  EXPECT_EQ(takeString(F_ApiGetString(0, doc, FP_Label)), "c:\\plugins\\XPATH_ERROR_REPORT.FM");
+  EXPECT_EQ(transcript("open").size(), 1u);
   F_ApiSetString(0, doc, FP_Label, "Something else");
   F_ApiClose(doc, FF_CLOSE_MODIFIED);
   EXPECT_NE(hb_XPathOpenErrorReport(), 0u);

@@ -355,5 +355,13 @@ void limitHandles(long n);
 // are gone, the serials of deleted objects come back, the one freed longest
 // ago first. A reset keeps the limit; resetReusingHandles lifts it.
 void limitFreshSerials(uint32_t last);
+// Let `gone`, a handle of a deleted or closed object, name the live object
+// `live` from now on, as a host that numbers objects without their kind may
+// give a closed document's id, and the numbers of its objects, to another
+// document and to objects of other kinds: a test of a client that keeps
+// handles. Property reads and lookups by name in a document through `gone`
+// reach `live`; an element's tree is read by its own handle only. False when
+// `gone` names a live object or `live` none. A reset drops every such name.
+bool reuseHandle(F_ObjHandleT gone, F_ObjHandleT live);
 
 }  // namespace fdk::host

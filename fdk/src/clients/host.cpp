@@ -293,6 +293,7 @@ void failAllocationsAfter(long n) { model::failAllocationsAfter(n); }
 void limitHandles(long n) { state().store.limitHandles(n); }
 
 void limitFreshSerials(uint32_t last) { state().store.limitFreshSerials(last); }
+bool reuseHandle(F_ObjHandleT gone, F_ObjHandleT live) { return state().store.reuseHandle(gone, live); }
 
 }  // namespace fdk::host
 

@@ -51,8 +51,10 @@ bool isIntegerType(int type) { return type == FT_Integer || type == FT_Id || typ
 
 // Find the descriptor of a property of a live object; sets FA_errno when either
 // is missing. The kind is read from the handle, which carries it, so the object
-// itself is first touched by the property's getter.
+// itself is first touched by the property's getter; a handle a test gave on
+// (reuseHandle) reads as the live one's.
 const PropDesc *lookup(F_ObjHandleT objId, IntT propNum, Object **out) {
+  objId = state().store.named(objId);
   Object *obj = fdk::model::resolve(objId);
   if (!obj) return fail<const PropDesc *>(FE_BadObjId, nullptr);
   // Laying out the text makes and deletes paragraphs, tables and text frames:

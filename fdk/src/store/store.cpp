@@ -135,10 +135,17 @@ void Store::clear() {
     }
   }
   for (Place &kept : places_) kept = Place{};
+  aliases_.clear();
   // A new session has every handle and every fresh serial again (the limits are
   // a test's).
   handlesLeft_ = -1;
   lastFresh_ = kMaxSerial;
+}
+
+bool Store::reuseHandle(F_ObjHandleT gone, F_ObjHandleT live) {
+  if (entry(gone) || !entry(live)) return false;
+  aliases_[gone] = live;
+  return true;
 }
 
 size_t Store::liveCount() const {

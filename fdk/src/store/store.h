@@ -160,14 +160,27 @@ class Store {
 
   // The live object with this handle, or nullptr (stale, deleted or unknown).
   // The kind is checked in the entry, beside the pointer, so a lookup reads one
-  // entry and never touches an object.
+  // entry and never touches an object. A handle a test gave to another object
+  // (reuseHandle) finds that object.
   Object *find(F_ObjHandleT handle) const {
     const Entry *e = entry(handle);
-    return e ? e->object.get() : nullptr;
+    if (e) return e->object.get();
+    return aliases_.empty() ? nullptr : findReused(handle);
   }
   // As find, but only an object of `kind`.
   Object *find(F_ObjHandleT handle, uint8_t kind) const {
-    return FO_KindOf(handle) == kind ? find(handle) : nullptr;
+    if (FO_KindOf(handle) == kind)
+      if (const Entry *e = entry(handle)) return e->object.get();
+    if (aliases_.empty()) return nullptr;
+    F_ObjHandleT live = reusedAs(handle);
+    return live && FO_KindOf(live) == kind ? find(live) : nullptr;
+  }
+  // The handle whose object `handle` names: itself, or the live object a test
+  // gave it to (reuseHandle). Reads of a property take the kind from it.
+  F_ObjHandleT named(F_ObjHandleT handle) const {
+    if (aliases_.empty() || entry(handle)) return handle;
+    F_ObjHandleT live = reusedAs(handle);
+    return live ? live : handle;
   }
   template <class T>
   T *findAs(F_ObjHandleT handle, uint8_t kind) const {
@@ -218,6 +231,11 @@ class Store {
   // Let the fresh serials end at `last` (a test of their reuse, which would
   // otherwise take 2^24 objects); kMaxSerial restores the full range.
   void limitFreshSerials(uint32_t last) { lastFresh_ = last < kMaxSerial ? last : kMaxSerial; }
+  // Let `gone`, a handle no live object has, name the live object `live` (a
+  // test of a client that keeps handles, as a host that numbers objects without
+  // their kind hands a closed document's numbers on); false when `gone` is live
+  // or `live` is not. An element's tree is read by its own handle only.
+  bool reuseHandle(F_ObjHandleT gone, F_ObjHandleT live);
 
  private:
   struct Entry {
@@ -254,8 +272,20 @@ class Store {
   // A change of `parent`'s list by `delta` children: the kept place is dropped.
   void listChanged(F_ObjHandleT parent, int delta);
 
+  // The live handle reuseHandle gave `handle` to (0: none), and its object.
+  F_ObjHandleT reusedAs(F_ObjHandleT handle) const {
+    auto it = aliases_.find(handle);
+    return it == aliases_.end() ? 0 : it->second;
+  }
+  Object *findReused(F_ObjHandleT handle) const {
+    F_ObjHandleT live = reusedAs(handle);
+    return live ? find(live) : nullptr;
+  }
+
   std::unique_ptr<Page> pages_[(kMaxSerial + 1) >> kPageBits];  // by serial >> kPageBits
   std::unique_ptr<Page> spare_;  // an emptied page, kept for the next one needed
+  // reuseHandle's names: the handle given on, and the live one it names.
+  std::unordered_map<F_ObjHandleT, F_ObjHandleT> aliases_;
   uint32_t nextFresh_ = kFirstSerial;
   uint32_t lastFresh_ = kMaxSerial;
   std::deque<std::pair<uint32_t, uint32_t>> freed_;  // runs [first, end) of freed serials, oldest first
