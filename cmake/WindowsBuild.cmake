@@ -62,4 +62,8 @@ if(HB_BUILD_TESTS AND HB_WINDOWS_RUNS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(${HB_GOOGLETEST_SOURCE_DIR} ${PROJECT_BINARY_DIR}/deps/googletest EXCLUDE_FROM_ALL SYSTEM)
+  # The win32 threading model's libstdc++ has no std::mutex, which GoogleTest's
+  # Notification uses: it takes the project's own instead (tests/gtest_notification.h).
+  target_compile_definitions(gtest PUBLIC GTEST_HAS_NOTIFICATION_=1)
+  target_compile_options(gtest PUBLIC "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/gtest_notification.h")
 endif()

@@ -11,8 +11,9 @@
 #                             libraries they link, built with the same compilers:
 #                             GoogleTest's from the googletest package, pugixml's
 #                             from Debian's source package, which this script
-#                             unpacks into build/deps/ (apt's Debian entry gets
-#                             deb-src among its Types, and dpkg-dev is installed)
+#                             unpacks into build/deps/; this changes apt's sources
+#                             when they have no source packages on (deb-src: see
+#                             turn_on_source_packages), and installs dpkg-dev
 # The 32-bit deliverables are built with -m32: g++-multilib, and the i386
 # packages of what their stand-in and tests link (pugixml, GoogleTest), for
 # which dpkg must know the i386 architecture. Where the kernel runs no 32-bit
@@ -24,7 +25,8 @@ cd "$(dirname "$0")/.."
 usage="usage: scripts/setup.sh [--all | --ci | --windows]
 Install the Debian packages the 64-bit build needs (--all: and the 32-bit build's;
 --ci: and the tools CI uses; --windows: those of the Windows builds) when any is
-missing, through apt-get."
+missing, through apt-get. --windows also turns on apt's source packages (deb-src)
+in its Debian entries when no entry has them on, to fetch pugixml's sources."
 packages=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
           libpugixml-dev libxml2-dev pkg-config)
 m32=(g++-multilib libpugixml-dev:i386 libgtest-dev:i386 libgmock-dev:i386 qemu-user)
@@ -35,7 +37,7 @@ case "$#:${1:-}" in
   1:--ci) packages+=("${m32[@]}" clang-format clang libclang-rt-14-dev ccache) ;;
   1:--windows)
     windows=yes
-    packages=(cmake ninja-build googletest g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
+    packages=(cmake ninja-build googletest g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-win32
               wine wine64 wine32:i386 dpkg-dev) ;;
   1:--help | 1:-h) echo "$usage"; exit 0 ;;
   *) echo "setup.sh: unknown argument ${1:-}" >&2; echo "$usage" >&2; exit 2 ;;
@@ -43,20 +45,50 @@ esac
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
+# apt's source packages, which apt-get source needs: when no entry has them on,
+# they are turned on in apt's Debian entries, in either form apt reads: deb822
+# (sources.list.d/debian.sources, whose Types: gets deb-src) or one-line
+# (sources.list, whose Debian deb lines are repeated as deb-src lines in
+# sources.list.d/hb-bramble-deb-src.list). With neither, the script stops before
+# it installs anything and says what to add.
+apt_etc=/etc/apt
+deb822=$apt_etc/sources.list.d/debian.sources
+oneline=$apt_etc/sources.list
+debian_line='^[[:space:]]*deb[[:space:]].*debian'
+source_packages_on() {
+  grep -Eqs '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' $oneline $apt_etc/sources.list.d/*.list \
+    $apt_etc/sources.list.d/*.sources
+}
+check_source_packages() {
+  source_packages_on || { [ -f $deb822 ] && grep -q '^Types: deb$' $deb822; } || grep -Eqs "$debian_line" $oneline || {
+    echo "setup.sh: apt has no source packages (deb-src) on, and neither $deb822 nor $oneline has a Debian entry" \
+      "this script can turn them on in: add a deb-src line for Debian's archive to $oneline, for example" \
+      "'deb-src http://deb.debian.org/debian bookworm main', and run it again" >&2
+    exit 1
+  }
+}
+turn_on_source_packages() {
+  source_packages_on && return 0
+  if [ -f $deb822 ] && grep -q '^Types: deb$' $deb822; then
+    $sudo sed -i 's/^Types: deb$/Types: deb deb-src/' $deb822
+  else
+    grep -E "$debian_line" $oneline | sed -E 's/^[[:space:]]*deb([[:space:]])/deb-src\1/' |
+      $sudo tee $apt_etc/sources.list.d/hb-bramble-deb-src.list >/dev/null
+  fi
+  $sudo apt-get update
+}
+
 # Unpack pugixml's Debian sources into build/deps/pugixml (once).
 unpack_pugixml() {
   [ -f build/deps/pugixml/CMakeLists.txt ] && return 0
-  local sources=/etc/apt/sources.list.d/debian.sources
-  if [ -f "$sources" ] && grep -q '^Types: deb$' "$sources"; then
-    $sudo sed -i 's/^Types: deb$/Types: deb deb-src/' "$sources"
-    $sudo apt-get update
-  fi
+  turn_on_source_packages
   rm -rf build/deps/unpack && mkdir -p build/deps/unpack
   (cd build/deps/unpack && apt-get source --only-source pugixml)
   rm -rf build/deps/pugixml
   mv "$(find build/deps/unpack -mindepth 1 -maxdepth 1 -type d -name 'pugixml-*' | head -n 1)" build/deps/pugixml
   rm -rf build/deps/unpack
 }
+if [ $windows = yes ] && [ ! -f build/deps/pugixml/CMakeLists.txt ]; then check_source_packages; fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -11,6 +11,8 @@
 #include "hb_bookcopy.h"
 #include "hb_dialogs.h"
 #include "hb_docs.h"
+#include "hb_filetests.h"
+#include "hb_lists.h"
 #include "hb_paths.h"
 #include "hb_strings.h"
 
@@ -48,6 +50,33 @@ static IntT samePath(const std::string &a, const std::string &b) {
   hb_StrFree(&x);
   hb_StrFree(&y);
   return same;
+}
+
+/* Return the path with "." and ".." taken out as Windows takes them, or the
+ * path as it is when it cannot be parsed. */
+static std::string withoutDots(const std::string &path) {
+  FilePathT *fp = F_PathNameToFilePath(path.c_str(), nullptr, FDosPath);
+  if (!fp) return path;
+  StringT text = F_FilePathToPathName(fp, FDosPath);
+  F_FilePathFree(fp);
+  std::string out = text ? text : path;
+  F_ApiDeallocateString(&text);
+  return out;
+}
+
+/* Return 1 when two folders are one, however they are spelled: equal once "."
+ * and ".." are taken out (in any case), or, where both exist, one folder by
+ * identity (links followed). Used to compare only; paths keep their spelling. */
+static IntT sameFolder(const std::string &a, const std::string &b) {
+  return samePath(withoutDots(a), withoutDots(b)) || hb_SameFile(a.c_str(), b.c_str());
+}
+
+/* Return the folder of a path, without its trailing separator. */
+static std::string folderOf(const std::string &path) {
+  StringT folder = hb_GetFolder(0, path.c_str(), 1);
+  std::string out = folder ? folder : "";
+  hb_StrFree(&folder);
+  return out;
 }
 
 /* Return 1 when the component carries the "<none>" copy mark, else 0. */
@@ -131,11 +160,15 @@ F_ObjHandleT hb_CopyBook(F_ObjHandleT book, ConStringT targetFolder, StringT *fa
 
   // Copies are named by file name alone: two components of one file name in
   // different folders, or a component named as the book (a nested book),
-  // would be copied onto one file; a component already in the target folder
-  // would be saved over itself, and its cross-references retargeted in the
-  // user's own file. Refused before anything is opened or saved, naming the
+  // would be copied onto one file; a copy into the book's folder would be
+  // saved over the book, and one into a component's folder over the
+  // component, its cross-references retargeted in the user's own file. The
+  // folders are compared however they are spelled ("..", ".", links).
+  // Refused before anything is opened or saved, naming the book or the
   // component.
-  std::vector<std::string> names = {fileNameOf(0, getString(0, book, FP_Name).c_str())};
+  const std::string bookPath = getString(0, book, FP_Name);
+  if (sameFolder(folder, folderOf(bookPath))) return copyFailed(failPath, bookPath, hb_ERR_COPY_SAVE);
+  std::vector<std::string> names = {fileNameOf(0, bookPath.c_str())};
   for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
        c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
     if (isNoneComponent(c)) continue;
@@ -143,7 +176,7 @@ F_ObjHandleT hb_CopyBook(F_ObjHandleT book, ConStringT targetFolder, StringT *fa
     std::string name = fileNameOf(0, path.c_str());
     for (const auto &seen : names)
       if (hb_StrIEqual(seen.c_str(), name.c_str())) return copyFailed(failPath, path, hb_ERR_COPY_SAVE);
-    if (samePath(path, folder + name)) return copyFailed(failPath, path, hb_ERR_COPY_SAVE);
+    if (sameFolder(folder, folderOf(path))) return copyFailed(failPath, path, hb_ERR_COPY_SAVE);
     names.push_back(name);
   }
 
@@ -237,12 +270,14 @@ F_ObjHandleT hb_OpenBookComponents(F_ObjHandleT book, ConStringT path) {
 F_ObjHandleT hb_SaveBookAndComponents(F_ObjHandleT book, IntT withComponents) {
   F_ObjHandleT saved = book ? hb_SaveDocument(book, "", -1, 1, 0, 0) : 0;
   if (!saved || !withComponents) return saved;
-  for (F_ObjHandleT c = hb_BookFirstComponent(saved, hb_COMPONENT_FILE); c;
-       c = hb_BookNextComponent(saved, hb_COMPONENT_FILE)) {
-    F_ObjHandleT doc = hb_GetOpenComponentDoc(saved, c);
-    if (!doc || !hb_SaveDocument(doc, "", -1, 1, 0, 0)) return 0;
+  F_UIntsT components = hb_ListComponentsOnce(saved);  // a file listed twice is saved once
+  F_ObjHandleT result = saved;
+  for (UIntT i = 0; i < components.len && result; ++i) {
+    F_ObjHandleT doc = hb_GetOpenComponentDoc(saved, components.val[i]);
+    if (!doc || !hb_SaveDocument(doc, "", -1, 1, 0, 0)) result = 0;
   }
-  return saved;
+  hb_UIntsFree(&components);
+  return result;
 }
 
 /*

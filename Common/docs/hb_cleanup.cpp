@@ -136,9 +136,9 @@ IntT hb_ForEachBookComponent(F_ObjHandleT book, IntT op, IntT openClosed, IntT c
   if (confirm && operation.question && !confirmed(operation.question)) return -1;
   IntT total = 0;
   bool skipped = false;
-  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
-       c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
-    StringT path = F_ApiGetString(book, c, FP_Name);
+  F_UIntsT components = hb_ListComponentsOnce(book);  // a file listed twice is done once
+  for (UIntT i = 0; i < components.len; ++i) {
+    StringT path = F_ApiGetString(book, components.val[i], FP_Name);
     F_ObjHandleT doc = hb_FindOpenDocOrBook(path, 0, 0);
     // On screen, with the option flags every other caller gives.
     if (!doc && openClosed) doc = hb_OpenDocument(path, 0, 0, 1, 0, 0, 1);
@@ -150,6 +150,7 @@ IntT hb_ForEachBookComponent(F_ObjHandleT book, IntT op, IntT openClosed, IntT c
     IntT count = runOperation(doc, op);
     if (count > 0) total += count;
   }
+  hb_UIntsFree(&components);
   if (summary) tell(formatCount(operation.summary, total));
   if (confirm && skipped) {
     tell(

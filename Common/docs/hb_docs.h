@@ -92,6 +92,8 @@ F_ObjHandleT hb_FirstComponentDoc(F_ObjHandleT book, IntT open, IntT skipUnopene
 F_ObjHandleT hb_NextComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT open, IntT wrap,
                                  IntT skipUnopened);
 F_ObjHandleT hb_NextSelectedComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT anyOpen);
+void hb_DropRepeatedComponents(F_ObjHandleT book, F_UIntsT *components);
+F_UIntsT hb_ListComponentsOnce(F_ObjHandleT book);
 F_StringsT hb_ListComponentPaths(F_ObjHandleT book);
 
 /* ---- Utilities */

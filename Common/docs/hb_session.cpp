@@ -6,6 +6,9 @@
  * lookup walks the host's chains afresh.
  */
 #include <cctype>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "hb_docs.h"
@@ -543,21 +546,89 @@ F_ObjHandleT hb_NextComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT open,
   return result;
 }
 
+/* Return the text a component's path is told apart by: normalised, letters in
+ * capitals (as samePath compares); "" for an empty path. */
+static std::string fileKey(ConStringT path) {
+  if (hb_StrIsEmpty(path)) return "";
+  StringT n = normalised(path);
+  std::string key = n ? n : "";
+  hb_StrFree(&n);
+  for (char &ch : key) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return key;
+}
+
+/*
+ * Drop from `components` (components of `book`) each one whose file an earlier
+ * one of the list names (paths normalised, in any case), keeping the order: a
+ * walk over the list meets each file once, at its first component. Components
+ * without a path stay. The list is changed in place.
+ */
+void hb_DropRepeatedComponents(F_ObjHandleT book, F_UIntsT *components) {
+  if (!components) return;
+  std::set<std::string> seen;
+  UIntT kept = 0;
+  for (UIntT i = 0; i < components->len; ++i) {
+    StringT path = F_ApiGetString(book, components->val[i], FP_Name);
+    std::string key = fileKey(path);
+    hb_StrFree(&path);
+    if (key.empty() || seen.insert(key).second) components->val[kept++] = components->val[i];
+  }
+  components->len = kept;
+}
+
+/* Return a new list of the book's document components in cursor order, each
+ * file once, at its first component (see hb_DropRepeatedComponents); empty
+ * without a book. The caller frees the result with hb_UIntsFree. */
+F_UIntsT hb_ListComponentsOnce(F_ObjHandleT book) {
+  F_UIntsT components;
+  hb_UIntsInit(&components, 0, 0);
+  if (!book) return components;
+  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
+       c = hb_BookNextComponent(book, hb_COMPONENT_FILE))
+    hb_UIntsPush(&components, c);
+  hb_DropRepeatedComponents(book, &components);
+  return components;
+}
+
 /*
  * Return the next open document, after `doc` (0: from the start), whose
  * component is selected in the book window; with `anyOpen`, the first open
- * component document whatever `doc` is. 0 when none.
+ * component document whatever `doc` is. 0 when none. A file the book lists
+ * more than once stands at its first component and counts as selected when
+ * any of its components is; a document is never handed out twice in a walk
+ * (two spellings of one file find one document), so a walk from the first
+ * selected document ends.
  */
 F_ObjHandleT hb_NextSelectedComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT anyOpen) {
   if (!book) return 0;
-  IntT passed = doc == 0;
+  struct Listing {
+    F_ObjHandleT component;
+    IntT selected;
+  };
+  std::vector<Listing> files;
+  std::map<std::string, size_t> first;  // a file's key -> its place in `files`
   for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
        c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
     StringT path = F_ApiGetString(book, c, FP_Name);
+    std::string key = fileKey(path);
+    hb_StrFree(&path);
+    IntT selected = F_ApiGetInt(book, c, FP_ComponentIsSelected) ? 1 : 0;
+    auto at = key.empty() ? first.end() : first.find(key);
+    if (at != first.end()) {
+      files[at->second].selected |= selected;
+      continue;
+    }
+    if (!key.empty()) first.emplace(key, files.size());
+    files.push_back({c, selected});
+  }
+  IntT passed = doc == 0;
+  std::set<F_ObjHandleT> met;
+  for (const Listing &f : files) {
+    StringT path = F_ApiGetString(book, f.component, FP_Name);
     F_ObjHandleT found = hb_FindOpenDocOrBook(path, 0, 1);
     hb_StrFree(&path);
-    if (!found) continue;
-    if (anyOpen || (passed && F_ApiGetInt(book, c, FP_ComponentIsSelected))) return found;
+    if (!found || !met.insert(found).second) continue;
+    if (anyOpen || (passed && f.selected)) return found;
     if (found == doc) passed = 1;
   }
   return 0;

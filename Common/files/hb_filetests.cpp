@@ -69,3 +69,14 @@ int64_t hb_FileModStamp(ConStringT path) {
   time_t stamp = win_FileModTime(path);
   return stamp < 0 ? 0 : static_cast<int64_t>(stamp);
 }
+
+/*
+ * Return 1 when `first` and `second` lead to one existing file or folder,
+ * however each is spelled ("." and "..", a folder link, a hard link to the
+ * file), else 0 (also for an empty path, one over HB_FILE_TEST_PATH_MAX bytes,
+ * or one that does not exist).
+ */
+IntT hb_SameFile(ConStringT first, ConStringT second) {
+  if (!testablePath(first) || !testablePath(second)) return 0;
+  return win_SameFile(first, second) ? 1 : 0;
+}

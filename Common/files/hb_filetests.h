@@ -22,5 +22,6 @@ IntT hb_PathExists(ConStringT path);
 #endif
 IntT hb_FileWritable(ConStringT path);
 int64_t hb_FileModStamp(ConStringT path);
+IntT hb_SameFile(ConStringT first, ConStringT second);
 
 #endif /* HB_FILETESTS_H */

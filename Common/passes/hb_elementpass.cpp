@@ -13,6 +13,7 @@
 #include "hb_docs.h"
 #include "hb_elements.h"
 #include "hb_elements_internal.h"
+#include "hb_lists.h"
 #include "hb_passes_internal.h"
 #include "hb_paths.h"
 #include "hb_strings.h"
@@ -108,19 +109,21 @@ IntT hb_BookElementPass(F_ObjHandleT book, IntT flag) {
   hb_StatusDialogOpen(HB_DLG_STATUS, "Processing Book", 0, "");
   hb_StatusDialogSetLines("Processing book, please wait...", "", "", "Press Esc to cancel");
   IntT sum = 0;
-  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
-       c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
-    if (F_ObjHandleT doc = hb_GetOpenComponentDoc(book, c)) {
+  F_UIntsT components = hb_ListComponentsOnce(book);  // a file listed twice runs once
+  for (UIntT i = 0; i < components.len; ++i) {
+    if (F_ObjHandleT doc = hb_GetOpenComponentDoc(book, components.val[i])) {
       hb_PassShowProcessing(doc);
       sum += hb_DocElementPass(doc, flag);
       F_ApiSetInt(0, doc, FP_IsInFront, 1);
     }
     if (hb_PassCancelled()) {
+      hb_UIntsFree(&components);
       F_ApiAlert("Operation cancelled.", FF_ALERT_CONTINUE_NOTE);
       hb_StatusDialogClose();
       return 0;
     }
   }
+  hb_UIntsFree(&components);
   F_ApiSetInt(0, book, FP_IsInFront, 1);
   hb_StatusDialogClose();
   return sum;

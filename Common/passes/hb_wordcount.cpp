@@ -12,6 +12,7 @@
 
 #include "hb_dialogs.h"
 #include "hb_docs.h"
+#include "hb_lists.h"
 #include "hb_passes_internal.h"
 #include "hb_paths.h"
 #include "hb_strings.h"
@@ -244,8 +245,10 @@ IntT hb_CountWordsInBook(F_ObjHandleT book, IntT openClosed, IntT report) {
   hb_StatusDialogSetLines("Processing book, please wait...", "", "", "Press Esc to cancel");
   IntT total = 0;
   std::vector<std::string> notCounted;
-  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
-       c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
+  // A file the book lists twice is counted once.
+  F_UIntsT components = hb_ListComponentsOnce(book);
+  for (UIntT i = 0; i < components.len; ++i) {
+    F_ObjHandleT c = components.val[i];
     F_ObjHandleT doc = hb_GetOpenComponentDoc(book, c);
     bool openedHere = false;
     if (!doc && openClosed == 1) {
@@ -267,11 +270,13 @@ IntT hb_CountWordsInBook(F_ObjHandleT book, IntT openClosed, IntT report) {
     bool stop = hb_PassCancelled();
     if (openedHere) F_ApiClose(doc, FF_CLOSE_MODIFIED);
     if (stop) {
+      hb_UIntsFree(&components);
       tell("Operation cancelled.");
       hb_StatusDialogClose();
       return 0;
     }
   }
+  hb_UIntsFree(&components);
   F_ApiSetInt(0, book, FP_IsInFront, 1);
   hb_StatusDialogClose();
   if (report) {

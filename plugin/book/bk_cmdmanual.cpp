@@ -22,6 +22,7 @@
 #include "hb_docs.h"
 #include "hb_elements.h"
 #include "hb_filetests.h"
+#include "hb_lists.h"
 #include "hb_paths.h"
 #include "hb_strings.h"
 #include "hb_xpath_compile.h"
@@ -45,13 +46,18 @@ std::string taken(StringT text) {
   return out;
 }
 
-/* Return the components on a book's top-level chain that are files. */
+/* Return the components on a book's top-level chain that are files, a file
+ * listed twice at its first component only. */
 std::vector<F_ObjHandleT> topLevelFiles(F_ObjHandleT book) {
-  std::vector<F_ObjHandleT> files;
+  F_UIntsT files;
+  hb_UIntsInit(&files, 0, 0);
   for (F_ObjHandleT c = F_ApiGetId(0, book, FP_FirstComponentInBook); c;
        c = F_ApiGetId(book, c, FP_NextComponentInBook))
-    if (F_ApiGetInt(book, c, FP_ComponentKind) == FV_ComponentFile) files.push_back(c);
-  return files;
+    if (F_ApiGetInt(book, c, FP_ComponentKind) == FV_ComponentFile) hb_UIntsPush(&files, c);
+  hb_DropRepeatedComponents(book, &files);
+  std::vector<F_ObjHandleT> once(files.val, files.val + files.len);
+  hb_UIntsFree(&files);
+  return once;
 }
 
 /* ---------------------------------------------------------------- refresh from XML */

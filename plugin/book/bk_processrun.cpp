@@ -11,6 +11,7 @@
  */
 #include "bk_processrun.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ struct Component {
   IntT structured = 0;                    /* its document had a root in pre-processing */
   F_AttributesT rootAttributes = {0, nullptr};
   IntT opened = 0; /* the run opened its document */
+  IntT repeat = 0; /* an earlier component names its file: done there */
 };
 
 /* The conversion table as the run found it. */
@@ -177,6 +179,7 @@ void findTable(Run &run) {
 IntT checkDocuments(Run &run) {
   IntT asked = 0;
   for (Component &c : run.components) {
+    if (c.repeat) continue;
     F_ObjHandleT doc = documentOf(run, c);
     StringT name = displayName(run, c, doc);
     status("Preprocessing files...", name, "", PB_WAIT);
@@ -224,6 +227,8 @@ void prepareDocument(F_ObjHandleT doc) {
 /* Pre-process one component (step 4 of the run). */
 void preprocess(Run &run, Component &c) {
   const ProcessBookParmsT &p = gProcessBookParms;
+  F_ApiSetInt(run.book, c.id, FP_ComponentFlag, p.regenerateFiles);
+  if (c.repeat) return;
   F_ObjHandleT doc = documentOf(run, c);
 #if HB_BUILD_HOST_VERSION >= 14
   if (doc)
@@ -233,7 +238,6 @@ void preprocess(Run &run, Component &c) {
   StringT name = displayName(run, c, doc);
   status("Preprocessing files...", name, "", PB_WAIT);
   hb_StrFree(&name);
-  F_ApiSetInt(run.book, c.id, FP_ComponentFlag, p.regenerateFiles);
   IntT generated = c.docType != FV_ComponentDocOrdinary;
   F_ObjHandleT root = doc ? mainRoot(doc) : 0;
   if (root) {
@@ -253,7 +257,9 @@ void preprocess(Run &run, Component &c) {
 }
 
 /* Return what the file `path` holds, to tell later whether it was written:
- * its modification stamp and its lines; "" when it does not exist. */
+ * its modification stamp (seconds) and its lines; "" when it does not exist.
+ * Of a binary file the lines hold only part of the content; a change missed
+ * there reads as not written, which keeps the document. */
 std::string fileState(ConStringT path) {
   if (!hb_FileExists(path)) return "";
   std::string state = std::to_string(hb_FileModStamp(path));
@@ -325,6 +331,7 @@ void scrollToStart(F_ObjHandleT doc) {
 /* Post-process one component (step 6 of the run). */
 void postprocess(Run &run, Component &c, IntT &firstWithDoc) {
   const ProcessBookParmsT &p = gProcessBookParms;
+  if (c.repeat) return;
   F_ObjHandleT doc = documentOf(run, c);
   StringT name = displayName(run, c, doc);
   status("Post processing and restructuring...", name, "", PB_WAIT);
@@ -370,21 +377,37 @@ void showAndSave(Run &run) {
   saveInPlace(run, run.book);
 }
 
-/* Return whether the book lists its own file as a component: a run over it
- * would process, save and close the book it walks. An interactive run says so. */
+/* Mark each component whose file an earlier component names: a file the book
+ * lists twice is processed once, at its first component. */
+void markRepeats(Run &run) {
+  F_UIntsT once;
+  hb_UIntsInit(&once, 0, 0);
+  for (const Component &c : run.components) hb_UIntsPush(&once, c.id);
+  hb_DropRepeatedComponents(run.book, &once);
+  const std::set<F_ObjHandleT> first(once.val, once.val + once.len);
+  for (Component &c : run.components) c.repeat = first.count(c.id) == 0;
+  hb_UIntsFree(&once);
+}
+
+/* Return whether the book lists its own file as a component, by its path or
+ * by another name of the same file (a folder link, a hard link): a run over it
+ * would process, save and close the book it walks. An interactive run says so,
+ * naming the component as the book lists it. */
 bool listsItself(F_ObjHandleT book, IntT interactive) {
   StringT own = F_ApiGetString(0, book, FP_Name);
+  StringT path = nullptr;
   bool found = false;
   for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c && !found;
        c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
-    StringT path = F_ApiGetString(book, c, FP_Name);
-    found = !hb_StrIsEmpty(path) && hb_StrIEqual(path, own);
     hb_StrFree(&path);
+    path = F_ApiGetString(book, c, FP_Name);
+    found = !hb_StrIsEmpty(path) && (hb_StrIEqual(path, own) || hb_SameFile(path, own));
   }
   if (found && interactive)
-    PluginAlertParts("This book lists itself as one of its components:\n\n", own,
+    PluginAlertParts("This book lists itself as one of its components:\n\n", path,
                      "\n\nProcess Book cannot run on it. Take that component out of the book and try again.",
                      "", "");
+  hb_StrFree(&path);
   hb_StrFree(&own);
   return found;
 }
@@ -394,13 +417,14 @@ bool listsItself(F_ObjHandleT book, IntT interactive) {
 /*
  * Run Process Book on a book (0: the active book) with gProcessBookParms;
  * `interactive` 1 allows questions and alerts. With no book hb_gAbort is set
- * and nothing is done; a book that lists itself is refused (with a message
- * when interactive). A user who stops at the missing-file question finds
+ * and nothing is done; a book that lists itself (by any name of its file) is
+ * refused (with a message when interactive). A user who stops at the missing-file question finds
  * the book and its files as the pre-processing script left them. Files that
  * could not be saved are listed at the end: in one alert when interactive,
  * and appended to `unsaved` (when given) as "\n\n - path: why" lines. Returns
  * 1 when the run went through and saved all it tried to, 0 when it did not
- * start, was stopped or a save failed.
+ * start, was stopped, a save failed or a file the Structure Generator wrote
+ * could not be opened again.
  */
 IntT RunProcessBook(F_ObjHandleT book, IntT interactive, std::string *unsaved) {
   hb_gAbort = 0;
@@ -426,6 +450,7 @@ IntT RunProcessBook(F_ObjHandleT book, IntT interactive, std::string *unsaved) {
     comp.regenerate = F_ApiGetInt(book, c, FP_ComponentFlag);
     run.components.push_back(comp);
   }
+  markRepeats(run);
   if (!checkDocuments(run)) {
     hb_StatusDialogClose();
     return 0;

@@ -8,6 +8,7 @@
  */
 #include "bk_saveas.h"
 
+#include <set>
 #include <string>
 
 #include "bk_messages.h"
@@ -138,13 +139,16 @@ void SaveBookAsXml(F_ObjHandleT book, IntT report, IntT runBatch) {
   hb_StatusDialogOpen(HB_DLG_STATUS, STATUS_TITLE, 0, "");
   bool someClosed = false, cancelled = false;
   std::string failed;
+  std::set<F_ObjHandleT> done;  // a file the book lists twice is saved once
   for (F_ObjHandleT c = F_ApiGetId(0, book, FP_FirstComponentInBook); c;
        c = F_ApiGetId(book, c, FP_NextComponentInBook)) {
     if (!F_ApiGetInt(book, c, FP_ComponentIsSelected)) continue;
     StringT path = F_ApiGetString(book, c, FP_Name);
     StringT target = ReplaceFinalExtension(path, ".xml");
     F_ObjHandleT doc = hb_FindOpenDocOrBook(path, 0, 0);
-    if (doc && !target) {
+    if (doc && !done.insert(doc).second) {
+      // saved at its first selected component
+    } else if (doc && !target) {
       // Refused like a save that failed, so the batch file does not run.
       failed += "\n\n - " + std::string(path) + ": the file name has no extension to replace";
     } else if (doc) {

@@ -15,6 +15,7 @@
 #include "hb_dialogs.h"
 #include "hb_docs.h"
 #include "hb_elements.h"
+#include "hb_lists.h"
 #include "hb_paths.h"
 #include "hb_strings.h"
 #include "hb_xpath_compile.h"
@@ -120,9 +121,11 @@ void FixTableTitles(IntT report) {
     cancelled = n < 0;
     if (!cancelled) total += n;
   } else {
-    // Every file component in book order, those inside folders and groups too.
-    for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c && !cancelled;
-         c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
+    // Every file component in book order, those inside folders and groups
+    // too; a file listed twice is done once.
+    F_UIntsT components = hb_ListComponentsOnce(book);
+    for (UIntT i = 0; i < components.len && !cancelled; ++i) {
+      F_ObjHandleT c = components.val[i];
       if (!hb_gAbort && hb_UserCancelled(nullptr)) {
         cancelled = true;
         break;
@@ -148,6 +151,7 @@ void FixTableTitles(IntT report) {
       }
       hb_StrFree(&name);
     }
+    hb_UIntsFree(&components);
   }
   if (cancelled) {
     PluginAlert(CANCELLED);  // while the status dialog is still up

@@ -268,8 +268,9 @@ IntT ClientCallLaunchEditor(const F_StringsT *tokens) {
  * Run Process Book for a client without asking anything: tokens command
  * [book], the book an open book the token names, else the active book.
  * Returns 104 without such a book, 113 when a component is closed and opening
- * closed files is off, 0 when the run refused the book or a save failed, else
- * 1 once the run ended.
+ * closed files is off, 0 when the run refused the book, a save failed or a
+ * file the Structure Generator wrote could not be opened again, else 1 once
+ * the run ended.
  */
 IntT ClientCallProcessBook(const F_StringsT *tokens) {
   F_ObjHandleT book = tokens->len > 1 ? hb_FindOpenDocOrBook(token(tokens, 1), 0, 1) : hb_GetActiveBook();

@@ -1728,3 +1728,42 @@ TEST(Host, TheExampleEditScriptSavesWhatItDid) {
   EXPECT_NE(run.out.find("Tables processed: 1"), std::string::npos) << run.out;
   fs::remove_all(root);
 }
+
+// Expand and collapse from the window of a book that lists intro.fm twice:
+// each selected chapter is processed once and the command returns, whichever
+// of intro.fm's entries the selection holds.
+TEST(Host, BookModeOverAChapterListedTwiceEnds) {
+  fs::path root = fs::temp_directory_path() / ("hb_e2e_dup_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::copy(std::string(HB_EXAMPLES_DIR) + "/root", root, fs::copy_options::recursive);
+  std::ofstream(root / "C" / "Books" / "Sample" / "dup.book", std::ios::binary)
+      << "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"intro.fm\"/>"
+         "<component type=\"file\" path=\"tables.fm\"/><component type=\"file\" "
+         "path=\"intro.fm\"/></fm-book>";
+  struct {
+    const char *selected;
+    int intro, tables;
+  } cases[] = {{"intro.fm", 1, 0}, {"intro.fm|tables.fm", 1, 1}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.selected);
+    const std::string script = std::string(
+                                   "open C:\\Books\\Sample\\intro.fm\n"
+                                   "open C:\\Books\\Sample\\tables.fm\n"
+                                   "open C:\\Books\\Sample\\dup.book\n"
+                                   "activate C:\\Books\\Sample\\dup.book\n"
+                                   "select components ") +
+                               c.selected + "\ncommand hbbk_CollapseWholeTree\necho returned\n";
+    HostRun run = runHost({"--root", root.string(), mainDeliverable()}, &script);
+    EXPECT_EQ(run.status, 0) << run.err << run.out;
+    EXPECT_TRUE(run.has("echo: returned")) << run.out;
+    EXPECT_TRUE(run.has("end: ok")) << run.out;
+    auto count = [&](const std::string &text) {
+      int n = 0;
+      for (size_t at = run.out.find(text); at != std::string::npos; at = run.out.find(text, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count("Currently processing: intro.fm"), c.intro) << run.out;
+    EXPECT_EQ(count("Currently processing: tables.fm"), c.tables) << run.out;
+  }
+  fs::remove_all(root);
+}

@@ -1,11 +1,16 @@
-# Check a Windows deliverable: a DLL of its release's word size that exports
-# F_ApiClientInit and no other symbol, imports the plug-in's Windows and
-# C-runtime calls (the stand-in's win_ calls) from the stand-in's DLL, and
-# imports from no DLL but the stand-in's and Windows' own (the compiler's
-# runtime is linked in), as the cross objdump reads its tables.
-# Run as: cmake -DOBJDUMP=<objdump> -DLIBRARY=<file> -DWORD_SIZE=<32|64>
-#               -DSTANDIN=<stand-in's DLL name> -P check_dll.cmake
+# Check a Windows deliverable as it is shipped: a DLL of its release's word
+# size that exports F_ApiClientInit and no other symbol, imports the plug-in's
+# Windows and C-runtime calls (the stand-in's win_ calls) from the stand-in's
+# DLL, and imports from no DLL but the stand-in's and Windows' own (the
+# compiler's runtime is linked in, and only what the code uses of it), as the
+# cross objdump reads its tables; whose version resource names the product, its
+# version, the release and the file; and which carries no debug information but
+# names the file beside it that holds it.
+# Run as: cmake -DOBJDUMP=<objdump> -DWINDRES=<windres> -DLIBRARY=<file>
+#               -DWORD_SIZE=<32|64> -DSTANDIN=<stand-in's DLL name>
+#               -DRELEASE=<release> -DVERSION=<major.minor> -P check_dll.cmake
 cmake_minimum_required(VERSION 3.25)
+get_filename_component(file_name ${LIBRARY} NAME)
 
 execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -52,6 +57,10 @@ foreach(block IN LISTS blocks)
     elseif(name MATCHES "^(CopyFileA|_access|GetFileAttributesA|_dupenv_s|ShellExecuteA|Beep)$")
       # (GetLastError is the compiler runtime's own call too)
       message(FATAL_ERROR "${LIBRARY} binds the plug-in's ${name} to ${dll}, past the stand-in")
+    elseif(name MATCHES "^(SetSystemTime|SetProcessAffinityMask|SuspendThread|SetThreadContext)$")
+      # What a thread library linked whole brings: no plug-in sets the clock or
+      # steers threads.
+      message(FATAL_ERROR "${LIBRARY} imports ${name} from ${dll}, which the plug-in never calls")
     endif()
   endforeach()
 endforeach()
@@ -68,3 +77,45 @@ foreach(call win_CopyFileA win_GetLastError win_dupenv_s win_ShellExecuteA win_B
     message(FATAL_ERROR "${LIBRARY} does not import ${call} from ${STANDIN}; it imports: ${from_standin}")
   endif()
 endforeach()
+
+# The version resource: one, the plug-in's own (not a linked library's).
+execute_process(COMMAND ${WINDRES} -i ${LIBRARY} -O rc OUTPUT_VARIABLE resources ERROR_VARIABLE error
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "windres could not read the resources of ${LIBRARY}: ${error}")
+endif()
+string(REGEX MATCHALL "VERSIONINFO" infos "${resources}")
+list(LENGTH infos info_count)
+if(NOT info_count EQUAL 1)
+  message(FATAL_ERROR "${LIBRARY} has ${info_count} version resources, not one:\n${resources}")
+endif()
+foreach(value IN ITEMS "ProductName\", \"HB Bramble Kit\"" "ProductVersion\", \"${VERSION}\""
+    "FileVersion\", \"${VERSION}\"" "FileDescription\", \"HB Bramble Kit for FrameMaker release ${RELEASE}\""
+    "OriginalFilename\", \"${file_name}\"")
+  string(FIND "${resources}" "VALUE \"${value}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${LIBRARY}'s version resource lacks ${value}:\n${resources}")
+  endif()
+endforeach()
+
+# No debug information in the DLL; its .gnu_debuglink names the file beside it
+# that holds it.
+execute_process(COMMAND ${OBJDUMP} -h ${LIBRARY} OUTPUT_VARIABLE sections RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR sections MATCHES "\n +[0-9]+ \\.debug_")
+  message(FATAL_ERROR "${LIBRARY} carries debug information (or objdump could not read it):\n${sections}")
+endif()
+execute_process(COMMAND ${OBJDUMP} -s -j .gnu_debuglink ${LIBRARY} OUTPUT_VARIABLE link RESULT_VARIABLE status)
+# The dump's text column, 16 bytes a line, holds the file's name: each row is
+# an address, four columns of eight hex digits, two blanks, the text.
+string(REGEX MATCHALL "\n [0-9a-f]+ [^\n]+" rows "${link}")
+set(linked "")
+foreach(row IN LISTS rows)
+  string(REGEX REPLACE "^\n [0-9a-f]+ " "" row "${row}")
+  string(SUBSTRING "${row}" 37 -1 text)
+  string(APPEND linked "${text}")
+endforeach()
+string(FIND "${linked}" "${file_name}.debug." at)
+if(NOT status EQUAL 0 OR NOT at EQUAL 0 OR NOT EXISTS ${LIBRARY}.debug)
+  message(FATAL_ERROR "${LIBRARY} does not name its debug information ${file_name}.debug beside it "
+    "(.gnu_debuglink: \"${linked}\")")
+endif()

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,17 @@ class BookCopy : public LibraryTest {
              "<xref path=\"\" /></cross-references>");
     writeFile("C:\\Books\\a.fm", a);
     std::filesystem::create_directories(onDisk("C:\\Copy"));
+  }
+  // Every file below a host folder, by its path there, with its bytes.
+  static std::map<std::string, std::string> filesBelow(const std::filesystem::path &folder) {
+    std::map<std::string, std::string> files;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder))
+      if (entry.is_regular_file()) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().lexically_relative(folder).string()] =
+            std::string(std::istreambuf_iterator<char>(in), {});
+      }
+    return files;
   }
   std::vector<std::string> componentPaths(F_ObjHandleT book) {
     std::vector<std::string> out;
@@ -224,7 +236,9 @@ TEST_F(BookCopy, Failures) {
     kSecondSaveFails,
     kSameFileName,
     kNestedBookOfTheBooksName,
-    kIntoAComponentsFolder
+    kIntoAComponentsFolder,
+    kIntoTheBooksFolderSpelledOtherwise,
+    kIntoAComponentsFolderSpelledOtherwise
   };
   struct {
     const char *name;
@@ -241,8 +255,8 @@ TEST_F(BookCopy, Failures) {
       {"chapter cannot be saved there", kFolderAtChapter, "C:\\Copy", hb_ERR_COPY_SAVE, "a.fm"},
       {"cancelled at once", kEsc, "C:\\Copy", hb_ERR_CANCELLED, ""},
       {"cancelled at the second pass", kEscInSecondPass, "C:\\Copy", hb_ERR_CANCELLED, ""},
-      {"book saved over itself", kBookSavedOverItself, "c:\\books", hb_ERR_COPY_BOOK,
-       "c:\\books\\manual.book"},
+      {"into the book's own folder", kBookSavedOverItself, "c:\\books", hb_ERR_COPY_SAVE,
+       "C:\\Books\\manual.book"},
       {"source book cannot be opened again", kBookCannotBeReopened, "C:\\Copy", hb_ERR_COPY_BOOK,
        "C:\\Books\\manual.book"},
       {"chapter's copy cannot be saved again", kSecondSaveFails, "C:\\Copy", hb_ERR_COPY_SAVE,
@@ -253,6 +267,21 @@ TEST_F(BookCopy, Failures) {
        "C:\\Books\\Sub\\manual.book"},
       {"into a component's own folder", kIntoAComponentsFolder, "C:\\Books\\Part", hb_ERR_COPY_SAVE,
        "C:\\Books\\Part\\a.fm"},
+      // The book's or a component's folder by another spelling: the same folder.
+      {"into C:\\Books\\..\\Books", kIntoTheBooksFolderSpelledOtherwise, "C:\\Books\\..\\Books",
+       hb_ERR_COPY_SAVE, "C:\\Books\\manual.book"},
+      {"into C:/Books//.", kIntoTheBooksFolderSpelledOtherwise, "C:/Books//.", hb_ERR_COPY_SAVE,
+       "C:\\Books\\manual.book"},
+      {"into C:\\Copy\\..\\Books", kIntoTheBooksFolderSpelledOtherwise, "C:\\Copy\\..\\Books",
+       hb_ERR_COPY_SAVE, "C:\\Books\\manual.book"},
+#ifndef _WIN32
+      {"into a folder link to C:\\Books", kIntoTheBooksFolderSpelledOtherwise, "C:\\BooksLink",
+       hb_ERR_COPY_SAVE, "C:\\Books\\manual.book"},
+      {"into a folder link to a component's folder", kIntoAComponentsFolderSpelledOtherwise, "C:\\PartLink",
+       hb_ERR_COPY_SAVE, "C:\\Books\\Part\\a.fm"},
+#endif
+      {"into C:\\Books\\..\\Books\\Part", kIntoAComponentsFolderSpelledOtherwise,
+       "C:\\Books\\..\\Books\\Part", hb_ERR_COPY_SAVE, "C:\\Books\\Part\\a.fm"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -269,7 +298,14 @@ TEST_F(BookCopy, Failures) {
       writeFile("C:\\Books\\Sub\\manual.book", "<fm-book version=\"1\"/>");
       F_ApiSetString(0, bookDocs(book)[2], FP_Name, "C:\\Books\\Sub\\manual.book");
     }
-    if (c.arrange == kIntoAComponentsFolder) {  // a.fm, with its cross-references, in the folder
+#ifndef _WIN32
+    std::filesystem::remove(root() / "C" / "BooksLink");
+    std::filesystem::remove(root() / "C" / "PartLink");
+    std::filesystem::create_directory_symlink("Books", root() / "C" / "BooksLink");
+    std::filesystem::create_directory_symlink("Books/Part", root() / "C" / "PartLink");
+#endif
+    if (c.arrange == kIntoAComponentsFolder || c.arrange == kIntoAComponentsFolderSpelledOtherwise) {
+      // a.fm, with its cross-references, in the folder
       writeFile("C:\\Books\\Part\\a.fm", readFile("C:\\Books\\a.fm"));
       F_ApiSetString(0, bookDocs(book)[0], FP_Name, "C:\\Books\\Part\\a.fm");
     }
@@ -280,6 +316,7 @@ TEST_F(BookCopy, Failures) {
     if (c.arrange == kSecondSaveFails)
       fdk::host::failSaves(ENOSPC, 2);  // the book and a.fm's first save write
     const std::string original = readFile("C:\\Books\\Part\\a.fm");
+    const auto before = filesBelow(onDisk("C:\\Books"));
     if (c.arrange == kEsc || c.arrange == kEscInSecondPass) {
       // The first pass polls once for each of the three components.
       fdk::host::pressEscAtPoll(c.arrange == kEsc ? 1 : 4);
@@ -318,6 +355,9 @@ TEST_F(BookCopy, Failures) {
       EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Copy\\manual.book")));
       EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Books\\Part\\manual.book")));
       EXPECT_EQ(readFile("C:\\Books\\Part\\a.fm"), original);
+    }
+    if (c.arrange >= kIntoTheBooksFolderSpelledOtherwise) {
+      EXPECT_EQ(filesBelow(onDisk("C:\\Books")), before);  // no file of the user's changed or appeared
     }
     reset();
   }

@@ -531,6 +531,68 @@ TEST_F(CmdManual, ProcessCommandManualStopsAtAComponentItCannotOpen) {
   EXPECT_FALSE(alerted("Done processing"));
 }
 
+// What the refresh stage did not rebuild is told however the command ends: when
+// the update stage stops at a component it cannot open (before the command
+// stops), after Esc confirmed in the refresh stage (the files met before it),
+// and with a changed document the user kept (its own list).
+TEST_F(RefreshFromXml, ProcessCommandManualTellsWhatTheRefreshLeftWhateverTheEnding) {
+  const std::string notFound =
+      "The refresh from XML stage did not rebuild every file.\\n\\nThe following files "
+      "could not be found and/or opened:\\n\\n - C:\\\\Books\\\\ch2.xml";
+  const std::string notes = "\\n\\n - C:\\\\Books\\\\x.fm\\\\notes";
+  enum Arrange { kChapterGone, kEscAfterCh2, kCh3Changed };
+  struct Case {
+    const char *ending;
+    Arrange arrange;
+    std::vector<AlertButton> answers;  // title page, refresh, [cancel or ch3's changes], update stage
+    std::string told;                  // the refresh's lists, to the end of their alert
+    bool done;                         // the command says it is done
+  } cases[] = {
+      {"the update stage stops at a component it cannot open",
+       kChapterGone,
+       {AlertButton::Yes, AlertButton::Yes, AlertButton::Yes},
+       notFound + notes + "\"",
+       false},
+      {"Esc confirmed in the refresh stage",
+       kEscAfterCh2,
+       {AlertButton::Yes, AlertButton::Yes, AlertButton::Yes, AlertButton::No},
+       notFound + "\"",
+       true},
+      {"a changed document kept",
+       kCh3Changed,
+       {AlertButton::Yes, AlertButton::Yes, AlertButton::No, AlertButton::No},
+       notFound + notes +
+           "\\n\\nThe following files have unsaved changes and were left as they were:\\n\\n - "
+           "C:\\\\Books\\\\ch3.fm\"",
+       true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.ending);
+    F_ObjHandleT book = openFile("C:\\Books\\manual.book");
+    if (c.arrange == kChapterGone) std::filesystem::remove(onDisk("C:\\Books\\ch2.fm"));
+    if (c.arrange == kEscAfterCh2) fdk::host::pressEscAtPoll(2);
+    if (c.arrange == kCh3Changed) change(openFile("C:\\Books\\ch3.fm"));
+    for (AlertButton b : c.answers) fdk::host::answerAlert(b);
+    fdk::host::transcript().clear();
+    F_ApiSetInt(0, book, FP_IsInFront, 1);
+    ASSERT_TRUE(fdk::host::runCommand(BK_CMD_PROCESS_COMMAND_MANUAL));
+    EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
+    std::vector<std::string> said = alerts();
+    ASSERT_GE(said.size(), 2u) << ::testing::PrintToString(said);
+    const std::string &last = said.back();
+    const std::string &told = c.done ? said[said.size() - 2] : last;
+    EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    EXPECT_EQ(last.find("Done processing the command manual.") != std::string::npos, c.done) << last;
+    if (!c.done) {  // the stop is told first
+      EXPECT_NE(said[said.size() - 2].find("could not be opened:\\n\\nC:\\\\Books\\\\ch2.fm"),
+                std::string::npos)
+          << said[said.size() - 2];
+    }
+    closeEverything();
+    writeFile("C:\\Books\\ch2.fm", fixtureFile("chapter.fm"));
+  }
+}
+
 // ---------------------------------------------------------------- heading topics
 
 TEST_F(CmdManual, EditHeadingTopicsDemotesTheDeepestHeadingsFirst) {

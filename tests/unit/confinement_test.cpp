@@ -267,6 +267,10 @@ TEST_F(Confinement, HostilePathsTouchNothingOutsideTheRoot) {
        [](const Place &p) -> Outcome {
          return {win_FileModTime(p.secret.c_str()) != -1, ""};
        }},
+      {"win_SameFile",
+       [](const Place &p) -> Outcome {
+         return {win_SameFile(p.secret.c_str(), p.secret.c_str()) != 0, ""};
+       }},
       {"fdk_StartProcess",
        [](const Place &p) -> Outcome {
          return {fdk_StartProcess(p.program.c_str(), nullptr) == 0, ""};

@@ -223,6 +223,41 @@ TEST_F(Files, RuntimeFileTests) {
   EXPECT_EQ(win_FileModTime("C:\\Docs"), -1);
 }
 
+// One file or folder by any of its names: "." and "..", case, a folder link
+// and a hard link; nothing for a missing path or two different files.
+TEST_F(Files, SameFileKnowsAFileByItsIdentity) {
+  writeFile("C:\\X\\d.fm", "x");
+  writeFile("C:\\X\\n.fm", "x");
+  std::filesystem::path x = root() / "C" / "X";
+#ifndef _WIN32
+  std::filesystem::create_directory_symlink(".", x / "loop");
+  std::filesystem::create_hard_link(x / "d.fm", x / "hard.fm");
+#endif
+  struct {
+    const char *first, *second;
+    BOOL same;
+  } cases[] = {
+      {"C:\\X\\d.fm", "C:\\X\\d.fm", 1},
+      {"C:\\X\\d.fm", "c:/x/./D.FM", 1},
+      {"C:\\X\\d.fm", "C:\\Y\\..\\X\\d.fm", 1},
+      {"C:\\X", "C:\\X\\.", 1},
+      {"C:\\X\\d.fm", "C:\\X\\n.fm", 0},
+      {"C:\\X\\d.fm", "C:\\X\\none.fm", 0},
+      {"C:\\X\\d.fm", "", 0},
+#ifndef _WIN32
+      {"C:\\X\\d.fm", "C:\\X\\loop\\d.fm", 1},
+      {"C:\\X\\loop", "C:\\X", 1},
+      {"C:\\X\\d.fm", "C:\\X\\hard.fm", 1},
+      {"C:\\X\\n.fm", "C:\\X\\hard.fm", 0},
+#endif
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+    EXPECT_EQ(win_SameFile(c.first, c.second), c.same);
+    EXPECT_EQ(win_SameFile(c.second, c.first), c.same);
+  }
+}
+
 TEST_F(Files, CopyingTakesPathsLiterallyAndRunsNothing) {
   writeFile("C:\\in\\R&D notes.txt", "exactly this");
   std::filesystem::create_directories(onDisk("C:\\out"));

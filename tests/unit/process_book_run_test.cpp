@@ -680,3 +680,73 @@ TEST_F(ProcessBookRun, BookThatListsItselfIsRefused) {
 }
 
 }  // namespace
+
+// A book that lists itself under another name of its file (a folder link to
+// its own folder, a hard link) is refused as one that lists its own path: the
+// client gets 0, the command says so once, naming the component, and nothing
+// is opened, saved or closed; the user's book and edited chapter stay open.
+TEST_F(ProcessBookRun, BookListingItselfUnderAnotherNameIsRefused) {
+  struct Case {
+    const char *listed;  // the component that names the book
+    const char *made;    // how that name was made
+  } cases[] = {
+      {"self.book", "the book's own path"},
+#ifndef _WIN32
+      {"loop\\self.book", "a folder link to the book's folder"},
+      {"hard.book", "a hard link to the book"},
+#endif
+  };
+  writeFile("C:\\X\\d.fm", pbChapter("Delta"));
+  writeFile("C:\\X\\n.fm", pbChapter("Nu"));
+#ifndef _WIN32
+  std::filesystem::create_directory_symlink(".", root() / "C" / "X" / "loop");
+#endif
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.made);
+    writeFile("C:\\X\\self.book", std::string("<fm-book version=\"1\" root=\"Manual\">"
+                                              "<component type=\"file\" path=\"d.fm\"/>"
+                                              "<component type=\"file\" path=\"") +
+                                      c.listed + "\"/><component type=\"file\" path=\"n.fm\"/></fm-book>");
+#ifndef _WIN32
+    std::filesystem::remove(root() / "C" / "X" / "hard.book");
+    std::filesystem::create_hard_link(root() / "C" / "X" / "self.book", root() / "C" / "X" / "hard.book");
+#endif
+    ProcessBookParmsT &p = gProcessBookParms;
+    p.closeOpenedFiles = 1;
+    p.saveFiles = 0;
+    F_ObjHandleT d = openFile("C:\\X\\d.fm");
+    F_TextLocT start{F_ApiGetId(0, d, FP_FirstPgfInDoc), 0};
+    F_ApiAddText(d, &start, "X");  // the user's unsaved typing
+    F_ObjHandleT book = openFile("C:\\X\\self.book");
+    F_ApiSetId(0, 0, FP_ActiveBook, book);
+    fdk::host::transcript().clear();
+    EXPECT_EQ(HandleClientCall("ProcessBook"), 0);
+    // The command: open closed files, close them, no warning; OK. The dialog
+    // notes the closed component as it opens.
+    for (int item : {6, 7, 8, 46}) {
+      fdk::host::DialogAction click;
+      click.item = item;
+      fdk::host::dialogAction(BK_PROCESS_BOOK_RESOURCE, click);
+    }
+    fdk::host::answerAlert(fdk::host::AlertButton::OK);
+    ProcessBookOpen();
+    EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
+    auto alerts = transcript("alert");
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(std::count_if(alerts.begin(), alerts.end(),
+                            [](const std::string &a) { return a.find("lists itself") != std::string::npos; }),
+              1);
+    std::string listed;  // as the transcript writes it: each backslash doubled
+    for (char ch : std::string("C:\\X\\") + c.listed)
+      listed += ch == '\\' ? std::string(2, ch) : std::string(1, ch);
+    EXPECT_NE(alerts.back().find("lists itself as one of its components:\\n\\n" + listed), std::string::npos)
+        << alerts.back();
+    EXPECT_EQ(hb_FindOpenDocOrBook("C:\\X\\self.book", 0, 1), book);
+    EXPECT_EQ(hb_FindOpenDocOrBook("C:\\X\\d.fm", 0, 0), d);
+    EXPECT_EQ(hb_FindOpenDocOrBook("C:\\X\\n.fm", 0, 0), 0u);
+    for (const char *kind : {"open", "open-failed", "save", "close"})
+      EXPECT_TRUE(transcript(kind).empty()) << kind;
+    EXPECT_EQ(F_ApiClose(d, 0), FE_DocModified);  // the typing is still there, unsaved
+    closeEverything();
+  }
+}

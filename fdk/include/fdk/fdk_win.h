@@ -49,6 +49,12 @@ FDK_API DWORD win_GetLastError(void);
 #define ERROR_FILE_EXISTS ((DWORD)80)       /* the target exists (failIfExists) */
 #define ERROR_DISK_FULL ((DWORD)112)        /* no space left for the copy */
 #define ERROR_INVALID_NAME ((DWORD)123)     /* a path Windows cannot use */
+/* Whether two paths lead to one existing file or folder, whatever their
+ * spelling: "." and "..", links and other names of one file (hard links)
+ * followed, as comparing the volume serial numbers and file indexes that
+ * CreateFileA and GetFileInformationByHandle give. Nonzero when they do; 0 when
+ * either cannot be reached. */
+FDK_API BOOL win_SameFile(const char *first, const char *second);
 /* The modification time of a file (seconds since 1970, UTC); -1 when it does not exist. */
 FDK_API time_t win_FileModTime(const char *path);
 

@@ -252,6 +252,13 @@ BOOL win_CopyFileA(const char *existing, const char *target, BOOL failIfExists) 
 
 DWORD win_GetLastError(void) { return state().lastError; }
 
+BOOL win_SameFile(const char *first, const char *second) {
+  auto a = parsePath(first), b = parsePath(second);
+  auto hostA = a ? fdk::files::toHost(*a) : std::nullopt;
+  auto hostB = b ? fdk::files::toHost(*b) : std::nullopt;
+  return hostA && hostB && fdk::platform::sameFile(*hostA, *hostB) ? 1 : 0;
+}
+
 time_t win_FileModTime(const char *path) {
   auto p = parsePath(path);
   auto host = p ? fdk::files::toHost(*p) : std::nullopt;
