@@ -13,6 +13,9 @@ if(NOT EXISTS ${HB_PUGIXML_SOURCE_DIR}/CMakeLists.txt)
   message(FATAL_ERROR "pugixml's sources are not in ${HB_PUGIXML_SOURCE_DIR}: scripts/setup.sh --windows unpacks them")
 endif()
 set(BUILD_SHARED_LIBS OFF)
+# pugixml's option() for it then takes this value, as it does with newer CMake,
+# instead of clearing it with a developer warning.
+set(CMAKE_POLICY_DEFAULT_CMP0077 NEW)
 set(PUGIXML_BUILD_TESTS OFF CACHE BOOL "" FORCE)
 add_subdirectory(${HB_PUGIXML_SOURCE_DIR} ${PROJECT_BINARY_DIR}/deps/pugixml EXCLUDE_FROM_ALL SYSTEM)
 

@@ -47,7 +47,9 @@ void binaryStandardStreams() {
 void reportOversizedWrites() {}
 
 ClientInit loadClient(const std::string &path, std::string &error) {
-  HMODULE library = LoadLibraryW(fromUtf8(path).c_str());
+  // A file of the current folder when no folder is named: never one of the
+  // system's search path.
+  HMODULE library = LoadLibraryW(std::filesystem::absolute(fromUtf8(path)).c_str());
   if (!library) {
     DWORD code = GetLastError();
     char text[512] = "";
@@ -80,7 +82,10 @@ void binaryStandardStreams() {}
 void reportOversizedWrites() { std::signal(SIGXFSZ, SIG_IGN); }
 
 ClientInit loadClient(const std::string &path, std::string &error) {
-  void *library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // A name without a slash would be looked up on the library path: it names a
+  // file of the current folder.
+  std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+  void *library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library) {
     error = "cannot load " + path + ": " + dlerror();
     return nullptr;

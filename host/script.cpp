@@ -142,7 +142,9 @@ const std::map<std::string, int> kSaveTypes = {
 
 // Open a document or book as the user does, on screen or off it (`hidden`).
 void userOpen(const std::string &path, bool hidden) {
-  if (!fdk::host::userOpen(path, hidden) && !fdk::host::userCancelled()) throw BadLine{"cannot open " + path};
+  std::string fault;
+  if (!fdk::host::userOpen(path, hidden, &fault) && !fdk::host::userCancelled())
+    throw BadLine{"cannot open " + path + ": " + fault};
 }
 
 // Save the active document (else book) under its own path or `path`, in its

@@ -8,8 +8,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 usage="usage: scripts/test.sh [default | m32]
-Install what is missing, build the 64-bit and the 32-bit trees and run every test
-(default or m32: that tree alone)."
+Install what is missing (scripts/setup.sh --all: the build's Debian packages, with apt-get
+as root or through sudo; for the 32-bit build it adds the i386 architecture to dpkg and
+installs the i386 packages and qemu-user), build the 64-bit and the 32-bit trees and run
+every test (default or m32: that tree alone)."
 case "$#:${1:-}" in
   0:) presets=(default m32) ;;
   1:default | 1:m32) presets=("$1") ;;

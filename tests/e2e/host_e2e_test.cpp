@@ -385,6 +385,14 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
   } cases[] = {
       {{mainDeliverable()}, "frobnicate\n", 2, "script line 1: unknown action \"frobnicate\""},
       {{mainDeliverable()}, "command 9999\n", 2, "script line 1: no command 9999 is defined"},
+      {{mainDeliverable()},
+       "open C:\\Books\\nope.fm\n",
+       2,
+       "script line 1: cannot open C:\\Books\\nope.fm: no such file\n"},
+      {{mainDeliverable()},
+       "open-hidden \\\\.\\x\\y.fm\n",
+       2,
+       "cannot open \\\\.\\x\\y.fm: not a valid path\n"},
       {{mainDeliverable()}, "alert maybe\n", 2, "script line 1: alert wants ok, yes or no"},
       {{mainDeliverable()}, "alert cancel\n", 2, "script line 1: alert wants ok, yes or no"},
       {{mainDeliverable()},
@@ -419,6 +427,11 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
       {{"--host-version", "x", mainDeliverable()}, "", 2, "--host-version wants M or M.m"},
       {{"--clock", "yesterday", mainDeliverable()}, "", 2, "--clock wants"},
       {{"/no/such/HB_BrambleKit_FM2022.so"}, "", 2, "cannot load /no/such/HB_BrambleKit_FM2022.so"},
+  // A deliverable named without a folder is a file of the current folder, never
+  // one the system's library search finds (wine would still give its own DLLs).
+#ifndef _WIN32
+      {{"libc.so.6"}, "", 2, "cannot load libc.so.6: "},
+#endif
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.message);
@@ -1713,7 +1726,7 @@ TEST(HostReference, EveryCommandOfTheTableIsDocumented) {
 }
 
 // The first script of one's own in docs/host.md runs as it says: the new
-// paragraph, the attribute and the command's work are in the chapter opened again.
+// paragraph, the attribute and the command's rulings are in the chapter opened again.
 TEST(Host, TheExampleEditScriptSavesWhatItDid) {
   fs::path root = fs::temp_directory_path() / ("hb_e2e_edit_" + std::to_string(getpid()));
   fs::remove_all(root);
@@ -1726,6 +1739,12 @@ TEST(Host, TheExampleEditScriptSavesWhatItDid) {
   EXPECT_NE(reopened.find("tree:     \"Each table below lists what the plug-in offers.\""), std::string::npos)
       << reopened;
   EXPECT_NE(run.out.find("Tables processed: 1"), std::string::npos) << run.out;
+  // The ruling the command gave shows in the saved chapter; Pathloom, there from
+  // the start, hears of the new paragraph.
+  EXPECT_NE(reopened.find("rulings: table 1 (Normal_Title) row 3 bottom: KestrelBottomRow, KestrelBottomRow"),
+            std::string::npos)
+      << reopened;
+  EXPECT_TRUE(run.has("client-call: Pathloom \"BKMessage_InsertedElement\" -> 0")) << run.out;
   fs::remove_all(root);
 }
 
@@ -1767,3 +1786,40 @@ TEST(Host, BookModeOverAChapterListedTwiceEnds) {
   }
   fs::remove_all(root);
 }
+
+#ifndef _WIN32  // symbolic and hard links (a privilege on Windows)
+// A client's ProcessBook over a book that lists itself through a folder link
+// or a hard link is refused: answered 0, the user's book and edited chapter
+// left open, nothing opened or closed.
+TEST(Host, ProcessBookRefusesABookListingItselfUnderAnotherName) {
+  fs::path root = fs::temp_directory_path() / ("hb_e2e_self_" + std::to_string(getpid()));
+  const std::string script =
+      "call SetParm---pb_open_closed_files---1\ncall SetParm---pb_close_opened_files---1\n"
+      "call SetParm---pb_save_files---0\ncall SetParm---pb_do_book_update---1\nopen C:\\X\\d.fm\n"
+      "select text /Chapter/Para 0\ntype X\nopen C:\\X\\self.book\ncall ProcessBook\n";
+  for (const char *listed : {"loop\\self.book", "hard.book"}) {
+    SCOPED_TRACE(listed);
+    fs::remove_all(root);
+    fs::copy(std::string(HB_EXAMPLES_DIR) + "/root", root, fs::copy_options::recursive);
+    fs::path x = root / "C" / "X";
+    fs::create_directories(x);
+    for (const char *name : {"d.fm", "n.fm"})
+      fs::copy_file(root / "C" / "Books" / "Sample" / "intro.fm", x / name);
+    fs::create_directory_symlink(".", x / "loop");
+    std::ofstream(x / "self.book", std::ios::binary)
+        << "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"d.fm\"/>"
+        << "<component type=\"file\" path=\"" << listed
+        << "\"/><component type=\"file\" path=\"n.fm\"/></fm-book>";
+    fs::create_hard_link(x / "self.book", x / "hard.book");
+    HostRun run = runHost({"--root", root.string(), mainDeliverable()}, &script);
+    EXPECT_EQ(run.status, 0) << run.err << run.out;
+    size_t call = run.out.find("FA_Note_ClientCall doc 0 \"ProcessBook\"");
+    ASSERT_NE(call, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("notify-answer: ", call), run.out.find("notify-answer: 0\n", call)) << run.out;
+    for (const char *line : {"close:", "open-failed:", "save:"})
+      EXPECT_EQ(run.out.find(line, call), std::string::npos) << line << "\n" << run.out;
+    EXPECT_TRUE(run.has("end: ok")) << run.out;
+  }
+  fs::remove_all(root);
+}
+#endif

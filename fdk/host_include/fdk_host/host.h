@@ -255,8 +255,9 @@ void associate(std::string_view extension, std::string program);
 // notifications FrameMaker sends for it. Paths are Windows paths of the run.
 // Open a file (visible unless `hidden`); 0 when it failed or a pre-notification
 // answer cancelled it. An XML file (.xml) raises FA_Note_PostOpenXML in place of
-// FA_Note_PostOpenDoc.
-F_ObjHandleT userOpen(std::string_view path, bool hidden = false);
+// FA_Note_PostOpenDoc. OUT: `fault`, when given, why an open that was not
+// cancelled failed, as its open-failed line says it ("no such file").
+F_ObjHandleT userOpen(std::string_view path, bool hidden = false, std::string *fault = nullptr);
 // Save a document or book under its own path (empty) or another, in its own
 // format or as `fileType` (FV_SaveFmt...); false on failure or when the plug-in
 // cancelled. Saving as XML raises FA_Note_PreSaveXML in place of FA_Note_PreSaveDoc.

@@ -240,23 +240,27 @@ F_PropValsT F_ApiGetUpdateBookDefaultParams(void) {
 F_ObjHandleT F_ApiOpen(ConStringT fileName, const F_PropValsT *params, F_PropValsT *returned) {
   clearReturned(returned);
   state().lastOpenParams = fdk::model::integerParams(params);
-  auto path = fdk::files::parse(fileName ? fileName : "");
-  if (!path) {
-    transcript().record("open-failed", std::string(fileName ? fileName : "") + ": not a valid path");
-    return fail<F_ObjHandleT>(FE_BadParameter, 0);
-  }
+  std::string name = fileName ? fileName : "";
+  // Record why the file did not open, after its path, and fail with `code`.
+  auto failed = [&](const std::string &shownPath, const std::string &why, int code) {
+    transcript().record("open-failed", shownPath + ": " + why);
+    state().lastOpenFailure = why;
+    return fail<F_ObjHandleT>(code, 0);
+  };
+  state().lastOpenFailure.clear();
+  auto path = fdk::files::parse(name);
+  if (!path) return failed(name, "not a valid path", FE_BadParameter);
   bool visible = intParam(params, FS_MakeVisible, 1) != 0;
   if (F_ObjHandleT open = openWithPath(*path)) return open;
-  if (int refused = fdk::files::takeOpenFailure(*path)) {
-    transcript().record("open-failed", path->text() + ": refused (code " + std::to_string(refused) + ")");
-    return fail<F_ObjHandleT>(refused, 0);
-  }
+  if (int refused = fdk::files::takeOpenFailure(*path))
+    return failed(path->text(), "refused (code " + std::to_string(refused) + ")", refused);
   std::string error;
   int code = fdk::files::isFile(*path) ? FE_BadFileType : FE_NotFound;
   F_ObjHandleT h = fdk::model::readFileObject(*path, error, code);
   if (!h) {
-    transcript().record("open-failed", error);
-    return fail<F_ObjHandleT>(code, 0);
+    // The reader's faults start with the file's path.
+    std::string prefix = path->text() + ": ";
+    return failed(path->text(), error.rfind(prefix, 0) == 0 ? error.substr(prefix.size()) : error, code);
   }
   FileObject *f = fdk::model::findFileObject(h);
   (f->kind() == FO_Doc ? state().openDocs : state().openBooks).push_back(h);
@@ -491,7 +495,7 @@ bool cancelledByClient = false;
 
 bool userCancelled() { return cancelledByClient; }
 
-F_ObjHandleT userOpen(std::string_view path, bool hidden) {
+F_ObjHandleT userOpen(std::string_view path, bool hidden, std::string *fault) {
   std::string text(path);
   cancelledByClient = false;
   if (auto answer = notify(FA_Note_PreOpenDoc, 0, text, 0); answer && *answer == FR_CancelOperation) {
@@ -503,6 +507,7 @@ F_ObjHandleT userOpen(std::string_view path, bool hidden) {
   params.val[F_ApiGetPropIndex(&params, FS_MakeVisible)].propVal.u.ival = hidden ? 0 : 1;
   F_ObjHandleT doc = F_ApiOpen(text.c_str(), &params, nullptr);
   F_ApiDeallocatePropVals(&params);
+  if (!doc && fault) *fault = state().lastOpenFailure;
   // An XML file is imported: FrameMaker reports that in place of the open.
   bool xml = text.size() >= 4 && F_StrICmp(text.substr(text.size() - 4).c_str(), ".xml") == 0;
   if (doc && FO_KindOf(doc) == FO_Doc) notify(xml ? FA_Note_PostOpenXML : FA_Note_PostOpenDoc, doc, text, 0);

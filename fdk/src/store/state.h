@@ -181,6 +181,9 @@ struct State {
   std::set<F_ObjHandleT> refusedCloses;
   // The integer parameters of the latest F_ApiOpen (number, value), for tests.
   std::vector<std::pair<int, int>> lastOpenParams;
+  // Why the latest F_ApiOpen failed, as its open-failed line says it after the
+  // file's path ("no such file"); "" after one that opened.
+  std::string lastOpenFailure;
   std::vector<std::pair<int, std::string>> lastSaveParams;
   std::string lastSaveName;  // the file name the latest F_ApiSave was given
   // The integer parameters of the latest F_ApiImport (number, value), for tests.
