@@ -10,12 +10,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-usage="usage: scripts/test-windows.sh
-Build the Windows DLLs (the win64 and win32 presets) and run their tests under wine."
+usage="usage: scripts/test-windows.sh [win64 | win32]
+Build the Windows DLLs (the win64 and win32 presets) and run their tests under wine
+(win64 or win32: that build alone)."
 case "$#:${1:-}" in
-  0:) ;;
+  0:) presets=(win64 win32) ;;
+  1:win64 | 1:win32) presets=("$1") ;;
   1:--help | 1:-h) echo "$usage"; exit 0 ;;
-  *) echo "test-windows.sh: unknown argument ${1:-}" >&2; echo "$usage" >&2; exit 2 ;;
+  *) echo "test-windows.sh: unknown arguments: $*" >&2; echo "$usage" >&2; exit 2 ;;
 esac
 scripts/setup.sh --windows
 if [ ! -x build/default/bin/bramble-host ] || [ ! -f build/default/deliverables/HB_BrambleKit_FM2022.so ]; then
@@ -23,7 +25,7 @@ if [ ! -x build/default/bin/bramble-host ] || [ ! -f build/default/deliverables/
   cmake --preset default >/dev/null
   cmake --build --preset default --target bramble-host HB_BrambleKit_FM2022
 fi
-for preset in win64 win32; do
+for preset in "${presets[@]}"; do
   configured=$(cmake --preset "$preset" 2>&1) || { echo "$configured" >&2; exit 1; }
   grep -i "do not run on this machine" <<<"$configured" || true
   cmake --build --preset "$preset"

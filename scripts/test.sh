@@ -7,17 +7,19 @@
 # test that holds only after (or without) another shows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-usage="usage: scripts/test.sh
+usage="usage: scripts/test.sh [default | m32]
 Install what is missing (scripts/setup.sh --all: the build's Debian packages, with apt-get
 as root or through sudo; for the 32-bit build it adds the i386 architecture to dpkg and
 installs the i386 packages and qemu-user), build the 64-bit and the 32-bit trees and run
-every test."
-case "${1:-}" in
-  --help | -h) echo "$usage"; exit 0 ;;
+every test (default or m32: that tree alone)."
+case "$#:${1:-}" in
+  0:) presets=(default m32) ;;
+  1:default | 1:m32) presets=("$1") ;;
+  1:--help | 1:-h) echo "$usage"; exit 0 ;;
+  *) echo "test.sh: unknown arguments: $*" >&2; echo "$usage" >&2; exit 2 ;;
 esac
-[ $# -eq 0 ] || { echo "test.sh: unknown argument $1" >&2; echo "$usage" >&2; exit 2; }
 scripts/setup.sh --all
-for preset in default m32; do
+for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset" -j"$(nproc)"
