@@ -54,7 +54,10 @@ if(HB_WINDOWS_RUNS)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env ${hb_wine_env} ${HB_WINE_LOADER} wineboot --init
       RESULT_VARIABLE hb_wineboot OUTPUT_QUIET ERROR_QUIET)
   endif()
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${hb_wine_env} ${HB_WINE_LOADER})
+  # Through cmake/wine-emulator.sh, which starts once more a program wine failed
+  # to start.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/wine-emulator.sh ${CMAKE_COMMAND} -E env ${hb_wine_env}
+    ${HB_WINE_LOADER})
 else()
   message(STATUS "The ${CMAKE_SYSTEM_PROCESSOR} Windows programs do not run on this machine (no wine, or a kernel "
     "without 32-bit programs): the build makes them and checks the DLLs' exports and imports only")
