@@ -51,8 +51,11 @@ if(HB_WINDOWS_RUNS)
     "WINEDLLOVERRIDES=mscoree,mshtml=" DISPLAY=)
   if(NOT EXISTS ${HB_WINE_PREFIX}/system.reg)
     message(STATUS "Making wine's prefix ${HB_WINE_PREFIX}")
+    # Its output goes to a file, not a pipe: the programs wineboot leaves running
+    # (explorer.exe, winedevice.exe) hold a pipe open after it has ended, for as
+    # long as wine's server lives, which is half an hour and more under qemu.
     execute_process(COMMAND ${CMAKE_COMMAND} -E env ${hb_wine_env} ${HB_WINE_LOADER} wineboot --init
-      RESULT_VARIABLE hb_wineboot OUTPUT_QUIET ERROR_QUIET)
+      RESULT_VARIABLE hb_wineboot OUTPUT_FILE ${PROJECT_BINARY_DIR}/wineboot.log ERROR_FILE ${PROJECT_BINARY_DIR}/wineboot.log)
   endif()
   # Through cmake/wine-emulator.sh, which starts once more a program wine failed
   # to start.
