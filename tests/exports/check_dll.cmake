@@ -106,7 +106,10 @@ if(NOT status EQUAL 0 OR sections MATCHES "\n +[0-9]+ \\.debug_")
 endif()
 execute_process(COMMAND ${OBJDUMP} -s -j .gnu_debuglink ${LIBRARY} OUTPUT_VARIABLE link RESULT_VARIABLE status)
 # The dump's text column, 16 bytes a line, holds the file's name: each row is
-# an address, four columns of eight hex digits, two blanks, the text.
+# an address, four columns of eight hex digits, two blanks, the text. The text
+# column shows the checksum's bytes too, and a ';', '[' or ']' among them would
+# split or join CMake's list of rows: they become '.', as the name has none.
+string(REGEX REPLACE "[][;]" "." link "${link}")
 string(REGEX MATCHALL "\n [0-9a-f]+ [^\n]+" rows "${link}")
 set(linked "")
 foreach(row IN LISTS rows)
