@@ -74,5 +74,10 @@ if(HB_BUILD_TESTS AND HB_WINDOWS_RUNS)
   # The win32 threading model's libstdc++ has no std::mutex, which GoogleTest's
   # Notification uses: it takes the project's own instead (tests/gtest_notification.h).
   target_compile_definitions(gtest PUBLIC GTEST_HAS_NOTIFICATION_=1)
-  target_compile_options(gtest PUBLIC "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/gtest_notification.h")
+  # A program whose precompiled header begins with that header (property
+  # HB_NOTIFICATION_IN_PCH) is not given it again on the command line: gcc uses a
+  # precompiled header only when nothing comes before it.
+  set(hb_notification ${PROJECT_SOURCE_DIR}/tests/gtest_notification.h)
+  target_compile_options(gtest PRIVATE "SHELL:-include ${hb_notification}"
+    INTERFACE "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:HB_NOTIFICATION_IN_PCH>>>:-include${hb_notification}>")
 endif()
