@@ -3,8 +3,8 @@
 # emulator registered through binfmt_misc for 32-bit Linux programs. Wine runs
 # 32-bit Windows programs with its 32-bit loader, a 32-bit Linux program, which
 # a kernel without 32-bit support does not start; registered, qemu-i386 starts
-# it and every program it starts in turn. Slow (emulated: a 32-bit wine prefix
-# alone took 25 minutes on two cores), so outside CI.
+# it and every program it starts in turn. Slow (emulated: a test program that
+# runs in seconds under wine64 takes minutes), so outside CI.
 #
 # Where the kernel gives each user namespace a binfmt_misc of its own (Linux 6.7
 # on), the registration lives in a namespace of this script's own: no other
@@ -21,7 +21,8 @@ programs, so that wine's 32-bit loader starts and 32-bit Windows programs run
 the win32 preset with its test programs (its wine prefix is made the first time)
 and run its tests; a later 'cmake --preset win32' without this script builds
 the DLLs and checks their tables only again. Slow: everything 32-bit runs emulated
-(making the build's 32-bit wine prefix alone took 25 minutes on two cores).
+(a test program that runs in seconds under wine64 takes minutes, the end-to-end
+tests hours).
 The registration is private to the command (a user namespace of its own) on a
 kernel that allows it (Linux 6.7 on); elsewhere the script needs root, registers
 for the whole machine and removes the registration when it ends, however it ends."
