@@ -2,7 +2,8 @@
 # Build the project and run every test (unit and end-to-end), first in the 64-bit
 # build (the default preset: the four 64-bit deliverables), then in the 32-bit
 # one (the m32 preset: the five 32-bit deliverables). CTest runs each test in a
-# process of its own, in parallel, one per processor; then the 64-bit unit tests
+# process of its own, in parallel, one per processor (under qemu, the 32-bit
+# unit-test programs run as four shards each: tests/CMakeLists.txt); then the 64-bit unit tests
 # run once more all in one process, in an order shuffled by a printed seed, so a
 # test that holds only after (or without) another shows.
 set -euo pipefail
