@@ -404,6 +404,16 @@ int main(int argc, char **argv) {
   if (!isWindowsFolder(o.pluginDir))
     usageError("--plugin-dir wants a Windows path such as C:\\Plugins, not \"" + o.pluginDir + "\"");
 
+  // The transcript file is written from its start: one that is the script file
+  // itself (under any name) would overwrite the script.
+  if (std::error_code ec;
+      !o.transcriptFile.empty() && !o.script.empty() && o.script != "-" &&
+      std::filesystem::equivalent(hbhost::fromUtf8(o.transcriptFile), hbhost::fromUtf8(o.script), ec)) {
+    std::cerr << "bramble-host: the transcript file " << o.transcriptFile << " is the script file "
+              << o.script << ": the transcript would overwrite the script\n";
+    return 2;
+  }
+
   std::vector<hbhost::ScriptLine> script;
   if (!o.script.empty()) {
     std::string error;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <new>
 #include <sstream>
 
 #include <fdk/fdk_api.h>
@@ -129,6 +131,20 @@ std::vector<int> counts(const std::string &text, size_t count, const std::string
 // Throw the reason a user action could not be done as a fault of its line.
 void done(const std::string &fault) {
   if (!fault.empty()) throw BadLine{fault};
+}
+
+// Return `path`, a Windows path of the run ("" where a line may leave it out);
+// throw BadLine when it has not the form of one, and so can never name a file.
+const std::string &checkedPath(const std::string &path) {
+  if (!path.empty() && !fdk::host::isWindowsPathForm(path))
+    throw BadLine{fdk::host::escapeControls(path) + " is not a valid Windows path"};
+  return path;
+}
+
+// Return `path`, an element path; throw BadLine when it has not the form of one.
+const std::string &checkedElementPath(const std::string &path) {
+  done(fdk::host::elementPathFault(path));
+  return path;
 }
 
 // Set when the user quit FrameMaker: the lines after it are not played.
@@ -251,7 +267,7 @@ const std::map<std::string, Action> &actions() {
       {"choose",
        [](const ScriptLine &l) -> Play {
          if (l.rest.empty()) throw BadLine{"choose wants a path (choose-cancel cancels)"};
-         return [path = l.rest, line = l.number] { fdk::host::answerChooser(path, line); };
+         return [path = checkedPath(l.rest), line = l.number] { fdk::host::answerChooser(path, line); };
        }},
       {"choose-cancel",
        [](const ScriptLine &l) -> Play {
@@ -335,6 +351,7 @@ const std::map<std::string, Action> &actions() {
          if (extension.size() < 2 || extension[0] != '.' ||
              extension.find_first_of(".\\/:", 1) != std::string::npos || program.empty())
            throw BadLine{"associate wants an extension (.png) and a program"};
+         checkedPath(program);
          return [extension, program] { fdk::host::associate(extension, program); };
        }},
       {"call",
@@ -362,6 +379,7 @@ const std::map<std::string, Action> &actions() {
          auto number = intWord.empty() ? std::optional<int>(0) : parseInt(intWord);
          if (!elementPath && !number)
            throw BadLine{"notify: the integer argument must be a number or an element path"};
+         if (elementPath) checkedElementPath(intWord);
          return [note = *note, forDoc, elementPath, intWord, number, text = unescape(text)] {
            F_ObjHandleT doc = forDoc ? target("") : 0;
            int iparm = elementPath ? static_cast<int>(elementOfPath(intWord)) : *number;
@@ -372,12 +390,12 @@ const std::map<std::string, Action> &actions() {
       {"open",
        [](const ScriptLine &l) -> Play {
          if (l.rest.empty()) throw BadLine{"open wants a path"};
-         return [path = l.rest] { userOpen(path, false); };
+         return [path = checkedPath(l.rest)] { userOpen(path, false); };
        }},
       {"open-hidden",
        [](const ScriptLine &l) -> Play {
          if (l.rest.empty()) throw BadLine{"open-hidden wants a path"};
-         return [path = l.rest] { userOpen(path, true); };
+         return [path = checkedPath(l.rest)] { userOpen(path, true); };
        }},
       {"select",
        [](const ScriptLine &l) -> Play {
@@ -389,7 +407,9 @@ const std::map<std::string, Action> &actions() {
            auto place = what == "element"  ? fdk::host::SelectPlace::Whole
                         : what == "before" ? fdk::host::SelectPlace::Before
                                            : fdk::host::SelectPlace::After;
-           return [path = rest, place] { done(fdk::host::userSelectElement(elementOfPath(path), place)); };
+           return [path = checkedElementPath(rest), place] {
+             done(fdk::host::userSelectElement(elementOfPath(path), place));
+           };
          }
          if (what == "text") {
            std::string path = firstWord(rest, more);
@@ -398,6 +418,7 @@ const std::map<std::string, Action> &actions() {
            std::vector<int> at;
            for (std::string word; words >> word;) at.push_back(counts(word, 1, usage)[0]);
            if (path.empty() || at.empty() || at.size() > 2) throw BadLine{usage};
+           checkedElementPath(path);
            return [path, from = at[0], to = at.back()] {
              done(fdk::host::userSelectText(elementOfPath(path), from, to));
            };
@@ -406,6 +427,7 @@ const std::map<std::string, Action> &actions() {
            std::string path = firstWord(rest, more);
            auto n =
                counts(more, 4, "select cells wants a table element's path, TOP BOTTOM LEFT RIGHT (from 0)");
+           checkedElementPath(path);
            return
                [path, n] { done(fdk::host::userSelectCells(elementOfPath(path), n[0], n[1], n[2], n[3])); };
          }
@@ -460,20 +482,23 @@ const std::map<std::string, Action> &actions() {
          auto type = kSaveTypes.find(lower(firstWord(l.rest, path)));
          if (type == kSaveTypes.end() || path.empty())
            throw BadLine{"save-as wants a type (document, interchange, xml, sgml, text, pdf) and a path"};
-         return [path, type = type->second] { userSave(path, type); };
+         return [path = checkedPath(path), type = type->second] { userSave(path, type); };
        }},
       {"activate",
        [](const ScriptLine &l) -> Play {
-         return [path = l.rest] {
+         return [path = checkedPath(l.rest)] {
            F_ObjHandleT h = target(path);
            F_ApiSetInt(0, h, FP_IsOnScreen, 1);
            F_ApiSetInt(0, h, FP_IsInFront, 1);
          };
        }},
-      {"save", [](const ScriptLine &l) -> Play { return [path = l.rest] { userSave(path, std::nullopt); }; }},
+      {"save",
+       [](const ScriptLine &l) -> Play {
+         return [path = checkedPath(l.rest)] { userSave(path, std::nullopt); };
+       }},
       {"close",
        [](const ScriptLine &l) -> Play {
-         return [path = l.rest] {
+         return [path = checkedPath(l.rest)] {
            if (!fdk::host::userClose(target(path)) && !fdk::host::userCancelled())
              throw BadLine{"the close failed"};
          };
@@ -486,12 +511,13 @@ const std::map<std::string, Action> &actions() {
            rest = trim(rest.substr(0, gt));
            if (file.empty()) throw BadLine{"tree > wants a file name"};
          }
-         return [rest, file] { showTree(rest, file); };
+         return [rest = checkedPath(rest), file = checkedPath(file)] { showTree(rest, file); };
        }},
-      {"rulings", [](const ScriptLine &l) -> Play { return [path = l.rest] { showRulings(path); }; }},
+      {"rulings",
+       [](const ScriptLine &l) -> Play { return [path = checkedPath(l.rest)] { showRulings(path); }; }},
       {"structure",
        [](const ScriptLine &l) -> Play {
-         return [path = l.rest] {
+         return [path = checkedPath(l.rest)] {
            F_ObjHandleT h = target(path);
            if (FO_KindOf(h) != FO_Doc)
              throw BadLine{"structure shows a document's Structure View, not a book's"};
@@ -538,18 +564,43 @@ bool readScript(const std::string &path, std::vector<ScriptLine> &out, std::stri
   }
   errno = 0;
   if (!readScriptLines(*in, out)) return refuse(errno ? errno : EIO);
+  // Standard input that cannot be read (closed, or a folder) ends as an empty
+  // one would; the C stream it is read through keeps the failure.
+  if (in == &std::cin && std::ferror(stdin)) {
+    int why = errno ? errno : EIO;
+    out.clear();
+    return refuse(why);
+  }
   return true;
 }
 
 bool readScriptLines(std::istream &in, std::vector<ScriptLine> &out) {
-  std::string raw;
-  for (int number = 1; std::getline(in, raw); ++number) {
-    std::string line = trim(raw);
-    if (line.empty() || line[0] == '#') continue;
-    ScriptLine sl;
-    sl.number = number;
-    sl.verb = firstWord(line, sl.rest);
-    out.push_back(std::move(sl));
+  try {
+    std::string raw;
+    int number = 1;
+    while (std::getline(in, raw)) {
+      // A CR ends a line too, alone or before the LF.
+      for (size_t start = 0;;) {
+        size_t cr = raw.find('\r', start);
+        std::string line = trim(raw.substr(start, cr == std::string::npos ? cr : cr - start));
+        if (!line.empty() && line[0] != '#') {
+          ScriptLine sl;
+          sl.number = number;
+          sl.verb = firstWord(line, sl.rest);
+          out.push_back(std::move(sl));
+        }
+        ++number;
+        if (cr == std::string::npos || cr + 1 == raw.size()) break;
+        start = cr + 1;
+      }
+    }
+  } catch (const std::bad_alloc &) {
+    // A script larger than the memory there is: what was read goes, so the
+    // refusal can be told.
+    out.clear();
+    out.shrink_to_fit();
+    errno = ENOMEM;
+    return false;
   }
   return !in.bad();
 }
@@ -631,7 +682,9 @@ void reportFault(int number, const std::string &message) {
 
 int playScript(const std::vector<ScriptLine> &script) {
   int status = 0;
-  auto text = [](const ScriptLine &line) { return line.verb + (line.rest.empty() ? "" : " " + line.rest); };
+  auto text = [](const ScriptLine &line) {
+    return fdk::host::escapeControls(line.verb + (line.rest.empty() ? "" : " " + line.rest));
+  };
   sessionEnded = false;
   for (const auto &line : script) {
     if (sessionEnded) {

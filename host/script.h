@@ -15,12 +15,16 @@ struct ScriptLine {
   std::string rest;  // the rest of the line, leading blanks removed
 };
 
-// Read a script file ("-" for standard input). Blank lines and lines starting
-// with "#" are skipped. Returns false with a message, the system's reason
-// included, when the file cannot be read.
+// Read a script file ("-" for standard input). Lines end in LF, CR LF or CR.
+// Blank lines and lines starting with "#" are skipped. Returns false with a
+// message, the system's reason included, when the file cannot be read (standard
+// input that is closed or a folder too, and a script larger than the memory
+// there is).
 bool readScript(const std::string &path, std::vector<ScriptLine> &out, std::string &error);
 // Read script lines from a stream as readScript reads a file, appending them to
-// `out`. Returns false when the stream failed before its end (errno may tell why).
+// `out`. Returns false when the stream failed before its end (errno may tell
+// why), or with errno ENOMEM and `out` emptied when the lines do not fit in
+// memory.
 bool readScriptLines(std::istream &in, std::vector<ScriptLine> &out);
 
 // Parse "YYYY-MM-DD HH:MM:SS" as a time of the run's clock (the run's zone is UTC).

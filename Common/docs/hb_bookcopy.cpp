@@ -84,6 +84,32 @@ static IntT isNoneComponent(F_ObjHandleT component) {
   return hb_StrIEqual(getString(0, component, FP_ComponentCopyMark).c_str(), kNoneMark);
 }
 
+/*
+ * Return the first path by which the copy would reach one file twice, or ""
+ * when there is none: a component that is the book's file or an earlier
+ * component's under another name (a hard link, a file or folder link), or a
+ * file the copy would write (the target folder and the book's or a copied
+ * component's file name) that is the book's or a component's own file. Files
+ * are compared by identity where both exist.
+ */
+static std::string fileReachedTwice(F_ObjHandleT book, const std::string &bookPath,
+                                    const std::string &folder) {
+  std::vector<std::string> ownFiles = {bookPath};
+  std::vector<std::string> written = {folder + fileNameOf(0, bookPath.c_str())};
+  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
+       c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
+    std::string path = getString(0, c, FP_Name);
+    for (const auto &earlier : ownFiles)
+      if (hb_SameFile(earlier.c_str(), path.c_str())) return path;
+    if (!isNoneComponent(c)) written.push_back(folder + fileNameOf(0, path.c_str()));
+    ownFiles.push_back(path);
+  }
+  for (const auto &copy : written)
+    for (const auto &own : ownFiles)
+      if (hb_SameFile(copy.c_str(), own.c_str())) return copy;
+  return "";
+}
+
 /* Record a failure: failPath (when given) receives `path`, hb_gError the code, hb_gAbort 1. */
 static F_ObjHandleT copyFailed(StringT *failPath, const std::string &path, IntT code) {
   if (failPath) hb_StrSet(failPath, path.c_str());
@@ -143,9 +169,11 @@ static void retargetXRefs(F_ObjHandleT doc, const std::vector<CopyEntry> &entrie
  * stays open so no edit is lost. Two components of one file name, a component
  * of the book's own file name and a component whose copy would be the file
  * itself are refused (218, that component's path) before anything is opened
- * or saved. Returns the new
- * book, or 0 with hb_gError (and failPath, when given, which the caller frees)
- * set; hb_gAbort is 1 on every failure but a confirmed cancel (210).
+ * or saved; so are a component that is the book's or an earlier component's
+ * file under another name, and a copy that would be written into the book's or
+ * a component's file (218, the copy's path). Returns the new book, or 0 with
+ * hb_gError (and failPath, when given, which the caller frees) set; hb_gAbort
+ * is 1 on every failure but a confirmed cancel (210).
  */
 F_ObjHandleT hb_CopyBook(F_ObjHandleT book, ConStringT targetFolder, StringT *failPath,
                          IntT dropNoneComponents, IntT retargetAll) {
@@ -179,6 +207,11 @@ F_ObjHandleT hb_CopyBook(F_ObjHandleT book, ConStringT targetFolder, StringT *fa
     if (sameFolder(folder, folderOf(path))) return copyFailed(failPath, path, hb_ERR_COPY_SAVE);
     names.push_back(name);
   }
+  // A link or a hard link may give one file two names: a copy written through
+  // it would overwrite the user's own book or component, and a file listed
+  // twice would be copied twice and fail half-way.
+  const std::string twice = fileReachedTwice(book, bookPath, folder);
+  if (!twice.empty()) return copyFailed(failPath, twice, hb_ERR_COPY_SAVE);
 
   std::vector<CopyEntry> entries;
   for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;

@@ -178,13 +178,11 @@ void hb_SetViewSwitchMessage(ConStringT text, IntT mode) {
   if (mode >= 0) hb_gViewSwitchMode = mode;
 }
 
-/*
- * Open a document or book: the path of `doc` when `doc` is given and
- * `useDocument` is set, else `path`. Returns the opened object or 0 (FA_errno
- * holds the host's reason). With `invisible` the object stays off screen.
- */
-F_ObjHandleT hb_OpenDocument(ConStringT path, F_ObjHandleT doc, IntT useDocument, IntT optionA, IntT optionB,
-                             IntT invisible, IntT optionC) {
+/* Open as hb_OpenDocument describes; with `invisible` the result is put off
+ * screen, unless `before` (when given) holds it: one already open is left as it
+ * was. */
+static F_ObjHandleT openDocument(ConStringT path, F_ObjHandleT doc, IntT useDocument, IntT optionA,
+                                 IntT optionB, IntT invisible, IntT optionC, const F_UIntsT *before) {
   StringT file = hb_PathOf(useDocument ? doc : 0, path);
   if (!invisible && !hb_CanOpenInCurrentView(path)) {
     hb_StrFree(&file);
@@ -213,7 +211,34 @@ F_ObjHandleT hb_OpenDocument(ConStringT path, F_ObjHandleT doc, IntT useDocument
     setInt(&list, num, 3);
   F_ObjHandleT id = openWith(file, &list);
   hb_StrFree(&file);
-  if (id && invisible) F_ApiSetInt(0, id, FP_IsOnScreen, 0);
+  if (id && invisible && !(before && hb_UIntsIndexOf(before, id) >= 0)) F_ApiSetInt(0, id, FP_IsOnScreen, 0);
+  return id;
+}
+
+/*
+ * Open a document or book: the path of `doc` when `doc` is given and
+ * `useDocument` is set, else `path`. Returns the opened object or 0 (FA_errno
+ * holds the host's reason). With `invisible` the object stays off screen.
+ */
+F_ObjHandleT hb_OpenDocument(ConStringT path, F_ObjHandleT doc, IntT useDocument, IntT optionA, IntT optionB,
+                             IntT invisible, IntT optionC) {
+  return openDocument(path, doc, useDocument, optionA, optionB, invisible, optionC, nullptr);
+}
+
+/*
+ * Open as hb_OpenDocument does, and tell whether the result is the caller's
+ * own: `openedHere` (when given) receives 1 only when it was not open before
+ * the call. The host's open hands back a document or book that is open
+ * already, also one open under another name of the same file (a link, a hard
+ * link); that one is the user's, which the caller must neither save nor close,
+ * and it stays on or off screen as it was.
+ */
+F_ObjHandleT hb_OpenDocumentOwned(ConStringT path, F_ObjHandleT doc, IntT useDocument, IntT optionA,
+                                  IntT optionB, IntT invisible, IntT optionC, IntT *openedHere) {
+  F_UIntsT before = hb_ListOpenDocsAndBooks(1, 1, 1, 1);
+  F_ObjHandleT id = openDocument(path, doc, useDocument, optionA, optionB, invisible, optionC, &before);
+  if (openedHere) *openedHere = id && hb_UIntsIndexOf(&before, id) < 0 ? 1 : 0;
+  hb_UIntsFree(&before);
   return id;
 }
 

@@ -32,6 +32,8 @@ extern IntT hb_gViewSwitchMode;
 extern StringT hb_gViewSwitchMessage;
 F_ObjHandleT hb_OpenDocument(ConStringT path, F_ObjHandleT doc, IntT useDocument, IntT optionA, IntT optionB,
                              IntT invisible, IntT optionC);
+F_ObjHandleT hb_OpenDocumentOwned(ConStringT path, F_ObjHandleT doc, IntT useDocument, IntT optionA,
+                                  IntT optionB, IntT invisible, IntT optionC, IntT *openedHere);
 F_ObjHandleT hb_SaveDocument(F_ObjHandleT doc, ConStringT target, IntT type, IntT optionA, IntT optionB,
                              IntT optionC);
 F_ObjHandleT hb_SaveDocumentAs(F_ObjHandleT doc, ConStringT path);
@@ -71,6 +73,7 @@ F_ObjHandleT hb_FindOpenDocOrBook(ConStringT text, IntT allowSubstring, IntT inc
 F_ObjHandleT hb_FindOpenDocByPath(ConStringT path);
 F_ObjHandleT hb_FindOpenBookByPath(ConStringT path);
 F_ObjHandleT hb_FindLastOpenDocByPath(ConStringT path);
+F_ObjHandleT hb_FindOpenFile(ConStringT path, IntT includeBooks);
 F_ObjHandleT hb_FindOpenDocByTitle(ConStringT title, IntT substring, IntT caseSensitive);
 F_ObjHandleT hb_FindOpenDocByRootTag(ConStringT tag, IntT caseSensitive);
 F_ObjHandleT hb_ElementIdFromText(F_ObjHandleT doc, ConStringT text);

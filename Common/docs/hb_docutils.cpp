@@ -366,8 +366,8 @@ static IntT deleteFile(ConStringT path) {
 
 /* Close a document this call opened (not one its caller had open), dropping its
  * changes; FA_errno keeps what an earlier failure left in it. */
-static void closeIfOpenedHere(F_ObjHandleT doc, bool wasOpen) {
-  if (!doc || wasOpen) return;
+static void closeIfOpenedHere(F_ObjHandleT doc, IntT openedHere) {
+  if (!doc || !openedHere) return;
   IntT reason = FA_errno;
   F_ApiClose(doc, FF_CLOSE_MODIFIED);
   FA_errno = reason;
@@ -380,20 +380,21 @@ static void closeIfOpenedHere(F_ObjHandleT doc, bool wasOpen) {
  * one, which is saved. Returns 0 when neither opens, or when the result cannot
  * be saved: FA_errno then holds the host's reason, the documents this call
  * opened are closed again and the old file is kept. The old file is deleted only
- * after the result was saved, so the settings are never lost.
+ * after the result was saved, so the settings are never lost. A document that
+ * was open before (under whatever name) is never closed here, and two paths
+ * that lead to one file are that one document: it is returned as it is.
  */
 F_ObjHandleT hb_MergeSettingsDocuments(ConStringT newPath, ConStringT oldPath, ConStringT product,
                                        ConStringT version) {
-  bool freshWasOpen = hb_FindOpenDocOrBook(newPath, 0, 0) != 0;
-  bool oldWasOpen = hb_FindOpenDocOrBook(oldPath, 0, 0) != 0;
-  F_ObjHandleT fresh = hb_OpenDocument(newPath, 0, 0, 1, 0, 1, 1);
-  F_ObjHandleT old = hb_OpenDocument(oldPath, 0, 0, 1, 0, 1, 1);
+  IntT freshOpened = 0, oldOpened = 0;
+  F_ObjHandleT fresh = hb_OpenDocumentOwned(newPath, 0, 0, 1, 0, 1, 1, &freshOpened);
+  F_ObjHandleT old = hb_OpenDocumentOwned(oldPath, 0, 0, 1, 0, 1, 1, &oldOpened);
   if (!fresh && !old) return 0;
-  if (!old) return fresh;
+  if (!old || old == fresh) return fresh;
   if (!fresh) {
     F_ObjHandleT saved = hb_SaveDocument(old, newPath, -1, 1, 0, 0);
     if (!saved) {
-      closeIfOpenedHere(old, oldWasOpen);
+      closeIfOpenedHere(old, oldOpened);
       return 0;
     }
     welcome(product, version, "Your settings have been moved to the new version.");
@@ -409,15 +410,15 @@ F_ObjHandleT hb_MergeSettingsDocuments(ConStringT newPath, ConStringT oldPath, C
   F_ApiSimpleImportElementDefs(fresh, old, FF_IMPORT_EDD_UPGRADE);
   F_ApiSimpleImportFormats(fresh, old, FF_IMPORT_FORMATS_UPGRADE);
   if (!hb_SaveDocument(fresh, "", -1, 1, 0, 0)) {  // keep the old file: nothing is lost
-    closeIfOpenedHere(fresh, freshWasOpen);
-    closeIfOpenedHere(old, oldWasOpen);
+    closeIfOpenedHere(fresh, freshOpened);
+    closeIfOpenedHere(old, oldOpened);
     return 0;
   }
   F_ApiAlert(
       "The merge appears to have completed successfully. Please contact Harbrook if you notice anything "
       "unusual.",
       FF_ALERT_CONTINUE_NOTE);
-  F_ApiClose(old, FF_CLOSE_MODIFIED);
+  closeIfOpenedHere(old, oldOpened);
   deleteFile(oldPath);
   return fresh;
 }

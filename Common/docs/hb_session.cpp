@@ -13,6 +13,7 @@
 
 #include "hb_docs.h"
 #include "hb_elements.h"
+#include "hb_filetests.h"
 #include "hb_lists.h"
 #include "hb_paths.h"
 #include "hb_paths_internal.h"
@@ -67,30 +68,28 @@ static IntT samePath(ConStringT a, ConStringT b) {
   return same;
 }
 
-/* Return the open document or book whose path names the same file as the
- * component's path, or 0; hidden ones count. */
+/* Return 1 when the two paths lead to one file: by their text (samePath) or,
+ * where the file exists, by its identity under two names (a folder link, a
+ * hard link, a link to the file). */
+static IntT sameFile(ConStringT a, ConStringT b) { return samePath(a, b) || hb_SameFile(a, b); }
+
+/* Return the open document or book of the file the component's path names
+ * (hb_FindOpenFile), or 0; hidden ones count. */
 static F_ObjHandleT openDocOfComponent(F_ObjHandleT book, F_ObjHandleT component) {
   StringT path = F_ApiGetString(book, component, FP_Name);
-  F_ObjHandleT found = 0;
   // A component may be a book: one the user has open is found like a document,
   // so that no caller takes it for closed and opens (and later closes) it.
-  static const IntT kChains[2][2] = {{FP_FirstOpenDoc, FP_NextOpenDoc}, {FP_FirstOpenBook, FP_NextOpenBook}};
-  for (const auto &chain : kChains) {
-    for (F_ObjHandleT d = F_ApiGetId(0, 0, chain[0]); d && !found; d = F_ApiGetId(0, d, chain[1])) {
-      StringT docPath = hb_PathOf(d, nullptr);
-      if (samePath(docPath, path)) found = d;
-      hb_StrFree(&docPath);
-    }
-  }
+  F_ObjHandleT found = hb_FindOpenFile(path, 1);
   hb_StrFree(&path);
   return found;
 }
 
-/* Open a component's file with the library's open wrapper. */
+/* Open a component's file with the library's open wrapper; `openedHere` (when
+ * given) as hb_OpenDocumentOwned sets it. */
 static F_ObjHandleT openComponent(F_ObjHandleT book, F_ObjHandleT component, IntT optionA, IntT optionB,
-                                  IntT invisible, IntT optionC) {
+                                  IntT invisible, IntT optionC, IntT *openedHere = nullptr) {
   StringT path = F_ApiGetString(book, component, FP_Name);
-  F_ObjHandleT doc = hb_OpenDocument(path, 0, 0, optionA, optionB, invisible, optionC);
+  F_ObjHandleT doc = hb_OpenDocumentOwned(path, 0, 0, optionA, optionB, invisible, optionC, openedHere);
   hb_StrFree(&path);
   return doc;
 }
@@ -255,6 +254,28 @@ F_ObjHandleT hb_FindOpenBookByPath(ConStringT path) {
 /* As hb_FindOpenDocByPath, but the last such document. */
 F_ObjHandleT hb_FindLastOpenDocByPath(ConStringT path) {
   return findByPath(path, FP_FirstOpenDoc, FP_NextOpenDoc, 1);
+}
+
+/*
+ * Return the open document (with `includeBooks`, or book) of the file `path`
+ * names, hidden and unnamed ones included: the first whose path names it
+ * (both normalised, compared without regard to case), else the first that is
+ * the same file under another name (a folder link, a hard link, a link to the
+ * file), as the host's open finds it. 0 when none, or for an empty path.
+ */
+F_ObjHandleT hb_FindOpenFile(ConStringT path, IntT includeBooks) {
+  if (hb_StrIsEmpty(path)) return 0;
+  F_UIntsT open = hb_ListOpenDocsAndBooks(1, includeBooks, 1, 1);
+  F_ObjHandleT found = 0;
+  for (IntT byIdentity = 0; byIdentity < 2 && !found; ++byIdentity) {
+    for (UIntT i = 0; i < open.len && !found; ++i) {
+      StringT p = hb_PathOf(open.val[i], nullptr);
+      if (byIdentity ? hb_SameFile(p, path) : samePath(p, path)) found = open.val[i];
+      hb_StrFree(&p);
+    }
+  }
+  hb_UIntsFree(&open);
+  return found;
 }
 
 /*
@@ -448,12 +469,14 @@ F_ObjHandleT hb_GetComponentDoc(F_ObjHandleT book, UIntT which, F_ObjHandleT com
   return doc;
 }
 
-/* Return the open document or book a component's path names; 0 when book or
+/* Return the open document or book a component's path names, also one open
+ * under another name of the same file (hb_FindOpenFile); 0 when book or
  * component is 0. */
 F_ObjHandleT hb_GetOpenComponentDoc(F_ObjHandleT book, F_ObjHandleT component) {
   if (!book || !component) return 0;
   StringT path = F_ApiGetString(book, component, FP_Name);
   F_ObjHandleT found = hb_FindOpenDocOrBook(path, 0, 1);
+  if (!found) found = hb_FindOpenFile(path, 1);
   hb_StrFree(&path);
   return found;
 }
@@ -484,13 +507,13 @@ F_ObjHandleT hb_FirstComponentDoc(F_ObjHandleT book, IntT open, IntT skipUnopene
 }
 
 /* Return 1 when a component before position `at` of the list names the same
- * file as the component at `at`. */
+ * file as the component at `at`, under any name (sameFile). */
 static IntT listedEarlier(F_ObjHandleT book, const std::vector<F_ObjHandleT> &components, size_t at) {
   StringT path = F_ApiGetString(book, components[at], FP_Name);
   IntT found = 0;
   for (size_t i = 0; i < at && !found; ++i) {
     StringT earlier = F_ApiGetString(book, components[i], FP_Name);
-    found = samePath(earlier, path);
+    found = sameFile(earlier, path);
     hb_StrFree(&earlier);
   }
   hb_StrFree(&path);
@@ -502,10 +525,11 @@ static IntT listedEarlier(F_ObjHandleT book, const std::vector<F_ObjHandleT> &co
  * the book of the document), opening it when `open` is 1. With `wrap` the
  * component after the last is the first. With `skipUnopened` (and no `open`)
  * components without an open document are passed over, wrapping once at most.
- * A component that names the same file as an earlier one is always passed
- * over: its document came earlier in the walk, and handing it out again would
- * send a walk from the first component back to the start for ever. `doc`
- * itself is never the result: 0 then, as when nothing is found.
+ * A component that names the same file as an earlier one, by its path or
+ * under another name (a folder link, a hard link), is always passed over: its
+ * document came earlier in the walk, and handing it out again would send a
+ * walk from the first component back to the start for ever. `doc` itself is
+ * never the result: 0 then, as when nothing is found.
  */
 F_ObjHandleT hb_NextComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT open, IntT wrap,
                                  IntT skipUnopened) {
@@ -522,7 +546,7 @@ F_ObjHandleT hb_NextComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT open,
   size_t position = components.size();
   for (size_t i = 0; i < components.size() && position == components.size(); ++i) {
     StringT cp = F_ApiGetString(book, components[i], FP_Name);
-    if (samePath(cp, path)) position = i;
+    if (sameFile(cp, path)) position = i;
     hb_StrFree(&cp);
   }
   hb_StrFree(&path);
@@ -534,9 +558,17 @@ F_ObjHandleT hb_NextComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT open,
   while (next < components.size() && !result) {
     if (!listedEarlier(book, components, next)) {
       result = openDocOfComponent(book, components[next]);
-      if (!result && open == 1) result = openComponent(book, components[next], 1, 0, 0, 1);
+      IntT fresh = 1;
+      if (!result && open == 1) result = openComponent(book, components[next], 1, 0, 0, 1, &fresh);
       if (result == doc) return 0;
-      if (result || open || !skipUnopened) break;
+      // An open that hands back a document open already, one no lookup knew
+      // as this component's (its file was renamed since it was read), belongs
+      // to another component: passed over, so that a walk still ends.
+      if (result && !fresh) {
+        result = 0;
+      } else if (result || open || !skipUnopened) {
+        break;
+      }
     }
     if (++next == components.size() && wrap && !wrapped) {
       wrapped = 1;
@@ -559,19 +591,28 @@ static std::string fileKey(ConStringT path) {
 
 /*
  * Drop from `components` (components of `book`) each one whose file an earlier
- * one of the list names (paths normalised, in any case), keeping the order: a
- * walk over the list meets each file once, at its first component. Components
- * without a path stay. The list is changed in place.
+ * one of the list names, by its path (normalised, in any case) or, where the
+ * file exists, under another name (a folder link, a hard link, a link to the
+ * file), keeping the order: a walk over the list meets each file once, at its
+ * first component. Components without a path stay. The list is changed in
+ * place.
  */
 void hb_DropRepeatedComponents(F_ObjHandleT book, F_UIntsT *components) {
   if (!components) return;
   std::set<std::string> seen;
+  std::vector<std::string> keptPaths;  // of the components kept so far, for the identity test
   UIntT kept = 0;
   for (UIntT i = 0; i < components->len; ++i) {
     StringT path = F_ApiGetString(book, components->val[i], FP_Name);
     std::string key = fileKey(path);
+    bool repeat = !key.empty() && !seen.insert(key).second;
+    for (size_t k = 0; k < keptPaths.size() && !key.empty() && !repeat; ++k)
+      repeat = hb_SameFile(keptPaths[k].c_str(), path) != 0;
+    if (!repeat) {
+      components->val[kept++] = components->val[i];
+      if (!key.empty()) keptPaths.emplace_back(path);
+    }
     hb_StrFree(&path);
-    if (key.empty() || seen.insert(key).second) components->val[kept++] = components->val[i];
   }
   components->len = kept;
 }

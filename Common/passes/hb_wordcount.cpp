@@ -250,11 +250,10 @@ IntT hb_CountWordsInBook(F_ObjHandleT book, IntT openClosed, IntT report) {
   for (UIntT i = 0; i < components.len; ++i) {
     F_ObjHandleT c = components.val[i];
     F_ObjHandleT doc = hb_GetOpenComponentDoc(book, c);
-    bool openedHere = false;
+    IntT openedHere = 0;  // only a document that was not open before is closed again
     if (!doc && openClosed == 1) {
       StringT path = F_ApiGetString(book, c, FP_Name);
-      doc = hb_OpenDocument(path, 0, 0, 1, 0, 0, 1);
-      openedHere = doc != 0;
+      doc = hb_OpenDocumentOwned(path, 0, 0, 1, 0, 0, 1, &openedHere);
       hb_StrFree(&path);
     }
     if (doc) {

@@ -34,15 +34,15 @@ F_ObjHandleT hb_OpenTranslationTemplate(void) {
   hb_StrFree(&folder);
   if (path.empty() || path.back() != '\\') path += '\\';
   path += HB_TRANSLATION_TEMPLATE_FILE;
-  F_ObjHandleT openBefore = hb_FindOpenDocByPath(path.c_str());
-  F_ObjHandleT doc = hb_OpenDocument(path.c_str(), 0, 0, 1, 1, 0, 1);
+  IntT openedHere = 0;  // not open before, under whatever name
+  F_ObjHandleT doc = hb_OpenDocumentOwned(path.c_str(), 0, 0, 1, 1, 0, 1, &openedHere);
   if (!doc) {
     leaveMessage("The plugin was unable to locate the template for language translation files at:\n\n" +
                  path + "\n\nMake sure that this file exists and is not corrupt. This action will abort.");
     return 0;
   }
   if (!hb_IsTranslationTemplate(doc)) {
-    if (doc != openBefore) hb_TrCloseDoc(doc);
+    if (openedHere) hb_TrCloseDoc(doc);
     leaveMessage(
         std::string("The plugin was unable to locate the necessary components in its language template  "
                     "file. The file may have been manually altered. You may need to restore the original "

@@ -236,13 +236,14 @@ void InitializeEditor(void) {
   hb_DlgSetChecked(gEditorDlg, ED_DISABLE, 0);
 }
 
-/* Add the value to add (without its leading blanks) to the selected attribute
- * unless it is empty or there already (letter case counts), and select it. */
+/* Add the value to add (without its leading spaces; a tab stays) to the
+ * selected attribute unless it is empty or there already (letter case counts),
+ * and select it. */
 void EditorAddValue(void) {
   AttrParmT *p = selectedParm();
   StringT text = hb_DlgGetText(gEditorDlg, ED_ENTRY, HB_NO_TRANSLATION_TABLE);
   IntT start = 0;
-  while (text && (text[start] == ' ' || text[start] == '\t')) ++start;
+  while (text && text[start] == ' ') ++start;
   if (p && text && text[start] && hb_StringsIndexOf(&p->values, text + start, 1) < 0) {
     hb_StringsAppend(&p->values, text + start);
     RefreshEditor(1);

@@ -78,13 +78,16 @@ StringT displayName(const Run &run, const Component &c, F_ObjHandleT doc) {
   return F_ApiGetString(run.book, c.id, FP_Name);
 }
 
-/* Return the component's open document, opening it (off screen) when allowed
- * and marking it as opened by the run; 0 when it cannot be had. */
+/* Return the component's open document, opening it (off screen) when allowed;
+ * 0 when it cannot be had. A document is marked as opened by the run only when
+ * it was not open before, under whatever name: an open through another name
+ * of a file the user has open hands back the user's document. */
 F_ObjHandleT documentOf(Run &run, Component &c) {
   F_ObjHandleT doc = hb_GetComponentDoc(run.book, c.id, 0, 0, 0, 0, 0, nullptr);
   if (!doc && gProcessBookParms.openClosedFiles == 1) {
-    doc = hb_GetComponentDoc(run.book, c.id, 0, 1, 1, 1, 1, nullptr);
-    if (doc) c.opened = 1;
+    StringT path = F_ApiGetString(run.book, c.id, FP_Name);
+    doc = hb_OpenDocumentOwned(path, 0, 0, 1, 1, 1, 1, &c.opened);
+    hb_StrFree(&path);
   }
   return doc;
 }
@@ -123,17 +126,16 @@ IntT wantsTable(void) {
 }
 
 /* Open a conversion table candidate, telling a document the user already had
- * open (which the run must leave open) from one the run opens. "<none>" is
- * the settings' mark for no table, not a file. */
+ * open, under whatever name (which the run must leave open), from one the run
+ * opens. "<none>" is the settings' mark for no table, not a file. */
 IntT openTable(Table &table, ConStringT path) {
   if (hb_StrIsEmpty(path) || hb_StrEqual(path, "<none>") || hb_StrEndsWith(path, "\\<none>", 1)) return 0;
-  F_ObjHandleT open = hb_FindOpenDocByPath(path);
+  F_ObjHandleT open = hb_FindOpenFile(path, 0);
   if (open) {
     table.doc = open;
     return 1;
   }
-  table.doc = hb_OpenDocument(path, 0, 0, 1, 1, 1, 1);
-  table.opened = table.doc != 0;
+  table.doc = hb_OpenDocumentOwned(path, 0, 0, 1, 1, 1, 1, &table.opened);
   return table.doc != 0;
 }
 

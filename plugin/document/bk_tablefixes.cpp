@@ -94,7 +94,9 @@ static void tellUnsaved(const std::string &unsaved, ConStringT tail) {
 
 /*
  * Fix the table titles of the active document, or else of every component of
- * the active book (closed ones opened, fixed, saved and closed), after asking.
+ * the active book (closed ones opened, fixed, saved and closed; one the user
+ * has open, under whatever name the book gives it, is fixed and left open and
+ * unsaved; one that is the book's own file is passed over), after asking.
  * With `report`, the number changed is shown, and the components that could
  * not be opened. A confirmed cancel ends the run with "Operation cancelled."
  * and no report; what was changed stays changed. A component the command
@@ -131,10 +133,12 @@ void FixTableTitles(IntT report) {
         break;
       }
       F_ObjHandleT component = hb_GetOpenComponentDoc(book, c);
-      bool openedHere = false;
+      IntT openedHere = 0;  // only a document that was not open before is saved and closed
       StringT name = F_ApiGetString(book, c, FP_Name);
-      if (!component && (component = hb_OpenDocument(name, 0, 0, 1, 0, 0, 1))) openedHere = true;
-      if (component) {
+      if (!component) component = hb_OpenDocumentOwned(name, 0, 0, 1, 0, 0, 1, &openedHere);
+      if (component == book) {
+        // The book's own file, by its path or another name of it: no chapter.
+      } else if (component) {
         showProcessing(component);
         IntT n = FixTableTitlePositions(component);
         // A cancel still leaves the document at hand saved and closed when opened here.

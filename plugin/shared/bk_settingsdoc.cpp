@@ -84,9 +84,6 @@ IntT checkVersionField(ConStringT name) {
 
 const char kContact[] = "Harbrook Consulting, support@harbrook.invalid";
 
-/* Open a document hidden and without asking anything; 0 when it cannot be opened. */
-F_ObjHandleT openHidden(ConStringT path) { return hb_OpenDocument(path, 0, 0, 1, 1, 1, 1); }
-
 /* Show a notice with one button. */
 void notice(const std::string &text) { F_ApiAlert(text.c_str(), FF_ALERT_CONTINUE_NOTE); }
 
@@ -148,24 +145,27 @@ bool mergeInto(F_ObjHandleT temporary) {
 
 /*
  * Open the settings document hidden, without asking the user anything, and keep
- * it in gSettingsDoc. When the user has it open already, that document is used
- * as it is (with their unsaved changes, left on screen) and gSettingsDocIsUsers
- * is 1 until CloseSettingsDoc, which then neither saves nor closes it. Returns
- * the document, or 0 when it cannot be opened (each caller reports that as it
+ * it in gSettingsDoc. When the user has it open already, under its path or
+ * another name of the file, that document is used as it is (with their unsaved
+ * changes, left on screen) and gSettingsDocIsUsers is 1 until
+ * CloseSettingsDoc, which then neither saves nor closes it. Returns the
+ * document, or 0 when it cannot be opened (each caller reports that as it
  * needs).
  */
 F_ObjHandleT OpenSettingsDoc(void) {
-  F_ObjHandleT open = hb_FindOpenDocByPath(gSettingsDocPath);
+  F_ObjHandleT open = hb_FindOpenFile(gSettingsDocPath, 0);
   if (open && open == gSettingsDoc) return gSettingsDoc;  // the plug-in's own, still open
-  gSettingsDocIsUsers = open != 0;
-  gSettingsDoc = open ? open : hb_OpenDocument(gSettingsDocPath, 0, 0, 1, 1, 1, 1);
+  IntT openedHere = 0;
+  gSettingsDoc = open ? open : hb_OpenDocumentOwned(gSettingsDocPath, 0, 0, 1, 1, 1, 1, &openedHere);
+  gSettingsDocIsUsers = gSettingsDoc && !openedHere;
   return gSettingsDoc;
 }
 
-/* Return the settings document when the user has it open (not the plug-in), or 0. */
+/* Return the settings document when the user has it open (not the plug-in),
+ * under whatever name, or 0. */
 F_ObjHandleT SettingsDocOpenByUser(void) {
   if (gSettingsDoc) return gSettingsDocIsUsers ? gSettingsDoc : 0;
-  return hb_FindOpenDocByPath(gSettingsDocPath);
+  return hb_FindOpenFile(gSettingsDocPath, 0);
 }
 
 /*
@@ -321,12 +321,14 @@ void CheckSettingsVersionFields(void) {
  * document stays open in gSettingsDoc (0 when there is none). The temporary
  * file is deleted only once the settings document holding its content was
  * saved, so a failed save loses nothing; nor is the temporary document closed
- * when it has itself become the settings document.
+ * when it has itself become the settings document. A temporary document the
+ * user has open (under whatever name) is theirs: nothing is merged from it.
  */
 void MergeLegacySettings(void) {
-  gSettingsDoc = openHidden(gSettingsDocPath);
-  F_ObjHandleT temporary = openHidden(gSettingsTempPath);
-  if (!temporary) return;
+  OpenSettingsDoc();
+  IntT openedHere = 0;
+  F_ObjHandleT temporary = hb_OpenDocumentOwned(gSettingsTempPath, 0, 0, 1, 1, 1, 1, &openedHere);
+  if (!openedHere) return;
   std::string welcome =
       std::string(
           "It appears that you are initializing a new installation of Bramble Kit. Welcome. Please let us "

@@ -35,6 +35,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Whether this build runs under AddressSanitizer (GCC says so in a macro, clang
+// as a feature).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 struct HostRun {
   int status = -1;
   std::string out;
@@ -162,12 +176,12 @@ void drain(int out, int err, HostRun &run) {
   }
 }
 
-// Start the program argv[0] with the arguments, standard input from `inPath`,
-// and wait for it. Its standard output and error go into the files `outPath`
-// and `errPath`; with a `fileSizeLimit` (bytes: the program's limit on the files
-// it writes, ulimit -f) they come through pipes instead, which have none. OUT:
-// the exit status (-1 when it could not start or a signal ended it) and, from
-// pipes, the output in `run`.
+// Start the program argv[0] with the arguments, standard input from `inPath`
+// (closed for ""), and wait for it. Its standard output and error go into the
+// files `outPath` and `errPath`; with a `fileSizeLimit` (bytes: the program's
+// limit on the files it writes, ulimit -f) they come through pipes instead,
+// which have none. OUT: the exit status (-1 when it could not start or a signal
+// ended it) and, from pipes, the output in `run`.
 void startAndWait(std::vector<std::string> argvText, const std::string &outPath, const std::string &errPath,
                   const std::string &inPath, rlim_t fileSizeLimit, HostRun &run) {
   std::vector<char *> argv;
@@ -185,7 +199,11 @@ void startAndWait(std::vector<std::string> argvText, const std::string &outPath,
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   }
-  posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+  if (inPath.empty()) {
+    posix_spawn_file_actions_addclose(&actions, 0);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+  }
   // The child takes the limit from this process, which has it only meanwhile.
   rlimit before{};
   getrlimit(RLIMIT_FSIZE, &before);
@@ -215,16 +233,22 @@ void startAndWait(std::vector<std::string> argvText, const std::string &outPath,
 // How a run is given its script.
 enum class ScriptBy { File, StandardInput };
 
+// The standard input of a run that has it closed.
+const std::string kClosedInput = "(closed)";
+
 // HostRun bramble-host with `args`; `script`, when given, is written to a file and
 // passed as the last argument, or with ScriptBy::StandardInput given on standard
 // input, "-" the last argument (else standard input is empty). A run whose
 // arguments name no root gets an empty one of its own. A `fileSizeLimit` (bytes)
 // is the run's limit on the files it writes (ulimit -f); its output then comes
 // through pipes, which have none. With `stdoutTo` its standard output goes to
-// that file, which is not read back.
+// that file, which is not read back. With `input` standard input comes from that
+// file or folder instead, or is closed for kClosedInput. A `memoryLimit` (bytes,
+// POSIX) is the run's limit on its memory (ulimit -v).
 HostRun runHost(std::vector<std::string> args, const std::string *script = nullptr,
                 std::uint64_t fileSizeLimit = 0, ScriptBy by = ScriptBy::File,
-                const std::string &stdoutTo = "") {
+                const std::string &stdoutTo = "", const std::string &input = "",
+                std::uint64_t memoryLimit = 0) {
   fs::path dir = fs::temp_directory_path() / ("hb_e2e_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "root");
@@ -240,8 +264,11 @@ HostRun runHost(std::vector<std::string> args, const std::string *script = nullp
     args.push_back(by == ScriptBy::File ? (dir / "script.txt").string() : "-");
     if (by == ScriptBy::StandardInput) inPath = (dir / "script.txt").string();
   }
+  if (!input.empty()) inPath = input == kClosedInput ? "" : input;
   // A 32-bit host runs under the emulator where the kernel runs no 32-bit programs.
   std::vector<std::string> argvText;
+  if (memoryLimit)
+    argvText = {"/bin/sh", "-c", "ulimit -v \"$0\" && exec \"$@\"", std::to_string(memoryLimit / 1024)};
   if (*HB_HOST_EMULATOR) argvText.push_back(HB_HOST_EMULATOR);
   argvText.push_back(HB_HOST_PATH);
   argvText.insert(argvText.end(), args.begin(), args.end());
@@ -382,11 +409,23 @@ TEST(Host, ScriptDrivesTheUserAndASecondStart) {
 }
 
 TEST(Host, BadInputEndsTheRunWithAClearMessage) {
+  // A script file of the test's own, for a transcript that would overwrite it.
+  fs::path own = fs::temp_directory_path() / ("hb_e2e_own_" + std::to_string(getpid()));
+  fs::create_directories(own);
+  const std::string ownScript = (own / "script.txt").string(), ownText = "echo mine\n";
+  std::ofstream(ownScript, std::ios::binary) << ownText;
+#ifndef _WIN32
+  // A script larger than the memory the run is given.
+  std::string huge;
+  for (int i = 0; i < 1'000'000; ++i) huge += "echo hi\n";
+#endif
   struct {
     std::vector<std::string> args;
     std::string script;
     int status;
     std::string message;
+    std::string input = "";         // standard input, when not the default
+    std::uint64_t memoryLimit = 0;  // bytes; 0 for none
   } cases[] = {
       {{mainDeliverable()}, "frobnicate\n", 2, "script line 1: unknown action \"frobnicate\""},
       {{mainDeliverable()}, "command 9999\n", 2, "script line 1: no command 9999 is defined"},
@@ -397,7 +436,7 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
       {{mainDeliverable()},
        "open-hidden \\\\.\\x\\y.fm\n",
        2,
-       "cannot open \\\\.\\x\\y.fm: not a valid path\n"},
+       "script line 1: \\\\.\\x\\y.fm is not a valid Windows path\n"},
       {{mainDeliverable()}, "alert maybe\n", 2, "script line 1: alert wants ok, yes or no"},
       {{mainDeliverable()}, "alert cancel\n", 2, "script line 1: alert wants ok, yes or no"},
       {{mainDeliverable()},
@@ -440,14 +479,45 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
   // one the system's library search finds (wine would still give its own DLLs).
 #ifndef _WIN32
       {{"libc.so.6"}, "", 2, "cannot load libc.so.6: "},
+      // Standard input that cannot be read is refused as a script file would be.
+      {{mainDeliverable(), "-"},
+       "",
+       2,
+       "cannot read the script -: " + std::string(std::strerror(EISDIR)),
+       fs::temp_directory_path().string()},
+      {{mainDeliverable(), "-"},
+       "",
+       2,
+       "cannot read the script -: " + std::string(std::strerror(EBADF)),
+       kClosedInput},
+      {{mainDeliverable()}, huge, 2, "script.txt: " + std::string(std::strerror(ENOMEM)), "", 32u << 20},
 #endif
+      {{"--transcript", ownScript, mainDeliverable(), ownScript},
+       "",
+       2,
+       "the transcript file " + ownScript + " is the script file"},
+      {{"--transcript", (own / "." / "script.txt").string(), mainDeliverable(), ownScript},
+       "",
+       2,
+       "is the script file"},
   };
+  // A limit on memory holds neither under AddressSanitizer, which reserves
+  // terabytes at start, nor under an emulator that reserves the guest's space.
+  const bool memoryLimits = !kAddressSanitizer && !*HB_HOST_EMULATOR;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.message);
-    HostRun run = runHost(c.args, c.script.empty() ? nullptr : &c.script);
+    if (c.memoryLimit && !memoryLimits) continue;
+    HostRun run = runHost(c.args, c.script.empty() ? nullptr : &c.script, 0, ScriptBy::File, "", c.input,
+                          c.memoryLimit);
     EXPECT_EQ(run.status, c.status);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    // A script that cannot be read leaves nothing run and nothing installed.
+    if (run.err.find("cannot read the script") != std::string::npos) {
+      EXPECT_EQ(run.out, "");
+    }
   }
+  EXPECT_EQ(readFile(ownScript), ownText);
+  fs::remove_all(own);
 }
 
 // Every file below `folder` with its content, by its path relative to it.
@@ -460,27 +530,44 @@ std::map<std::string, std::string> filesWithContent(const fs::path &folder) {
 
 // A script is read whole before FrameMaker starts: a line that cannot be played,
 // however late, refuses the script, each such line named, and the lines before
-// it (a save) never run, nor does anything get installed. A script on standard
-// input is read to its end first, the same.
+// it (a save) never run, nor does anything get installed. A path or element path
+// whose form can never name anything is such a line, and lines after a quit are
+// checked too. A script on standard input is read to its end first, the same.
+// Lines end in LF, CR LF or CR alone.
 TEST(Host, AScriptWithABadLineIsRefusedBeforeAnythingRuns) {
   fs::path root = fs::temp_directory_path() / ("hb_e2e_checked_" + std::to_string(getpid()));
   fs::remove_all(root);
   fs::copy(std::string(HB_EXAMPLES_DIR) + "/root", root, fs::copy_options::recursive);
   auto before = filesWithContent(root);
-  std::string script =
+  const std::string script =
       "open C:\\Books\\Sample\\intro.fm\nselect after /Chapter/Para\ninsert Para\nsave\n"
-      "comand hbbk_Help_About\n# a note\nalert maybe\nselect text /Chapter/Para\necho fine\n";
-  for (ScriptBy by : {ScriptBy::File, ScriptBy::StandardInput}) {
-    SCOPED_TRACE(by == ScriptBy::File ? "file" : "standard input");
-    HostRun run = runHost({"--root", root.string(), mainDeliverable()}, &script, 0, by);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err,
-              "bramble-host: script line 5: unknown action \"comand\"\n"
-              "bramble-host: script line 7: alert wants ok, yes or no\n"
-              "bramble-host: script line 8: select text wants an element path and FROM [TO], character "
-              "offsets from 0\n");
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(filesWithContent(root), before);
+      "comand hbbk_Help_About\n# a note\nalert maybe\nselect text /Chapter/Para\nquit\n"
+      "select element Chapter/Para\nopen C:\\Books\\what|not.fm\ntree > C:\\Docs\\a?.txt\n"
+      "notify 53 doc /Chapter/Para[0] Para\nchoose \\\\server\n";
+  for (const std::string end : {"\n", "\r\n", "\r"}) {
+    std::string ended;
+    for (char c : script) ended += c == '\n' ? end : std::string(1, c);
+    for (ScriptBy by : {ScriptBy::File, ScriptBy::StandardInput}) {
+      SCOPED_TRACE(std::string(by == ScriptBy::File ? "file" : "standard input") + ", lines ending in " +
+                   (end == "\n"   ? "LF"
+                    : end == "\r" ? "CR"
+                                  : "CR LF"));
+      HostRun run = runHost({"--root", root.string(), mainDeliverable()}, &ended, 0, by);
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.err,
+                "bramble-host: script line 5: unknown action \"comand\"\n"
+                "bramble-host: script line 7: alert wants ok, yes or no\n"
+                "bramble-host: script line 8: select text wants an element path and FROM [TO], character "
+                "offsets from 0\n"
+                "bramble-host: script line 10: an element path starts at the root: /Chapter/Para[2]\n"
+                "bramble-host: script line 11: C:\\Books\\what|not.fm is not a valid Windows path\n"
+                "bramble-host: script line 12: C:\\Docs\\a?.txt is not a valid Windows path\n"
+                "bramble-host: script line 13: \"Para[0]\" is no step of an element path (Tag or Tag[n], n "
+                "from 1)\n"
+                "bramble-host: script line 14: \\\\server is not a valid Windows path\n");
+      EXPECT_EQ(run.out, "");
+      EXPECT_EQ(filesWithContent(root), before);
+    }
   }
   fs::remove_all(root);
 }
@@ -951,11 +1038,13 @@ TEST(Host, ScriptsReadAndWriteNothingOutsideTheRoot) {
   const std::string secret = readFile(sandbox / "root" / "C" / "Books" / "Sample" / "configure.fm");
   std::ofstream(sandbox / "outside" / "secret.fm", std::ios::binary) << secret;
   const std::string open = "open C:\\Books\\Sample\\configure.fm\n";
+  // What the run said, or the check before it (on standard error) for a path of
+  // a form no file has.
   std::vector<std::pair<std::string, std::string>> cases = {
       {"open \\\\..\\..\\outside\\secret.fm\n",
-       "open-failed: \\\\..\\..\\outside\\secret.fm: not a valid path"},
+       "script line 1: \\\\..\\..\\outside\\secret.fm is not a valid Windows path"},
       {open + "save \\\\..\\..\\outside\\new.fm\n",
-       "save-failed: configure.fm: no valid file name to save under"},
+       "script line 2: \\\\..\\..\\outside\\new.fm is not a valid Windows path"},
       // A path of the machine is a path of the run's drive C:.
       {open + "tree > " + (sandbox / "outside" / "tree.txt").string() + "\n",
        "\\outside\\tree.txt: the folder does not exist"},
@@ -975,7 +1064,7 @@ TEST(Host, ScriptsReadAndWriteNothingOutsideTheRoot) {
     SCOPED_TRACE(script);
     HostRun run = runHost({"--root", (sandbox / "root").string(), mainDeliverable()}, &script);
     EXPECT_EQ(run.status, 2) << run.out;
-    EXPECT_TRUE(run.has(said)) << run.out;
+    EXPECT_NE((run.out + run.err).find(said + "\n"), std::string::npos) << run.out << run.err;
     std::vector<std::string> besideRoot, outside;
     for (const auto &e : fs::directory_iterator(sandbox)) besideRoot.push_back(e.path().filename().string());
     for (const auto &e : fs::directory_iterator(sandbox / "outside"))
@@ -1408,22 +1497,35 @@ TEST(Host, UserActionsThatCannotBeDoneFailTheirLine) {
   }
 }
 
-// A script's paths follow Windows' rules for names: a save under "copy.fm.."
-// saves copy.fm, and one under a device's name fails its line with the reason.
+// A script's paths follow Windows' rules for names, in Windows' order: a save
+// under "copy.fm.." saves copy.fm, ".." takes out the name before it first (a
+// device's too), and a save under a device's name fails its line with the
+// reason. A NUL in a path makes it malformed; control bytes show escaped.
 TEST(Host, SavesFollowWindowsRulesForNames) {
   EditingRoot root;
-  HostRun run = root.run("open C:\\Docs\\text.fm\nsave C:\\Docs\\copy.fm..\nsave C:\\Docs\\nul.fm\n");
+  HostRun run = root.run(
+      "echo x\x01y\nopen C:\\Docs\\text.fm\nsave C:\\Docs\\copy.fm..\nsave C:\\aux\\..\\Docs\\up.fm\n"
+      "save C:\\Docs\\...\\..\\dots.fm\nsave C:\\Docs\\nul.fm\n");
   EXPECT_EQ(run.status, 2) << run.out;
+  EXPECT_TRUE(run.has("script: echo x\\x01y")) << run.out;  // a script line's control bytes escaped
   EXPECT_TRUE(run.has("save: C:\\Docs\\text.fm -> C:\\Docs\\copy.fm type 0")) << run.out;
+  EXPECT_TRUE(run.has("save: C:\\Docs\\copy.fm -> C:\\Docs\\up.fm type 0")) << run.out;
+  EXPECT_TRUE(run.has("save: C:\\Docs\\up.fm -> C:\\Docs\\dots.fm type 0")) << run.out;
   const std::string why = "nul.fm names the device NUL on Windows, not a file";
   EXPECT_TRUE(run.has("save-failed: C:\\Docs\\nul.fm: " + why)) << run.out;
-  EXPECT_NE(run.err.find("script line 3: the save failed: " + why), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("script line 6: the save failed: " + why), std::string::npos) << run.err;
   // The names as they are on disk (on Windows a test by name would drop the dots too).
   std::set<std::string> names;
   for (const auto &e : fs::directory_iterator(root.work / "C" / "Docs"))
     names.insert(e.path().filename().string());
-  EXPECT_EQ(names.count("copy.fm"), 1u);
+  for (const char *name : {"copy.fm", "up.fm", "dots.fm"}) EXPECT_EQ(names.count(name), 1u) << name;
   for (const char *name : {"copy.fm..", "copy.fm.", "nul.fm"}) EXPECT_EQ(names.count(name), 0u) << name;
+
+  run = root.run(std::string("open C:\\Docs\\text.fm") + '\0' + "garbage\n");
+  EXPECT_EQ(run.status, 2) << run.out;
+  EXPECT_FALSE(run.has("open: C:\\Docs\\text.fm")) << run.out;
+  EXPECT_NE((run.out + run.err).find("C:\\Docs\\text.fm\\x00garbage"), std::string::npos)
+      << run.out << run.err;
 }
 
 // The attribute action takes what FrameMaker's attribute dialog takes: a number
@@ -1459,6 +1561,9 @@ TEST(Host, AttributeValuesAreThoseTheAttributeDialogTakes) {
       {"Ratio notanumber", "attribute Ratio of the element Step is a finite number, not \"notanumber\""},
       {"Ratio 1e999", "attribute Ratio of the element Step is a finite number, not \"1e999\""},
       {"Ratio inf", "attribute Ratio of the element Step is a finite number, not \"inf\""},
+      // Too small for a double: the nearest it holds (0), as strtod reads it.
+      {"Ratio 1e-400", ""},
+      {"Scale -1e-400", "attribute Scale of the element Step is a finite number from 0.5, not \"-1e-400\""},
       {"Scale 0.25", "attribute Scale of the element Step is a finite number from 0.5, not \"0.25\""},
       {"Id s2", "attribute Id of the element Step is read-only"},
       {"Id", "attribute Id of the element Step is read-only"},

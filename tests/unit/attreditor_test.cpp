@@ -176,13 +176,14 @@ TEST_F(AttrEditor, OffersEditableAttributesWithTheirChoices) {
   EXPECT_EQ(labels(ED_VALUES), Items{"s"});
 }
 
-// Add (without leading blanks, never twice), delete every copy of a value,
-// and OK writes the edits; Cancel after the same edits writes nothing.
+// Add (without leading spaces, though a leading tab stays; never twice),
+// delete every copy of a value, and OK writes the edits; Cancel after the same
+// edits writes nothing.
 TEST_F(AttrEditor, EditsReachTheElementOnlyOnOk) {
   for (bool ok : {false, true}) {
     SCOPED_TRACE(ok ? "OK" : "Cancel");
     pick("Tags");
-    for (const char *v : {"  new", "new", "other", "new"}) {
+    for (const char *v : {"  new", "new", "other", "new", "\tnew"}) {
       type(v);
       click(ED_ADD);
     }
@@ -192,7 +193,7 @@ TEST_F(AttrEditor, EditsReachTheElementOnlyOnOk) {
     click(ok ? ED_OK : ED_CANCEL);
     EXPECT_EQ(LaunchEditor(doc, topic, 0), 1);
     EXPECT_EQ(hb_gDialogConfirmed, ok ? 1 : 0);
-    EXPECT_EQ(values(topic, "Tags"), ok ? Items{"other"} : Items{});
+    EXPECT_EQ(values(topic, "Tags"), ok ? (Items{"other", "\tnew"}) : Items{});
     EXPECT_EQ(values(topic, "Title"), Items{"First"});
     EXPECT_EQ(F_ApiGetInt(doc, topic, FP_AttrDisplay), ok ? 2 : 3);
     EXPECT_EQ(gEditorParms.allocated, 0);

@@ -397,7 +397,8 @@ TEST_F(AttributeSettings, EditElementsRenamesTheRule) {
 }
 
 // Values and choices are edited in place, moved within their list and
-// deleted (every copy); an edit to a text the list holds is refused.
+// deleted (every copy); an edit to a text the list holds elsewhere is refused,
+// one left unchanged is not.
 TEST_F(AttributeSettings, ValuesAndChoicesAreEditedInPlace) {
   struct Case {
     const char *what;
@@ -420,6 +421,13 @@ TEST_F(AttributeSettings, ValuesAndChoicesAreEditedInPlace) {
          act(kValueDialog, Action::Click, HB_DDOWN_OK);
        },
        "values A,B,A | choices X,Y", "This item, as edited, is already in the list."},
+      {"edit a value, OK with its text unchanged",
+       [] {
+         act(kDialog, Action::Select, AS_VALUES, 1);
+         click(AS_EDIT_VALUE);
+         act(kValueDialog, Action::Click, HB_DDOWN_OK);
+       },
+       "values A,B,A | choices X,Y", ""},
       {"move the last value down, then the first choice down",
        [] {
          act(kDialog, Action::Select, AS_VALUES, 2);
@@ -432,6 +440,12 @@ TEST_F(AttributeSettings, ValuesAndChoicesAreEditedInPlace) {
        [] {
          act(kDialog, Action::Select, AS_VALUES, 1);
          click(AS_VALUE_UP);
+       },
+       "values B,A,A | choices X,Y", ""},
+      {"move the first value down",
+       [] {
+         act(kDialog, Action::Select, AS_VALUES, 0);
+         click(AS_VALUE_DOWN);
        },
        "values B,A,A | choices X,Y", ""},
       {"delete a value",

@@ -164,6 +164,9 @@ TEST_F(Attributes, AddRemoveAndCopyValues) {
   EXPECT_EQ(hb_RemoveAttributeValue(doc, first, "Tags", "a"), 0);
   EXPECT_EQ(takeStrings(hb_GetAttributeValues(doc, first, "Tags", -1, 0, 0)),
             (std::vector<std::string>{"a  b ", "c"}));
+  EXPECT_EQ(hb_RemoveAttributeValue(doc, first, "Tags", "C"), 0);  // letter case counts
+  EXPECT_EQ(takeStrings(hb_GetAttributeValues(doc, first, "Tags", -1, 0, 0)),
+            (std::vector<std::string>{"a  b ", "c"}));
 
   EXPECT_EQ(hb_CopyAttributeValues(doc, first, "Id", -1, "Count", -1, 3), 1);  // swap
   EXPECT_EQ(value(first, "Id"), "12ab");

@@ -1,11 +1,14 @@
 // Every walk over a book's components, run over a book that lists one file
 // twice: C:\Books\Sample\dup.book = {intro.fm, tables.fm, intro.fm}. Each walk
 // ends and does intro.fm's work once, as often as tables.fm's.
+// Then the walks and the routines that open a book's documents, over books
+// that name one file under two names (a hard link, a folder link, a file link).
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "alias_helpers.h"
 #include "bk_cmdmanual.h"
 #include "bk_commands.h"
 #include "bk_processrun.h"
@@ -187,6 +190,186 @@ TEST_F(BookWalks, EveryWalkEndsAndDoesAFileListedTwiceOnce) {
     auto [intro, tables] = row.run();
     EXPECT_GT(tables, 0);
     EXPECT_EQ(intro, tables);
+    closeEverything();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// C:\X\b.book = {d.fm, the same file under a second name, n.fm}; the user has
+// d.fm open with unsaved typing, n.fm is closed. Every routine that opens the
+// book's documents leaves the user's document open, on screen, with its typing
+// and unsaved, and does each file once: the user's at d.fm, n.fm once.
+TEST_F(BookWalks, AFileUnderTwoNamesIsTheUsersDocumentDoneOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "links";
+#endif
+  // How often lines of the categories name each file.
+  auto linesNaming = [&](std::vector<std::string> categories) {
+    std::pair<int, int> n{0, 0};
+    for (const std::string &category : categories)
+      for (const std::string &line : transcript(category)) {
+        n.first += line.find("d.fm") != std::string::npos;
+        n.second += line.find("n.fm") != std::string::npos;
+      }
+    return n;
+  };
+  struct Row {
+    const char *routine;
+    std::function<std::pair<int, int>(F_ObjHandleT)> run;  // how often d.fm and n.fm were done
+  } rows[] = {
+      {"Process Book's run",
+       [&](F_ObjHandleT b) {
+         ProcessBookParmsT &p = freshProcessBookRecord();
+         p.openClosedFiles = p.closeOpenedFiles = 1;
+         p.doBookUpdate = 1;
+         p.updateNumbering = 1;
+         p.refreshElemDefs = 1;
+         RunProcessBook(b, 0);
+         return linesNaming({"import-element-definitions"});
+       }},
+      {"Fix Table Titles over the book",
+       [&](F_ObjHandleT) {
+         F_ApiSetId(0, 0, FP_ActiveDoc, 0);
+         fdk::host::answerAlert(fdk::host::AlertButton::Yes);
+         FixTableTitles(0);
+         return linesNaming({"dialog-label"});
+       }},
+      {"hb_CountWordsInBook opening closed files",
+       [&](F_ObjHandleT b) {
+         hb_CountWordsInBook(b, 1, 0);
+         return linesNaming({"dialog-label"});
+       }},
+      {"hb_FirstComponentDoc and hb_NextComponentDoc opening",
+       [&](F_ObjHandleT b) {
+         std::pair<int, int> n{0, 0};
+         int steps = 0;
+         for (F_ObjHandleT d = hb_FirstComponentDoc(b, 1, 0); d && ++steps < 10;
+              d = hb_NextComponentDoc(b, d, 1, 0, 0)) {
+           n.first += d == hb_FindOpenDocByPath("C:\\X\\d.fm");
+           n.second += d == hb_FindOpenDocByPath("C:\\X\\n.fm");
+         }
+         return n;
+       }},
+      {"hb_OpenBookComponents",
+       [&](F_ObjHandleT b) {
+         hb_OpenBookComponents(b, nullptr);
+         auto opened = linesNaming({"open"});
+         return std::pair<int, int>{opened.first + 1, opened.second};  // d.fm was open already
+       }},
+  };
+  const std::string chapter = pbChapter("Delta");
+  writeFile("C:\\X\\d.fm", chapter);
+  writeFile("C:\\X\\n.fm", pbChapter("Nu"));
+  for (Alias kind : kAliases) {
+    std::string second = makeAlias("C:\\X\\d.fm", kind);
+    writeFile("C:\\X\\b.book",
+              "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"d.fm\"/>"
+              "<component type=\"file\" path=\"" +
+                  second.substr(5) + "\"/><component type=\"file\" path=\"n.fm\"/></fm-book>");
+    for (const Row &row : rows) {
+      SCOPED_TRACE(std::string(row.routine) + ", the second name " + describeAlias(kind));
+      F_ObjHandleT d = openFile("C:\\X\\d.fm");
+      F_TextLocT start{F_ApiGetId(0, d, FP_FirstPgfInDoc), 0};
+      F_ApiAddText(d, &start, "USERUNSAVED");
+      F_ObjHandleT b = openFile("C:\\X\\b.book");
+      F_ApiSetId(0, 0, FP_ActiveBook, b);
+      fdk::host::transcript().clear();
+      EXPECT_EQ(row.run(b), (std::pair<int, int>{1, 1}));
+      EXPECT_EQ(hb_FindOpenDocByPath("C:\\X\\d.fm"), d);
+      EXPECT_EQ(F_ApiGetInt(0, d, FP_IsOnScreen), 1);
+      EXPECT_EQ(readFile("C:\\X\\d.fm"), chapter);
+      EXPECT_EQ(F_ApiClose(d, 0), FE_DocModified);  // the typing is still there, unsaved
+      closeEverything();
+    }
+  }
+}
+
+// A book that lists its own file (by its path or another name of it) as a
+// component: Fix Table Titles passes over that component and does the
+// chapters; the book stays open and unsaved.
+TEST_F(BookWalks, FixTableTitlesPassesOverTheBooksOwnFile) {
+  writeFile("C:\\X\\d.fm", pbChapter("Delta"));
+  writeFile("C:\\X\\n.fm", pbChapter("Nu"));
+  writeFile("C:\\X\\self.book", "");
+  std::vector<std::string> names = {"C:\\X\\self.book"};
+#ifndef _WIN32
+  for (Alias kind : {Alias::HardLink, Alias::FolderLink})
+    names.push_back(makeAlias("C:\\X\\self.book", kind));
+#endif
+  for (const std::string &listed : names) {
+    SCOPED_TRACE(listed);
+    writeFile("C:\\X\\self.book",
+              "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"d.fm\"/>"
+              "<component type=\"file\" path=\"" +
+                  listed.substr(5) + "\"/><component type=\"file\" path=\"n.fm\"/></fm-book>");
+    book = openFile("C:\\X\\self.book");
+    F_ApiSetId(0, 0, FP_ActiveBook, book);
+    F_ApiSetId(0, 0, FP_ActiveDoc, 0);
+    fdk::host::transcript().clear();
+    fdk::host::answerAlert(fdk::host::AlertButton::Yes);
+    FixTableTitles(1);
+    auto saves = transcript("save");
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_NE(saves[0].find("d.fm"), std::string::npos);
+    EXPECT_NE(saves[1].find("n.fm"), std::string::npos);
+    EXPECT_TRUE(transcript("open-failed").empty());
+    for (const std::string &label : transcript("dialog-label"))
+      EXPECT_EQ(label.find("self.book"), std::string::npos) << label;
+    EXPECT_EQ(hb_FindOpenBookByPath("C:\\X\\self.book"), book);
+    closeEverything();
+  }
+}
+
+// A chapter the book lists again under another name: opening every component
+// ends, and every distinct file is open afterwards, once. So too when the open
+// of a name hands back a document no lookup knows by that name: Part\a.fm open
+// and then renamed on disk to Part\r.fm, which the host knows by its identity.
+TEST_F(BookWalks, OpeningEveryComponentEndsAndOpensEachFileOnce) {
+#ifdef _WIN32
+  GTEST_SKIP() << "links";
+#endif
+  writeFile("C:\\Books\\Part\\a.fm", pbChapter("Alpha"));
+  writeFile("C:\\Books\\b.fm", pbChapter("Beta"));
+  std::filesystem::create_directory_symlink(".", onDisk("C:\\Books\\loop"));
+  std::filesystem::create_hard_link(onDisk("C:\\Books\\Part\\a.fm"), onDisk("C:\\Books\\h.fm"));
+  struct Row {
+    std::vector<std::string> components;
+    bool renamed;  // Part\a.fm open, then renamed on disk to Part\r.fm
+  } rows[] = {
+      {{"Part\\a.fm", "b.fm", "loop\\Part\\a.fm"}, false},
+      {{"Part\\a.fm", "b.fm", "h.fm"}, false},
+      {{"Part\\a.fm", "loop\\Part\\a.fm", "b.fm"}, false},
+      {{"Part\\a.fm", "b.fm", "Part\\r.fm"}, true},
+  };
+  for (const Row &row : rows) {
+    std::string text = "<fm-book version=\"1\" root=\"Manual\">";
+    for (const std::string &c : row.components) text += "<component type=\"file\" path=\"" + c + "\"/>";
+    SCOPED_TRACE(text);
+    writeFile("C:\\Books\\manual.book", text + "</fm-book>");
+    auto start = [&] {
+      if (row.renamed) {
+        writeFile("C:\\Books\\Part\\a.fm", pbChapter("Alpha"));
+        openFile("C:\\Books\\Part\\a.fm");
+        std::filesystem::rename(onDisk("C:\\Books\\Part\\a.fm"), onDisk("C:\\Books\\Part\\r.fm"));
+      }
+      return openFile("C:\\Books\\manual.book");
+    };
+    // The walk hb_OpenBookComponents makes, step by step: it must end.
+    book = start();
+    int steps = 0;
+    for (F_ObjHandleT d = hb_FirstComponentDoc(book, 1, 0); d; d = hb_NextComponentDoc(book, d, 1, 0, 0))
+      ASSERT_LT(++steps, 10) << "the walk does not end";
+    closeEverything();
+    book = start();
+    hb_OpenBookComponents(book, nullptr);
+    EXPECT_NE(hb_FindOpenDocByPath("C:\\Books\\Part\\a.fm"), 0u);
+    EXPECT_NE(hb_FindOpenDocByPath("C:\\Books\\b.fm"), 0u);
+    F_UIntsT open = hb_ListOpenDocsAndBooks(1, 0, 1, 1);
+    EXPECT_EQ(open.len, 2u);
+    hb_UIntsFree(&open);
     closeEverything();
   }
 }

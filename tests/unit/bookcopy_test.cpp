@@ -27,11 +27,13 @@ class BookCopy : public LibraryTest {
     closeEverything();
     LibraryTest::TearDown();
   }
-  // Start a case afresh: nothing open, the book's files as written, C:\Copy empty.
+  // Start a case afresh: nothing open, the book's files as written (no link
+  // left among them), C:\Copy empty.
   void reset() {
     closeEverything();
     hb_BookCursorInit(1);
-    std::filesystem::remove_all(onDisk("C:\\Copy"));
+    for (const char *folder : {"C:\\Copy", "C:\\Books", "C:\\Real"})
+      std::filesystem::remove_all(onDisk(folder));
     prepare();
   }
   void prepare() {
@@ -72,6 +74,14 @@ class BookCopy : public LibraryTest {
   }
 
   F_ObjHandleT findOpen(const char *path) { return hb_FindOpenDocByPath(path); }
+#ifndef _WIN32
+  // Move C:\Books\NAME to C:\Real and leave a link to it in its place.
+  void leaveALinkToReal(const std::string &name) {
+    std::filesystem::create_directories(onDisk("C:\\Real"));
+    std::filesystem::rename(onDisk("C:\\Books\\" + name), onDisk("C:\\Real\\" + name));
+    std::filesystem::create_symlink("../Real/" + name, onDisk("C:\\Books\\" + name));
+  }
+#endif
 };
 
 TEST_F(BookCopy, CopiesOpenClosedEditedAndNoneComponents) {
@@ -238,7 +248,13 @@ TEST_F(BookCopy, Failures) {
     kNestedBookOfTheBooksName,
     kIntoAComponentsFolder,
     kIntoTheBooksFolderSpelledOtherwise,
-    kIntoAComponentsFolderSpelledOtherwise
+    kIntoAComponentsFolderSpelledOtherwise,
+    kChapterIsALinkIntoTheTarget,
+    kBookIsALinkIntoTheTarget,
+    kTargetHoldsALinkToAChapter,
+    kTargetHoldsAHardLinkToAChapter,
+    kBookListsItselfByAHardLink,
+    kChapterListedTwiceByAHardLink
   };
   struct {
     const char *name;
@@ -282,9 +298,28 @@ TEST_F(BookCopy, Failures) {
 #endif
       {"into C:\\Books\\..\\Books\\Part", kIntoAComponentsFolderSpelledOtherwise,
        "C:\\Books\\..\\Books\\Part", hb_ERR_COPY_SAVE, "C:\\Books\\Part\\a.fm"},
+#ifndef _WIN32
+      // One file under two names: a copy would be written into the user's own
+      // file, or one file would be copied twice.
+      {"a.fm a link to C:\\Real\\a.fm, into C:\\Real", kChapterIsALinkIntoTheTarget, "C:\\Real",
+       hb_ERR_COPY_SAVE, "C:\\Real\\a.fm"},
+      {"the book a link to C:\\Real\\manual.book, into C:\\Real", kBookIsALinkIntoTheTarget, "C:\\Real",
+       hb_ERR_COPY_SAVE, "C:\\Real\\manual.book"},
+      {"C:\\Copy\\b.fm a link to the user's b.fm", kTargetHoldsALinkToAChapter, "C:\\Copy", hb_ERR_COPY_SAVE,
+       "C:\\Copy\\b.fm"},
+      {"C:\\Copy\\a.fm a hard link of the user's a.fm", kTargetHoldsAHardLinkToAChapter, "C:\\Copy",
+       hb_ERR_COPY_SAVE, "C:\\Copy\\a.fm"},
+      {"the book lists itself by a hard link", kBookListsItselfByAHardLink, "C:\\Copy", hb_ERR_COPY_SAVE,
+       "C:\\Books\\self.book"},
+      {"a.fm listed again as its hard link h.fm", kChapterListedTwiceByAHardLink, "C:\\Copy",
+       hb_ERR_COPY_SAVE, "C:\\Books\\h.fm"},
+#endif
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
+#ifndef _WIN32
+    if (c.arrange == kBookIsALinkIntoTheTarget) leaveALinkToReal("manual.book");
+#endif
     F_ObjHandleT book = c.arrange == kNoBook ? 0 : openFile("C:\\Books\\manual.book");
     if (c.arrange == kNoneClosed) F_ApiSetString(0, bookDocs(book)[2], FP_ComponentCopyMark, "<none>");
     if (c.arrange == kChapterMissing) std::filesystem::remove(onDisk("C:\\Books\\b.fm"));
@@ -312,11 +347,26 @@ TEST_F(BookCopy, Failures) {
     if (c.arrange == kBookSavedOverItself)  // nothing to copy into the book's own folder but the book
       for (F_ObjHandleT component : bookDocs(book))
         F_ApiSetString(0, component, FP_ComponentCopyMark, "<none>");
+#ifndef _WIN32
+    if (c.arrange == kChapterIsALinkIntoTheTarget) leaveALinkToReal("a.fm");
+    if (c.arrange == kTargetHoldsALinkToAChapter)
+      std::filesystem::create_symlink("../Books/b.fm", onDisk("C:\\Copy\\b.fm"));
+    if (c.arrange == kTargetHoldsAHardLinkToAChapter)
+      std::filesystem::create_hard_link(onDisk("C:\\Books\\a.fm"), onDisk("C:\\Copy\\a.fm"));
+    if (c.arrange == kBookListsItselfByAHardLink) {
+      std::filesystem::create_hard_link(onDisk("C:\\Books\\manual.book"), onDisk("C:\\Books\\self.book"));
+      F_ApiSetString(0, bookDocs(book)[2], FP_Name, "C:\\Books\\self.book");
+    }
+    if (c.arrange == kChapterListedTwiceByAHardLink) {
+      std::filesystem::create_hard_link(onDisk("C:\\Books\\a.fm"), onDisk("C:\\Books\\h.fm"));
+      F_ApiSetString(0, bookDocs(book)[2], FP_Name, "C:\\Books\\h.fm");
+    }
+#endif
     if (c.arrange == kBookCannotBeReopened) fdk::host::failNextOpen("C:\\Books\\manual.book", FE_SystemError);
     if (c.arrange == kSecondSaveFails)
       fdk::host::failSaves(ENOSPC, 2);  // the book and a.fm's first save write
     const std::string original = readFile("C:\\Books\\Part\\a.fm");
-    const auto before = filesBelow(onDisk("C:\\Books"));
+    const auto before = filesBelow(root() / "C");
     if (c.arrange == kEsc || c.arrange == kEscInSecondPass) {
       // The first pass polls once for each of the three components.
       fdk::host::pressEscAtPoll(c.arrange == kEsc ? 1 : 4);
@@ -355,9 +405,7 @@ TEST_F(BookCopy, Failures) {
       EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Copy\\manual.book")));
       EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Books\\Part\\manual.book")));
       EXPECT_EQ(readFile("C:\\Books\\Part\\a.fm"), original);
-    }
-    if (c.arrange >= kIntoTheBooksFolderSpelledOtherwise) {
-      EXPECT_EQ(filesBelow(onDisk("C:\\Books")), before);  // no file of the user's changed or appeared
+      EXPECT_EQ(filesBelow(root() / "C"), before);  // no file changed or appeared, through a link either
     }
     reset();
   }

@@ -351,6 +351,36 @@ TEST_F(RefreshFromXml, ClosesAChangedDocumentWhenTheUserAgrees) {
   EXPECT_TRUE(alerted("Total files converted: 3."));
 }
 
+// The report ends in success only when no file was missing or left unsaved.
+TEST_F(RefreshFromXml, ReportEndsInSuccessOnlyWhenNoFileWasLeft) {
+  struct Case {
+    const char *what;
+    std::vector<std::string> listed;
+    bool keepChanges;  // ch3 has unsaved changes the user keeps
+    bool success;
+  } cases[] = {
+      {"every file refreshed", {"ch1.fm", "ch3.fm"}, false, true},
+      {"a component missing", {"ch1.fm", "gone.fm"}, false, false},
+      {"a file left unsaved", {"ch1.fm", "ch3.fm"}, true, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string book = "<fm-book version=\"1\" root=\"Manual\">";
+    for (const std::string &name : c.listed)
+      book += "<component type=\"file\" path=\"" + name + "\" element=\"Chapter\"/>";
+    writeFile("C:\\Books\\few.book", book + "</fm-book>");
+    if (c.keepChanges) change(openFile("C:\\Books\\ch3.fm"));
+    openFile("C:\\Books\\few.book");
+    fdk::host::transcript().clear();
+    fdk::host::answerAlert(AlertButton::Yes);
+    if (c.keepChanges) fdk::host::answerAlert(AlertButton::No);
+    ASSERT_TRUE(fdk::host::runCommand(BK_CMD_REFRESH_BOOK_FROM_XML));
+    ASSERT_TRUE(alerted("Total files converted"));
+    EXPECT_EQ(alerted("All files in book were refreshed successfully."), c.success);
+    closeEverything();
+  }
+}
+
 TEST_F(RefreshFromXml, AnsweredNoOrWithoutABookChangesNothing) {
   fdk::host::answerAlert(AlertButton::Yes);
   ASSERT_TRUE(fdk::host::runCommand(BK_CMD_REFRESH_BOOK_FROM_XML));

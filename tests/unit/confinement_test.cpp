@@ -513,10 +513,14 @@ TEST_F(Confinement, AFailedSaveSaysWhyAndKeepsTheOldFile) {
   fdk::host::failSaves(0);
   // Causes found before writing.
   fs::create_directory(runRoot_ / "C" / "Docs" / "dir.fm");
+  fs::create_directories(runRoot_ / "C" / "X");
+  fs::create_symlink("b", runRoot_ / "C" / "X" / "a");
+  fs::create_symlink("a", runRoot_ / "C" / "X" / "b");
   const std::pair<const char *, const char *> found[] = {
       {"C:\\Docs\\dir.fm", "C:\\Docs\\dir.fm: a folder of that name is in the way"},
       {"C:\\None\\x.fm", "C:\\None\\x.fm: the folder does not exist"},
       {"C:\\link\\x.fm", "C:\\link\\x.fm: leads outside the run's root"},
+      {"C:\\X\\a", "C:\\X\\a: its symbolic links loop"},
   };
   for (const auto &[target, said] : found) {
     SCOPED_TRACE(target);

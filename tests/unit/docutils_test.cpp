@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <string>
 
+#include "alias_helpers.h"
 #include "hb_lists.h"
 #include "hb_strings.h"
 #include "library_fixture.h"
@@ -120,10 +121,20 @@ TEST_F(DocUtils, TestCallsToOtherClients) {
 TEST_F(DocUtils, ChoosingAndLocatingFiles) {
   writeFile("C:\\Docs\\a.fm", "x");
   StringT out = hb_StrNew("old");
-  fdk::host::answerChooser("C:\\Docs");
-  EXPECT_EQ(hb_ChooseFile(4, "Folder?", "C:\\Docs\\a.fm", "", &out, 1, ""), 1);
-  EXPECT_STREQ(out, "C:\\Docs\\");
-  EXPECT_NE(transcript("choose").back().find("in [C:\\\\Docs]"), std::string::npos);
+  // A backslash is added to the choice only when asked for.
+  struct Choice {
+    IntT mode;
+    const char *chosen;
+    IntT separator;
+    const char *given;
+  } choices[] = {{4, "C:\\Docs", 1, "C:\\Docs\\"}, {0, "C:\\Docs\\a.fm", 0, "C:\\Docs\\a.fm"}};
+  for (const Choice &c : choices) {
+    SCOPED_TRACE(c.chosen);
+    fdk::host::answerChooser(c.chosen);
+    EXPECT_EQ(hb_ChooseFile(c.mode, "Which?", "C:\\Docs\\a.fm", "", &out, c.separator, ""), 1);
+    EXPECT_STREQ(out, c.given);
+    EXPECT_NE(transcript("choose").back().find("in [C:\\\\Docs]"), std::string::npos);
+  }
   fdk::host::answerChooser(std::nullopt);
   EXPECT_EQ(hb_ChooseFile(0, "File?", "C:\\Gone", "x.fm", &out, 0, ""), 0);
   EXPECT_STREQ(out, "");
@@ -234,6 +245,42 @@ TEST_F(DocUtils, SettingsMergeThatCannotSaveFailsAndClosesWhatItOpened) {
   EXPECT_TRUE(std::filesystem::exists(onDisk(oldPath)));
   EXPECT_FALSE(succeeded());
   F_ApiClose(open, FF_CLOSE_MODIFIED);
+}
+
+// One settings file under two names. The old and new paths leading to it name
+// one document, which is the result as it is: nothing is imported into
+// itself, closed or deleted. The user's old settings open under another name,
+// with a change: the merge works, and their document stays open, on screen,
+// with the change.
+TEST_F(DocUtils, SettingsMergeKnowsAFileUnderAnyOfItsNames) {
+#ifdef _WIN32
+  GTEST_SKIP() << "links";
+#endif
+  const char *oldPath = "C:\\Old\\settings.fm", *newPath = "C:\\New\\settings.fm";
+  const std::string newDocument =
+      "<fm-document version=\"1\"><formats><format kind=\"paragraph\" name=\"New\"/></formats></fm-document>";
+  for (Alias kind : kAliases) {
+    SCOPED_TRACE(describeAlias(kind));
+    writeFile(newPath, newDocument);
+    F_ObjHandleT merged = hb_MergeSettingsDocuments(newPath, makeAlias(newPath, kind).c_str(), "HB", "2.44");
+    ASSERT_TRUE(F_ApiObjectValid(0, merged));
+    EXPECT_EQ(pathOf(merged), newPath);
+    EXPECT_EQ(readFile(newPath), newDocument);
+    EXPECT_TRUE(transcript("alert").empty());
+    closeEverything();
+
+    writeFile(oldPath, fixtureFile("chapter.fm"));
+    F_ObjHandleT users = openFile(makeAlias(oldPath, kind).c_str());
+    F_TextLocT start{F_ApiGetId(0, users, FP_FirstPgfInDoc), 0};
+    F_ApiAddText(users, &start, "USERUNSAVED");
+    merged = hb_MergeSettingsDocuments(newPath, oldPath, "HB", "2.44");
+    EXPECT_NE(F_ApiGetNamedObject(merged, FO_CondFmt, "Internal"), 0u);
+    EXPECT_TRUE(F_ApiObjectValid(0, users));
+    EXPECT_EQ(F_ApiGetInt(0, users, FP_IsOnScreen), 1);
+    EXPECT_EQ(F_ApiClose(users, 0), FE_DocModified);
+    closeEverything();
+    fdk::host::transcript().clear();
+  }
 }
 
 }  // namespace

@@ -241,15 +241,21 @@ TEST_F(ExpandCollapseTest, PopulatedAttributesOverTheWholeDocument) {
   struct Case {
     std::string what;
     bool book;
+    bool bothActive;  // the document stays active beside the book
     bool shown;
-  } cases[] = {
-      {"on open", false, true}, {"by command 62", false, true}, {"not with a book active", true, false}};
+  } cases[] = {{"on open", false, false, true},
+               {"by command 62", false, false, true},
+               {"not with a book active", true, false, false},
+               {"not with a book active beside the document", true, true, false}};
   writeFile("C:\\Docs\\one.book", "<fm-book version=\"1\" root=\"One\"></fm-book>");
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     gAutoCollapseOnDocOpen = c.what == "on open";
     F_ObjHandleT doc = fdk::host::userOpen("C:\\Docs\\branches.fm");
     F_ObjHandleT book = c.book ? openFile("C:\\Docs\\one.book") : 0;
+    if (c.bothActive) {
+      ASSERT_TRUE(fdk::host::activateBoth(doc, book));
+    }
     if (c.what != "on open") F_ApiCommand(BK_CMD_SHOW_POPULATED_ATTRIBUTES_ALL);
     EXPECT_EQ(withAttrDisplay(doc, FV_AttrDisplayPopulatedRequired), c.shown ? kAll : Paths{});
     EXPECT_EQ(collapsed(doc), Paths{});

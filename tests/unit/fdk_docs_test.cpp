@@ -250,9 +250,10 @@ TEST_F(Docs, ASaveRemovesWhatKilledSavesOfTheFileLeft) {
   F_ApiClose(doc, 0);
 }
 
-// When another process's sweep of leftovers takes a save's temporary file
-// before its rename, the save fails with that cause (not a folder that is
-// there after all), the file stays as it was, and the next save works.
+// When something takes a save's temporary file before its rename (a process
+// that does not know the holds on such files), the save fails with that cause
+// (not a folder that is there after all), the file stays as it was, and the
+// next save works.
 TEST_F(Docs, ASaveWhoseTemporaryFileWasTakenSaysSo) {
   writeFile("C:\\Books\\chapter.fm", fixture("chapter.fm"));
   F_ObjHandleT doc = open("C:\\Books\\chapter.fm");
@@ -274,7 +275,7 @@ TEST_F(Docs, ASaveWhoseTemporaryFileWasTakenSaysSo) {
 }
 
 // A file that cannot be read says why: a name or path longer than the file
-// system takes is too long, not missing.
+// system takes is too long, not missing; links that loop loop.
 TEST_F(Docs, AnOpenSaysWhyThereIsNoFile) {
   std::string deep = "C:";
   while (deep.size() < 4500) deep += "\\" + std::string(99, 'd');
@@ -285,8 +286,14 @@ TEST_F(Docs, AnOpenSaysWhyThereIsNoFile) {
       {"C:\\Books\\" + std::string(4500, 'x') + ".fm", "the name is too long"},
 #ifndef _WIN32  // a path of more than 4096 bytes on Linux; Windows takes long paths
       {deep + "\\x.fm", "the name is too long"},
+      {"C:\\Books\\a\\x.fm", "its symbolic links loop"},  // (links: a privilege on Windows)
 #endif
   };
+#ifndef _WIN32
+  std::filesystem::create_directories(onDisk("C:\\Books"));
+  std::filesystem::create_symlink("b", onDisk("C:\\Books\\a"));
+  std::filesystem::create_symlink("a", onDisk("C:\\Books\\b"));
+#endif
   for (const auto &c : cases) {
     SCOPED_TRACE(c.said);
     FA_errno = 0;
@@ -294,6 +301,36 @@ TEST_F(Docs, AnOpenSaysWhyThereIsNoFile) {
     EXPECT_EQ(FA_errno, FE_NotFound);
     EXPECT_EQ(transcript("open-failed").back(), c.path + ": " + c.said);
   }
+}
+
+// A path given whole with a NUL in it, which a C call would read only up to the
+// NUL, is malformed: nothing is opened, saved or selected under the part before
+// it, and the plug-in hears of no path cut short.
+TEST_F(Docs, APathWithANulInItIsMalformed) {
+  using namespace std::string_literals;
+  writeFile("C:\\Books\\chapter.fm", fixture("chapter.fm"));
+  writeFile("C:\\Books\\b.book",
+            "<fm-book version=\"1\"><component type=\"file\" path=\"chapter.fm\"/></fm-book>");
+  std::string fault;
+  EXPECT_EQ(fdk::host::userOpen("C:\\Books\\chapter.fm\0garbage"s, false, &fault), 0u);
+  EXPECT_EQ(fault, "not a valid path");
+  EXPECT_EQ(transcript("open-failed"),
+            std::vector<std::string>{"C:\\Books\\chapter.fm\\x00garbage: not a valid path"});
+  EXPECT_EQ(F_ApiGetId(0, 0, FP_FirstOpenDoc), 0u);
+
+  F_ObjHandleT book = open("C:\\Books\\b.book");
+  EXPECT_EQ(fdk::host::userSelectComponents({"chapter.fm\0garbage"s}),
+            "the book has no component chapter.fm\\x00garbage");
+  F_ObjHandleT doc = open("C:\\Books\\chapter.fm");
+  EXPECT_FALSE(fdk::host::userSave(doc, "C:\\Books\\e.fm\0..\\..\\x"s, std::nullopt, &fault));
+  EXPECT_EQ(fault, "no valid file name to save under");
+  std::vector<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(onDisk("C:\\")))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"Books"});
+  EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Books\\e.fm")));
+  F_ApiClose(doc, 0);
+  F_ApiClose(book, 0);
 }
 
 TEST_F(Docs, MalformedFilesAreRefusedAndChangeNothing) {

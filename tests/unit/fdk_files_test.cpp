@@ -2,13 +2,19 @@
 // paths, folders, channels (with their end-of-file and failure behaviour), the
 // Windows and C-runtime stand-ins, program starts and the file chooser.
 #ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -351,6 +357,85 @@ TEST_F(Files, CopiesRemoveWhatKilledCopiesLeft) {
   }
 }
 
+// When something takes a copy's temporary file before its rename, the copy
+// says so (not that the folder, which is there, is missing), and nothing of
+// it stays.
+TEST_F(Files, ACopyWhoseTemporaryFileWasTakenSaysSo) {
+  writeFile("C:\\in\\a.fm", "whole");
+  std::filesystem::create_directories(onDisk("C:\\Plugins"));
+  fdk::host::sweepNextSaveTemporary();
+  const std::string why = fdk::host::copyIn(onDisk("C:\\in\\a.fm").string(), "C:\\Plugins\\a.fm");
+  EXPECT_TRUE(std::regex_match(why, std::regex("another process removed its temporary file "
+                                               "\\.a\\.fm\\.[0-9a-f]{16}\\.tmp before it was put in place")))
+      << why;
+  EXPECT_TRUE(std::filesystem::is_empty(onDisk("C:\\Plugins")));
+}
+
+#ifndef _WIN32  // a pipe holds the other process's copy half-way
+// Two processes write one file at once, as two first starts install the same
+// delivered files into one fresh root: while one copies it (held half-way,
+// reading from a pipe), the other copies or saves it, and both end well. Each
+// passes over the other's temporary file, and what a killed copy left goes.
+TEST_F(Files, TwoProcessesWriteOneFileAtOnce) {
+  namespace fs = std::filesystem;
+  writeFile("C:\\in\\a.fm", "copied here");
+  const fs::path pipe = root() / "pipe";
+  const std::pair<const char *, std::function<std::string(const std::string &)>> writes[] = {
+      {"C:\\Plugins",
+       [&](const std::string &target) { return fdk::host::copyIn(onDisk("C:\\in\\a.fm").string(), target); }},
+      {"C:\\Docs", [](const std::string &target) { return fdk::host::writeRunFile(target, "saved here"); }},
+  };
+  for (const auto &[folder, write] : writes) {
+    SCOPED_TRACE(folder);
+    const std::string target = std::string(folder) + "\\a.fm";
+    writeFile(std::string(folder) + "\\.a.fm.0123456789abcdef.tmp", "what a killed copy left");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+      // Never left behind: a child stuck on the pipe would hold the test's
+      // output open and stall whoever runs the tests.
+      ::alarm(60);
+      const std::string why = fdk::host::copyIn(pipe.string(), target);
+      if (!why.empty()) std::fprintf(stderr, "the other process: %s\n", why.c_str());
+      std::_Exit(why.empty() ? 0 : 1);
+    }
+    // The pipe opens for writing once the other process reads it; its copy
+    // then waits for the bytes, its temporary file made beside the target.
+    int feed = -1;
+    auto waitFor = [](const std::function<bool()> &done) {
+      for (int tries = 0; tries < 2000; ++tries, ::usleep(5000))
+        if (done()) return true;
+      return false;
+    };
+    auto temporaryFiles = [&] {
+      std::vector<std::string> names;
+      for (const auto &entry : fs::directory_iterator(onDisk(folder)))
+        if (entry.path().extension() == ".tmp") names.push_back(entry.path().filename().string());
+      return names;
+    };
+    if (!waitFor([&] { return (feed = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; })) {
+      ADD_FAILURE() << "the other process never read the pipe";
+      ::kill(other, SIGKILL);
+    }
+    EXPECT_TRUE(waitFor([&] {
+      auto names = temporaryFiles();
+      return names.size() == 1 && names[0] != ".a.fm.0123456789abcdef.tmp";
+    }));
+    EXPECT_EQ(write(target), "");
+    const std::string piped = "copied through the pipe";
+    EXPECT_EQ(::write(feed, piped.data(), piped.size()), static_cast<ssize_t>(piped.size()));
+    ::close(feed);
+    int status = -1;
+    ::waitpid(other, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(readFile(target), piped);  // renamed into place last
+    EXPECT_EQ(temporaryFiles(), std::vector<std::string>{});
+    fs::remove(pipe);
+  }
+}
+#endif
+
 // A copy keeps the rules of a save where Windows has them: a read-only target
 // is refused and stays as it was, a file replaced keeps its permissions, and
 // the copy of a read-only file is read-only. (Windows has the read-only
@@ -470,6 +555,16 @@ TEST_F(Files, ChooserAnswersFromTheScript) {
   EXPECT_EQ(choice, nullptr);
   EXPECT_EQ(F_ApiChooseFile(&choice, "Again?", "", "", 0, ""), FE_Canceled);
   EXPECT_EQ(fdk::host::takeErrors().size(), 1u);
+  // A path with a NUL in it, which the plug-in would get cut short, is refused
+  // as the fault of the line that gave it.
+  using namespace std::string_literals;
+  fdk::host::answerChooser("C:\\Docs\\a.fm\0garbage"s, 7);
+  EXPECT_EQ(F_ApiChooseFile(&choice, "File?", "", "", 0, ""), FE_Canceled);
+  EXPECT_EQ(choice, nullptr);
+  auto faults = fdk::host::takeScriptFaults();
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_EQ(faults[0].line, 7);
+  EXPECT_EQ(faults[0].message, "choose C:\\Docs\\a.fm\\x00garbage is not a valid path: a NUL byte is in it");
 }
 
 }  // namespace

@@ -157,11 +157,13 @@ TEST_F(NumLists, MergeWithTheFilterLeavesOutReadOnlyAttributes) {
   F_ObjHandleT doc = openFile("C:\\t.fm");
   F_ObjHandleT topic = F_ApiGetId(0, F_ApiGetId(0, doc, FP_MainFlowInDoc), FP_HighestLevelElement);
   F_AttributesT dest{0, nullptr};
-  F_AttributesT source = makeAttributes({{"Id", {"t2"}}, {"Audience", {"admin"}}, {"Undefined", {"u"}}});
-  EXPECT_EQ(hb_AttributesMerge(&dest, &source, 1, doc, topic), 3);
+  // Id and Stamp are read-only, by codes 2 and 3.
+  F_AttributesT source =
+      makeAttributes({{"Id", {"t2"}}, {"Audience", {"admin"}}, {"Stamp", {"s"}}, {"Undefined", {"u"}}});
+  EXPECT_EQ(hb_AttributesMerge(&dest, &source, 1, doc, topic), 4);
   EXPECT_EQ(describe(dest), (std::vector<std::string>{"Audience: admin", "Undefined: u"}));
   hb_AttributesFree(&dest);
-  EXPECT_EQ(hb_AttributesMerge(&dest, &source, 0, doc, topic), 3);  // without the filter: all
+  EXPECT_EQ(hb_AttributesMerge(&dest, &source, 0, doc, topic), 4);  // without the filter: all
   EXPECT_EQ(describe(dest).front(), "Id: t2");
   hb_AttributesFree(&dest);
   hb_AttributesFree(&source);

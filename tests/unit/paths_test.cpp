@@ -285,17 +285,22 @@ TEST_F(Paths, LocatingFilesAndFolders) {
   }
 }
 
-// Windows' rules for names hold in every path of the run: a name's trailing
-// dots and blanks are dropped ("a.fm." is a.fm), and the names of Windows'
-// devices are no files: a save under one fails, says why, and makes nothing.
+// Windows' rules for names hold in every path of the run, in Windows' order:
+// "." and ".." go first, then a name's trailing dots and blanks are dropped
+// ("a.fm." is a.fm), and the names of Windows' devices are no files: a save
+// under one fails, says why, and makes nothing. A control character makes a
+// path malformed wherever it stands.
 TEST_F(Paths, WindowsNameRules) {
   writeFile("C:\\Docs\\a.fm", "");
   struct {
     ConStringT path;
     IntT file, folder;
   } found[] = {
-      {"C:\\Docs\\a.fm.", 1, 0}, {"C:\\Docs\\a.fm . .", 1, 0}, {"C:\\Docs.\\a.fm", 1, 0},
-      {"C:\\Docs \\", 0, 1},     {"C:\\Docs\\...", 0, 0},      {"C:\\Docs\\a.fm\\ ", 0, 0},
+      {"C:\\Docs\\a.fm.", 1, 0},         {"C:\\Docs\\a.fm . .", 1, 0},
+      {"C:\\Docs.\\a.fm", 1, 0},         {"C:\\Docs \\", 0, 1},
+      {"C:\\Docs\\...", 0, 0},           {"C:\\Docs\\a.fm\\ ", 0, 0},
+      {"C:\\aux\\..\\Docs\\a.fm", 1, 0}, {"C:\\Docs\\...\\..\\a.fm", 1, 0},
+      {"C:\\Docs\\a|b\\..\\a.fm", 1, 0}, {"C:\\Docs\\x\x01\\..\\a.fm", 0, 0},
   };
   for (const auto &c : found) {
     SCOPED_TRACE(std::string("[") + c.path + "]");
@@ -320,6 +325,11 @@ TEST_F(Paths, WindowsNameRules) {
       {"C:\\Docs\\Lpt9 .book.fm", "Lpt9 .book.fm names the device LPT9" + device},
       {"C:\\Docs\\nul.fm.", "nul.fm. names the device NUL" + device},
       {"C:\\CON\\x.fm", "CON names the device CON" + device},  // a folder too
+      {"C:\\Docs\\COM\u00B9.fm", "COM\u00B9.fm names the device COM\u00B9" + device},
+      {"C:\\Docs\\lpt\u00B3", "lpt\u00B3 names the device LPT\u00B3" + device},
+      {"C:\\Docs\\CONIN$", "CONIN$ names the device CONIN$" + device},
+      {"C:\\Docs\\conout$.fm", "conout$.fm names the device CONOUT$" + device},
+      {"C:\\x\\..\\Docs\\nul", "nul names the device NUL" + device},
       {"C:\\Docs\\. .", "\". .\" is no name on Windows, which drops trailing dots and blanks"},
   };
   for (const auto &c : refused) {
@@ -328,9 +338,11 @@ TEST_F(Paths, WindowsNameRules) {
     EXPECT_EQ(std::string(hb_LastSaveFailure()), c.failure);
     EXPECT_EQ(hb_EnsureFolder(c.target), 0);
   }
-  // Names that only look like devices are files.
+  // Names that only look like devices are files, as are those a later ".."
+  // takes out.
   for (ConStringT target :
-       {"C:\\Docs\\COM10.fm", "C:\\Docs\\lpt0.fm", "C:\\Docs\\console.fm", "C:\\Docs\\.nul"}) {
+       {"C:\\Docs\\COM10.fm", "C:\\Docs\\lpt0.fm", "C:\\Docs\\COM0", "C:\\Docs\\console.fm", "C:\\Docs\\.nul",
+        "C:\\aux\\..\\Docs\\y.fm", "C:\\Docs\\...\\..\\z.fm"}) {
     SCOPED_TRACE(target);
     EXPECT_EQ(hb_SaveDocumentAs(doc, target), doc) << hb_LastSaveFailure();
   }
@@ -338,8 +350,8 @@ TEST_F(Paths, WindowsNameRules) {
   for (const auto &entry : std::filesystem::directory_iterator(onDisk("C:\\Docs")))
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".nul", "COM10.fm", "a.fm", "console.fm", "lpt0.fm", "one.fm",
-                                             "two.fm"}));
+  EXPECT_EQ(names, (std::vector<std::string>{".nul", "COM0", "COM10.fm", "a.fm", "console.fm", "lpt0.fm",
+                                             "one.fm", "two.fm", "y.fm", "z.fm"}));
   for (const auto &entry : std::filesystem::directory_iterator(root() / "C"))
     EXPECT_NE(entry.path().filename().string(), "CON");  // listed: Windows would find its device by name
   F_ApiClose(doc, FF_CLOSE_MODIFIED);

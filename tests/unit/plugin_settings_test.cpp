@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "alias_helpers.h"
 #include "bk_commands.h"
 #include "bk_main.h"
 #include "bk_settings.h"
@@ -80,21 +81,30 @@ TEST_F(PluginSettings, FirstStartOfAUser) {
   EXPECT_EQ(readFile(user("HB_BrambleKit_Settings.txt")), "MINE=1\r\n");
   EXPECT_FALSE(readFile(user("HB_BrambleKit_Settings.fm")).empty());
   EXPECT_TRUE(transcript("alert").empty());
-  // The plug-in folder's document open in the user's window, changed: the copy
-  // is the file on disk, and their window keeps its path and its change.
-  std::filesystem::remove(onDisk(user("HB_BrambleKit_Settings.fm")));
-  F_ObjHandleT users = fdk::host::userOpen(plugins("HB_BrambleKit_Settings.fm"));
-  ASSERT_NE(users, 0u);
-  hb_SetSetting(users, "SettingsGroupC", "Setting8", 1, nullptr, hb_SETTING_BOOL);
-  InitPathsAndDefaults();
-  EXPECT_EQ(InitUserSettingsArea(), 1);
-  EXPECT_EQ(readFile(user("HB_BrambleKit_Settings.fm")), readFile(plugins("HB_BrambleKit_Settings.fm")));
-  EXPECT_EQ(fdk::host::openFileObject(plugins("HB_BrambleKit_Settings.fm")), users);
-  StringT setting8 = nullptr;
-  hb_GetSetting(users, "SettingsGroupC", "Setting8", &setting8, hb_SETTING_STRING);
-  EXPECT_STREQ(setting8, "True");
-  hb_StrFree(&setting8);
-  fdk::host::userClose(users);
+  // The plug-in folder's document open in the user's window (under its path or
+  // another name of its file), changed: the copy is the file on disk, and their
+  // window keeps its path and its change.
+  std::vector<std::string> names = {plugins("HB_BrambleKit_Settings.fm")};
+#ifndef _WIN32
+  for (Alias kind : kAliases) names.push_back(makeAlias(plugins("HB_BrambleKit_Settings.fm"), kind));
+#endif
+  for (const std::string &name : names) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove(onDisk(user("HB_BrambleKit_Settings.fm")));
+    F_ObjHandleT users = fdk::host::userOpen(name);
+    ASSERT_NE(users, 0u);
+    hb_SetSetting(users, "SettingsGroupC", "Setting8", 1, nullptr, hb_SETTING_BOOL);
+    InitPathsAndDefaults();
+    EXPECT_EQ(InitUserSettingsArea(), 1);
+    EXPECT_EQ(readFile(user("HB_BrambleKit_Settings.fm")), readFile(plugins("HB_BrambleKit_Settings.fm")));
+    EXPECT_EQ(pathOf(users), name);
+    EXPECT_EQ(F_ApiGetInt(0, users, FP_IsOnScreen), 1);
+    StringT setting8 = nullptr;
+    hb_GetSetting(users, "SettingsGroupC", "Setting8", &setting8, hb_SETTING_STRING);
+    EXPECT_STREQ(setting8, "True");
+    hb_StrFree(&setting8);
+    fdk::host::userClose(users);
+  }
 }
 
 TEST_F(PluginSettings, FirstStartWithoutDeliveredFiles) {
@@ -178,6 +188,7 @@ TEST_F(PluginSettings, AdditionalSettings) {
   EXPECT_NE(lastAlert().find("...appears to be invalid, or perhaps the file is empty."), std::string::npos);
   EXPECT_EQ(gCtrlAMode, 2);
   EXPECT_STREQ(gNotepadPath, "C:\\Windows\\NOTEPAD.EXE");  // missing: the default
+  EXPECT_EQ(gCtrlAWarning, 1);                             // missing: the default, warn
 }
 
 // A settings file that is a pipe or far too large is reported as such; start-up

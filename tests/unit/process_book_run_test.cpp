@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "alias_helpers.h"
 #include "bk_clientcall.h"
 #include "bk_commands.h"
 #include "bk_processbook.h"
@@ -399,20 +400,30 @@ TEST_F(ProcessBookRun, NoConversionTable) {
 }
 
 // The conversion table is found beside the book when the set path fails; one
-// the user had open stays open, one the run opened is closed. The reopened
-// table of contents is the document the run goes on with.
+// the user had open (under its path or another name of its file) stays open
+// on screen, one the run opened is closed. The reopened table of contents is
+// the document the run goes on with.
 TEST_F(ProcessBookRun, ConversionTableUserHadOpenStaysOpen) {
   fdk::host::addStandInClient("Structure Generator", 0);
-  for (bool userHadIt : {true, false}) {
-    SCOPED_TRACE(userHadIt ? "open before" : "closed before");
+  std::vector<std::string> userOpened = {"", "C:\\Tables\\conv.fm"};  // "": closed before
+#ifndef _WIN32
+  for (Alias kind : kAliases) userOpened.push_back(makeAlias("C:\\Tables\\conv.fm", kind));
+#endif
+  for (const std::string &name : userOpened) {
+    SCOPED_TRACE(name.empty() ? "closed before" : "open before as " + name);
     writeProcessBook();  // toc.fm as it was before any restructuring
     resetRecord();
     gProcessBookParms.regenerationOption = 4;
-    F_ObjHandleT table = userHadIt ? openFile("C:\\Tables\\conv.fm") : 0;
+    F_ObjHandleT table = name.empty() ? 0 : openFile(name.c_str());
     F_ObjHandleT book = openBook({"toc.fm", "a.fm", "b.fm", "c.fm"});
     F_ObjHandleT before = open("toc.fm");
     RunProcessBook(book, 1);
-    EXPECT_EQ(hb_FindOpenDocByPath("C:\\Tables\\conv.fm"), table);
+    if (table) {
+      EXPECT_TRUE(F_ApiObjectValid(0, table));
+      EXPECT_EQ(F_ApiGetInt(0, table, FP_IsOnScreen), 1);
+    } else {
+      EXPECT_EQ(hb_FindOpenDocByPath("C:\\Tables\\conv.fm"), 0u);
+    }
     F_ObjHandleT after = open("toc.fm");
     EXPECT_NE(after, before);
     EXPECT_EQ(rootTag(after), "TOC");

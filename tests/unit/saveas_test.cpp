@@ -270,19 +270,23 @@ TEST_F(SaveAs, BookSavesItsSelectedOpenComponents) {
   EXPECT_TRUE(alerted("Some files were closed and could not be saved."));
   EXPECT_EQ(fdk::host::processStarts().size(), 1u);
 
-  // Esc after the first component, confirmed: the run ends there, with no alert
-  // about closed files and no batch file.
-  std::filesystem::remove(onDisk("C:\\Books\\a.xml"));
-  F_ObjHandleT c = openFile("C:\\Books\\c.fm");
-  fdk::host::transcript().clear();
-  fdk::host::pressEsc();
-  fdk::host::answerAlert(fdk::host::AlertButton::Yes);
-  SaveBookAsXml(book, 1, 1);
-  EXPECT_TRUE(std::filesystem::exists(onDisk("C:\\Books\\a.xml")));
-  EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Books\\c.xml")));
-  EXPECT_FALSE(alerted("Some files were closed"));
-  EXPECT_EQ(fdk::host::processStarts().size(), 1u);
-  F_ApiClose(c, FF_CLOSE_MODIFIED);
+  // Esc, confirmed, after a.fm (c.fm open) or after the closed c.fm: the run
+  // ends there, with no alert about closed files and no batch file.
+  for (bool cOpen : {true, false}) {
+    SCOPED_TRACE(cOpen ? "Esc after a.fm" : "Esc after the closed c.fm");
+    std::filesystem::remove(onDisk("C:\\Books\\a.xml"));
+    F_ObjHandleT c = cOpen ? openFile("C:\\Books\\c.fm") : 0;
+    fdk::host::transcript().clear();
+    fdk::host::pressEscAtPoll(cOpen ? 1 : 2);
+    fdk::host::answerAlert(fdk::host::AlertButton::Yes);
+    SaveBookAsXml(book, 1, 1);
+    EXPECT_TRUE(std::filesystem::exists(onDisk("C:\\Books\\a.xml")));
+    EXPECT_FALSE(std::filesystem::exists(onDisk("C:\\Books\\c.xml")));
+    EXPECT_FALSE(alerted("Some files were closed"));
+    EXPECT_EQ(fdk::host::processStarts().size(), 1u);
+    EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
+    if (c) F_ApiClose(c, FF_CLOSE_MODIFIED);
+  }
 }
 
 // Save As XML works on the window the user is in: in the book window the book's

@@ -32,6 +32,7 @@ TEST_F(Session, FindsDocumentsByIdPathNameAndPiece) {
       {"c:/two/CHAPTER.fm", 0, 0, second},  // an exact path wins over an earlier file-name match
       {"chapter.fm", 0, 0, first},          // a bare file name: the first in FrameMaker's order
       {"Two", 1, 0, second},
+      {"two", 1, 0, second},  // a piece in any letter case
       {"Two", 0, 0, 0},
       {HB_ERROR_SENTINEL, 1, 0, 0},
       {"", 1, 0, 0},

@@ -1,11 +1,14 @@
 // Every user of the settings document while the user has that document open
-// themselves: the plug-in works on their document as it is, never hides, saves
-// or closes it, and leaves what it wrote there unsaved; with the document not
-// open it opens it hidden, saves what it wrote and closes it again. Attribute
-// Settings, which undoes by closing the document unsaved, is not shown then.
+// themselves, under its path or another name of its file (a hard link, a
+// folder link, a file link): the plug-in works on their document as it is,
+// never hides, saves or closes it, and leaves what it wrote there unsaved; with
+// the document not open it opens it hidden, saves what it wrote and closes it
+// again. Attribute Settings, which undoes by closing the document unsaved, is
+// not shown then.
 #include <functional>
 #include <string>
 
+#include "alias_helpers.h"
 #include "bk_attrsettings.h"
 #include "bk_autoinsert.h"
 #include "bk_commands.h"
@@ -24,6 +27,25 @@ class SettingsDocumentInUse : public SettingsDialogTest {
     hb_StringsFree(&gPreScriptHistory);
     gOmitExpandCollapse = 0;
     SettingsDialogTest::TearDown();
+  }
+  // The ways the user has the settings document open in a row: not at all,
+  // under its path, or (on POSIX systems) under another name of its file.
+  static constexpr int kNotOpen = -1, kByPath = -2;
+  static std::vector<int> ways() {
+    std::vector<int> all = {kNotOpen, kByPath};
+#ifndef _WIN32
+    for (Alias kind : kAliases) all.push_back(static_cast<int>(kind));
+#endif
+    return all;
+  }
+  static std::string describeWay(int way) {
+    if (way == kNotOpen) return "";
+    return std::string(", the user's document open under ") +
+           (way == kByPath ? "its path" : describeAlias(static_cast<Alias>(way)));
+  }
+  // The name the user opens the settings document under (a link made afresh).
+  std::string openAs(int way) const {
+    return way == kByPath ? kSettings : makeAlias(kSettings, static_cast<Alias>(way));
   }
   // The first value of a general setting in an open settings document.
   static std::string valueIn(F_ObjHandleT doc, const std::string &name) {
@@ -96,12 +118,13 @@ TEST_F(SettingsDocumentInUse, EachUserLeavesTheUsersDocumentAsTheyHaveIt) {
        "WinX", "40"},
   };
   for (const Case &c : cases) {
-    for (bool usersOpen : {false, true}) {
-      SCOPED_TRACE(std::string(c.what) + (usersOpen ? ", the user's document open" : ""));
+    for (int way : ways()) {
+      const bool usersOpen = way != kNotOpen;
+      SCOPED_TRACE(std::string(c.what) + describeWay(way));
       install(delivered("HB_BrambleKit_Settings.fm"));
       F_ObjHandleT users = 0;
       if (usersOpen) {
-        users = fdk::host::userOpen(kSettings);
+        users = fdk::host::userOpen(openAs(way));
         ASSERT_NE(users, 0u);
         // A change the user has not saved yet.
         hb_SetSetting(users, "SettingsGroupC", "Setting8", 1, nullptr, hb_SETTING_BOOL);
@@ -114,7 +137,7 @@ TEST_F(SettingsDocumentInUse, EachUserLeavesTheUsersDocumentAsTheyHaveIt) {
       EXPECT_EQ(gSettingsDocIsUsers, 0);
       if (usersOpen) {
         // Still theirs: open, on screen, their change kept, nothing saved.
-        EXPECT_EQ(fdk::host::openFileObject(kSettings), users);
+        EXPECT_TRUE(F_ApiObjectValid(0, users));
         EXPECT_EQ(F_ApiGetInt(0, users, FP_IsOnScreen), 1);
         EXPECT_EQ(valueIn(users, "Setting8"), "True");
         EXPECT_EQ(valueIn(users, c.setting), c.value);
@@ -137,10 +160,11 @@ TEST_F(SettingsDocumentInUse, EachUserLeavesTheUsersDocumentAsTheyHaveIt) {
 // closing it unsaved: while the user has the document open it asks them to save
 // and close it first, and changes nothing; otherwise it opens as usual.
 TEST_F(SettingsDocumentInUse, AttributeSettingsWaitsForTheUsersDocument) {
-  for (bool usersOpen : {false, true}) {
-    SCOPED_TRACE(usersOpen ? "the user's document open" : "not open");
+  for (int way : ways()) {
+    const bool usersOpen = way != kNotOpen;
+    SCOPED_TRACE(describeWay(way));
     install(delivered("HB_BrambleKit_Settings.fm"));
-    F_ObjHandleT users = usersOpen ? fdk::host::userOpen(kSettings) : 0;
+    F_ObjHandleT users = usersOpen ? fdk::host::userOpen(openAs(way)) : 0;
     if (usersOpen) hb_SetSetting(users, "SettingsGroupC", "Setting8", 1, nullptr, hb_SETTING_BOOL);
     const std::string before = readFile(kSettings);
     fdk::host::transcript().clear();
@@ -154,7 +178,7 @@ TEST_F(SettingsDocumentInUse, AttributeSettingsWaitsForTheUsersDocument) {
     EXPECT_EQ(gSettingsDoc, 0u);
     EXPECT_EQ(readFile(kSettings), before);
     if (usersOpen) {
-      EXPECT_EQ(fdk::host::openFileObject(kSettings), users);
+      EXPECT_TRUE(F_ApiObjectValid(0, users));
       EXPECT_EQ(F_ApiGetInt(0, users, FP_IsOnScreen), 1);
       EXPECT_EQ(valueIn(users, "Setting8"), "True");
       fdk::host::userClose(users);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "alias_helpers.h"
 #include "bk_attrrules.h"
 #include "bk_commands.h"
 #include "bk_main.h"
@@ -272,6 +273,40 @@ TEST_F(SettingsDocument, MergeLegacySettings) {
   }
 }
 
+// The user has the delivered document or the settings document open under
+// another name of its file: the merge leaves their window open and on screen;
+// a delivered document of theirs is not merged from (it keeps its change, and
+// its file stays), and their settings document is not closed afterwards.
+TEST_F(SettingsDocument, MergeLegacySettingsLeavesTheUsersWindows) {
+#ifdef _WIN32
+  GTEST_SKIP() << "links";
+#endif
+  const std::string temp = kPlugins + "\\HB_SettingsTEMP_BK.fm";
+  for (Alias kind : kAliases) {
+    for (bool theDelivered : {true, false}) {
+      SCOPED_TRACE(std::string(theDelivered ? "the delivered document" : "the settings document") +
+                   " open under " + describeAlias(kind));
+      install();
+      writeFile(temp, text_);
+      InitPathsAndDefaults();
+      F_ObjHandleT users = fdk::host::userOpen(makeAlias(theDelivered ? temp : kSettings, kind));
+      ASSERT_NE(users, 0u);
+      hb_SetSetting(users, "SettingsGroupC", "Setting8", 1, nullptr, hb_SETTING_BOOL);
+      fdk::host::transcript().clear();
+      MergeLegacySettings();
+      CloseSettingsDoc(0);
+      EXPECT_TRUE(F_ApiObjectValid(0, users));
+      EXPECT_EQ(F_ApiGetInt(0, users, FP_IsOnScreen), 1);
+      if (theDelivered) {
+        EXPECT_TRUE(transcript("alert").empty());
+        EXPECT_TRUE(std::filesystem::exists(onDisk(temp)));
+        EXPECT_EQ(F_ApiClose(users, 0), FE_DocModified);
+      }
+      closeEverything();
+    }
+  }
+}
+
 // Without a settings document anywhere the user hears it once, the built-in
 // defaults stay, and start-up defines every command all the same.
 TEST_F(SettingsDocument, StartUpWithTheSettingsMissingEverywhere) {
@@ -451,6 +486,7 @@ TEST_F(SettingsDocument, WindowConfigurationWhenADocumentOpens) {
     Window window;
     std::vector<IntT> display;  // zoom, rulers, borders, text symbols, boundaries
     Items fcodes;
+    bool hidden = false;  // opened off screen, so not the active window
   } cases[] = {
       {"on",
        {{"Setting1", {{"True"}}}, {"WinZoom", {{"1.500000"}}}, {"WinDispBoundaries", {{"2"}}}},
@@ -499,6 +535,14 @@ TEST_F(SettingsDocument, WindowConfigurationWhenADocumentOpens) {
        {-6, -6, 1920, 1080},
        {0x10000, 1, 1, 1, 1},
        {"2321"}},
+      // Maximizing acts on the active window: one opened hidden is left as it is.
+      {"maximized, opened hidden",
+       {{"Setting1", {{"True"}}}, {"IsMaximized", {{"True"}}}},
+       false,
+       kNewWindow,
+       {0x10000, 1, 1, 1, 1},
+       {},
+       true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -506,7 +550,7 @@ TEST_F(SettingsDocument, WindowConfigurationWhenADocumentOpens) {
     if (c.dropGroup) dropWindowGroup();
     start(c.edits);
     fdk::host::transcript().clear();
-    F_ObjHandleT doc = fdk::host::userOpen("C:\\chapter.fm");
+    F_ObjHandleT doc = fdk::host::userOpen("C:\\chapter.fm", c.hidden);
     EXPECT_EQ(window(doc), c.window);
     EXPECT_EQ(display(doc), c.display);
     EXPECT_EQ(transcript("fcode"), c.fcodes);

@@ -252,14 +252,26 @@ TEST_F(TableRoutines, SelectionsGiveTablesRowsAndCells) {
   EXPECT_EQ(count, 2);
   EXPECT_EQ(hb_GetTablesInSelection(doc, nullptr, 1), 0u);  // the insertion flag needs a list
 
-  // A cell selection: the cells of the selected rows and columns.
-  ASSERT_TRUE(fdk::host::selectCells(doc, table1, 1, 2, 1, 1));
-  EXPECT_EQ(hb_GetSelectedTableObject(doc, 0, FO_Cell), b1);
-  std::vector<UIntT> column{b1, cellOf(rows[2], 1)};
-  EXPECT_EQ(takeUInts(hb_GetSelectedCells(doc, 0)), column);
-  EXPECT_EQ(takeUInts(hb_GetSelectedCellsEx(doc, 0, 0, &count)), column);
-  EXPECT_EQ(takeUInts(hb_GetSelectedColumnNumbers(doc, 0, 0, &count)), std::vector<UIntT>{2});
-  EXPECT_EQ(count, 1);
+  // A cell selection: the cells of the selected rows and columns, none of a
+  // row below the bottom selected one.
+  struct Selection {
+    const char *what;
+    int top, bottom;
+    F_ObjHandleT topCell;
+    std::vector<UIntT> cells;
+  } selections[] = {
+      {"down to the last row", 1, 2, b1, {b1, cellOf(rows[2], 1)}},
+      {"the top rows", 0, 1, cellOf(rows[0], 1), {cellOf(rows[0], 1), b1}},
+  };
+  for (const Selection &s : selections) {
+    SCOPED_TRACE(s.what);
+    ASSERT_TRUE(fdk::host::selectCells(doc, table1, s.top, s.bottom, 1, 1));
+    EXPECT_EQ(hb_GetSelectedTableObject(doc, 0, FO_Cell), s.topCell);
+    EXPECT_EQ(takeUInts(hb_GetSelectedCells(doc, 0)), s.cells);
+    EXPECT_EQ(takeUInts(hb_GetSelectedCellsEx(doc, 0, 0, &count)), s.cells);
+    EXPECT_EQ(takeUInts(hb_GetSelectedColumnNumbers(doc, 0, 0, &count)), std::vector<UIntT>{2});
+    EXPECT_EQ(count, 1);
+  }
 }
 
 }  // namespace

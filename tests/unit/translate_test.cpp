@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "alias_helpers.h"
 #include "hb_tables.h"
 #include "hb_translate.h"
 #include "hb_translate_internal.h"
@@ -586,6 +587,42 @@ TEST_F(TranslationOn, TheTemplateMustOpenAndHoldItsTable) {
   EXPECT_NE(std::string(hb_gMsgBuf).find("necessary components"), std::string::npos) << hb_gMsgBuf;
   EXPECT_EQ(transcript("open").size(), 1u);
   EXPECT_EQ(transcript("close").size(), 1u);
+}
+
+// A language file or template the user has open under another name of its
+// file is theirs: a lookup reads their document, and the template check finds
+// it lacks its table; either leaves it open, on screen and unsaved.
+TEST_F(TranslationOn, ALanguageFileOpenUnderAnotherNameStaysTheUsers) {
+#ifdef _WIN32
+  GTEST_SKIP() << "links";
+#endif
+  const char *kTemplate = "C:\\Plugins\\HB_TranslationFileTemplate.fm";
+  writeLanguageFile(kGuiGerman, {{"Dialog", {{"OK", {"Gut"}}}}});
+  writeLanguageFile(kTemplate, {{"Dialog", {{"OK", {"Gut"}}}}});
+  hb_TranslationInit("hbbk", "", "German");
+  for (Alias kind : kAliases) {
+    for (const char *file : {kGuiGerman, kTemplate}) {
+      SCOPED_TRACE(std::string(file) + " open as " + describeAlias(kind));
+      F_ApiDeallocateAttributeDefs(&hb_gTranslationTables);
+      hb_StringsFree(&hb_gTranslationTablesTried);
+      F_ObjHandleT users = fdk::host::userOpen(makeAlias(file, kind));
+      F_ObjHandleT root = F_ApiGetId(users, F_ApiGetId(0, users, FP_MainFlowInDoc), FP_HighestLevelElement);
+      F_TextLocT start =
+          F_ApiGetTextRange(users, F_ApiGetId(users, root, FP_FirstChildElement), FP_TextRange).beg;
+      F_ApiAddText(users, &start, "USERUNSAVED");
+      const std::string before = readFile(file);
+      if (file == kGuiGerman) {
+        EXPECT_EQ(takeString(hb_Translate("Dialog", "OK", 0, 0)), "Gut");
+      } else {
+        EXPECT_EQ(hb_OpenTranslationTemplate(), 0u);
+      }
+      EXPECT_TRUE(F_ApiObjectValid(0, users));
+      EXPECT_EQ(F_ApiGetInt(0, users, FP_IsOnScreen), 1);
+      EXPECT_EQ(readFile(file), before);
+      EXPECT_EQ(F_ApiClose(users, 0), FE_DocModified);
+      F_ApiClose(users, FF_CLOSE_MODIFIED);
+    }
+  }
 }
 
 TEST_F(TranslationOn, RowsThatNoListHoldsAreCounted) {

@@ -82,6 +82,7 @@ TEST_F(Walker, FindElement) {
       {"tags compare exactly", 0, "note", "*", "*", "", 0},
       {"an attribute's value", 0, "Section", "Id", "s1", nullptr, section},
       {"another value", 0, "Section", "Id", "s2", "", 0},
+      {"values compare exactly", 0, "Section", "Id", "S1", "", 0},
       {"an attribute without value", 0, "Chapter", "Numbered", "*", "", chapter},
       {"an attribute no element has", 0, "*", "Status", "*", "", 0},
       {"the start's subtree only", two, "Note", "*", "*", "", 0},

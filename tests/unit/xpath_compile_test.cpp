@@ -253,6 +253,7 @@ TEST_F(XPathCompile, EveryReachableErrorWithItsColumn) {
       {"a[]", hb_XPATH_ERR_EMPTY_PREDICATE, 1},
       {"a[ ]", hb_XPATH_ERR_EMPTY_PREDICATE, 1},
       {"a[b][  ]", hb_XPATH_ERR_EMPTY_PREDICATE, 4},  // blanks only, found by the compiler
+      {"a/ b[ ]", hb_XPATH_ERR_EMPTY_PREDICATE, 4},   // found before the compiler reads "/ "
       {"a[b", hb_XPATH_ERR_NO_TERM_BRACKET_FOR_SUBEXP, 1},
       {"a]b", hb_XPATH_ERR_NO_TERM_BRACKET_FOR_SUBEXP, 1},
       {"a[foo(b)]", hb_XPATH_ERR_UNKNOWN_FUNCTION, 2},

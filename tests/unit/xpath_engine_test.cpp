@@ -54,6 +54,8 @@ TEST_F(XPathBasics, PathsFromTheDocument) {
       {"//Sec[P][Sec]", list({"s2"})},
       {"//Sec[ 'text' ]", list({"s1", "s2", "s3"})},  // a literal on its own is true
       {"//Sec[Note or Sec]", list({"s1", "s2"})},
+      {"//Sec[P and //Note]", list({"s1", "s2", "s3"})},  // after and/or a slash starts at the root
+      {"//Sec[Note or /R/P]", list({"s1", "s2", "s3"})},
       {"//P[ancestor::Sec[@id='s2']]", list({"p3", "p4"})},
       {"/R/P[preceding-sibling::Sec]", list({"p5"})},
       {"//*[2]", list({"p2", "s2", "s3"})},  // counted among each parent's children

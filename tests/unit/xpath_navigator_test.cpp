@@ -557,6 +557,21 @@ TEST_F(XPathNavigator, StepsWithTheWalkerOffSeeOnlyTheFirstElement) {
   hb_gWalkEnabled = 1;
 }
 
+// The attribute step without a document or an element: 0 and the error.
+TEST_F(XPathNavigator, TheAttributeStepNeedsADocumentAndAnElement) {
+  struct {
+    F_ObjHandleT doc, element;
+    IntT error;
+  } cases[] = {{doc, n1, 0}, {0, n1, hb_ERR_NO_DOC}, {doc, 0, hb_ERR_NO_ELEMENT}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.error);
+    hb_gError = 0;
+    IntT index = -1;
+    EXPECT_EQ(hb_XPathStepAttribute(c.doc, c.element, "a", &index), c.error ? 0u : n1);
+    EXPECT_EQ(hb_gError, c.error);
+  }
+}
+
 TEST_F(XPathNavigator, ACriticalStopPutsTheWalkerBack) {
   // A test with three operands cannot be decided: the navigator stops with its
   // alert, and the caller's walk step is as it was.

@@ -25,6 +25,7 @@ TEST_F(XPathTokens, TokenAtTheStartOfTheText) {
       {"and b", hb_XPATH_TOK_START, hb_XPATH_TOK_NAME, "and"},
       {"and b", hb_XPATH_TOK_SLASH, hb_XPATH_TOK_NAME, "and"},
       {"or b", hb_XPATH_TOK_LEFT_BRACKET, hb_XPATH_TOK_NAME, "or"},
+      {"and = \"x\"]", hb_XPATH_TOK_AT, hb_XPATH_TOK_NAME, "and"},
       {"and b", hb_XPATH_TOK_CHILD, hb_XPATH_TOK_NAME, "and"},
       {"and b", hb_XPATH_TOK_NOT, hb_XPATH_TOK_NAME, "and"},
       {"and b", hb_XPATH_TOK_FMPROP, hb_XPATH_TOK_AND, ""},

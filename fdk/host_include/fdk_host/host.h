@@ -37,6 +37,9 @@ class Transcript {
 // Escape a text for one transcript line: newline, tab, CR and backslash become
 // \n, \t, \r and \\; other control bytes \xNN.
 std::string escape(std::string_view text);
+// Escape the control bytes of a text as escape() does, its backslashes left as
+// they are: for a path or a script line, whose backslashes are its own.
+std::string escapeControls(std::string_view text);
 
 Transcript &transcript();
 
@@ -198,6 +201,13 @@ bool activateBoth(F_ObjHandleT doc, F_ObjHandleT book);
 // The host path a Windows path of the run maps to, symbolic links resolved (""
 // for a malformed path or one that leads outside the run's root).
 std::string hostPath(std::string_view windowsPath);
+// Whether a text has the form of a Windows path of the run: false for an empty
+// text, a name with a character Windows forbids in names (< > : " | ? * and
+// control characters), and a network path without its server and share or with
+// "." or ".." for one. A path of that form may still name no file, or a name
+// Windows' rules give no file (a device's, dots alone): that shows where it is
+// used.
+bool isWindowsPathForm(std::string_view windowsPath);
 // Copy the host file `hostFile` (one from outside the run's root, such as a
 // file the plug-in is delivered with) to `windowsPath`, whole or not at all: it
 // is written as saves write, to a new file renamed into place. Returns "" when
@@ -231,9 +241,10 @@ void failElementDeletes(int error);
 // `error` (an errno value such as ENOSPC), once `after` more saves have written
 // (0: the next one fails); an error of 0 lets saves write again.
 void failSaves(int error, int after = 0);
-// Make the next save's temporary file go once it is written, before it is
-// renamed into place, as when another process sharing the root takes it for
-// the leftover of a killed save and removes it.
+// Make the next save's (or copy's, copyIn and CopyFileA) temporary file go
+// once it is written, before it is renamed into place, as when a process
+// sharing the root that does not know the holds on such files (or a person)
+// removes it.
 void sweepNextSaveTemporary();
 // Make the next F_ApiOpen that reads the file at `windowsPath` (any case) fail
 // with `error` (an FE_ code) before it reads anything, as when another user
@@ -308,6 +319,9 @@ std::string structureView(F_ObjHandleT doc);
 // step the n-th child with that tag ("/Chapter/Para[2]/Emph", n is 1 when not
 // given). 0 with `fault` set when there is none.
 F_ObjHandleT elementAt(F_ObjHandleT doc, std::string_view path, std::string &fault);
+// Return "" when `path` has the form of an element path elementAt reads, else
+// why not (whatever the document).
+std::string elementPathFault(std::string_view path);
 // Select with the mouse (FA_Note_PostMouseCommand follows each selection): an
 // element whole, or the insertion point before or after it; characters `from`
 // to `to` of an element's text (its untagged text at any depth; equal offsets

@@ -43,10 +43,17 @@ int invoke(F &&call) {
 
 // ---------------------------------------------------------------- transcript
 
-std::string escape(std::string_view text) {
+namespace {
+
+// Escape `text` as escape() does, its backslashes too when `backslashes`.
+std::string escaped(std::string_view text, bool backslashes) {
   std::string out;
   out.reserve(text.size());
   for (unsigned char c : text) {
+    if (c == '\\' && !backslashes) {
+      out += '\\';
+      continue;
+    }
     switch (c) {
       case '\n':
         out += "\\n";
@@ -72,6 +79,11 @@ std::string escape(std::string_view text) {
   }
   return out;
 }
+
+}  // namespace
+
+std::string escape(std::string_view text) { return escaped(text, true); }
+std::string escapeControls(std::string_view text) { return escaped(text, false); }
 
 void Transcript::record(std::string_view category, std::string_view detail) {
   std::string line(category);

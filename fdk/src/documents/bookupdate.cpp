@@ -2,6 +2,7 @@
 // generated files (a table of contents and the like) rebuilt from the book.
 // Components that are not open are opened off screen, updated, saved when
 // changed and closed again; open ones keep their changes unsaved.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,12 +50,15 @@ void collect(const std::vector<F_ObjHandleT> &level, std::vector<Member> &out) {
 }
 
 // Find the open document of a path, or open it off screen; 0 when it cannot be
-// opened (the update then passes the component over).
+// opened (the update then passes the component over). An open that hands back
+// a document open already (the same file under another name) leaves it as the
+// user has it: only a document that was not open is saved and closed again.
 F_ObjHandleT documentOf(Member &p) {
   for (F_ObjHandleT h : state().openDocs)
     if (auto *d = state().store.findAs<Document>(h, FO_Doc);
         d && !d->path.empty() && F_StrICmp(d->path.c_str(), p.path.c_str()) == 0)
       return h;
+  const std::vector<F_ObjHandleT> before = state().openDocs;
   F_PropValsT params = F_ApiGetOpenDefaultParams();
   if (IntT i = F_ApiGetPropIndex(&params, FS_MakeVisible); i >= 0) params.val[i].propVal.u.ival = 0;
   F_PropValsT returned = {0, nullptr};
@@ -62,7 +66,7 @@ F_ObjHandleT documentOf(Member &p) {
   F_ApiDeallocatePropVals(&params);
   F_ApiDeallocatePropVals(&returned);
   if (doc && !state().store.findAs<Document>(doc, FO_Doc)) doc = 0;  // a book is no chapter
-  p.opened = doc != 0;
+  p.opened = doc != 0 && std::find(before.begin(), before.end(), doc) == before.end();
   if (!doc) transcript().record("update-book-skipped", p.path + ": cannot be opened");
   return doc;
 }

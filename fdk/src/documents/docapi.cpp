@@ -237,10 +237,14 @@ F_PropValsT F_ApiGetUpdateBookDefaultParams(void) {
       {});
 }
 
-F_ObjHandleT F_ApiOpen(ConStringT fileName, const F_PropValsT *params, F_PropValsT *returned) {
+}  // extern "C"
+
+namespace {
+
+// F_ApiOpen of `name` whole, a NUL in it too (which makes it malformed).
+F_ObjHandleT openNamed(const std::string &name, const F_PropValsT *params, F_PropValsT *returned) {
   clearReturned(returned);
   state().lastOpenParams = fdk::model::integerParams(params);
-  std::string name = fileName ? fileName : "";
   // Record why the file did not open, after its path, and fail with `code`.
   auto failed = [&](const std::string &shownPath, const std::string &why, int code) {
     transcript().record("open-failed", shownPath + ": " + why);
@@ -251,7 +255,8 @@ F_ObjHandleT F_ApiOpen(ConStringT fileName, const F_PropValsT *params, F_PropVal
   std::string why;
   auto path = fdk::files::parse(name, nullptr, &why);
   if (!path)
-    return failed(name, "not a valid path" + (why.empty() ? std::string() : ": " + why), FE_BadParameter);
+    return failed(fdk::host::escapeControls(name),
+                  "not a valid path" + (why.empty() ? std::string() : ": " + why), FE_BadParameter);
   bool visible = intParam(params, FS_MakeVisible, 1) != 0;
   if (F_ObjHandleT open = openWithPath(*path)) return open;
   if (int refused = fdk::files::takeOpenFailure(*path))
@@ -271,14 +276,16 @@ F_ObjHandleT F_ApiOpen(ConStringT fileName, const F_PropValsT *params, F_PropVal
   return h;
 }
 
-F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropValsT *params,
+// F_ApiSave under `saveAsName` whole ("" for the file's own path), a NUL in it
+// too (which makes it malformed).
+F_ObjHandleT saveNamed(F_ObjHandleT docId, const std::string &saveAsName, const F_PropValsT *params,
                        F_PropValsT *returned) {
   clearReturned(returned);
   recordSaveParams(params);
-  state().lastSaveName = saveAsName ? saveAsName : "";
+  state().lastSaveName = saveAsName;
   FileObject *f = fdk::model::findFileObject(docId);
   if (!f) return saveFailed(returned, FE_BadDocId, "not an open document or book");
-  std::string name = saveAsName && *saveAsName ? saveAsName : f->path;
+  std::string name = !saveAsName.empty() ? saveAsName : f->path;
   std::string why;
   auto path = fdk::files::parse(name, nullptr, &why);
   if (!why.empty()) {
@@ -352,6 +359,19 @@ F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropVa
   // What is on disk now is the host's own doing, an export over the file too.
   if (F_StrICmp(f->path.c_str(), path->text().c_str()) == 0) f->onDisk = fdk::files::stampOf(*path);
   return docId;
+}
+
+}  // namespace
+
+extern "C" {
+
+F_ObjHandleT F_ApiOpen(ConStringT fileName, const F_PropValsT *params, F_PropValsT *returned) {
+  return openNamed(fileName ? fileName : "", params, returned);
+}
+
+F_ObjHandleT F_ApiSave(F_ObjHandleT docId, ConStringT saveAsName, const F_PropValsT *params,
+                       F_PropValsT *returned) {
+  return saveNamed(docId, saveAsName ? saveAsName : "", params, returned);
 }
 
 IntT F_ApiClose(F_ObjHandleT objId, IntT flags) {
@@ -505,14 +525,19 @@ bool userCancelled() { return cancelledByClient; }
 F_ObjHandleT userOpen(std::string_view path, bool hidden, std::string *fault) {
   std::string text(path);
   cancelledByClient = false;
-  if (auto answer = notify(FA_Note_PreOpenDoc, 0, text, 0); answer && *answer == FR_CancelOperation) {
+  // The path goes to the open whole: a C call would read it only up to a NUL
+  // (C:\X\d.fm<NUL>x as d.fm), which makes it malformed; the plug-in is told of
+  // no path cut short.
+  const bool cut = text.find('\0') != std::string::npos;
+  if (auto answer = cut ? std::nullopt : notify(FA_Note_PreOpenDoc, 0, text, 0);
+      answer && *answer == FR_CancelOperation) {
     transcript().record("open-cancelled", text);
     cancelledByClient = true;
     return 0;
   }
   F_PropValsT params = F_ApiGetOpenDefaultParams();
   params.val[F_ApiGetPropIndex(&params, FS_MakeVisible)].propVal.u.ival = hidden ? 0 : 1;
-  F_ObjHandleT doc = F_ApiOpen(text.c_str(), &params, nullptr);
+  F_ObjHandleT doc = openNamed(text, &params, nullptr);
   F_ApiDeallocatePropVals(&params);
   if (!doc && fault) *fault = state().lastOpenFailure;
   // An XML file is imported: FrameMaker reports that in place of the open.
@@ -539,7 +564,7 @@ bool userSave(F_ObjHandleT doc, std::string_view path, std::optional<int> fileTy
   F_PropValsT params = F_ApiGetSaveDefaultParams();
   if (fileType) params.val[F_ApiGetPropIndex(&params, FS_FileType)].propVal.u.ival = *fileType;
   F_PropValsT returned{};
-  F_ObjHandleT saved = F_ApiSave(doc, target.c_str(), &params, &returned);
+  F_ObjHandleT saved = saveNamed(doc, target, &params, &returned);  // whole, as userOpen opens
   F_ApiDeallocatePropVals(&params);
   if (!saved && fault) {
     IntT i = F_ApiGetPropIndex(&returned, FS_SaveFailReason);

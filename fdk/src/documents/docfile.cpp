@@ -592,9 +592,10 @@ size_t lineOf(const std::string &bytes, ptrdiff_t offset) {
 }  // namespace
 
 F_ObjHandleT readFileObject(const files::WinPath &path, std::string &error, int &code) {
-  std::optional<fs::path> host = files::toHost(path);
+  std::string unreachable;
+  std::optional<fs::path> host = files::toHost(path, files::Last::follow, &unreachable);
   if (!host) {
-    error = path.text() + ": " + files::kLeavesRoot;
+    error = path.text() + ": " + unreachable;
     return 0;
   }
   if (!files::isFile(path)) {

@@ -35,25 +35,32 @@ std::string lower(std::string_view s) {
   return out;
 }
 
+bool controlCharacter(unsigned char c) { return c < 0x20; }
+
 bool validName(const std::string &name) {
   for (unsigned char c : name) {
-    if (c < 0x20 || std::strchr("<>:\"|?*", c)) return false;
+    if (controlCharacter(c) || std::strchr("<>:\"|?*", c)) return false;
   }
   return true;
 }
 
 // Return the device a name stands for on Windows ("COM1" for "com1.txt"), or
 // "": the part before the first dot, trailing blanks dropped, is CON, PRN, AUX,
-// NUL, COM1 to COM9 or LPT1 to LPT9 in any case, whatever the extension.
+// NUL, the console's CONIN$ and CONOUT$, COM1 to COM9 or LPT1 to LPT9 in any
+// case, whatever the extension. The superscript digits ¹, ² and ³ (UTF-8) are
+// digits there too (COM¹); COM0 and LPT0 name no device.
 std::string deviceOf(std::string_view name) {
   std::string base(name.substr(0, name.find('.')));
   while (!base.empty() && base.back() == ' ') base.pop_back();
   for (char &c : base)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  for (const char *device : {"CON", "PRN", "AUX", "NUL"})
+  for (const char *device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
     if (base == device) return base;
-  bool numbered = base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT"));
-  return numbered && base[3] >= '1' && base[3] <= '9' ? base : std::string();
+  if (!base.starts_with("COM") && !base.starts_with("LPT")) return "";
+  const std::string_view digit = std::string_view(base).substr(3);
+  const bool superscript = digit == "\u00B9" || digit == "\u00B2" || digit == "\u00B3";
+  const bool numbered = (digit.size() == 1 && digit[0] >= '1' && digit[0] <= '9') || superscript;
+  return numbered ? base : std::string();
 }
 
 // Split at backslashes, dropping empty components.
@@ -82,8 +89,9 @@ constexpr int kMaxLinks = 40;
 // with symbolic links followed as the system follows them: a link's target
 // takes its place, ".." climbs from where a link led, and names that do not
 // exist are taken as written (a link that leads nowhere is still followed to
-// where it points). Returns nullopt when the links loop or cannot be read.
-std::optional<fs::path> resolveLinks(fs::path resolved, const fs::path &rest) {
+// where it points). Returns nullopt when the links loop (or pass more than the
+// system follows) or cannot be read; OUT: `why` then says which.
+std::optional<fs::path> resolveLinks(fs::path resolved, const fs::path &rest, std::string *why = nullptr) {
   std::vector<fs::path> pending(rest.begin(), rest.end());  // the next name last
   std::reverse(pending.begin(), pending.end());
   int links = 0;
@@ -102,7 +110,10 @@ std::optional<fs::path> resolveLinks(fs::path resolved, const fs::path &rest) {
       continue;
     }
     fs::path target = fs::read_symlink(next, ec);
-    if (ec || ++links > kMaxLinks) return std::nullopt;
+    if (ec || ++links > kMaxLinks) {
+      if (why) *why = ec ? ec.message() : kLinksLoop;
+      return std::nullopt;
+    }
     if (target.is_absolute()) resolved = target.root_path();
     fs::path names = target.relative_path();
     pending.insert(pending.end(), std::make_reverse_iterator(names.end()),
@@ -161,7 +172,9 @@ WinPath WinPath::parent() const {
 std::optional<WinPath> parse(std::string_view input, const WinPath *base, std::string *why) {
   std::string text(input);
   std::replace(text.begin(), text.end(), '/', '\\');
-  if (text.empty()) return std::nullopt;
+  // A control character anywhere (a NUL too, which would end the text for a C
+  // call) makes the whole text malformed, also in a name a later ".." removes.
+  if (text.empty() || std::any_of(text.begin(), text.end(), controlCharacter)) return std::nullopt;
   WinPath path;
   std::string rest;
   if (text.size() >= 2 && text[0] == '\\' && text[1] == '\\') {
@@ -182,34 +195,42 @@ std::optional<WinPath> parse(std::string_view input, const WinPath *base, std::s
     path = base ? *base : WinPath{"C:", {}};
     rest = text;
   }
+  // As Windows does, "." and ".." go first (C:\aux\..\x.fm is C:\x.fm), and
+  // only the names that remain are looked at.
   for (auto &comp : components(rest)) {
     if (comp == ".") continue;
     if (comp == "..") {
       if (!path.parts.empty()) path.parts.pop_back();
       continue;
     }
-    if (!validName(comp)) return std::nullopt;
+    path.parts.push_back(std::move(comp));
+  }
+  for (auto &name : path.parts) {
+    if (!validName(name)) return std::nullopt;
     // Windows drops a name's trailing dots and blanks ("d.fm." is d.fm) and
     // gives the names of its devices no file.
-    const std::string given = comp;
-    comp.erase(comp.find_last_not_of(". ") + 1);
-    std::string device = deviceOf(comp);
-    if (comp.empty() || !device.empty()) {
+    const std::string given = name;
+    name.erase(name.find_last_not_of(". ") + 1);
+    std::string device = deviceOf(name);
+    if (name.empty() || !device.empty()) {
       if (why)
-        *why = comp.empty() ? "\"" + given + "\" is no name on Windows, which drops trailing dots and blanks"
+        *why = name.empty() ? "\"" + given + "\" is no name on Windows, which drops trailing dots and blanks"
                             : given + " names the device " + device + " on Windows, not a file";
       return std::nullopt;
     }
-    path.parts.push_back(std::move(comp));
   }
   return path;
 }
 
-std::optional<fs::path> toHost(const WinPath &path, Last last) {
+std::optional<fs::path> toHost(const WinPath &path, Last last, std::string *why) {
   std::error_code ec;
   fs::path given = fs::absolute(fileRoot(), ec);
-  std::optional<fs::path> root = ec ? std::nullopt : resolveLinks(given.root_path(), given.relative_path());
-  if (!root) return std::nullopt;
+  std::optional<fs::path> root =
+      ec ? std::nullopt : resolveLinks(given.root_path(), given.relative_path(), why);
+  if (!root) {
+    if (why && ec) *why = ec.message();
+    return std::nullopt;
+  }
   fs::path host = *root;
   std::vector<std::string> names;
   if (path.root.size() == 2) {
@@ -224,13 +245,20 @@ std::optional<fs::path> toHost(const WinPath &path, Last last) {
   bool found = true;
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string &name = names[i];
-    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    if (name.empty() || name == "." || name == "..") {
+      if (why) *why = kLeavesRoot;
+      return std::nullopt;
+    }
     std::optional<fs::path> entry = found ? findEntry(host, name) : std::nullopt;
     found = entry.has_value();
     if (i + 1 == names.size() && last == Last::asIs)
       return host / (found ? entry->filename() : fromUtf8(name));
-    std::optional<fs::path> resolved = resolveLinks(host, found ? entry->filename() : fromUtf8(name));
-    if (!resolved || !within(*resolved, *root)) return std::nullopt;
+    std::optional<fs::path> resolved = resolveLinks(host, found ? entry->filename() : fromUtf8(name), why);
+    if (!resolved) return std::nullopt;
+    if (!within(*resolved, *root)) {
+      if (why) *why = kLeavesRoot;
+      return std::nullopt;
+    }
     host = std::move(*resolved);
   }
   return host;
@@ -293,9 +321,10 @@ std::optional<std::string> tempNameStem(std::string_view name) {
 
 // Remove what saves of `target` that were killed left beside it: regular files
 // (never a link or anything else) named exactly as makeTempBeside names them,
-// "." + the target's name + "." + 16 hex digits + ".tmp". Where the target's
-// name is longer than those names hold, another file's could be the same, and
-// nothing is removed. Best effort: what cannot be removed stays.
+// "." + the target's name + "." + 16 hex digits + ".tmp", that no process holds
+// (a save or copy under way holds its own until it is in place). Where the
+// target's name is longer than those names hold, another file's could be the
+// same, and nothing is removed. Best effort: what cannot be removed stays.
 //
 // A save is killed by its process ending, as a rule before this session began:
 // the first save into a folder in the session lists it, once, and keeps what
@@ -316,15 +345,15 @@ void removeLeftovers(const fs::path &target) {
     }
   auto &byStem = listed->second;
   if (auto candidates = byStem.find(tempStem(target)); candidates != byStem.end()) {
-    // Each name is looked at again now: removing takes a link itself, should
-    // one stand there by now, never what it names. What still stands is tried
+    // Each name is looked at again now: a link that stands there by now, or a
+    // file another process is still writing, stays. What still stands is tried
     // again by the next save of the target.
     std::erase_if(candidates->second, [&](const std::string &name) {
       const fs::path path = folder / fromUtf8(name);
       std::error_code kind;
       const fs::file_type type = fs::symlink_status(path, kind).type();
       return type == fs::file_type::not_found ||
-             (type == fs::file_type::regular && platform::removeFile(path) == 0);
+             (type == fs::file_type::regular && platform::removeUnheld(path) == 0);
     });
     if (candidates->second.empty()) byStem.erase(candidates);
   }
@@ -332,20 +361,60 @@ void removeLeftovers(const fs::path &target) {
   if (listing) byFolder.erase(listed);
 }
 
+// The hold on a temporary file this process writes (makeTempBeside), let go
+// once the file is in place or removed, or at the end of the scope.
+struct Held {
+  int hold = -1;
+  void release() {
+    if (hold >= 0) platform::closeFile(std::exchange(hold, -1));
+  }
+  ~Held() { release(); }
+};
+
+// Why putting the temporary file `temp` in place of `target` failed with the
+// errno value `error`, in plain words. A temporary file gone from a folder that
+// is there was taken by someone else (a process that does not know the holds,
+// or a person): the folder is not what is missing. Asked before the temporary
+// file is removed.
+std::string placingFailure(int error, const fs::path &temp, const fs::path &target) {
+  std::error_code ec;
+  if (error == ENOENT && fs::is_directory(target.parent_path(), ec) &&
+      !fs::exists(fs::symlink_status(temp, ec)))
+    return "another process removed its temporary file " + toUtf8(temp.filename()) +
+           " before it was put in place";
+  return writeFailure(error);
+}
+
+// Take the temporary file `temp` away as a test asked (sweepNextSaveTemporary):
+// its hold let go first, as a process that does not know the holds would.
+void sweepForTest(const fs::path &temp, Held &held) {
+  if (!std::exchange(state().sweepNextSaveTemp, false)) return;
+  held.release();
+  platform::removeFile(temp);
+}
+
 }  // namespace
 
-int makeTempBeside(const fs::path &target, int mode, fs::path *temp) {
+int makeTempBeside(const fs::path &target, int mode, fs::path *temp, int *hold) {
   // A fresh name each time, made only when nothing stands there: a link or a
   // folder someone put at a name is neither followed nor removed. The target's
   // name in it is cut short so that a long name still leaves room.
   const std::string stem = tempStem(target);
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+  *hold = -1;
+  for (int attempt = 0; attempt < 100; ++attempt) {
     *temp = target.parent_path() / fromUtf8(stem + uniqueTag() + std::string(kTempTail));
-    fd = platform::createExclusive(*temp, mode);
-    if (fd < 0 && errno != EEXIST) break;
+    int fd = platform::createExclusive(*temp, mode);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    // Held at once; a file system that cannot hold files is written unheld.
+    *hold = platform::holdFile(fd, *temp);
+    if (*hold >= 0 || errno != EAGAIN) return fd;
+    platform::closeFile(fd);  // another process's sweep took it: make another
   }
-  return fd;
+  errno = EEXIST;
+  return -1;
 }
 
 bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error) {
@@ -353,8 +422,9 @@ bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error
     error = path.text() + ": " + why;
     return false;
   };
-  std::optional<fs::path> target = toHost(path);
-  if (!target) return refuse(kLeavesRoot);
+  std::string unreachable;
+  std::optional<fs::path> target = toHost(path, Last::follow, &unreachable);
+  if (!target) return refuse(unreachable);
   std::error_code ec;
   if (!fs::is_directory(target->parent_path(), ec)) return refuse("the folder does not exist");
   if (fs::is_directory(*target, ec)) return refuse(writeFailure(EISDIR));
@@ -366,7 +436,8 @@ bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error
   if (replacing && (old.mode & 0222) == 0) return refuse("the file is read-only");
   removeLeftovers(*target);
   fs::path temp;
-  int fd = makeTempBeside(*target, replacing ? 0600 : 0666, &temp);
+  Held held;
+  int fd = makeTempBeside(*target, replacing ? 0600 : 0666, &temp, &held.hold);
   if (fd < 0) return refuse("cannot write: " + writeFailure(errno));
   int failure = state().saveFailure;
   if (failure && state().savesBeforeFailure > 0) {
@@ -384,22 +455,18 @@ bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error
   if (!failure && replacing && platform::keepModeAndOwner(fd, old) != 0) failure = errno;
   if (!failure && platform::syncFile(fd) != 0) failure = errno;
   if (platform::closeFile(fd) != 0 && !failure) failure = errno;
-  if (std::exchange(state().sweepNextSaveTemp, false)) platform::removeFile(temp);
+  sweepForTest(temp, held);
   if (!failure && platform::replaceWith(temp, *target) == 0) {
+    held.release();
     platform::syncFolder(target->parent_path());
     return true;
   }
-  bool written = !failure;
+  const bool written = !failure;
   if (written) failure = errno;
-  // A temporary file gone from a folder that is there was taken by someone
-  // else, such as another process's sweep of leftovers: the folder is not
-  // what is missing.
-  if (written && failure == ENOENT && fs::is_directory(target->parent_path(), ec) &&
-      !fs::exists(fs::symlink_status(temp, ec)))
-    return refuse("cannot replace the file: another process removed its temporary file " +
-                  toUtf8(temp.filename()) + " before it was put in place");
+  const std::string why = written ? "cannot replace the file: " + placingFailure(failure, temp, *target)
+                                  : "cannot write: " + writeFailure(failure);
   platform::removeFile(temp);  // the file made above; never a folder
-  return refuse((written ? "cannot replace the file: " : "cannot write: ") + writeFailure(failure));
+  return refuse(why);
 }
 
 namespace {
@@ -445,10 +512,18 @@ int copyBytes(int in, int out, bool *reading) {
 
 }  // namespace
 
-int copyWhole(const fs::path &from, const fs::path &to, bool *reading) {
+int copyWhole(const fs::path &from, const fs::path &to, bool *reading, std::string *why) {
+  // Say why in plain words, where the caller asks.
+  auto failed = [&](int error, const std::string &words) {
+    if (why) *why = words;
+    return error;
+  };
   *reading = true;
   int in = platform::openForReading(from);
-  if (in < 0) return errno;
+  if (in < 0) {
+    const int error = errno;
+    return failed(error, "cannot read it: " + std::generic_category().message(error));
+  }
   *reading = false;
   // The file replaced keeps its permissions, as a save keeps them; a new one
   // takes the source's (the umask applies). A read-only source makes a
@@ -459,11 +534,12 @@ int copyWhole(const fs::path &from, const fs::path &to, bool *reading) {
   const bool readOnly = (sourceMode & 0222) == 0;
   removeLeftovers(to);
   fs::path temp;
-  int out = makeTempBeside(to, replacing ? 0600 : sourceMode, &temp);
+  Held held;
+  int out = makeTempBeside(to, replacing ? 0600 : sourceMode, &temp, &held.hold);
   if (out < 0) {
     int error = errno;
     platform::closeFile(in);
-    return error;
+    return failed(error, writeFailure(error));
   }
   int error = copyBytes(in, out, reading);
   platform::closeFile(in);
@@ -473,11 +549,19 @@ int copyWhole(const fs::path &from, const fs::path &to, bool *reading) {
   }
   if (!error && platform::syncFile(out) != 0) error = errno;
   if (platform::closeFile(out) != 0 && !error) error = errno;
-  if (!error && platform::replaceWith(temp, to) != 0) error = errno;
   if (error) {
     platform::removeFile(temp);
-    return error;
+    return failed(
+        error, *reading ? "cannot read it: " + std::generic_category().message(error) : writeFailure(error));
   }
+  sweepForTest(temp, held);
+  if (platform::replaceWith(temp, to) != 0) {
+    error = errno;
+    const std::string words = placingFailure(error, temp, to);
+    platform::removeFile(temp);
+    return failed(error, words);
+  }
+  held.release();
   platform::syncFolder(to.parent_path());
   return 0;
 }
@@ -580,18 +664,23 @@ void failNextOpen(std::string_view windowsPath, int error) {
 
 std::string copyIn(const std::string &hostFile, std::string_view windowsPath) {
   auto p = files::parse(windowsPath);
-  auto target = p ? files::toHost(*p) : std::nullopt;
-  if (!target) return files::kLeavesRoot;
+  std::string why = files::kLeavesRoot;
+  auto target = p ? files::toHost(*p, files::Last::follow, &why) : std::nullopt;
+  if (!target) return why;
   bool reading = false;
-  int error = files::copyWhole(hostFile, *target, &reading);
-  if (!error) return "";
-  return reading ? "cannot read it: " + std::generic_category().message(error) : files::writeFailure(error);
+  return files::copyWhole(hostFile, *target, &reading, &why) ? why : "";
 }
 
 std::string hostPath(std::string_view windowsPath) {
   auto p = files::parse(windowsPath);
   auto host = p ? files::toHost(*p) : std::nullopt;
   return host ? toUtf8(*host) : std::string();
+}
+
+bool isWindowsPathForm(std::string_view windowsPath) {
+  // parse says why only for the names Windows' rules refuse, which have the form.
+  std::string why;
+  return files::parse(windowsPath, nullptr, &why) || !why.empty();
 }
 
 std::string writeRunFile(std::string_view windowsPath, std::string_view bytes) {

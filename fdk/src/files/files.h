@@ -25,14 +25,15 @@ struct WinPath {
 };
 
 // Parse a path text. Relative texts are taken against `base` (a folder), or the
-// current folder C:\ without one. ".." never climbs above the root. A name's
-// trailing dots and blanks are dropped, as Windows drops them. Returns nullopt
-// for an empty text, a name with characters Windows forbids, a name of dots
-// and blanks alone, a name of a Windows device (NUL, CON, PRN, AUX, COM1-9,
-// LPT1-9, with any extension, in any case), or a network path whose server or
-// share is "." or "..". OUT: `why`, when given, says why for the names Windows
-// has rules for (devices, dots and blanks alone); it is left as it is for the
-// other refusals.
+// current folder C:\ without one. "." and ".." are taken out first, ".." never
+// climbing above the root; then, in the names that remain, trailing dots and
+// blanks are dropped, as Windows drops them. Returns nullopt for an empty text,
+// a text with a control character (a NUL too) anywhere, a remaining name with
+// characters Windows forbids, a name of dots and blanks alone, a name of a
+// Windows device (NUL, CON, PRN, AUX, CONIN$, CONOUT$, COM1-9, LPT1-9, COM¹-³,
+// LPT¹-³, with any extension, in any case), or a network path whose server or share is "." or
+// "..". OUT: `why`, when given, says why for the names Windows has rules for
+// (devices, dots and blanks alone); it is left as it is for the other refusals.
 std::optional<WinPath> parse(std::string_view text, const WinPath *base = nullptr,
                              std::string *why = nullptr);
 
@@ -40,8 +41,10 @@ std::optional<WinPath> parse(std::string_view text, const WinPath *base = nullpt
 // (to remove the link rather than what it names).
 enum class Last { follow, asIs };
 
-// What a file call says of a path that leads outside the run's root.
+// What a file call says of a path that leads outside the run's root, and of
+// one whose symbolic links loop (or pass more links than the system follows).
 inline constexpr const char *kLeavesRoot = "leads outside the run's root";
+inline constexpr const char *kLinksLoop = "its symbolic links loop";
 
 // The host path a Windows path maps to, with symbolic links resolved, or
 // nullopt when it leads outside the run's root (a link points out of it) or
@@ -49,8 +52,10 @@ inline constexpr const char *kLeavesRoot = "leads outside the run's root";
 // missing component and those after it are used as written. Every access to
 // the run's file system maps its path here, so this is the one check that the
 // root holds; the result has no links left to follow (but the last name's,
-// with Last::asIs).
-std::optional<std::filesystem::path> toHost(const WinPath &path, Last last = Last::follow);
+// with Last::asIs). OUT: `why`, when given, says why there is none
+// (kLeavesRoot, kLinksLoop, or the system's words when a link cannot be read).
+std::optional<std::filesystem::path> toHost(const WinPath &path, Last last = Last::follow,
+                                            std::string *why = nullptr);
 
 // Write `bytes` as the file `path`, replacing a file there whole: the bytes go
 // to a new temporary file of a unique name in the same folder, made exclusively
@@ -61,18 +66,20 @@ std::optional<std::filesystem::path> toHost(const WinPath &path, Last last = Las
 // `error` naming the path and the cause; the old file is then as it was and
 // nothing is left behind. Temporary files of the target that saves killed
 // half-way left beside it are removed first (only regular files of exactly
-// the names makeTempBeside gives; not those of another process's save under
-// way, which this cannot tell apart: when another process's removes this
-// save's own, the failure says so).
+// the names makeTempBeside gives, and only those no process holds: another
+// process's save or copy of the file under way keeps its own). When something
+// else removes this save's temporary file all the same, the failure says so.
 bool replaceFile(const WinPath &path, std::string_view bytes, std::string &error);
 
 // Make a new empty file beside the host file `target`, under a unique name,
 // "." + the target's name (cut to 100 bytes) + "." + 16 hex digits + ".tmp", exclusively:
 // never through a link, nor over anything that stands at that name. `mode`
-// gives its permissions (the umask applies). OUT: its path. Returns the open
-// descriptor, or -1 with errno set. The caller closes it, and renames it over
-// the target or unlinks it.
-int makeTempBeside(const std::filesystem::path &target, int mode, std::filesystem::path *temp);
+// gives its permissions (the umask applies). It is held from the start
+// (platform::holdFile), so that other processes' sweeps of leftovers pass over
+// it. OUT: its path, and the hold (-1 where the file system cannot hold
+// files). Returns the open descriptor, or -1 with errno set. The caller closes
+// it, renames it over the target or unlinks it, and then closes the hold.
+int makeTempBeside(const std::filesystem::path &target, int mode, std::filesystem::path *temp, int *hold);
 
 // Copy the host file `from` over the host file `to` whole, as replaceFile
 // writes, killed copies' leftovers beside `to` removed first as a save removes
@@ -83,8 +90,11 @@ int makeTempBeside(const std::filesystem::path &target, int mode, std::filesyste
 // allowance of copied bytes applies (fdk::host::failCopiesAfter: ENOSPC once it
 // is spent). Returns 0, or the errno value of the failure, with `to` as it was
 // and nothing left beside it; OUT: `reading` tells whether it was `from` that
-// could not be opened or read.
-int copyWhole(const std::filesystem::path &from, const std::filesystem::path &to, bool *reading);
+// could not be opened or read, and `why` (when given) says the failure in plain
+// words (`cannot read it: ...`, writeFailure's words, or that another process
+// removed the temporary file before it was put in place).
+int copyWhole(const std::filesystem::path &from, const std::filesystem::path &to, bool *reading,
+              std::string *why = nullptr);
 
 // Say in plain words why the system refused to write (an errno value).
 std::string writeFailure(int error);

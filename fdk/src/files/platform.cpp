@@ -20,6 +20,7 @@
 #else
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -135,6 +136,44 @@ long writeSome(int fd, const char *data, std::size_t size) {
 int closeFile(int fd) { return _close(fd); }
 
 int removeFile(const fs::path &path) { return _wunlink(path.c_str()); }
+
+int holdFile(int, const fs::path &path) {
+  // Reading and sharing everything: this process's own handle for writing, its
+  // rename and its removal go on, while a sweep, which opens with no sharing
+  // at all, is refused as long as this handle is open. The file was made with
+  // a handle open, so no sweep can have taken it before.
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    errno = errnoOf(GetLastError());
+    return -1;
+  }
+  int hold = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_RDONLY);
+  if (hold < 0) CloseHandle(h);
+  return hold;
+}
+
+int removeUnheld(const fs::path &path) {
+  // Opened sharing nothing, which fails while any other handle (a writer's, a
+  // hold) is open; removed through that handle, so that it is the file looked at.
+  HANDLE h = CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    errno = error == ERROR_SHARING_VIOLATION ? EBUSY : errnoOf(error);
+    return -1;
+  }
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool plain = GetFileInformationByHandle(h, &info) &&
+                     !(info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+  FILE_DISPOSITION_INFO gone{TRUE};
+  const bool removed = plain && SetFileInformationByHandle(h, FileDispositionInfo, &gone, sizeof gone);
+  const DWORD error = GetLastError();
+  CloseHandle(h);
+  if (removed) return 0;
+  errno = plain ? errnoOf(error) : ENODEV;
+  return -1;
+}
 
 int syncFile(int fd) { return _commit(fd); }
 
@@ -289,6 +328,47 @@ long writeSome(int fd, const char *data, std::size_t size) {
 int closeFile(int fd) { return ::close(fd); }
 
 int removeFile(const fs::path &path) { return ::unlink(path.c_str()); }
+
+int holdFile(int fd, const fs::path &) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) errno = EAGAIN;  // a sweep holds it, and removes it
+    return -1;
+  }
+  // A sweep that locked the file between its making and this lock has removed it.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return -1;
+  if (st.st_nlink == 0) {
+    errno = EAGAIN;
+    return -1;
+  }
+  // A second descriptor of the same open file keeps the lock once `fd` is closed.
+  return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+}
+
+int removeUnheld(const fs::path &path) {
+  // Never through a link, and without waiting on a pipe put at the name.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat held {};
+  struct stat named {};
+  int result = -1;
+  if (::fstat(fd, &held) != 0) {
+    // errno says why
+  } else if (!S_ISREG(held.st_mode)) {
+    errno = ENODEV;
+  } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::lstat(path.c_str(), &named) != 0 ||
+             named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+    errno = EBUSY;  // held by its writer, or no longer the file at the name
+  } else {
+    // Removed while locked: a writer that made it just now finds it gone once
+    // it has its lock, and makes another.
+    result = ::unlink(path.c_str());
+  }
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return result;
+}
 
 int syncFile(int fd) { return ::fsync(fd); }
 

@@ -41,6 +41,20 @@ int closeFile(int fd);
 // Remove the file at `path`, never a folder: 0, or -1 with errno set.
 int removeFile(const std::filesystem::path &path);
 
+// Hold the new file at `path`, just made and open as `fd`, for as long as it is
+// written and put in place, so that other processes pass over it when they
+// sweep away what killed writers left (removeUnheld): a lock on it (flock) on
+// Linux; on Windows a second handle that shares everything with this process
+// but keeps other processes from removing it, also once `fd` is closed.
+// Returns the hold, a descriptor to close (closeFile) once the file is renamed
+// or removed, or -1 with errno set: EAGAIN when another process's sweep took
+// the file before it was held, and another must be made.
+int holdFile(int fd, const std::filesystem::path &path);
+// Remove the regular file at `path` (never a link, a folder or anything else)
+// unless a process holds it (holdFile): 0, or -1 with errno set (EBUSY when it
+// is held).
+int removeUnheld(const std::filesystem::path &path);
+
 // Flush a file's bytes to the disk: 0, or -1 with errno set.
 int syncFile(int fd);
 // Flush a folder's entries (what a rename changed) to the disk, where the

@@ -103,7 +103,20 @@ IntT fdk_ChooseFileEx(StringT *choice, ConStringT title, ConStringT directory, C
                       IntT mode, ConStringT, ConStringT) {
   std::string shown = "\"" + escape(title ? title : "") + "\" in [" + escape(directory ? directory : "") +
                       "] name [" + escape(defaultName ? defaultName : "") + "] mode " + std::to_string(mode);
-  return fdk::model::takeTextAnswer(state().chooserAnswers, "choose", "a file chooser", shown, choice);
+  // The plug-in gets the path as a C string, which would end at a NUL in it:
+  // such a path is malformed, and the chooser is cancelled as the script's fault.
+  auto &answers = state().chooserAnswers;
+  if (choice && !answers.empty() && answers.front().text &&
+      answers.front().text->find('\0') != std::string::npos) {
+    state().scriptFaults.push_back(fdk::host::ScriptFault{
+        answers.front().line, "choose " + fdk::host::escapeControls(*answers.front().text) +
+                                  " is not a valid path: a NUL byte is in it"});
+    answers.pop_front();
+    *choice = nullptr;
+    transcript().record("choose", shown + " -> Cancel (not a valid path)");
+    return fail<IntT>(FE_Canceled, FE_Canceled);
+  }
+  return fdk::model::takeTextAnswer(answers, "choose", "a file chooser", shown, choice);
 }
 
 IntT F_ApiChooseFile(StringT *choice, ConStringT title, ConStringT directory, ConStringT defaultName,

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 
@@ -151,13 +152,19 @@ std::string listed(const std::vector<std::string> &names) {
 
 // Read `text` whole as a number of an Integer attribute (a 32-bit whole number,
 // a leading minus allowed) or, with `real`, of a Real one (finite). Returns
-// nullopt for any other text, an infinite or out-of-range number included.
+// nullopt for any other text, an infinite or out-of-range number included. A
+// real too small for a double is finite: it reads as the nearest the double
+// holds (0 or the smallest subnormal), as strtod reads it.
 std::optional<double> attributeNumber(std::string_view text, bool real) {
   const char *end = text.data() + text.size();
   if (real) {
     double v = 0;
     auto [stop, ec] = std::from_chars(text.data(), end, v);
-    if (text.empty() || ec != std::errc() || stop != end || !std::isfinite(v)) return std::nullopt;
+    if (text.empty() || stop != end) return std::nullopt;
+    // Out of range is too large or too small alike; strtod tells them apart
+    // (too large reads as infinite), on text whose form from_chars has checked.
+    if (ec == std::errc::result_out_of_range) v = std::strtod(std::string(text).c_str(), nullptr);
+    if ((ec != std::errc() && ec != std::errc::result_out_of_range) || !std::isfinite(v)) return std::nullopt;
     return v;
   }
   int32_t v = 0;
@@ -210,6 +217,42 @@ std::string offeredValue(const Element &element, const std::string &name, std::s
   return allowed.empty() ? "" : attribute + " is " + allowed + ", not \"" + escape(value) + "\"";
 }
 
+// One step of an element path as written ("Para[2]"): the n-th child with the tag.
+struct PathStep {
+  std::string_view text;
+  std::string_view tag;
+  long nth = 1;
+};
+
+// Read an element path: "/" and steps Tag or Tag[n] (n from 1) between slashes.
+// Returns false with `fault` for a text of another form.
+bool readElementPath(std::string_view path, std::vector<PathStep> &steps, std::string &fault) {
+  if (path.size() < 2 || path[0] != '/') {
+    fault = "an element path starts at the root: /Chapter/Para[2]";
+    return false;
+  }
+  for (size_t pos = 1; pos <= path.size();) {
+    size_t slash = std::min(path.find('/', pos), path.size());
+    PathStep step{path.substr(pos, slash - pos), {}, 1};
+    pos = slash + 1;
+    step.tag = step.text;
+    bool fits = true;
+    if (auto open = step.text.find('['); open != std::string_view::npos) {
+      step.tag = step.text.substr(0, open);
+      std::string number(step.text.substr(open + 1));
+      fits = number.size() >= 2 && number.back() == ']' && number.size() <= 8 &&
+             std::all_of(number.begin(), number.end() - 1, [](char c) { return c >= '0' && c <= '9'; });
+      if (fits) step.nth = std::stol(number.substr(0, number.size() - 1));
+    }
+    if (!fits || step.tag.empty() || step.nth < 1) {
+      fault = "\"" + std::string(step.text) + "\" is no step of an element path (Tag or Tag[n], n from 1)";
+      return false;
+    }
+    steps.push_back(step);
+  }
+  return true;
+}
+
 // Return the active document, or nullptr with a fault.
 Document *activeDocument(std::string &fault) {
   Document *d = documentAt(F_ApiGetId(0, 0, FP_ActiveDoc));
@@ -227,33 +270,12 @@ F_ObjHandleT elementAt(F_ObjHandleT doc, std::string_view path, std::string &fau
     fault = "the document has no element structure";
     return 0;
   }
-  if (path.size() < 2 || path[0] != '/') {
-    fault = "an element path starts at the root: /Chapter/Para[2]";
-    return 0;
-  }
+  std::vector<PathStep> steps;
+  if (!readElementPath(path, steps, fault)) return 0;
   Element *at = nullptr;
   std::string walked;
-  size_t pos = 1;
-  while (pos <= path.size()) {
-    size_t slash = std::min(path.find('/', pos), path.size());
-    std::string_view step = path.substr(pos, slash - pos);
-    pos = slash + 1;
-    std::string_view tag = step;
-    long nth = 1;
-    if (auto open = step.find('['); open != std::string_view::npos) {
-      tag = step.substr(0, open);
-      std::string number(step.substr(open + 1));
-      if (number.size() < 2 || number.back() != ']' || number.size() > 8 ||
-          !std::all_of(number.begin(), number.end() - 1, [](char c) { return c >= '0' && c <= '9'; })) {
-        fault = "\"" + std::string(step) + "\" is no step of an element path (Tag or Tag[n], n from 1)";
-        return 0;
-      }
-      nth = std::stol(number.substr(0, number.size() - 1));
-    }
-    if (tag.empty() || nth < 1) {
-      fault = "\"" + std::string(step) + "\" is no step of an element path (Tag or Tag[n], n from 1)";
-      return 0;
-    }
+  for (const auto &[step, tag, n] : steps) {
+    long nth = n;
     Element *found = nullptr;
     if (!at) {
       if (model::elementTag(*root) == tag && nth == 1) found = root;
@@ -274,6 +296,13 @@ F_ObjHandleT elementAt(F_ObjHandleT doc, std::string_view path, std::string &fau
     at = found;
   }
   return at->handle();
+}
+
+std::string elementPathFault(std::string_view path) {
+  std::vector<PathStep> steps;
+  std::string fault;
+  readElementPath(path, steps, fault);
+  return fault;
 }
 
 std::string userSelectElement(F_ObjHandleT element, SelectPlace place) {
@@ -340,17 +369,19 @@ std::string userSelectComponents(const std::vector<std::string> &names) {
     }
   };
   walk(book->components);
-  // A component is named by its path or its file name, in any case.
+  // A component is named by its path or its file name, in any case; a name
+  // with a NUL in it (where a C comparison would stop) names none.
   auto named = [](const BookComponent &c, const std::string &name) {
     std::string file = c.name.substr(c.name.find_last_of("\\/") + 1);
-    return F_StrICmp(c.name.c_str(), name.c_str()) == 0 || F_StrICmp(file.c_str(), name.c_str()) == 0;
+    return name.find('\0') == std::string::npos &&
+           (F_StrICmp(c.name.c_str(), name.c_str()) == 0 || F_StrICmp(file.c_str(), name.c_str()) == 0);
   };
   std::vector<BookComponent *> chosen;
   for (const std::string &name : names) {
     BookComponent *match = nullptr;
     for (F_ObjHandleT h : all)
       if (auto *c = state().store.findAs<BookComponent>(h, FO_BookComponent); c && named(*c, name)) match = c;
-    if (!match) return "the book has no component " + name;
+    if (!match) return "the book has no component " + fdk::host::escapeControls(name);
     chosen.push_back(match);
   }
   for (F_ObjHandleT h : all) F_ApiSetInt(book->handle(), h, FP_ComponentIsSelected, 0);

@@ -166,8 +166,8 @@ struct State {
   uint32_t lastError = 0;
   int saveFailure = 0;         // an errno value every save fails with (0: none)
   int savesBeforeFailure = 0;  // the saves that still write before saveFailure applies
-  // Whether the next save's temporary file goes before its rename, as another
-  // process's sweep of leftovers would take it.
+  // Whether the next save's or copy's temporary file goes before its rename,
+  // as something that does not know the holds on such files would take it.
   bool sweepNextSaveTemp = false;
   // The temporary files killed saves left, as the first save into each folder
   // found them: by the folder's host path, then by the start of their names
