@@ -126,11 +126,12 @@ function(hb_add_deliverable release)
     # Its own version resource: the product, its version and the release it is for.
     configure_file(${PROJECT_SOURCE_DIR}/cmake/deliverable.rc.in ${CMAKE_CURRENT_BINARY_DIR}/${HB_DELIVERABLE}.rc @ONLY)
     target_sources(${HB_DELIVERABLE} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${HB_DELIVERABLE}.rc)
-    # Shipped without its debug information, which stays beside it in
-    # <name>.dll.debug, named in the DLL's .gnu_debuglink for debuggers to find.
+    # Shipped without its debug information and its symbol table (every internal
+    # function by name), which stay beside it in <name>.dll.debug, named in the
+    # DLL's .gnu_debuglink for debuggers to find.
     add_custom_command(TARGET ${HB_DELIVERABLE} POST_BUILD
       COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${HB_DELIVERABLE}> $<TARGET_FILE:${HB_DELIVERABLE}>.debug
-      COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=$<TARGET_FILE:${HB_DELIVERABLE}>.debug
+      COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=$<TARGET_FILE:${HB_DELIVERABLE}>.debug
         $<TARGET_FILE:${HB_DELIVERABLE}>
       VERBATIM)
   endif()

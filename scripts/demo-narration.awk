@@ -2,9 +2,10 @@
 # script's consecutive echo lines) as one paragraph, and below it what the tools
 # did, as the user would see it. The run's machinery (start-up's definitions and
 # requests, the script lines themselves, notifications, dialog items and labels,
-# the searches behind a command) stays in the transcript file; another client's
-# call shows with the plug-in's answer, and the menu tree shows its menus only,
-# each with the number of its commands.
+# the searches behind a command) stays in the transcript file; what the user
+# types into a dialog shows, another client's call shows with the plug-in's
+# answer, and the menu tree shows its menus only, each with the number of its
+# commands.
 #   awk -f scripts/demo-narration.awk TRANSCRIPT
 BEGIN {
   n = split("script notify notify-answer notification-request command-define menu-define menu-add " \
@@ -47,6 +48,11 @@ menus { flushMenus() }
   if ($0 !~ /^script: echo( |$)/) narrating = 0
   call = ""
   if ($0 ~ /^script: call /) call = substr($0, 14)
+}
+/^dialog-event: [^ ]+ item [0-9]+ type "/ {
+  typed = index($0, " type \"")
+  print "    the user types " substr($0, typed + 6) " into " substr($0, 15, typed - 15)
+  next
 }
 call != "" && /^notify-answer: / { print "    another client calls \"" call "\": the plug-in answers " substr($0, 16); next }
 { kind = substr($0, 1, index($0, ":") - 1) }

@@ -16,13 +16,16 @@ cd "$(dirname "$0")/.."
 
 usage="usage: scripts/with-i386.sh [COMMAND [ARGUMENT...]]
 Run COMMAND with qemu-i386 registered through binfmt_misc for 32-bit Linux
-programs, so that wine's 32-bit loader starts and 32-bit Windows programs run
-(for example scripts/run-windows.sh with a 32-bit DLL). Without COMMAND: build
-the win32 preset with its test programs (its wine prefix is made the first time)
-and run its tests; a later 'cmake --preset win32' without this script builds
-the DLLs and checks their tables only again. Slow: everything 32-bit runs emulated
-(a test program that runs in seconds under wine64 takes minutes, the end-to-end
-tests hours).
+programs, so that wine's 32-bit loader starts and 32-bit Windows programs run.
+To run a 32-bit DLL, first configure the win32 build through it, which makes the
+build's wine prefix, then run the DLL through it:
+  scripts/with-i386.sh cmake --preset win32
+  scripts/with-i386.sh scripts/run-windows.sh DLL SCRIPT
+Without COMMAND: build the win32 preset with its test programs (its wine prefix is
+made the first time) and run its tests; a later 'cmake --preset win32' without this
+script builds the DLLs and checks their tables only again. Slow: everything 32-bit
+runs emulated (a test program that runs in seconds under wine64 takes minutes, the
+end-to-end tests hours).
 The registration is private to the command (a user namespace of its own) on a
 kernel that allows it (Linux 6.7 on); elsewhere the script needs root, registers
 for the whole machine and removes the registration when it ends, however it ends."

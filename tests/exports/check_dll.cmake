@@ -3,9 +3,9 @@
 # Windows and C-runtime calls (the stand-in's win_ calls) from the stand-in's
 # DLL, and imports from no DLL but the stand-in's and Windows' own (the
 # compiler's runtime is linked in, and only what the code uses of it), as the
-# cross objdump reads its tables; whose version resource names the product, its
-# version, the release and the file; and which carries no debug information but
-# names the file beside it that holds it.
+# cross objdump reads its tables; whose version resource names the maker, the
+# product, its version, the release and the file; and which carries neither debug
+# information nor a symbol table but names the file beside it that holds them.
 # Run as: cmake -DOBJDUMP=<objdump> -DWINDRES=<windres> -DLIBRARY=<file>
 #               -DWORD_SIZE=<32|64> -DSTANDIN=<stand-in's DLL name>
 #               -DRELEASE=<release> -DVERSION=<major.minor> -P check_dll.cmake
@@ -89,20 +89,26 @@ list(LENGTH infos info_count)
 if(NOT info_count EQUAL 1)
   message(FATAL_ERROR "${LIBRARY} has ${info_count} version resources, not one:\n${resources}")
 endif()
-foreach(value IN ITEMS "ProductName\", \"HB Bramble Kit\"" "ProductVersion\", \"${VERSION}\""
-    "FileVersion\", \"${VERSION}\"" "FileDescription\", \"HB Bramble Kit for FrameMaker release ${RELEASE}\""
-    "OriginalFilename\", \"${file_name}\"")
+foreach(value IN ITEMS "CompanyName\", \"Harbrook\"" "ProductName\", \"HB Bramble Kit\""
+    "ProductVersion\", \"${VERSION}\"" "FileVersion\", \"${VERSION}\""
+    "FileDescription\", \"HB Bramble Kit for FrameMaker release ${RELEASE}\"" "OriginalFilename\", \"${file_name}\"")
   string(FIND "${resources}" "VALUE \"${value}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${LIBRARY}'s version resource lacks ${value}:\n${resources}")
   endif()
 endforeach()
 
-# No debug information in the DLL; its .gnu_debuglink names the file beside it
-# that holds it.
+# No debug information and no symbol table in the DLL (the symbols would name
+# every internal function); its .gnu_debuglink names the file beside it that
+# holds them.
 execute_process(COMMAND ${OBJDUMP} -h ${LIBRARY} OUTPUT_VARIABLE sections RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR sections MATCHES "\n +[0-9]+ \\.debug_")
   message(FATAL_ERROR "${LIBRARY} carries debug information (or objdump could not read it):\n${sections}")
+endif()
+execute_process(COMMAND ${OBJDUMP} -t ${LIBRARY} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT symbols MATCHES "SYMBOL TABLE:\nno symbols\n")
+  string(SUBSTRING "${symbols}" 0 2000 some)
+  message(FATAL_ERROR "${LIBRARY} keeps a symbol table (or objdump could not read it):\n${some}")
 endif()
 execute_process(COMMAND ${OBJDUMP} -s -j .gnu_debuglink ${LIBRARY} OUTPUT_VARIABLE link RESULT_VARIABLE status)
 # The dump's text column, 16 bytes a line, holds the file's name: each row is
