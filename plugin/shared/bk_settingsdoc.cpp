@@ -321,11 +321,14 @@ void CheckSettingsVersionFields(void) {
  * document stays open in gSettingsDoc (0 when there is none). The temporary
  * file is deleted only once the settings document holding its content was
  * saved, so a failed save loses nothing; nor is the temporary document closed
- * when it has itself become the settings document. A temporary document the
- * user has open (under whatever name) is theirs: nothing is merged from it.
+ * when it has itself become the settings document. A temporary document or a
+ * settings document the user has open (under whatever name) is theirs: nothing
+ * is merged from or into it, and the delivered file stays for a later merge
+ * (merging into the user's window would save their unsaved changes unasked).
  */
 void MergeLegacySettings(void) {
   OpenSettingsDoc();
+  if (gSettingsDocIsUsers) return;
   IntT openedHere = 0;
   F_ObjHandleT temporary = hb_OpenDocumentOwned(gSettingsTempPath, 0, 0, 1, 1, 1, 1, &openedHere);
   if (!openedHere) return;

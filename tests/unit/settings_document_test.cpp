@@ -297,11 +297,12 @@ TEST_F(SettingsDocument, MergeLegacySettingsLeavesTheUsersWindows) {
       CloseSettingsDoc(0);
       EXPECT_TRUE(F_ApiObjectValid(0, users));
       EXPECT_EQ(F_ApiGetInt(0, users, FP_IsOnScreen), 1);
-      if (theDelivered) {
-        EXPECT_TRUE(transcript("alert").empty());
-        EXPECT_TRUE(std::filesystem::exists(onDisk(temp)));
-        EXPECT_EQ(F_ApiClose(users, 0), FE_DocModified);
-      }
+      // Nothing merged from or into the user's window: no notice, the
+      // delivered file kept, their change still unsaved and not on disk.
+      EXPECT_TRUE(transcript("alert").empty());
+      EXPECT_TRUE(std::filesystem::exists(onDisk(temp)));
+      EXPECT_TRUE(transcript("save").empty());
+      EXPECT_EQ(F_ApiClose(users, 0), FE_DocModified);
       closeEverything();
     }
   }
