@@ -1,7 +1,7 @@
 // Second names of one file of the run's file system, for the tests of routines
-// that must know a file under any of its names. Links are POSIX-only here (a
-// privilege on Windows, and wine makes none): tests that use them skip on
-// Windows.
+// that must know a file under any of its names. Symbolic links are POSIX-only
+// here (a privilege on Windows, and wine makes none); hard links are made on
+// both, so the tests run their hard-link rows on Windows too.
 #pragma once
 
 #include <filesystem>
@@ -10,7 +10,11 @@
 #include <fdk_host/host.h>
 
 enum class Alias { HardLink, FolderLink, FileLink };
+#ifdef _WIN32
+inline constexpr Alias kAliases[] = {Alias::HardLink};
+#else
 inline constexpr Alias kAliases[] = {Alias::HardLink, Alias::FolderLink, Alias::FileLink};
+#endif
 
 inline const char *describeAlias(Alias kind) {
   return kind == Alias::HardLink     ? "a hard link"

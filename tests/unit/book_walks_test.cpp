@@ -203,9 +203,6 @@ namespace {
 // book's documents leaves the user's document open, on screen, with its typing
 // and unsaved, and does each file once: the user's at d.fm, n.fm once.
 TEST_F(BookWalks, AFileUnderTwoNamesIsTheUsersDocumentDoneOnce) {
-#ifdef _WIN32
-  GTEST_SKIP() << "links";
-#endif
   // How often lines of the categories name each file.
   auto linesNaming = [&](std::vector<std::string> categories) {
     std::pair<int, int> n{0, 0};
@@ -295,9 +292,9 @@ TEST_F(BookWalks, FixTableTitlesPassesOverTheBooksOwnFile) {
   writeFile("C:\\X\\n.fm", pbChapter("Nu"));
   writeFile("C:\\X\\self.book", "");
   std::vector<std::string> names = {"C:\\X\\self.book"};
+  names.push_back(makeAlias("C:\\X\\self.book", Alias::HardLink));
 #ifndef _WIN32
-  for (Alias kind : {Alias::HardLink, Alias::FolderLink})
-    names.push_back(makeAlias("C:\\X\\self.book", kind));
+  names.push_back(makeAlias("C:\\X\\self.book", Alias::FolderLink));
 #endif
   for (const std::string &listed : names) {
     SCOPED_TRACE(listed);
@@ -328,20 +325,21 @@ TEST_F(BookWalks, FixTableTitlesPassesOverTheBooksOwnFile) {
 // of a name hands back a document no lookup knows by that name: Part\a.fm open
 // and then renamed on disk to Part\r.fm, which the host knows by its identity.
 TEST_F(BookWalks, OpeningEveryComponentEndsAndOpensEachFileOnce) {
-#ifdef _WIN32
-  GTEST_SKIP() << "links";
-#endif
   writeFile("C:\\Books\\Part\\a.fm", pbChapter("Alpha"));
   writeFile("C:\\Books\\b.fm", pbChapter("Beta"));
+#ifndef _WIN32
   std::filesystem::create_directory_symlink(".", onDisk("C:\\Books\\loop"));
+#endif
   std::filesystem::create_hard_link(onDisk("C:\\Books\\Part\\a.fm"), onDisk("C:\\Books\\h.fm"));
   struct Row {
     std::vector<std::string> components;
     bool renamed;  // Part\a.fm open, then renamed on disk to Part\r.fm
   } rows[] = {
+#ifndef _WIN32
       {{"Part\\a.fm", "b.fm", "loop\\Part\\a.fm"}, false},
-      {{"Part\\a.fm", "b.fm", "h.fm"}, false},
       {{"Part\\a.fm", "loop\\Part\\a.fm", "b.fm"}, false},
+#endif
+      {{"Part\\a.fm", "b.fm", "h.fm"}, false},
       {{"Part\\a.fm", "b.fm", "Part\\r.fm"}, true},
   };
   for (const Row &row : rows) {

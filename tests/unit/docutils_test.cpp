@@ -253,9 +253,6 @@ TEST_F(DocUtils, SettingsMergeThatCannotSaveFailsAndClosesWhatItOpened) {
 // with a change: the merge works, and their document stays open, on screen,
 // with the change.
 TEST_F(DocUtils, SettingsMergeKnowsAFileUnderAnyOfItsNames) {
-#ifdef _WIN32
-  GTEST_SKIP() << "links";
-#endif
   const char *oldPath = "C:\\Old\\settings.fm", *newPath = "C:\\New\\settings.fm";
   const std::string newDocument =
       "<fm-document version=\"1\"><formats><format kind=\"paragraph\" name=\"New\"/></formats></fm-document>";

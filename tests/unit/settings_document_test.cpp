@@ -278,9 +278,6 @@ TEST_F(SettingsDocument, MergeLegacySettings) {
 // a delivered document of theirs is not merged from (it keeps its change, and
 // its file stays), and their settings document is not closed afterwards.
 TEST_F(SettingsDocument, MergeLegacySettingsLeavesTheUsersWindows) {
-#ifdef _WIN32
-  GTEST_SKIP() << "links";
-#endif
   const std::string temp = kPlugins + "\\HB_SettingsTEMP_BK.fm";
   for (Alias kind : kAliases) {
     for (bool theDelivered : {true, false}) {

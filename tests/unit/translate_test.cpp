@@ -593,9 +593,6 @@ TEST_F(TranslationOn, TheTemplateMustOpenAndHoldItsTable) {
 // file is theirs: a lookup reads their document, and the template check finds
 // it lacks its table; either leaves it open, on screen and unsaved.
 TEST_F(TranslationOn, ALanguageFileOpenUnderAnotherNameStaysTheUsers) {
-#ifdef _WIN32
-  GTEST_SKIP() << "links";
-#endif
   const char *kTemplate = "C:\\Plugins\\HB_TranslationFileTemplate.fm";
   writeLanguageFile(kGuiGerman, {{"Dialog", {{"OK", {"Gut"}}}}});
   writeLanguageFile(kTemplate, {{"Dialog", {{"OK", {"Gut"}}}}});
