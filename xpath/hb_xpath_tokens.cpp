@@ -167,8 +167,8 @@ size_t runStart(std::string_view text, size_t end, const char *delimiters) {
  * continues a name) by "X", keeping the byte length: the name reader takes
  * such a quote as part of the name, so it opens no literal, and the checks
  * must see the brackets and parentheses after it as the compiler will. A
- * quote opens a literal at the start, after a name delimiter, "(", ":" or the
- * end of another literal. */
+ * quote opens a literal at the start, after a name delimiter, "(", an axis's
+ * "::" or the end of another literal; a single ":" continues a name. */
 void unquoteNames(std::string &text) {
   bool tokenStart = true;
   for (size_t at = 0; at < text.size(); ++at) {
@@ -183,7 +183,8 @@ void unquoteNames(std::string &text) {
       at = close;
       continue;  // right after a literal a token starts
     }
-    tokenStart = isOneOf(c, kNameDelimiters) || c == '(' || c == ':';
+    bool axisEnd = c == ':' && at > 0 && text[at - 1] == ':' && !(at > 1 && text[at - 2] == ':');
+    tokenStart = isOneOf(c, kNameDelimiters) || c == '(' || axisEnd;
   }
 }
 
