@@ -282,7 +282,8 @@ TEST_F(XPathCompile, EveryReachableErrorWithItsColumn) {
       {"a 'x", hb_XPATH_ERR_BAD_ARG_AFTER_NODE_NAME, 2},
       {"x'[not(]", hb_XPATH_ERR_BAD_PARENTHETICAL_PHRASE, 6},  // a quote in a name opens no literal
       {"x'[contains(a]", hb_XPATH_ERR_BAD_PARENTHETICAL_PHRASE, 11},
-      {"x:'[not(]", hb_XPATH_ERR_BAD_PARENTHETICAL_PHRASE, 7},  // ... nor one after a single ":"
+      {"x:'[not(]", hb_XPATH_ERR_BAD_PARENTHETICAL_PHRASE, 7},         // ... nor one after a single ":"
+      {"child:::'[not(]", hb_XPATH_ERR_BAD_PARENTHETICAL_PHRASE, 13},  // ... nor after ":::"
       {"", hb_XPATH_ERR_MISSING_NODE_TEST, 0},
       {"   ", hb_XPATH_ERR_MISSING_NODE_TEST, 3},
       {"a/", hb_XPATH_ERR_MISSING_NODE_TEST, 2},
