@@ -11,7 +11,6 @@
 #include <string>
 
 #include "hb_commands.h"
-#include "hb_docs.h"
 #include "hb_lists.h"
 #include "hb_paragraphs.h"
 #include "hb_paths.h"
@@ -250,11 +249,8 @@ IntT hb_LoadTranslationTable(F_ObjHandleT doc, ConStringT language, F_ObjHandleT
     IntT kind = single ? HB_LANG_FILE_STRINGS : HB_LANG_FILE_GUI;
     doc = hb_OpenLanguageFiles(0, lang, kind, 0, 0, 0);
     if (!doc) {
-      // Closed again only when it was not open before, under whatever name.
-      F_UIntsT before = hb_ListOpenDocsAndBooks(1, 1, 1, 1);
       doc = hb_OpenLanguageFiles(0, lang, kind, 1, 1, tell);
-      openedHere = doc && hb_UIntsIndexOf(&before, doc) < 0;
-      hb_UIntsFree(&before);
+      openedHere = doc != 0;
     }
   }
   hb_StrFree(&lang);
