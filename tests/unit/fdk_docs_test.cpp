@@ -141,6 +141,28 @@ TEST_F(Docs, OpenVisibleHiddenAndAgain) {
   EXPECT_EQ(F_ApiGetId(0, 0, FP_FirstOpenDoc), 0u);
 }
 
+// An open document keeps the identity its file had when it was read. Once
+// something else put a new file at its path, that identity belongs to another
+// file (here the second hard link the replacement left behind; on a file system
+// that hands a freed number to the next file made, any file): opening that file
+// opens it, and the document is found by its own path only.
+TEST_F(Docs, AFileReplacedWhileOpenIsFoundByItsPathOnly) {
+  writeFile("C:\\Books\\chapter.fm", fixture("chapter.fm"));
+  F_ObjHandleT doc = open("C:\\Books\\chapter.fm");
+  std::filesystem::create_hard_link(onDisk("C:\\Books\\chapter.fm"), onDisk("C:\\Books\\old.fm"));
+  writeFile("C:\\Books\\new.fm", fixture("chapter.fm"));
+  std::filesystem::rename(onDisk("C:\\Books\\new.fm"), onDisk("C:\\Books\\chapter.fm"));
+
+  F_ObjHandleT old = open("C:\\Books\\old.fm");
+  EXPECT_NE(old, 0u);
+  EXPECT_NE(old, doc);
+  EXPECT_EQ(str(old, FP_Name), "C:\\Books\\old.fm");
+  EXPECT_EQ(transcript("open").back(), "C:\\Books\\old.fm");
+  EXPECT_EQ(open("C:\\Books\\chapter.fm"), doc);
+  F_ApiClose(old, 0);
+  F_ApiClose(doc, 0);
+}
+
 TEST_F(Docs, SaveAsRenamesAndCloseKeepsOrDropsChanges) {
   writeFile("C:\\Books\\chapter.fm", fixture("chapter.fm"));
   F_ObjHandleT doc = open("C:\\Books\\chapter.fm");
@@ -283,14 +305,19 @@ TEST_F(Docs, AnOpenSaysWhyThereIsNoFile) {
     std::string path, said;
   } cases[] = {
       {"C:\\Books\\none.fm", "no such file"},
+      // Neither a short 8.3 name nor the drive's administrative share leads to a file.
+      {"\\\\localhost\\C$\\Books\\Chapter One.fm", "no such file"},
+#ifndef _WIN32  // Windows itself may know short names
+      {"C:\\Books\\CHAPTE~1.FM", "no such file"},
+#endif
       {"C:\\Books\\" + std::string(4500, 'x') + ".fm", "the name is too long"},
 #ifndef _WIN32  // a path of more than 4096 bytes on Linux; Windows takes long paths
       {deep + "\\x.fm", "the name is too long"},
       {"C:\\Books\\a\\x.fm", "its symbolic links loop"},  // (links: a privilege on Windows)
 #endif
   };
+  writeFile("C:\\Books\\Chapter One.fm", fixture("chapter.fm"));
 #ifndef _WIN32
-  std::filesystem::create_directories(onDisk("C:\\Books"));
   std::filesystem::create_symlink("b", onDisk("C:\\Books\\a"));
   std::filesystem::create_symlink("a", onDisk("C:\\Books\\b"));
 #endif
@@ -459,6 +486,35 @@ TEST_F(Docs, BooksWalkNestedComponents) {
   EXPECT_EQ(readFile("C:\\Books\\copy.book"), readFile("C:\\Books\\copy2.book"));
   EXPECT_NE(readFile("C:\\Books\\copy.book").find("path=\"ch\\one.fm\""), std::string::npos);
   F_ApiClose(copy, 0);
+}
+
+// The user selects components by path or by file name: a file name selects
+// every component of that name, the others are deselected.
+TEST_F(Docs, SelectingComponentsSelectsEveryOneOfThatName) {
+  writeFile(
+      "C:\\Books\\b.book",
+      "<fm-book version=\"1\"><component type=\"file\" path=\"d.fm\"/>"
+      "<component type=\"file\" path=\"loop\\d.fm\"/><component type=\"file\" path=\"n.fm\"/></fm-book>");
+  F_ObjHandleT book = open("C:\\Books\\b.book");
+  struct {
+    std::vector<std::string> names;
+    std::vector<IntT> selected;  // of d.fm, loop\d.fm, n.fm
+  } cases[] = {
+      {{"d.fm"}, {1, 1, 0}},
+      {{"N.FM"}, {0, 0, 1}},
+      {{"C:\\Books\\loop\\d.fm"}, {0, 1, 0}},
+      {{"n.fm", "D.fm"}, {1, 1, 1}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.names.front());
+    ASSERT_EQ(fdk::host::userSelectComponents(c.names), "");
+    std::vector<IntT> selected;
+    for (F_ObjHandleT comp = F_ApiGetId(0, book, FP_FirstComponentInBook); comp;
+         comp = F_ApiGetId(0, comp, FP_NextComponentInBook))
+      selected.push_back(F_ApiGetInt(0, comp, FP_ComponentIsSelected));
+    EXPECT_EQ(selected, c.selected);
+  }
+  F_ApiClose(book, 0);
 }
 
 TEST_F(Docs, FunctionCodesOnTheActiveDocument) {

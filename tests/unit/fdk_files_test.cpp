@@ -71,7 +71,9 @@ TEST_F(Files, PathsNormaliseLikeWindows) {
   for (ConStringT bad : {"", "C:\\a|b.fm", "C:\\\"q\".fm", "C:\\a?.fm", "C:\\x\\y:z", "\\\\..\\..\\x.fm",
                          "//../../x.fm", "\\\\.\\x", "\\\\srv\\..\\x.fm", "\\\\..\\share\\x.fm",
                          // Windows' devices and names that are dots and blanks alone
-                         "C:\\NUL", "C:\\x\\con.txt", "C:\\Com9\\x.fm", "C:\\x\\...", "C:\\x\\. .\\y"}) {
+                         "C:\\NUL", "C:\\x\\con.txt", "C:\\Com9\\x.fm", "C:\\x\\...", "C:\\x\\. .\\y",
+                         // Windows' prefixes past its own parsing, and a file's named stream
+                         "\\\\?\\C:\\x.fm", "\\\\.\\C:\\x.fm", "C:\\x.fm::$DATA"}) {
     SCOPED_TRACE(bad);
     FA_errno = 0;
     EXPECT_EQ(F_PathNameToFilePath(bad, nullptr, FDefaultPath), nullptr);

@@ -151,6 +151,41 @@ TEST_F(Notify, TheSavedOptionIsPerDocumentAndPending) {
   EXPECT_EQ(option(a_), 3);
 }
 
+// The user opening a document or book that is open already brings it to the
+// front, shown, as the active one; no file is read, so the plug-in hears of no
+// open (its post-open steps would run again over the user's edits). Opened off
+// screen, it stays as it is.
+TEST_F(Notify, OpeningAnOpenFileBringsItToTheFrontWithoutOpenNotifications) {
+  writeFile("C:\\c.fm", kChapter);
+  writeFile("C:\\m.book", "<fm-book version=\"1\"><component type=\"file\" path=\"a.fm\"/></fm-book>");
+  struct {
+    const char *path;
+    bool firstHidden, againHidden;
+    IntT shown;
+    bool inFront;
+  } cases[] = {
+      {"C:\\c.fm", false, false, 1, true},   {"C:\\c.fm", true, false, 1, true},
+      {"C:\\c.fm", false, true, 1, false},   {"C:\\c.fm", true, true, 0, false},
+      {"C:\\m.book", false, false, 1, true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.path << (c.firstHidden ? " hidden" : "") << " then "
+                                    << (c.againHidden ? "hidden" : "shown"));
+    F_ObjHandleT first = fdk::host::userOpen(c.path, c.firstHidden);
+    ASSERT_NE(first, 0u);
+    F_ObjHandleT b = fdk::host::userOpen("C:\\b.fm");
+    ASSERT_EQ(F_ApiGetId(0, 0, FP_ActiveDoc), b);
+    fdk::host::transcript().clear();
+    EXPECT_EQ(fdk::host::userOpen(c.path, c.againHidden), first);
+    EXPECT_EQ(transcript("notify"), std::vector<std::string>{});
+    EXPECT_EQ(transcript("open"), std::vector<std::string>{});
+    EXPECT_EQ(F_ApiGetInt(0, first, FP_IsOnScreen), c.shown);
+    bool book = FO_KindOf(first) == FO_Book;
+    EXPECT_EQ(F_ApiGetId(0, 0, book ? FP_ActiveBook : FP_ActiveDoc) == first, c.inFront);
+    F_ApiClose(first, FF_CLOSE_MODIFIED);
+  }
+}
+
 // Edit Attributes (3917): with the modal editor on, the host's own dialog is
 // cancelled and Pathloom hears of the change; with it off the host's dialog
 // opens and nothing is sent.

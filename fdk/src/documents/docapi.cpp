@@ -95,7 +95,11 @@ void recordSaveParams(const F_PropValsT *params) {
 // else of the file the path leads to under another name (through a link). An
 // open object is known by the file it was read from or last saved to, so an
 // open asks the system about one file, not about every open one: a book's
-// update, which opens its chapters one by one, stays linear.
+// update, which opens its chapters one by one, stays linear. That identity
+// holds only while the file is still at the object's own path: once something
+// else put a new file there, the number may be another file's (a file system
+// hands a freed number to the next file made), so an object whose identity
+// matches is taken only when its own path still leads to that file.
 F_ObjHandleT openWithPath(const fdk::files::WinPath &path) {
   const std::string text = path.text();
   std::vector<std::pair<F_ObjHandleT, FileObject *>> open;
@@ -107,10 +111,10 @@ F_ObjHandleT openWithPath(const fdk::files::WinPath &path) {
   std::optional<fdk::files::FileStamp> wanted = fdk::files::stampOf(path);
   if (!wanted) return 0;
   for (const auto &[h, f] : open) {
-    std::optional<fdk::files::FileStamp> stamp = f->onDisk;
-    if (!stamp)
-      if (auto other = fdk::files::parse(f->path)) stamp = fdk::files::stampOf(*other);
-    if (stamp && stamp->sameFile(*wanted)) return h;
+    if (f->onDisk && !f->onDisk->sameFile(*wanted)) continue;
+    auto own = fdk::files::parse(f->path);
+    std::optional<fdk::files::FileStamp> now = own ? fdk::files::stampOf(*own) : std::nullopt;
+    if (now && now->sameFile(*wanted)) return h;
   }
   return 0;
 }
@@ -529,6 +533,13 @@ F_ObjHandleT userOpen(std::string_view path, bool hidden, std::string *fault) {
   // (C:\X\d.fm<NUL>x as d.fm), which makes it malformed; the plug-in is told of
   // no path cut short.
   const bool cut = text.find('\0') != std::string::npos;
+  // A document or book open already comes to the front, as FrameMaker brings
+  // its window forward; no file is read, so no open is told (opened off
+  // screen, it stays as it is).
+  if (F_ObjHandleT already = cut ? 0 : openFileObject(text)) {
+    if (!hidden) show(*fdk::model::findFileObject(already), true);
+    return already;
+  }
   if (auto answer = cut ? std::nullopt : notify(FA_Note_PreOpenDoc, 0, text, 0);
       answer && *answer == FR_CancelOperation) {
     transcript().record("open-cancelled", text);

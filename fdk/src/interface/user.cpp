@@ -376,13 +376,15 @@ std::string userSelectComponents(const std::vector<std::string> &names) {
     return name.find('\0') == std::string::npos &&
            (F_StrICmp(c.name.c_str(), name.c_str()) == 0 || F_StrICmp(file.c_str(), name.c_str()) == 0);
   };
+  // Every component a name names is selected (a file name may stand in the
+  // book more than once).
   std::vector<BookComponent *> chosen;
   for (const std::string &name : names) {
-    BookComponent *match = nullptr;
+    const size_t before = chosen.size();
     for (F_ObjHandleT h : all)
-      if (auto *c = state().store.findAs<BookComponent>(h, FO_BookComponent); c && named(*c, name)) match = c;
-    if (!match) return "the book has no component " + fdk::host::escapeControls(name);
-    chosen.push_back(match);
+      if (auto *c = state().store.findAs<BookComponent>(h, FO_BookComponent); c && named(*c, name))
+        chosen.push_back(c);
+    if (chosen.size() == before) return "the book has no component " + fdk::host::escapeControls(name);
   }
   for (F_ObjHandleT h : all) F_ApiSetInt(book->handle(), h, FP_ComponentIsSelected, 0);
   for (BookComponent *c : chosen) F_ApiSetInt(book->handle(), c->handle(), FP_ComponentIsSelected, 1);
