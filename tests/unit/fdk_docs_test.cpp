@@ -142,25 +142,36 @@ TEST_F(Docs, OpenVisibleHiddenAndAgain) {
 }
 
 // An open document keeps the identity its file had when it was read. Once
-// something else put a new file at its path, that identity belongs to another
-// file (here the second hard link the replacement left behind; on a file system
-// that hands a freed number to the next file made, any file): opening that file
-// opens it, and the document is found by its own path only.
+// something else put a new file at its path, or took its file away and wrote
+// into a file of that number, the identity may be another file's (here the
+// second hard link left behind stands in for a number a file system handed to
+// the next file made): opening that file opens it as a document of its own,
+// and the document is found by its own path only.
 TEST_F(Docs, AFileReplacedWhileOpenIsFoundByItsPathOnly) {
-  writeFile("C:\\Books\\chapter.fm", fixture("chapter.fm"));
-  F_ObjHandleT doc = open("C:\\Books\\chapter.fm");
-  std::filesystem::create_hard_link(onDisk("C:\\Books\\chapter.fm"), onDisk("C:\\Books\\old.fm"));
-  writeFile("C:\\Books\\new.fm", fixture("chapter.fm"));
-  std::filesystem::rename(onDisk("C:\\Books\\new.fm"), onDisk("C:\\Books\\chapter.fm"));
-
-  F_ObjHandleT old = open("C:\\Books\\old.fm");
-  EXPECT_NE(old, 0u);
-  EXPECT_NE(old, doc);
-  EXPECT_EQ(str(old, FP_Name), "C:\\Books\\old.fm");
-  EXPECT_EQ(transcript("open").back(), "C:\\Books\\old.fm");
-  EXPECT_EQ(open("C:\\Books\\chapter.fm"), doc);
-  F_ApiClose(old, 0);
-  F_ApiClose(doc, 0);
+  for (bool removed : {false, true}) {
+    SCOPED_TRACE(removed ? "removed, the other name written" : "replaced");
+    writeFile("C:\\Books\\chapter.fm", fixture("chapter.fm"));
+    F_ObjHandleT doc = open("C:\\Books\\chapter.fm");
+    std::filesystem::create_hard_link(onDisk("C:\\Books\\chapter.fm"), onDisk("C:\\Books\\old.fm"));
+    if (removed) {
+      std::filesystem::remove(onDisk("C:\\Books\\chapter.fm"));
+      std::ofstream(onDisk("C:\\Books\\old.fm"), std::ios::binary | std::ios::app) << "\n";
+    } else {
+      writeFile("C:\\Books\\new.fm", fixture("chapter.fm"));
+      std::filesystem::rename(onDisk("C:\\Books\\new.fm"), onDisk("C:\\Books\\chapter.fm"));
+    }
+    F_ObjHandleT old = open("C:\\Books\\old.fm");
+    EXPECT_NE(old, 0u);
+    EXPECT_NE(old, doc);
+    EXPECT_EQ(str(old, FP_Name), "C:\\Books\\old.fm");
+    EXPECT_EQ(transcript("open").back(), "C:\\Books\\old.fm");
+    if (!removed) {
+      EXPECT_EQ(open("C:\\Books\\chapter.fm"), doc);
+    }
+    F_ApiClose(old, 0);
+    F_ApiClose(doc, 0);
+    std::filesystem::remove(onDisk("C:\\Books\\old.fm"));
+  }
 }
 
 TEST_F(Docs, SaveAsRenamesAndCloseKeepsOrDropsChanges) {

@@ -96,10 +96,12 @@ void recordSaveParams(const F_PropValsT *params) {
 // open object is known by the file it was read from or last saved to, so an
 // open asks the system about one file, not about every open one: a book's
 // update, which opens its chapters one by one, stays linear. That identity
-// holds only while the file is still at the object's own path: once something
-// else put a new file there, the number may be another file's (a file system
-// hands a freed number to the next file made), so an object whose identity
-// matches is taken only when its own path still leads to that file.
+// holds only while the file is still the object's: once something else put a
+// new file at the object's path, the number may be another file's (a file
+// system hands a freed number to the next file made). So an object whose
+// identity matches is taken when its own path still leads to that file, or,
+// with no file left at its path, when the file is as it was (size and time of
+// change too: a file moved away unchanged).
 F_ObjHandleT openWithPath(const fdk::files::WinPath &path) {
   const std::string text = path.text();
   std::vector<std::pair<F_ObjHandleT, FileObject *>> open;
@@ -114,7 +116,7 @@ F_ObjHandleT openWithPath(const fdk::files::WinPath &path) {
     if (f->onDisk && !f->onDisk->sameFile(*wanted)) continue;
     auto own = fdk::files::parse(f->path);
     std::optional<fdk::files::FileStamp> now = own ? fdk::files::stampOf(*own) : std::nullopt;
-    if (now && now->sameFile(*wanted)) return h;
+    if (now ? now->sameFile(*wanted) : f->onDisk == wanted) return h;
   }
   return 0;
 }
