@@ -237,6 +237,9 @@ TEST_F(AttrEditor, DoubleClickEditsAValue) {
     click(ED_ADD);
   }
   const char *dropDown = "hb_Dialog_DDown_WIDE";
+  act(BK_EDITOR_RESOURCE, Action::DoubleClick, ED_VALUES, 0);  // the first value
+  act(dropDown, Action::Type, 2, 0, "zero");
+  act(dropDown, Action::Click, 4);
   act(BK_EDITOR_RESOURCE, Action::DoubleClick, ED_VALUES, 0);
   act(dropDown, Action::Type, 2, 0, "two");
   act(dropDown, Action::Click, 4);
@@ -245,7 +248,7 @@ TEST_F(AttrEditor, DoubleClickEditsAValue) {
   act(dropDown, Action::Click, 4);
   click(ED_OK);
   EXPECT_EQ(LaunchEditor(doc, topic, 0), 1);
-  EXPECT_EQ(values(topic, "Tags"), (Items{"one", "three"}));
+  EXPECT_EQ(values(topic, "Tags"), (Items{"zero", "three"}));
 
   // Cancel answers the value's place, so that the editor is filled again.
   openFilled(topic);

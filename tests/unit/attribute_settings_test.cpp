@@ -436,6 +436,16 @@ TEST_F(AttributeSettings, ValuesAndChoicesAreEditedInPlace) {
          click(AS_CHOICE_DOWN);
        },
        "values A,B,A | choices Y,X", ""},
+      {"move the last value and the last choice down, then up",
+       [] {
+         act(kDialog, Action::Select, AS_VALUES, 2);
+         click(AS_VALUE_DOWN);  // nothing below: it stays selected where it is
+         click(AS_VALUE_UP);
+         act(kDialog, Action::Select, AS_CHOICES, 1);
+         click(AS_CHOICE_DOWN);
+         click(AS_CHOICE_UP);
+       },
+       "values A,A,B | choices Y,X", ""},
       {"move a value up",
        [] {
          act(kDialog, Action::Select, AS_VALUES, 1);

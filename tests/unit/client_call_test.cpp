@@ -174,8 +174,9 @@ TEST_F(ClientCall, SetParmFlagsReachTheirFields) {
 
 // The regeneration option, the condition lists, the scripts and the conversion
 // table: values refused leave the field alone; the scripts are stored as sent
-// (running them is the script client's business), the table path normalised
-// and stored even when the file is not there.
+// (running them is the script client's business) and an empty one keeps the
+// script set before; the table path normalised and stored even when the file
+// is not there.
 TEST_F(ClientCall, SetParmValuesAndPaths) {
   ProcessBookParmsT &p = gProcessBookParms;
   writeFile("C:\\Tables\\conv.fm", fixtureFile("chapter.fm"));
@@ -204,6 +205,8 @@ TEST_F(ClientCall, SetParmValuesAndPaths) {
       {"SetParm---pb_add_hide_condition---pb_clear_list", 1, hide, "{}"},
       {"SetParm---pb_pre_framescript---C:/Scripts//pre run.fsl", 1, pre, "C:/Scripts//pre run.fsl"},
       {"SetParm---pb_post_framescript---post.fsl", 1, post, "post.fsl"},
+      {"SetParm---pb_pre_framescript------", CALL_ERR_BAD_VALUE, pre, "C:/Scripts//pre run.fsl"},  // empty
+      {"SetParm---pb_post_framescript------", CALL_ERR_BAD_VALUE, post, "post.fsl"},
       {"SetParm---pb_conversion_table_path---c:/Tables//missing.fm", CALL_ERR_FILE_NOT_FOUND, table,
        "c:\\Tables\\missing.fm"},
       {"SetParm---pb_conversion_table_location---C:/Tables/conv.fm/", 1, table, "C:\\Tables\\conv.fm"},

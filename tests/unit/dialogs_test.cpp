@@ -79,6 +79,10 @@ TEST_F(Toolkit, ListItemsAreAddedRemovedAndMoved) {
   EXPECT_EQ(takeStrings(F_ApiGetStrings(dlg, F_ApiDialogItemId(dlg, 10), FP_DlgLabels)),
             (Items{"b", "Delta", "Y"}));
   EXPECT_EQ(hb_DlgGetState(dlg, 5), 2);
+  // Clearing leaves no entry and no selection.
+  hb_DlgClearList(dlg, 5);
+  EXPECT_EQ(takeStrings(hb_DlgGetLabels(dlg, 5, "")), Items{});
+  EXPECT_EQ(hb_DlgGetState(dlg, 5), -1);
   F_ApiClose(dlg, 0);
 }
 
@@ -365,6 +369,33 @@ TEST_F(Toolkit, ListEditorAddsEditsDeletesAndMovesAndHandsTheListBack) {
   // A copy of the edited entries, with the result list released.
   EXPECT_EQ(takeStrings(hb_ListEditorCopyItems(0)), (Items{"Note", "Para", "Item", "List"}));
   EXPECT_EQ(hb_gResultList.len, 0u);
+}
+
+// Up needs an entry above and down one below: at the ends the list and its
+// selection stay as they were.
+TEST_F(Toolkit, ListEditorMovesOnlyWhereThereIsRoom) {
+  struct Case {
+    IntT selected, action, result;
+    Items labels;
+    IntT selectedAfter;
+  } cases[] = {
+      {2, HB_LIST_MOVE_DOWN, -1, {"A", "B", "C"}, 2},  // "v" on the last entry
+      {0, HB_LIST_MOVE_UP, -1, {"A", "B", "C"}, 0},    // "^" on the first
+      {1, HB_LIST_MOVE_DOWN, 2, {"A", "C", "B"}, 2},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::to_string(c.selected) + " action " + std::to_string(c.action));
+    hb_gListEditorDlg = F_ApiOpenResource(FO_DialogResource, kListEditor);
+    F_StringsT list = makeStrings({"A", "B", "C"});
+    hb_DlgSetLabels(hb_gListEditorDlg, HB_LISTED_LIST, &list);
+    hb_StringsFree(&list);
+    hb_DlgSetState(hb_gListEditorDlg, HB_LISTED_LIST, c.selected);
+    EXPECT_EQ(hb_ListEditorOnMoveOrDelete(c.action), c.result);
+    EXPECT_EQ(takeStrings(hb_DlgGetLabels(hb_gListEditorDlg, HB_LISTED_LIST, "")), c.labels);
+    EXPECT_EQ(hb_DlgGetState(hb_gListEditorDlg, HB_LISTED_LIST), c.selectedAfter);
+    F_ApiClose(hb_gListEditorDlg, 0);
+    hb_gListEditorDlg = 0;
+  }
 }
 
 TEST_F(Toolkit, ListEditorCancelAndCloseBoxHandNothingBack) {

@@ -554,14 +554,16 @@ TEST_F(CtrlATest, TheHostSelectsAllWhenThePlugInSelectsNothing) {
     IntT mode;
     std::string place;  // "" nothing selected
     bool book;
+    bool bothActive;  // the document stays active beside the book
   } cases[] = {
-      {"the host's own mode", 1, "/Chapter/Section[2]/Para", false},
-      {"nothing selected", 3, "", false},
-      {"a book active", 3, "/Chapter/Section[2]/Para", true},
+      {"the host's own mode", 1, "/Chapter/Section[2]/Para", false, false},
+      {"nothing selected", 3, "", false, false},
+      {"a book active", 3, "/Chapter/Section[2]/Para", true, false},
+      {"a book active beside the document", 3, "/Chapter/Section[2]/Para", true, true},
       // The root selected whole has no parent to take the contents of.
-      {"the root selected", 3, "/Chapter", false},
+      {"the root selected", 3, "/Chapter", false, false},
       // An empty element's contents are no selection.
-      {"an empty element", 3, "/Chapter/Section[2]/Empty", false},
+      {"an empty element", 3, "/Chapter/Section[2]/Empty", false, false},
   };
   writeFile("C:\\Docs\\one.book", "<fm-book version=\"1\" root=\"One\"></fm-book>");
   for (const Case &c : cases) {
@@ -579,6 +581,9 @@ TEST_F(CtrlATest, TheHostSelectsAllWhenThePlugInSelectsNothing) {
       ASSERT_EQ(fdk::host::userSelectText(element(doc, c.place), 2, 2), "");
     }
     F_ObjHandleT book = c.book ? openFile("C:\\Docs\\one.book") : 0;  // the user now in the book window
+    if (c.bothActive) {
+      ASSERT_TRUE(fdk::host::activateBoth(doc, book));
+    }
     EXPECT_FALSE(press());
     if (book) F_ApiClose(book, FF_CLOSE_MODIFIED);
   }

@@ -278,6 +278,7 @@ TEST_F(Modeless, MovingAValueWritesEverySelectedElement) {
        {"a", "shared", "shared"},
        {"b", "shared"}},
       {"remove where present", 0, 0, 0, "Tags", ME_REMOVE, "shared", {"a"}, {"b"}},
+      {"remove one nothing else offers", 0, 0, 0, "Tags", ME_REMOVE, "a", {"shared"}, {"b"}},
       {"tokenized", 1, 1, 0, "Title", ME_ADD, "blue", {"red green blue"}, {"blue"}},
   };
   for (const Case &c : cases) {

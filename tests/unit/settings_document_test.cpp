@@ -619,25 +619,28 @@ TEST_F(SettingsDocument, ACaptureThatStopsClosesTheSettingsDocument) {
   }
 }
 
-// The Structure View window is set only when Setting2 includes it.
+// The Structure View window is set only when Setting2 includes it, by both
+// the active window's command and the one for every window.
 TEST_F(SettingsDocument, StructureViewOnlyWhenIncluded) {
-  for (bool included : {false, true}) {
-    SCOPED_TRACE(included ? "included" : "left alone");
-    text_ = delivered("HB_BrambleKit_Settings.fm");
-    fdk::host::setHostVersion(8, 0);
-    start({{"Setting2", {{included ? "True" : "False"}}}});
-    F_ObjHandleT doc = fdk::host::userOpen("C:\\chapter.fm");
-    IntT code = FC_StructureView;
-    F_ApiFcodes(1, &code);
-    F_ObjHandleT view = hb_FindStructureView();
-    ASSERT_NE(view, 0u);
-    fdk::host::transcript().clear();
-    ASSERT_TRUE(fdk::host::runCommand(BK_CMD_RECONFIGURE_ALL_WINDOWS));
-    EXPECT_EQ(window(doc), (Window{100, 60, 1100, 800}));
-    EXPECT_EQ(window(view), (included ? Window{1220, 60, 400, 800} : kNewWindow));
-    EXPECT_EQ(transcript("redisplay"), (included ? Items{"Structure View"} : Items{}));
-    F_ApiClose(view, FF_CLOSE_MODIFIED);
-    fdk::host::userClose(doc);
+  for (bk_CommandT command : {BK_CMD_RECONFIGURE_ALL_WINDOWS, BK_CMD_RECONFIGURE_WINDOW}) {
+    for (bool included : {false, true}) {
+      SCOPED_TRACE(std::to_string(command) + (included ? " included" : " left alone"));
+      text_ = delivered("HB_BrambleKit_Settings.fm");
+      fdk::host::setHostVersion(8, 0);
+      start({{"Setting2", {{included ? "True" : "False"}}}});
+      F_ObjHandleT doc = fdk::host::userOpen("C:\\chapter.fm");
+      IntT code = FC_StructureView;
+      F_ApiFcodes(1, &code);
+      F_ObjHandleT view = hb_FindStructureView();
+      ASSERT_NE(view, 0u);
+      fdk::host::transcript().clear();
+      ASSERT_TRUE(fdk::host::runCommand(command));
+      EXPECT_EQ(window(doc), (Window{100, 60, 1100, 800}));
+      EXPECT_EQ(window(view), (included ? Window{1220, 60, 400, 800} : kNewWindow));
+      EXPECT_EQ(transcript("redisplay"), (included ? Items{"Structure View"} : Items{}));
+      F_ApiClose(view, FF_CLOSE_MODIFIED);
+      fdk::host::userClose(doc);
+    }
   }
 }
 

@@ -369,6 +369,8 @@ TEST_F(XPathCompile, ValidExpressionsTheChecksMustNotRefuse) {
            deepest,                           // 19 nested predicates
            std::string("a[b = /c/d]"),        // a rooted path as an operand
            std::string("a[contains-ci(b, 'x') or starts-with-ci(c, 'y') or not(d)]"),
+           std::string("a[contains('x ', b)]"),  // a literal right after "(" holding a blank
+           std::string("a[contains('(', b)]"),   // ... or a parenthesis
        }) {
     SCOPED_TRACE(expression);
     EXPECT_TRUE(isSequence(hb_XPathCompile(expression.c_str(), 1)));
