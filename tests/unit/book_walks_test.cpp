@@ -198,8 +198,9 @@ TEST_F(BookWalks, EveryWalkEndsAndDoesAFileListedTwiceOnce) {
 
 namespace {
 
-// C:\X\b.book = {d.fm, the same file under a second name, n.fm}; the user has
-// d.fm open with unsaved typing, n.fm is closed. Every routine that opens the
+// C:\X\b.book = {d.fm, the same file under a second name, n.fm}, the second
+// name first, or the second name alone in place of d.fm; the user has d.fm
+// open with unsaved typing, n.fm is closed. Every routine that opens the
 // book's documents leaves the user's document open, on screen, with its typing
 // and unsaved, and does each file once: the user's at d.fm, n.fm once.
 TEST_F(BookWalks, AFileUnderTwoNamesIsTheUsersDocumentDoneOnce) {
@@ -260,26 +261,32 @@ TEST_F(BookWalks, AFileUnderTwoNamesIsTheUsersDocumentDoneOnce) {
   const std::string chapter = pbChapter("Delta");
   writeFile("C:\\X\\d.fm", chapter);
   writeFile("C:\\X\\n.fm", pbChapter("Nu"));
+  // The book's components in their order: "d" the user's path, "2" the second name.
+  const char *orders[] = {"d2n", "2dn", "2n"};
   for (Alias kind : kAliases) {
-    std::string second = makeAlias("C:\\X\\d.fm", kind);
-    writeFile("C:\\X\\b.book",
-              "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"d.fm\"/>"
-              "<component type=\"file\" path=\"" +
-                  second.substr(5) + "\"/><component type=\"file\" path=\"n.fm\"/></fm-book>");
-    for (const Row &row : rows) {
-      SCOPED_TRACE(std::string(row.routine) + ", the second name " + describeAlias(kind));
-      F_ObjHandleT d = openFile("C:\\X\\d.fm");
-      F_TextLocT start{F_ApiGetId(0, d, FP_FirstPgfInDoc), 0};
-      F_ApiAddText(d, &start, "USERUNSAVED");
-      F_ObjHandleT b = openFile("C:\\X\\b.book");
-      F_ApiSetId(0, 0, FP_ActiveBook, b);
-      fdk::host::transcript().clear();
-      EXPECT_EQ(row.run(b), (std::pair<int, int>{1, 1}));
-      EXPECT_EQ(hb_FindOpenDocByPath("C:\\X\\d.fm"), d);
-      EXPECT_EQ(F_ApiGetInt(0, d, FP_IsOnScreen), 1);
-      EXPECT_EQ(readFile("C:\\X\\d.fm"), chapter);
-      EXPECT_EQ(F_ApiClose(d, 0), FE_DocModified);  // the typing is still there, unsaved
-      closeEverything();
+    std::string second = makeAlias("C:\\X\\d.fm", kind).substr(5);
+    for (const char *order : orders) {
+      std::string text = "<fm-book version=\"1\" root=\"Manual\">";
+      for (const char *at = order; *at; ++at)
+        text +=
+            "<component type=\"file\" path=\"" + (*at == '2' ? second : std::string(1, *at) + ".fm") + "\"/>";
+      writeFile("C:\\X\\b.book", text + "</fm-book>");
+      for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.routine) + ", the second name " + describeAlias(kind) + ", book " +
+                     text);
+        F_ObjHandleT d = openFile("C:\\X\\d.fm");
+        F_TextLocT start{F_ApiGetId(0, d, FP_FirstPgfInDoc), 0};
+        F_ApiAddText(d, &start, "USERUNSAVED");
+        F_ObjHandleT b = openFile("C:\\X\\b.book");
+        F_ApiSetId(0, 0, FP_ActiveBook, b);
+        fdk::host::transcript().clear();
+        EXPECT_EQ(row.run(b), (std::pair<int, int>{1, 1}));
+        EXPECT_EQ(hb_FindOpenDocByPath("C:\\X\\d.fm"), d);
+        EXPECT_EQ(F_ApiGetInt(0, d, FP_IsOnScreen), 1);
+        EXPECT_EQ(readFile("C:\\X\\d.fm"), chapter);
+        EXPECT_EQ(F_ApiClose(d, 0), FE_DocModified);  // the typing is still there, unsaved
+        closeEverything();
+      }
     }
   }
 }
