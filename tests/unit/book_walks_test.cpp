@@ -291,6 +291,81 @@ TEST_F(BookWalks, AFileUnderTwoNamesIsTheUsersDocumentDoneOnce) {
   }
 }
 
+// C:\X\b.book lists d.fm and the same file under a second name, and n.fm; the
+// user has d.fm open, n.fm is closed. The routines that work on the selected
+// components find the user's document under either name, once, and say
+// nothing of closed files when none was selected.
+TEST_F(BookWalks, ASelectedComponentIsFoundOpenUnderEitherName) {
+  auto linesWith = [&](const char *category, const char *text) {
+    int n = 0;
+    for (const std::string &line : transcript(category)) n += line.find(text) != std::string::npos;
+    return n;
+  };
+  struct Row {
+    const char *routine;
+    std::function<int()> run;  // how often d.fm was done
+  } rows[] = {
+      {"hb_NextSelectedComponentDoc",
+       [&] {
+         int n = 0, steps = 0;
+         for (F_ObjHandleT d = hb_NextSelectedComponentDoc(book, 0, 0); d && ++steps < 10;
+              d = hb_NextSelectedComponentDoc(book, d, 0))
+           n += d == hb_FindOpenDocByPath("C:\\X\\d.fm");
+         return n;
+       }},
+      {"Collapse Whole Tree from the book window",
+       [&] {
+         fdk::host::runCommand(BK_CMD_COLLAPSE_WHOLE_TREE);
+         return linesWith("dialog-label", "processing: d.fm");
+       }},
+      {"Save As XML of the book",
+       [&] {
+         SaveBookAsXml(book, 1, 0);
+         return linesWith("save", "d.xml");
+       }},
+  };
+  writeFile("C:\\X\\d.fm", pbChapter("Delta"));
+  writeFile("C:\\X\\n.fm", pbChapter("Nu"));
+  // The book's components in their order ("d" the user's path, "2" the second
+  // name), and which are selected.
+  struct Selection {
+    const char *order;
+    std::vector<bool> selected;
+  } selections[] = {
+      {"d2n", {false, true, false}},
+      {"d2n", {true, true, false}},
+      {"2dn", {true, false, false}},
+      {"2dn", {false, true, false}},
+  };
+  for (Alias kind : kAliases) {
+    std::string second = makeAlias("C:\\X\\d.fm", kind).substr(5);
+    for (const Selection &selection : selections) {
+      std::string text = "<fm-book version=\"1\" root=\"Manual\">";
+      for (const char *at = selection.order; *at; ++at)
+        text +=
+            "<component type=\"file\" path=\"" + (*at == '2' ? second : std::string(1, *at) + ".fm") + "\"/>";
+      writeFile("C:\\X\\b.book", text + "</fm-book>");
+      for (const Row &row : rows) {
+        std::string chosen;
+        for (bool on : selection.selected) chosen += on ? '1' : '0';
+        SCOPED_TRACE(std::string(row.routine) + ", the second name " + describeAlias(kind) + ", book " +
+                     text + ", selected " + chosen);
+        openFile("C:\\X\\d.fm", false);
+        book = openFile("C:\\X\\b.book");
+        size_t i = 0;
+        for (F_ObjHandleT c : bookDocs(book))
+          F_ApiSetInt(book, c, FP_ComponentIsSelected, selection.selected.at(i++));
+        F_ApiSetId(0, 0, FP_ActiveDoc, 0);
+        F_ApiSetId(0, 0, FP_ActiveBook, book);
+        fdk::host::transcript().clear();
+        EXPECT_EQ(row.run(), 1);
+        EXPECT_EQ(transcript("alert"), std::vector<std::string>{});
+        closeEverything();
+      }
+    }
+  }
+}
+
 // A book that lists its own file (by its path or another name of it) as a
 // component: Fix Table Titles passes over that component and does the
 // chapters; the book stays open and unsaved.
