@@ -240,6 +240,12 @@ TEST_F(BookWalks, AFileUnderTwoNamesIsTheUsersDocumentDoneOnce) {
          hb_CountWordsInBook(b, 1, 0);
          return linesNaming({"dialog-label"});
        }},
+      {"hb_BookElementPass over the open documents",
+       [&](F_ObjHandleT b) {
+         hb_BookElementPass(b, 0);
+         auto done = linesNaming({"dialog-label"});
+         return std::pair<int, int>{done.first, done.second + 1};  // n.fm is closed: passed over
+       }},
       {"hb_FirstComponentDoc and hb_NextComponentDoc opening",
        [&](F_ObjHandleT b) {
          std::pair<int, int> n{0, 0};
