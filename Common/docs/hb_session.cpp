@@ -469,16 +469,12 @@ F_ObjHandleT hb_GetComponentDoc(F_ObjHandleT book, UIntT which, F_ObjHandleT com
   return doc;
 }
 
-/* Return the open document or book a component's path names, also one open
- * under another name of the same file (hb_FindOpenFile); 0 when book or
- * component is 0. */
+/* Return the open document or book of the file a component's path names,
+ * under that path or another name of the file (openDocOfComponent); 0 when
+ * book or component is 0. */
 F_ObjHandleT hb_GetOpenComponentDoc(F_ObjHandleT book, F_ObjHandleT component) {
   if (!book || !component) return 0;
-  StringT path = F_ApiGetString(book, component, FP_Name);
-  F_ObjHandleT found = hb_FindOpenDocOrBook(path, 0, 1);
-  if (!found) found = hb_FindOpenFile(path, 1);
-  hb_StrFree(&path);
-  return found;
+  return openDocOfComponent(book, component);
 }
 
 /* Return 1 when every document component of the book has an open document. */
@@ -634,43 +630,37 @@ F_UIntsT hb_ListComponentsOnce(F_ObjHandleT book) {
 /*
  * Return the next open document, after `doc` (0: from the start), whose
  * component is selected in the book window; with `anyOpen`, the first open
- * component document whatever `doc` is. 0 when none. A file the book lists
- * more than once stands at its first component and counts as selected when
- * any of its components is; a document is never handed out twice in a walk
- * (two spellings of one file find one document), so a walk from the first
- * selected document ends.
+ * component document whatever `doc` is. 0 when none. A component's document is
+ * found under the component's path or another name of its file
+ * (openDocOfComponent). A file the book lists more than once, under one name
+ * or several, stands at its first component and counts as selected when any
+ * of its components is; a document is never handed out twice in a walk, so a
+ * walk from the first selected document ends.
  */
 F_ObjHandleT hb_NextSelectedComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT anyOpen) {
   if (!book) return 0;
   struct Listing {
-    F_ObjHandleT component;
+    F_ObjHandleT doc;
     IntT selected;
   };
-  std::vector<Listing> files;
-  std::map<std::string, size_t> first;  // a file's key -> its place in `files`
+  std::vector<Listing> docs;             // each open document once, at its first component
+  std::map<F_ObjHandleT, size_t> first;  // an open document -> its place in `docs`
   for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
        c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
-    StringT path = F_ApiGetString(book, c, FP_Name);
-    std::string key = fileKey(path);
-    hb_StrFree(&path);
+    F_ObjHandleT found = openDocOfComponent(book, c);
+    if (!found) continue;
     IntT selected = F_ApiGetInt(book, c, FP_ComponentIsSelected) ? 1 : 0;
-    auto at = key.empty() ? first.end() : first.find(key);
-    if (at != first.end()) {
-      files[at->second].selected |= selected;
-      continue;
+    auto [at, added] = first.emplace(found, docs.size());
+    if (added) {
+      docs.push_back({found, selected});
+    } else {
+      docs[at->second].selected |= selected;
     }
-    if (!key.empty()) first.emplace(key, files.size());
-    files.push_back({c, selected});
   }
   IntT passed = doc == 0;
-  std::set<F_ObjHandleT> met;
-  for (const Listing &f : files) {
-    StringT path = F_ApiGetString(book, f.component, FP_Name);
-    F_ObjHandleT found = hb_FindOpenDocOrBook(path, 0, 1);
-    hb_StrFree(&path);
-    if (!found || !met.insert(found).second) continue;
-    if (anyOpen || (passed && f.selected)) return found;
-    if (found == doc) passed = 1;
+  for (const Listing &d : docs) {
+    if (anyOpen || (passed && d.selected)) return d.doc;
+    if (d.doc == doc) passed = 1;
   }
   return 0;
 }

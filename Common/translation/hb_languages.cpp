@@ -127,8 +127,7 @@ F_StringsT hb_ListLanguages(void) {
 static F_ObjHandleT openLanguageFile(ConStringT language, bool strings, IntT openIfClosed, IntT invisible,
                                      IntT tell, ConStringT missing) {
   StringT path = hb_FindLanguageFile(language, strings ? 1 : 0);
-  F_ObjHandleT doc = hb_FindOpenDocOrBook(path, 0, 0);
-  if (!doc) doc = hb_FindOpenFile(path, 0);  // open under another name of the file
+  F_ObjHandleT doc = hb_FindOpenFile(path, 0);  // under its path or another name of the file
   if (!doc && openIfClosed && !hb_StrIsEmpty(path)) doc = hb_OpenDocument(path, 0, 0, 1, 1, invisible, 1);
   hb_StrFree(&path);
   if (!doc && tell) hb_TranslationMessage((std::string(missing) + orEmpty(language)).c_str());

@@ -127,14 +127,10 @@ IntT wantsTable(void) {
 
 /* Open a conversion table candidate, telling a document the user already had
  * open, under whatever name (which the run must leave open), from one the run
- * opens. "<none>" is the settings' mark for no table, not a file. */
+ * opens: the open hands the user's back, as open before. "<none>" is the
+ * settings' mark for no table, not a file. */
 IntT openTable(Table &table, ConStringT path) {
   if (hb_StrIsEmpty(path) || hb_StrEqual(path, "<none>") || hb_StrEndsWith(path, "\\<none>", 1)) return 0;
-  F_ObjHandleT open = hb_FindOpenFile(path, 0);
-  if (open) {
-    table.doc = open;
-    return 1;
-  }
   table.doc = hb_OpenDocumentOwned(path, 0, 0, 1, 1, 1, 1, &table.opened);
   return table.doc != 0;
 }

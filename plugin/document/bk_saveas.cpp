@@ -145,7 +145,7 @@ void SaveBookAsXml(F_ObjHandleT book, IntT report, IntT runBatch) {
     if (!F_ApiGetInt(book, c, FP_ComponentIsSelected)) continue;
     StringT path = F_ApiGetString(book, c, FP_Name);
     StringT target = ReplaceFinalExtension(path, ".xml");
-    F_ObjHandleT doc = hb_FindOpenDocOrBook(path, 0, 0);
+    F_ObjHandleT doc = hb_FindOpenFile(path, 0);  // under its path or another name of the file
     if (doc && !done.insert(doc).second) {
       // saved at its first selected component
     } else if (doc && !target) {

@@ -136,9 +136,10 @@ void FixTableTitles(IntT report) {
       IntT openedHere = 0;  // only a document that was not open before is saved and closed
       StringT name = F_ApiGetString(book, c, FP_Name);
       if (!component) component = hb_OpenDocumentOwned(name, 0, 0, 1, 0, 0, 1, &openedHere);
-      if (component == book) {
-        // The book's own file, by its path or another name of it: no chapter.
-      } else if (component) {
+      // The book's own file, by its path or another name of it, is no chapter:
+      // passed over without a word.
+      bool chapter = component && component != book;
+      if (chapter) {
         showProcessing(component);
         IntT n = FixTableTitlePositions(component);
         // A cancel still leaves the document at hand saved and closed when opened here.
@@ -150,7 +151,7 @@ void FixTableTitles(IntT report) {
         // One that cannot be saved stays open with its changes, and is listed.
         if (openedHere && !hb_SaveAndClose(component, 1))
           unsaved += "\n\n - " + std::string(name ? name : "") + ": " + hb_LastSaveFailure();
-      } else {
+      } else if (!component) {
         notOpened.push_back(name ? name : "");
       }
       hb_StrFree(&name);

@@ -153,11 +153,13 @@ bool mergeInto(F_ObjHandleT temporary) {
  * needs).
  */
 F_ObjHandleT OpenSettingsDoc(void) {
-  F_ObjHandleT open = hb_FindOpenFile(gSettingsDocPath, 0);
-  if (open && open == gSettingsDoc) return gSettingsDoc;  // the plug-in's own, still open
+  // The open hands back a document open already, under whatever name: the
+  // user's, or the one an earlier call opened, which stays as it was taken.
   IntT openedHere = 0;
-  gSettingsDoc = open ? open : hb_OpenDocumentOwned(gSettingsDocPath, 0, 0, 1, 1, 1, 1, &openedHere);
-  gSettingsDocIsUsers = gSettingsDoc && !openedHere;
+  F_ObjHandleT doc = hb_OpenDocumentOwned(gSettingsDocPath, 0, 0, 1, 1, 1, 1, &openedHere);
+  if (doc && doc == gSettingsDoc) return gSettingsDoc;
+  gSettingsDoc = doc;
+  gSettingsDocIsUsers = doc && !openedHere;
   return gSettingsDoc;
 }
 

@@ -167,18 +167,15 @@ IntT InitUserSettingsArea(void) {
     hb_StringsFree(&lines);
   }
   if (!hb_FileExists(doc.c_str())) {
-    // A document the user has open (under whatever name) is copied from disk:
-    // saving it would rename their window to the per-user path and put their
-    // unsaved edits in the copy.
-    F_ObjHandleT saved = 0;
-    if (!hb_FindOpenFile(gSettingsDocPath, 0)) {
-      IntT openedHere = 0;
-      F_ObjHandleT original = hb_OpenDocumentOwned(gSettingsDocPath, 0, 1, 1, 1, 1, 1, &openedHere);
-      saved = openedHere ? hb_SaveDocument(original, doc.c_str(), -1, 1, 0, 0) : 0;
-      // Saved or not, the document opened off screen for the save is closed again.
-      if (saved) F_ApiClose(saved, FF_CLOSE_MODIFIED);
-      if (!saved && openedHere) F_ApiClose(original, FF_CLOSE_MODIFIED);
-    }
+    // A document the user has open (under whatever name, which the open hands
+    // back as open before) is copied from disk: saving it would rename their
+    // window to the per-user path and put their unsaved edits in the copy.
+    IntT openedHere = 0;
+    F_ObjHandleT original = hb_OpenDocumentOwned(gSettingsDocPath, 0, 1, 1, 1, 1, 1, &openedHere);
+    F_ObjHandleT saved = openedHere ? hb_SaveDocument(original, doc.c_str(), -1, 1, 0, 0) : 0;
+    // Saved or not, the document opened off screen for the save is closed again.
+    if (saved) F_ApiClose(saved, FF_CLOSE_MODIFIED);
+    if (!saved && openedHere) F_ApiClose(original, FF_CLOSE_MODIFIED);
     // The copy is whole or none at all, so a later start never trusts a cut document.
     std::string failure;
     if (!saved && hb_ShellCopyFile(gSettingsDocPath, doc.c_str()) != 0)

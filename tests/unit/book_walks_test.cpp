@@ -198,8 +198,9 @@ TEST_F(BookWalks, EveryWalkEndsAndDoesAFileListedTwiceOnce) {
 
 namespace {
 
-// C:\X\b.book = {d.fm, the same file under a second name, n.fm}; the user has
-// d.fm open with unsaved typing, n.fm is closed. Every routine that opens the
+// C:\X\b.book = {d.fm, the same file under a second name, n.fm}, the second
+// name first, or the second name alone in place of d.fm; the user has d.fm
+// open with unsaved typing, n.fm is closed. Every routine that opens the
 // book's documents leaves the user's document open, on screen, with its typing
 // and unsaved, and does each file once: the user's at d.fm, n.fm once.
 TEST_F(BookWalks, AFileUnderTwoNamesIsTheUsersDocumentDoneOnce) {
@@ -239,6 +240,12 @@ TEST_F(BookWalks, AFileUnderTwoNamesIsTheUsersDocumentDoneOnce) {
          hb_CountWordsInBook(b, 1, 0);
          return linesNaming({"dialog-label"});
        }},
+      {"hb_BookElementPass over the open documents",
+       [&](F_ObjHandleT b) {
+         hb_BookElementPass(b, 0);
+         auto done = linesNaming({"dialog-label"});
+         return std::pair<int, int>{done.first, done.second + 1};  // n.fm is closed: passed over
+       }},
       {"hb_FirstComponentDoc and hb_NextComponentDoc opening",
        [&](F_ObjHandleT b) {
          std::pair<int, int> n{0, 0};
@@ -260,26 +267,107 @@ TEST_F(BookWalks, AFileUnderTwoNamesIsTheUsersDocumentDoneOnce) {
   const std::string chapter = pbChapter("Delta");
   writeFile("C:\\X\\d.fm", chapter);
   writeFile("C:\\X\\n.fm", pbChapter("Nu"));
+  // The book's components in their order: "d" the user's path, "2" the second name.
+  const char *orders[] = {"d2n", "2dn", "2n"};
   for (Alias kind : kAliases) {
-    std::string second = makeAlias("C:\\X\\d.fm", kind);
-    writeFile("C:\\X\\b.book",
-              "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"d.fm\"/>"
-              "<component type=\"file\" path=\"" +
-                  second.substr(5) + "\"/><component type=\"file\" path=\"n.fm\"/></fm-book>");
-    for (const Row &row : rows) {
-      SCOPED_TRACE(std::string(row.routine) + ", the second name " + describeAlias(kind));
-      F_ObjHandleT d = openFile("C:\\X\\d.fm");
-      F_TextLocT start{F_ApiGetId(0, d, FP_FirstPgfInDoc), 0};
-      F_ApiAddText(d, &start, "USERUNSAVED");
-      F_ObjHandleT b = openFile("C:\\X\\b.book");
-      F_ApiSetId(0, 0, FP_ActiveBook, b);
-      fdk::host::transcript().clear();
-      EXPECT_EQ(row.run(b), (std::pair<int, int>{1, 1}));
-      EXPECT_EQ(hb_FindOpenDocByPath("C:\\X\\d.fm"), d);
-      EXPECT_EQ(F_ApiGetInt(0, d, FP_IsOnScreen), 1);
-      EXPECT_EQ(readFile("C:\\X\\d.fm"), chapter);
-      EXPECT_EQ(F_ApiClose(d, 0), FE_DocModified);  // the typing is still there, unsaved
-      closeEverything();
+    std::string second = makeAlias("C:\\X\\d.fm", kind).substr(5);
+    for (const char *order : orders) {
+      std::string text = "<fm-book version=\"1\" root=\"Manual\">";
+      for (const char *at = order; *at; ++at)
+        text +=
+            "<component type=\"file\" path=\"" + (*at == '2' ? second : std::string(1, *at) + ".fm") + "\"/>";
+      writeFile("C:\\X\\b.book", text + "</fm-book>");
+      for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.routine) + ", the second name " + describeAlias(kind) + ", book " +
+                     text);
+        F_ObjHandleT d = openFile("C:\\X\\d.fm");
+        F_TextLocT start{F_ApiGetId(0, d, FP_FirstPgfInDoc), 0};
+        F_ApiAddText(d, &start, "USERUNSAVED");
+        F_ObjHandleT b = openFile("C:\\X\\b.book");
+        F_ApiSetId(0, 0, FP_ActiveBook, b);
+        fdk::host::transcript().clear();
+        EXPECT_EQ(row.run(b), (std::pair<int, int>{1, 1}));
+        EXPECT_EQ(hb_FindOpenDocByPath("C:\\X\\d.fm"), d);
+        EXPECT_EQ(F_ApiGetInt(0, d, FP_IsOnScreen), 1);
+        EXPECT_EQ(readFile("C:\\X\\d.fm"), chapter);
+        EXPECT_EQ(F_ApiClose(d, 0), FE_DocModified);  // the typing is still there, unsaved
+        closeEverything();
+      }
+    }
+  }
+}
+
+// C:\X\b.book lists d.fm and the same file under a second name, and n.fm; the
+// user has d.fm open, n.fm is closed. The routines that work on the selected
+// components find the user's document under either name, once, and say
+// nothing of closed files when none was selected.
+TEST_F(BookWalks, ASelectedComponentIsFoundOpenUnderEitherName) {
+  auto linesWith = [&](const char *category, const char *text) {
+    int n = 0;
+    for (const std::string &line : transcript(category)) n += line.find(text) != std::string::npos;
+    return n;
+  };
+  struct Row {
+    const char *routine;
+    std::function<int()> run;  // how often d.fm was done
+  } rows[] = {
+      {"hb_NextSelectedComponentDoc",
+       [&] {
+         int n = 0, steps = 0;
+         for (F_ObjHandleT d = hb_NextSelectedComponentDoc(book, 0, 0); d && ++steps < 10;
+              d = hb_NextSelectedComponentDoc(book, d, 0))
+           n += d == hb_FindOpenDocByPath("C:\\X\\d.fm");
+         return n;
+       }},
+      {"Collapse Whole Tree from the book window",
+       [&] {
+         fdk::host::runCommand(BK_CMD_COLLAPSE_WHOLE_TREE);
+         return linesWith("dialog-label", "processing: d.fm");
+       }},
+      {"Save As XML of the book",
+       [&] {
+         SaveBookAsXml(book, 1, 0);
+         return linesWith("save", "d.xml");
+       }},
+  };
+  writeFile("C:\\X\\d.fm", pbChapter("Delta"));
+  writeFile("C:\\X\\n.fm", pbChapter("Nu"));
+  // The book's components in their order ("d" the user's path, "2" the second
+  // name), and which are selected.
+  struct Selection {
+    const char *order;
+    std::vector<bool> selected;
+  } selections[] = {
+      {"d2n", {false, true, false}},
+      {"d2n", {true, true, false}},
+      {"2dn", {true, false, false}},
+      {"2dn", {false, true, false}},
+  };
+  for (Alias kind : kAliases) {
+    std::string second = makeAlias("C:\\X\\d.fm", kind).substr(5);
+    for (const Selection &selection : selections) {
+      std::string text = "<fm-book version=\"1\" root=\"Manual\">";
+      for (const char *at = selection.order; *at; ++at)
+        text +=
+            "<component type=\"file\" path=\"" + (*at == '2' ? second : std::string(1, *at) + ".fm") + "\"/>";
+      writeFile("C:\\X\\b.book", text + "</fm-book>");
+      for (const Row &row : rows) {
+        std::string chosen;
+        for (bool on : selection.selected) chosen += on ? '1' : '0';
+        SCOPED_TRACE(std::string(row.routine) + ", the second name " + describeAlias(kind) + ", book " +
+                     text + ", selected " + chosen);
+        openFile("C:\\X\\d.fm", false);
+        book = openFile("C:\\X\\b.book");
+        size_t i = 0;
+        for (F_ObjHandleT c : bookDocs(book))
+          F_ApiSetInt(book, c, FP_ComponentIsSelected, selection.selected.at(i++));
+        F_ApiSetId(0, 0, FP_ActiveDoc, 0);
+        F_ApiSetId(0, 0, FP_ActiveBook, book);
+        fdk::host::transcript().clear();
+        EXPECT_EQ(row.run(), 1);
+        EXPECT_EQ(transcript("alert"), std::vector<std::string>{});
+        closeEverything();
+      }
     }
   }
 }
