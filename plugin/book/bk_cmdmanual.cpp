@@ -265,7 +265,8 @@ static void tellNotRefreshed(const std::string &lists) {
  * Run every stage of building the command manual on a book (0: the active
  * book, or the book of the active document), each stage after asking: the
  * refresh from XML, then the update (table rulings and formats of every
- * component, two Process Book runs around the first-command fix).
+ * component, two Process Book runs around the first-command fix). A book that
+ * lists itself is refused at the update stage, as Process Book refuses it.
  */
 void ProcessCommandManual(F_ObjHandleT book) {
   if (!book) book = F_ApiGetId(0, 0, FP_ActiveBook);
@@ -283,6 +284,12 @@ void ProcessCommandManual(F_ObjHandleT book) {
   std::string notRefreshed, unsaved;
   if (PluginConfirm(question.c_str())) RefreshBookFromXml(book, 0, &notRefreshed);
   if (PluginConfirm("Would you like to do the update stage?")) {
+    // Process Book refuses a book that lists itself: the stage stops before it
+    // changes anything, saying why, and the command is not done.
+    if (ProcessBookListsItself(book, 1)) {
+      tellNotRefreshed(notRefreshed);
+      return;
+    }
     F_ObjHandleT first = 0;
     for (F_ObjHandleT c : topLevelFiles(book)) {
       F_ObjHandleT doc = hb_GetComponentDoc(book, c, 0, 1, 0, 0, 0, nullptr);

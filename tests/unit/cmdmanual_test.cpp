@@ -642,6 +642,41 @@ TEST_F(CmdManual, ProcessCommandManualStopsAtAComponentItCannotOpen) {
   EXPECT_FALSE(alerted("Done processing"));
 }
 
+// A book that lists its own file, under any name of it, is not processed: the
+// update stage says why before it changes anything (the book's own file is no
+// chapter to update), and the command does not say it is done.
+TEST_F(CmdManual, ProcessCommandManualTellsWhyABookListingItselfIsNotProcessed) {
+  writeFile("C:\\X\\d.fm", fixtureFile("cmdmanual.fm"));
+  writeFile("C:\\X\\n.fm", fixtureFile("chapter.fm"));
+  writeFile("C:\\X\\self.book", "");
+  // The component naming the book: its own path, then each other name of it.
+  std::vector<std::string> forms = {"self.book"};
+  for (Alias kind : kAliases) forms.push_back(makeAlias("C:\\X\\self.book", kind).substr(5));
+  for (const std::string &listed : forms) {
+    SCOPED_TRACE(listed);
+    writeFile("C:\\X\\self.book",
+              "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" "
+              "path=\"d.fm\"/><component type=\"file\" path=\"" +
+                  listed + "\"/><component type=\"file\" path=\"n.fm\"/></fm-book>");
+    F_ObjHandleT book = openFile("C:\\X\\self.book");
+    fdk::host::transcript().clear();
+    for (AlertButton b : {AlertButton::Yes, AlertButton::No, AlertButton::Yes}) fdk::host::answerAlert(b);
+    ASSERT_TRUE(fdk::host::runCommand(BK_CMD_PROCESS_COMMAND_MANUAL));
+    EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
+    std::vector<std::string> told = alerts();
+    ASSERT_FALSE(told.empty());
+    EXPECT_NE(
+        told.back().find("This book lists itself as one of its components:\\n\\n" + said("C:\\X\\" + listed)),
+        std::string::npos)
+        << told.back();
+    EXPECT_FALSE(alerted("Done processing"));
+    for (const char *kindOf : {"import-formats", "save", "update-book", "close"})
+      EXPECT_TRUE(transcript(kindOf).empty()) << kindOf;
+    EXPECT_EQ(hb_FindOpenBookByPath("C:\\X\\self.book"), book);
+    closeEverything();
+  }
+}
+
 // What the refresh stage did not rebuild is told however the command ends: when
 // the update stage stops at a component it cannot open (before the command
 // stops), after Esc confirmed in the refresh stage (the files met before it),
