@@ -105,7 +105,11 @@ Refreshed refreshComponent(F_ObjHandleT book, F_ObjHandleT component, std::strin
   if (!closeForRefresh(book, component, path)) return LEFT_UNSAVED;
   F_ObjHandleT doc = hb_OpenDocument(xml.c_str(), 0, 0, 0, 0, 0, 0);
   if (!doc) return NOT_FOUND;
-  return SaveDocAsFm(doc, 1, &why) ? CONVERTED : NOT_SAVED;
+  if (SaveDocAsFm(doc, 1, &why)) return CONVERTED;
+  // It holds only what the XML file holds; left open, a later refresh would
+  // take it for a document of the user's.
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+  return NOT_SAVED;
 }
 
 }  // namespace

@@ -436,7 +436,9 @@ TEST_F(RefreshFromXml, AnXmlFileTheUserHasOpenIsLeftAsItIsAndListed) {
 }
 
 // A chapter whose XML file opened but whose FrameMaker file could not be
-// written is listed with the save's cause, not as a file that was not found.
+// written is listed with the save's cause, not as a file that was not found;
+// the document read from the XML file is closed again, so that a later refresh
+// does not take it for one the user has open.
 TEST_F(RefreshFromXml, AFailedSaveIsListedWithItsCause) {
   struct Case {
     int error;
@@ -458,6 +460,7 @@ TEST_F(RefreshFromXml, AFailedSaveIsListedWithItsCause) {
         << ::testing::PrintToString(alerts());
     EXPECT_FALSE(alerted("could not be found"));
     EXPECT_EQ(readFile("C:\\Books\\ch1.fm"), fixtureFile("chapter.fm"));
+    EXPECT_EQ(hb_FindOpenFile("C:\\Books\\ch1.xml", 0), 0u);
     closeEverything();
   }
 }
