@@ -122,7 +122,7 @@ Refreshed refreshComponent(F_ObjHandleT book, F_ObjHandleT component, std::strin
  * name, is left open and untouched, and so is that document; one with unsaved
  * changes is closed only when the user agrees. A confirmed cancel ends the run
  * without a report. OUT: `notRefreshed`, when given, gets the report's lists
- * of the files not converted and left unsaved ("" when every file was), also
+ * of the files not rebuilt, with why ("" when every file was), also
  * from a silent run or after a cancel, for the caller to tell.
  */
 void RefreshBookFromXml(F_ObjHandleT book, IntT interactive, std::string *notRefreshed) {
