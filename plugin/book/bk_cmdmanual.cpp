@@ -63,7 +63,7 @@ std::vector<F_ObjHandleT> topLevelFiles(F_ObjHandleT book) {
 /* ---------------------------------------------------------------- refresh from XML */
 
 /* What became of one component of a refresh. */
-enum Refreshed { CONVERTED, NOT_FOUND, LEFT_UNSAVED };
+enum Refreshed { CONVERTED, NOT_FOUND, NOT_SAVED, XML_OPEN, LEFT_UNSAVED };
 
 /*
  * Close the component's open document, if any, so its file can be rebuilt. A
@@ -85,18 +85,31 @@ IntT closeForRefresh(F_ObjHandleT book, F_ObjHandleT component, const std::strin
 
 /*
  * Rebuild one component's file from the XML file beside it: the XML file must
- * exist before anything of the component is closed. OUT: `xml` the XML path
- * tried ("" when the component's name has no extension).
+ * exist, and be open as no document, before anything of the component is
+ * closed. OUT: `xml` the XML path tried ("" when the component's name has no
+ * extension); `why` the name the XML file is open under (XML_OPEN), or the
+ * failed save's "path: cause" (NOT_SAVED).
  */
-Refreshed refreshComponent(F_ObjHandleT book, F_ObjHandleT component, std::string &xml) {
+Refreshed refreshComponent(F_ObjHandleT book, F_ObjHandleT component, std::string &xml, std::string &why) {
   std::string path = taken(F_ApiGetString(book, component, FP_Name));
   // Only the file name's own extension gives way, whatever it is and in any case.
   xml = taken(ReplaceFinalExtension(path.c_str(), ".xml"));
   if (xml.empty() || !hb_FileExists(xml.c_str())) return NOT_FOUND;
+  // An XML file open as a document, under this name or another name of the
+  // file, is the user's: the open would hand that document back, and saving it
+  // would rename it and write its changes beside whatever name it has.
+  if (F_ObjHandleT open = hb_FindOpenFile(xml.c_str(), 0)) {
+    why = taken(F_ApiGetString(0, open, FP_Name));
+    return XML_OPEN;
+  }
   if (!closeForRefresh(book, component, path)) return LEFT_UNSAVED;
   F_ObjHandleT doc = hb_OpenDocument(xml.c_str(), 0, 0, 0, 0, 0, 0);
   if (!doc) return NOT_FOUND;
-  return SaveDocAsFm(doc, 1) ? CONVERTED : NOT_FOUND;
+  if (SaveDocAsFm(doc, 1, &why)) return CONVERTED;
+  // It holds only what the XML file holds; left open, a later refresh would
+  // take it for a document of the user's.
+  F_ApiClose(doc, FF_CLOSE_MODIFIED);
+  return NOT_SAVED;
 }
 
 }  // namespace
@@ -105,10 +118,11 @@ Refreshed refreshComponent(F_ObjHandleT book, F_ObjHandleT component, std::strin
  * Rebuild every file on the book's top-level chain (book 0: the active book)
  * from the XML file of the same name in its folder, after asking when
  * interactive; then report what was converted and what was not. A component
- * whose XML file is missing is left open and untouched; one with unsaved
+ * whose XML file is missing, or open as a document of the user's under any
+ * name, is left open and untouched, and so is that document; one with unsaved
  * changes is closed only when the user agrees. A confirmed cancel ends the run
  * without a report. OUT: `notRefreshed`, when given, gets the report's lists
- * of the files not converted and left unsaved ("" when every file was), also
+ * of the files not rebuilt, with why ("" when every file was), also
  * from a silent run or after a cancel, for the caller to tell.
  */
 void RefreshBookFromXml(F_ObjHandleT book, IntT interactive, std::string *notRefreshed) {
@@ -119,23 +133,32 @@ void RefreshBookFromXml(F_ObjHandleT book, IntT interactive, std::string *notRef
     return;
   }
   IntT converted = 0;
-  std::string notFound, leftUnsaved;
+  std::string notFound, notSaved, xmlOpen, leftUnsaved;
   // The lists as the report words them.
   auto lists = [&] {
     std::string text;
     if (!notFound.empty()) text += "\n\nThe following files could not be found and/or opened:" + notFound;
+    if (!notSaved.empty()) text += "\n\nThe following files could not be saved:" + notSaved;
+    if (!xmlOpen.empty())
+      text += "\n\nThe following XML files are open as documents and were left as they are:" + xmlOpen;
     if (!leftUnsaved.empty())
       text += "\n\nThe following files have unsaved changes and were left as they were:" + leftUnsaved;
     return text;
   };
   for (F_ObjHandleT c : topLevelFiles(book)) {
-    std::string xml;
-    switch (refreshComponent(book, c, xml)) {
+    std::string xml, why;
+    switch (refreshComponent(book, c, xml, why)) {
       case CONVERTED:
         ++converted;
         break;
       case NOT_FOUND:
         notFound += "\n\n - " + (xml.empty() ? taken(F_ApiGetString(book, c, FP_Name)) : xml);
+        break;
+      case NOT_SAVED:
+        notSaved += "\n\n - " + why;
+        break;
+      case XML_OPEN:
+        xmlOpen += "\n\n - " + xml + " (open as " + why + ")";
         break;
       case LEFT_UNSAVED:
         leftUnsaved += "\n\n - " + taken(F_ApiGetString(book, c, FP_Name));
@@ -151,7 +174,7 @@ void RefreshBookFromXml(F_ObjHandleT book, IntT interactive, std::string *notRef
   if (!interactive) return;
   std::snprintf(hb_gMsgBuf, HB_MSG_BUF_SIZE, "Total files converted: %d.", static_cast<int>(converted));
   std::string report = hb_gMsgBuf + lists();
-  if (notFound.empty() && leftUnsaved.empty()) report += "\n\nAll files in book were refreshed successfully.";
+  if (report == hb_gMsgBuf) report += "\n\nAll files in book were refreshed successfully.";
   PluginAlert(report.c_str());
 }
 
@@ -246,7 +269,8 @@ static void tellNotRefreshed(const std::string &lists) {
  * Run every stage of building the command manual on a book (0: the active
  * book, or the book of the active document), each stage after asking: the
  * refresh from XML, then the update (table rulings and formats of every
- * component, two Process Book runs around the first-command fix).
+ * component, two Process Book runs around the first-command fix). A book that
+ * lists itself is refused at the update stage, as Process Book refuses it.
  */
 void ProcessCommandManual(F_ObjHandleT book) {
   if (!book) book = F_ApiGetId(0, 0, FP_ActiveBook);
@@ -264,6 +288,12 @@ void ProcessCommandManual(F_ObjHandleT book) {
   std::string notRefreshed, unsaved;
   if (PluginConfirm(question.c_str())) RefreshBookFromXml(book, 0, &notRefreshed);
   if (PluginConfirm("Would you like to do the update stage?")) {
+    // Process Book refuses a book that lists itself: the stage stops before it
+    // changes anything, saying why, and the command is not done.
+    if (ProcessBookListsItself(book, 1)) {
+      tellNotRefreshed(notRefreshed);
+      return;
+    }
     F_ObjHandleT first = 0;
     for (F_ObjHandleT c : topLevelFiles(book)) {
       F_ObjHandleT doc = hb_GetComponentDoc(book, c, 0, 1, 0, 0, 0, nullptr);

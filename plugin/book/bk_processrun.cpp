@@ -387,11 +387,16 @@ void markRepeats(Run &run) {
   hb_UIntsFree(&once);
 }
 
-/* Return whether the book lists its own file as a component, by its path or
- * by another name of the same file (a folder link, a hard link): a run over it
- * would process, save and close the book it walks. An interactive run says so,
- * naming the component as the book lists it. */
-bool listsItself(F_ObjHandleT book, IntT interactive) {
+}  // namespace
+
+/*
+ * Return 1 when the book lists its own file as a component, by its path or by
+ * another name of the same file (a folder link, a hard link): Process Book
+ * refuses such a book, since a run over it would process, save and close the
+ * book it walks. With `tell` the user is told so, with the component's name as
+ * the book lists it; the command manual asks before its update stage.
+ */
+IntT ProcessBookListsItself(F_ObjHandleT book, IntT tell) {
   StringT own = F_ApiGetString(0, book, FP_Name);
   StringT path = nullptr;
   bool found = false;
@@ -401,16 +406,14 @@ bool listsItself(F_ObjHandleT book, IntT interactive) {
     path = F_ApiGetString(book, c, FP_Name);
     found = !hb_StrIsEmpty(path) && (hb_StrIEqual(path, own) || hb_SameFile(path, own));
   }
-  if (found && interactive)
+  if (found && tell)
     PluginAlertParts("This book lists itself as one of its components:\n\n", path,
                      "\n\nProcess Book cannot run on it. Take that component out of the book and try again.",
                      "", "");
   hb_StrFree(&path);
   hb_StrFree(&own);
-  return found;
+  return found ? 1 : 0;
 }
-
-}  // namespace
 
 /*
  * Run Process Book on a book (0: the active book) with gProcessBookParms;
@@ -431,7 +434,7 @@ IntT RunProcessBook(F_ObjHandleT book, IntT interactive, std::string *unsaved) {
     hb_gAbort = 1;
     return 0;
   }
-  if (listsItself(book, interactive)) return 0;
+  if (ProcessBookListsItself(book, interactive)) return 0;
   ProcessBookParmsT &p = gProcessBookParms;
   Run run;
   run.book = book;

@@ -13,6 +13,7 @@
 /* The client that restructures generated files after a book update. */
 #define BK_STRUCTURE_GENERATOR "Structure Generator"
 
+IntT ProcessBookListsItself(F_ObjHandleT book, IntT tell);
 IntT RunProcessBook(F_ObjHandleT book, IntT interactive, std::string *unsaved = nullptr);
 
 #endif /* BK_PROCESSRUN_H */

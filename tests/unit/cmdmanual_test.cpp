@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "alias_helpers.h"
 #include "bk_cmdmanual.h"
 #include "bk_commands.h"
 #include "bk_settings.h"
@@ -39,6 +40,12 @@ class CmdManual : public LibraryTest {
     for (const std::string &a : alerts())
       if (a.find(text) != std::string::npos) return true;
     return false;
+  }
+  // A path as an alert's transcript line writes it, each backslash doubled.
+  static std::string said(const std::string &path) {
+    std::string out;
+    for (char ch : path) out += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
+    return out;
   }
   // Open the command chapter with its line to extract selected whole.
   F_ObjHandleT openCommandChapter() {
@@ -358,10 +365,12 @@ TEST_F(RefreshFromXml, ReportEndsInSuccessOnlyWhenNoFileWasLeft) {
     std::vector<std::string> listed;
     bool keepChanges;  // ch3 has unsaved changes the user keeps
     bool success;
+    bool xmlOpen = false;  // the user has ch1.xml open
   } cases[] = {
       {"every file refreshed", {"ch1.fm", "ch3.fm"}, false, true},
       {"a component missing", {"ch1.fm", "gone.fm"}, false, false},
       {"a file left unsaved", {"ch1.fm", "ch3.fm"}, true, false},
+      {"an XML file open", {"ch1.fm", "ch3.fm"}, false, false, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -370,6 +379,7 @@ TEST_F(RefreshFromXml, ReportEndsInSuccessOnlyWhenNoFileWasLeft) {
       book += "<component type=\"file\" path=\"" + name + "\" element=\"Chapter\"/>";
     writeFile("C:\\Books\\few.book", book + "</fm-book>");
     if (c.keepChanges) change(openFile("C:\\Books\\ch3.fm"));
+    if (c.xmlOpen) openFile("C:\\Books\\ch1.xml");
     openFile("C:\\Books\\few.book");
     fdk::host::transcript().clear();
     fdk::host::answerAlert(AlertButton::Yes);
@@ -377,6 +387,80 @@ TEST_F(RefreshFromXml, ReportEndsInSuccessOnlyWhenNoFileWasLeft) {
     ASSERT_TRUE(fdk::host::runCommand(BK_CMD_REFRESH_BOOK_FROM_XML));
     ASSERT_TRUE(alerted("Total files converted"));
     EXPECT_EQ(alerted("All files in book were refreshed successfully."), c.success);
+    closeEverything();
+  }
+}
+
+// An XML file open as a document before the run, under its own name or another
+// name of the file, is the user's: both commands leave it as it is (name,
+// window, changes), write no file from it, and list its chapter's XML file as
+// not refreshed, saying why; the other chapters are rebuilt.
+TEST_F(RefreshFromXml, AnXmlFileTheUserHasOpenIsLeftAsItIsAndListed) {
+  std::vector<std::string> opened = {"C:\\Books\\ch1.xml"};
+  for (Alias kind : kAliases) opened.push_back(makeAlias("C:\\Books\\ch1.xml", kind));
+  for (IntT command : {BK_CMD_REFRESH_BOOK_FROM_XML, BK_CMD_PROCESS_COMMAND_MANUAL}) {
+    for (const std::string &userPath : opened) {
+      SCOPED_TRACE(std::to_string(command) + " with " + userPath + " open");
+      F_ObjHandleT mine = openFile(userPath.c_str());
+      ASSERT_NE(mine, 0u);
+      change(mine);
+      openFile("C:\\Books\\manual.book");
+      fdk::host::transcript().clear();
+      if (command == BK_CMD_PROCESS_COMMAND_MANUAL) {
+        for (AlertButton b : {AlertButton::Yes, AlertButton::Yes, AlertButton::No}) fdk::host::answerAlert(b);
+      } else {
+        fdk::host::answerAlert(AlertButton::Yes);
+      }
+      ASSERT_TRUE(fdk::host::runCommand(command));
+      EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
+      EXPECT_EQ(hb_FindOpenDocByPath(userPath.c_str()), mine);
+      EXPECT_EQ(takeString(F_ApiGetString(0, mine, FP_Name)), userPath);
+      EXPECT_EQ(F_ApiGetInt(0, mine, FP_IsOnScreen), 1);
+      EXPECT_NE(fdk::host::elementTree(mine).find("(edited)"), std::string::npos);
+      const std::string beside = userPath.substr(0, userPath.size() - 4) + ".fm";
+      for (const std::string &fm : {std::string("C:\\Books\\ch1.fm"), beside})
+        EXPECT_FALSE(fileHas(fm.c_str(), "From ch1.xml")) << fm;
+      EXPECT_TRUE(fileHas("C:\\Books\\ch3.fm", "From ch3.xml"));
+      EXPECT_TRUE(transcript("save-failed").empty());
+      EXPECT_TRUE(
+          alerted("\\n\\nThe following XML files are open as documents and were left as they are:"
+                  "\\n\\n - C:\\\\Books\\\\ch1.xml (open as " +
+                  said(userPath) + ")"))
+          << ::testing::PrintToString(alerts());
+      EXPECT_FALSE(alerted("refreshed successfully"));
+      closeEverything();
+      for (const char *fm : {"C:\\Books\\ch1.fm", "C:\\Books\\ch3.fm"})
+        writeFile(fm, fixtureFile("chapter.fm"));
+    }
+  }
+}
+
+// A chapter whose XML file opened but whose FrameMaker file could not be
+// written is listed with the save's cause, not as a file that was not found;
+// the document read from the XML file is closed again, so that a later refresh
+// does not take it for one the user has open.
+TEST_F(RefreshFromXml, AFailedSaveIsListedWithItsCause) {
+  struct Case {
+    int error;
+    const char *cause;
+  } cases[] = {{ENOSPC, "no space left on the disk"}, {EFBIG, "the file is too large"}};
+  writeFile("C:\\Books\\few.book",
+            "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"ch1.fm\"/></fm-book>");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.cause);
+    openFile("C:\\Books\\few.book");
+    fdk::host::transcript().clear();
+    fdk::host::answerAlert(AlertButton::Yes);
+    fdk::host::failSaves(c.error);
+    ASSERT_TRUE(fdk::host::runCommand(BK_CMD_REFRESH_BOOK_FROM_XML));
+    fdk::host::failSaves(0);
+    EXPECT_TRUE(alerted(std::string("Total files converted: 0.\\n\\nThe following files could not be saved:"
+                                    "\\n\\n - C:\\\\Books\\\\ch1.fm: cannot write: ") +
+                        c.cause + "\""))
+        << ::testing::PrintToString(alerts());
+    EXPECT_FALSE(alerted("could not be found"));
+    EXPECT_EQ(readFile("C:\\Books\\ch1.fm"), fixtureFile("chapter.fm"));
+    EXPECT_EQ(hb_FindOpenFile("C:\\Books\\ch1.xml", 0), 0u);
     closeEverything();
   }
 }
@@ -559,6 +643,41 @@ TEST_F(CmdManual, ProcessCommandManualStopsAtAComponentItCannotOpen) {
   EXPECT_TRUE(alerted("could not be opened:\\n\\nC:\\\\Books\\\\gone.fm\\n\\nCannot continue."))
       << ::testing::PrintToString(alerts());
   EXPECT_FALSE(alerted("Done processing"));
+}
+
+// A book that lists its own file, under any name of it, is not processed: the
+// update stage says why before it changes anything (the book's own file is no
+// chapter to update), and the command does not say it is done.
+TEST_F(CmdManual, ProcessCommandManualTellsWhyABookListingItselfIsNotProcessed) {
+  writeFile("C:\\X\\d.fm", fixtureFile("cmdmanual.fm"));
+  writeFile("C:\\X\\n.fm", fixtureFile("chapter.fm"));
+  writeFile("C:\\X\\self.book", "");
+  // The component naming the book: its own path, then each other name of it.
+  std::vector<std::string> forms = {"self.book"};
+  for (Alias kind : kAliases) forms.push_back(makeAlias("C:\\X\\self.book", kind).substr(5));
+  for (const std::string &listed : forms) {
+    SCOPED_TRACE(listed);
+    writeFile("C:\\X\\self.book",
+              "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" "
+              "path=\"d.fm\"/><component type=\"file\" path=\"" +
+                  listed + "\"/><component type=\"file\" path=\"n.fm\"/></fm-book>");
+    F_ObjHandleT book = openFile("C:\\X\\self.book");
+    fdk::host::transcript().clear();
+    for (AlertButton b : {AlertButton::Yes, AlertButton::No, AlertButton::Yes}) fdk::host::answerAlert(b);
+    ASSERT_TRUE(fdk::host::runCommand(BK_CMD_PROCESS_COMMAND_MANUAL));
+    EXPECT_EQ(fdk::host::pendingAnswers(), 0u);
+    std::vector<std::string> told = alerts();
+    ASSERT_FALSE(told.empty());
+    EXPECT_NE(
+        told.back().find("This book lists itself as one of its components:\\n\\n" + said("C:\\X\\" + listed)),
+        std::string::npos)
+        << told.back();
+    EXPECT_FALSE(alerted("Done processing"));
+    for (const char *kindOf : {"import-formats", "save", "update-book", "close"})
+      EXPECT_TRUE(transcript(kindOf).empty()) << kindOf;
+    EXPECT_EQ(hb_FindOpenBookByPath("C:\\X\\self.book"), book);
+    closeEverything();
+  }
 }
 
 // What the refresh stage did not rebuild is told however the command ends: when
