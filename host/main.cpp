@@ -427,12 +427,13 @@ int main(int argc, char **argv) {
   }
 
   // The transcript goes to the file line by line as it is printed, so that a
-  // run that is killed leaves what it printed there too.
+  // run that is killed leaves what it printed there too. Its lines are not kept:
+  // a long run's transcript may be larger than the memory there is.
   std::ofstream transcriptFile;
   TeeBuffer tee(std::cout.rdbuf());
   std::ostream echo(&tee);
   auto &transcript = fdk::host::transcript();
-  transcript.echoTo(&echo);
+  transcript.echoTo(&echo, false);
   if (!o.transcriptFile.empty()) {
     transcriptFile.open(o.transcriptFile, std::ios::binary);
     if (!transcriptFile) {

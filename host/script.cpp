@@ -698,6 +698,12 @@ int playScript(const std::vector<ScriptLine> &script) {
     } catch (const BadLine &bad) {
       reportFault(line.number, bad.message);
       return 2;
+    } catch (const std::bad_alloc &) {
+      // What the line needed did not fit in memory (what it had taken is given
+      // back as the line unwinds): the run cannot go on, and ends as at a line
+      // it cannot play, told and with its end: line.
+      reportFault(line.number, "the run ran out of memory");
+      return 2;
     }
     for (const auto &fault : fdk::host::takeErrors()) {
       reportFault(line.number, fault);

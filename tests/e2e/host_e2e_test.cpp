@@ -49,6 +49,11 @@ constexpr bool kAddressSanitizer = false;
 constexpr bool kAddressSanitizer = false;
 #endif
 
+// Whether a limit on a run's memory holds: neither under AddressSanitizer, which
+// reserves terabytes at start, nor under an emulator that reserves the guest's
+// space.
+const bool kMemoryLimitsHold = !kAddressSanitizer && !*HB_HOST_EMULATOR;
+
 struct HostRun {
   int status = -1;
   std::string out;
@@ -501,12 +506,9 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
        2,
        "is the script file"},
   };
-  // A limit on memory holds neither under AddressSanitizer, which reserves
-  // terabytes at start, nor under an emulator that reserves the guest's space.
-  const bool memoryLimits = !kAddressSanitizer && !*HB_HOST_EMULATOR;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.message);
-    if (c.memoryLimit && !memoryLimits) continue;
+    if (c.memoryLimit && !kMemoryLimitsHold) continue;
     HostRun run = runHost(c.args, c.script.empty() ? nullptr : &c.script, 0, ScriptBy::File, "", c.input,
                           c.memoryLimit);
     EXPECT_EQ(run.status, c.status);
@@ -1664,6 +1666,53 @@ TEST(Host, AnOutputThatCannotBeWrittenIsToldAndTheOtherGoesOnWhole) {
         << whole.substr(whole.size() - std::min<size_t>(whole.size(), 300));
   }
   fs::remove_all(dir);
+}
+// A run larger than the memory it is given: a transcript that would not fit
+// goes out line by line and the run ends whole; what the run itself must hold
+// and does not fit (a chapter of many paragraphs) ends it at that line, told,
+// with status 2 and the transcript's end: line.
+TEST(Host, ARunLargerThanMemoryGoesOnOrEndsWithAClearMessage) {
+  if (!kMemoryLimitsHold) GTEST_SKIP() << "a limit on memory does not hold in this build";
+  fs::path root = fs::temp_directory_path() / ("hb_e2e_memory_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "C" / "X");
+  std::string chapter = readFile(fs::path(HB_EXAMPLES_DIR) / "root" / "C" / "Books" / "Sample" / "intro.fm");
+  size_t end = chapter.find("    </element>\n  </flow>");
+  ASSERT_NE(end, std::string::npos);
+  const std::string para = "      <element tag=\"Para\"><text>p</text></element>\n";
+  std::string paras;
+  for (int i = 0; i < 50'000; ++i) paras += para;
+  chapter.insert(end, paras);
+  std::ofstream(root / "C" / "X" / "big.fm", std::ios::binary) << chapter;
+  const int lines = 1250;  // some 10 MB of script, twice that of transcript
+  const std::string text(8000, 'x');
+  std::string echoes;
+  for (int i = 0; i < lines; ++i) echoes += "echo " + std::to_string(i) + " " + text + "\n";
+  struct {
+    std::string script;
+    int status;
+    std::string told;  // on standard error, "" for nothing
+    std::string end;
+  } cases[] = {
+      {echoes, 0, "", "\nend: ok\n"},
+      {"echo start\nopen C:\\X\\big.fm\n", 2, "bramble-host: script line 2: the run ran out of memory\n",
+       "\nerror: script line 2: the run ran out of memory\nend: failed\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.script.substr(0, 20));
+    HostRun run = runHost({"--root", root.string(), mainDeliverable()}, &c.script, 0, ScriptBy::File, "", "",
+                          32u << 20);
+    EXPECT_EQ(run.status, c.status) << run.err.substr(0, 2000);
+    EXPECT_EQ(run.err, c.told);
+    EXPECT_TRUE(run.out.ends_with(c.end))
+        << run.out.substr(run.out.size() - std::min<size_t>(run.out.size(), 100));
+    size_t at = 0;  // each line in its turn
+    for (int i = 0; c.status == 0 && i < lines; ++i) {
+      at = run.out.find("\necho: " + std::to_string(i) + " " + text + "\n", at);
+      ASSERT_NE(at, std::string::npos) << i;
+    }
+  }
+  fs::remove_all(root);
 }
 #endif
 
