@@ -405,13 +405,19 @@ int main(int argc, char **argv) {
     usageError("--plugin-dir wants a Windows path such as C:\\Plugins, not \"" + o.pluginDir + "\"");
 
   // The transcript file is written from its start: one that is the script file
-  // itself (under any name) would overwrite the script.
-  if (std::error_code ec;
-      !o.transcriptFile.empty() && !o.script.empty() && o.script != "-" &&
-      std::filesystem::equivalent(hbhost::fromUtf8(o.transcriptFile), hbhost::fromUtf8(o.script), ec)) {
-    std::cerr << "bramble-host: the transcript file " << o.transcriptFile << " is the script file "
-              << o.script << ": the transcript would overwrite the script\n";
-    return 2;
+  // itself (under any name), or the file standard input reads the script from,
+  // would overwrite the script.
+  if (!o.transcriptFile.empty() && !o.script.empty()) {
+    std::error_code ec;
+    bool fromInput = o.script == "-";
+    if (fromInput ? hbhost::standardInputIs(o.transcriptFile)
+                  : std::filesystem::equivalent(hbhost::fromUtf8(o.transcriptFile),
+                                                hbhost::fromUtf8(o.script), ec)) {
+      std::cerr << "bramble-host: the transcript file " << o.transcriptFile << " is the script "
+                << (fromInput ? "read from standard input" : "file " + o.script)
+                << ": the transcript would overwrite the script\n";
+      return 2;
+    }
   }
 
   std::vector<hbhost::ScriptLine> script;

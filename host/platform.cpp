@@ -10,6 +10,7 @@
 #include <shellapi.h>  // after windows.h, which it needs
 #else
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #endif
@@ -46,6 +47,23 @@ void binaryStandardStreams() {
 
 void reportOversizedWrites() {}
 
+bool standardInputIs(const std::string &path) {
+  // A file is known by its volume's serial number and its index there.
+  BY_HANDLE_FILE_INFORMATION input{}, file{};
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  if (!in || in == INVALID_HANDLE_VALUE || GetFileType(in) != FILE_TYPE_DISK ||
+      !GetFileInformationByHandle(in, &input))
+    return false;
+  HANDLE h = CreateFileW(fromUtf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bool same = GetFileInformationByHandle(h, &file) &&
+              input.dwVolumeSerialNumber == file.dwVolumeSerialNumber &&
+              input.nFileIndexHigh == file.nFileIndexHigh && input.nFileIndexLow == file.nFileIndexLow;
+  CloseHandle(h);
+  return same;
+}
+
 ClientInit loadClient(const std::string &path, std::string &error) {
   // A file of the current folder when no folder is named: never one of the
   // system's search path.
@@ -80,6 +98,15 @@ Arguments::Arguments(int argc, char **argv) : texts_(argv, argv + argc) {
 void binaryStandardStreams() {}
 
 void reportOversizedWrites() { std::signal(SIGXFSZ, SIG_IGN); }
+
+bool standardInputIs(const std::string &path) {
+  // A file is known by its device and its number there. Only a file on a disk
+  // holds a script a transcript could overwrite: a device (/dev/null) is none.
+  struct stat input {
+  }, file{};
+  return fstat(0, &input) == 0 && S_ISREG(input.st_mode) && stat(path.c_str(), &file) == 0 &&
+         input.st_dev == file.st_dev && input.st_ino == file.st_ino;
+}
 
 ClientInit loadClient(const std::string &path, std::string &error) {
   // A name without a slash would be looked up on the library path: it names a

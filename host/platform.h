@@ -35,6 +35,11 @@ void binaryStandardStreams();
 // a file. Windows has no such signal.
 void reportOversizedWrites();
 
+// Whether standard input reads the file at `path` (a UTF-8 text), under any
+// name: the same file, not the same text. False when either cannot be looked at
+// or standard input is no file on a disk (a pipe, a terminal, a device).
+bool standardInputIs(const std::string &path);
+
 // The host path of a UTF-8 text, and a host path's UTF-8 text.
 std::filesystem::path fromUtf8(const std::string &text);
 std::string toUtf8(const std::filesystem::path &path);

@@ -505,6 +505,12 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
        "",
        2,
        "is the script file"},
+      {{"--transcript", (own / "." / "script.txt").string(), mainDeliverable(), "-"},
+       "",
+       2,
+       "the transcript file " + (own / "." / "script.txt").string() +
+           " is the script read from standard input",
+       ownScript},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.message);
