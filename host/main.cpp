@@ -370,6 +370,7 @@ class TeeBuffer : public std::streambuf {
 
 int main(int argc, char **argv) {
   hbhost::binaryStandardStreams();
+  hbhost::holdClosedStandardStreams();
   hbhost::reportOversizedWrites();
   hbhost::Arguments arguments(argc, argv);
   Options o = parseOptions(arguments.count(), arguments.values());
@@ -441,10 +442,8 @@ int main(int argc, char **argv) {
   auto &transcript = fdk::host::transcript();
   transcript.echoTo(&echo, false);
   if (!o.transcriptFile.empty()) {
-    transcriptFile.open(o.transcriptFile, std::ios::binary);
-    if (!transcriptFile) {
-      std::cerr << "bramble-host: cannot write the transcript to " << o.transcriptFile << ": "
-                << std::strerror(errno) << "\n";
+    if (std::string why = hbhost::openForWriting(transcriptFile, o.transcriptFile); !why.empty()) {
+      std::cerr << "bramble-host: cannot write the transcript to " << o.transcriptFile << ": " << why << "\n";
       return 2;
     }
     tee.setTranscript(transcriptFile.rdbuf(), o.transcriptFile);

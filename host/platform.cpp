@@ -10,12 +10,16 @@
 #include <shellapi.h>  // after windows.h, which it needs
 #else
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #endif
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace hbhost {
 
@@ -45,7 +49,15 @@ void binaryStandardStreams() {
   _setmode(_fileno(stderr), _O_BINARY);
 }
 
+void holdClosedStandardStreams() {}
+
 void reportOversizedWrites() {}
+
+std::string openForWriting(std::ofstream &out, const std::string &path) {
+  errno = 0;
+  out.open(path, std::ios::binary);
+  return out ? "" : std::strerror(errno ? errno : EIO);
+}
 
 bool standardInputIs(const std::string &path) {
   // A file is known by its volume's serial number and its index there.
@@ -97,7 +109,32 @@ Arguments::Arguments(int argc, char **argv) : texts_(argv, argv + argc) {
 // Linux has no text mode.
 void binaryStandardStreams() {}
 
+void holdClosedStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // Standard input held for writing, output and error for reading; the lowest
+    // free descriptor is this one. Programs the run starts get it closed.
+    int held = open("/dev/null", (fd == 0 ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
+    if (held != fd && held != -1) close(held);
+  }
+}
+
 void reportOversizedWrites() { std::signal(SIGXFSZ, SIG_IGN); }
+
+std::string openForWriting(std::ofstream &out, const std::string &path) {
+  // A named pipe opened to write waits until something reads it: one opened
+  // without waiting either has a reader or fails (ENXIO). It stays open until
+  // the stream is, so the reader never sees the pipe without a writer (its end).
+  int probe = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  if (probe == -1 && errno == ENXIO && stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+    return "nothing reads that named pipe";
+  errno = 0;
+  out.open(path, std::ios::binary);
+  int error = errno ? errno : EIO;
+  if (probe != -1) close(probe);
+  return out ? "" : std::strerror(error);
+}
 
 bool standardInputIs(const std::string &path) {
   // A file is known by its device and its number there. Only a file on a disk

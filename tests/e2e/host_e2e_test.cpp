@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -238,8 +239,8 @@ void startAndWait(std::vector<std::string> argvText, const std::string &outPath,
 // How a run is given its script.
 enum class ScriptBy { File, StandardInput };
 
-// The standard input of a run that has it closed.
-const std::string kClosedInput = "(closed)";
+// The standard input or output of a run that has it closed.
+const std::string kClosed = "(closed)";
 
 // HostRun bramble-host with `args`; `script`, when given, is written to a file and
 // passed as the last argument, or with ScriptBy::StandardInput given on standard
@@ -247,8 +248,9 @@ const std::string kClosedInput = "(closed)";
 // arguments name no root gets an empty one of its own. A `fileSizeLimit` (bytes)
 // is the run's limit on the files it writes (ulimit -f); its output then comes
 // through pipes, which have none. With `stdoutTo` its standard output goes to
-// that file, which is not read back. With `input` standard input comes from that
-// file or folder instead, or is closed for kClosedInput. A `memoryLimit` (bytes,
+// that file, which is not read back, or is closed for kClosed (POSIX). With
+// `input` standard input comes from that file or folder instead, or is closed
+// for kClosed. A `memoryLimit` (bytes,
 // POSIX) is the run's limit on its memory (ulimit -v).
 HostRun runHost(std::vector<std::string> args, const std::string *script = nullptr,
                 std::uint64_t fileSizeLimit = 0, ScriptBy by = ScriptBy::File,
@@ -269,15 +271,18 @@ HostRun runHost(std::vector<std::string> args, const std::string *script = nullp
     args.push_back(by == ScriptBy::File ? (dir / "script.txt").string() : "-");
     if (by == ScriptBy::StandardInput) inPath = (dir / "script.txt").string();
   }
-  if (!input.empty()) inPath = input == kClosedInput ? "" : input;
+  if (!input.empty()) inPath = input == kClosed ? "" : input;
   // A 32-bit host runs under the emulator where the kernel runs no 32-bit programs.
   std::vector<std::string> argvText;
-  if (memoryLimit)
-    argvText = {"/bin/sh", "-c", "ulimit -v \"$0\" && exec \"$@\"", std::to_string(memoryLimit / 1024)};
+  if (memoryLimit || stdoutTo == kClosed)
+    argvText = {"/bin/sh", "-c",
+                (memoryLimit ? "ulimit -v " + std::to_string(memoryLimit / 1024) + " && " : std::string()) +
+                    "exec \"$@\"" + (stdoutTo == kClosed ? " >&-" : ""),
+                "sh"};
   if (*HB_HOST_EMULATOR) argvText.push_back(HB_HOST_EMULATOR);
   argvText.push_back(HB_HOST_PATH);
   argvText.insert(argvText.end(), args.begin(), args.end());
-  std::string outPath = stdoutTo.empty() ? (dir / "out.txt").string() : stdoutTo;
+  std::string outPath = stdoutTo.empty() || stdoutTo == kClosed ? (dir / "out.txt").string() : stdoutTo;
   std::string errPath = (dir / "err.txt").string();
   HostRun run;
 #ifdef _WIN32
@@ -423,6 +428,9 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
   // A script larger than the memory the run is given.
   std::string huge;
   for (int i = 0; i < 1'000'000; ++i) huge += "echo hi\n";
+  // A named pipe that nothing reads: opening it to write would wait for ever.
+  const std::string fifo = (own / "fifo").string();
+  EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 #endif
   struct {
     std::vector<std::string> args;
@@ -494,8 +502,12 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
        "",
        2,
        "cannot read the script -: " + std::string(std::strerror(EBADF)),
-       kClosedInput},
+       kClosed},
       {{mainDeliverable()}, huge, 2, "script.txt: " + std::string(std::strerror(ENOMEM)), "", 32u << 20},
+      {{"--transcript", fifo, mainDeliverable()},
+       "",
+       2,
+       "cannot write the transcript to " + fifo + ": nothing reads that named pipe"},
 #endif
       {{"--transcript", ownScript, mainDeliverable(), ownScript},
        "",
@@ -1638,9 +1650,10 @@ TEST(Host, ATranscriptFileHoldsWhatAKilledRunPrinted) {
   fs::remove_all(dir);
 }
 
-// An output that cannot be written (here /dev/full, a disk that is always full)
-// is told on standard error and ends the run with status 2; the other output
-// still gets every line, past the size of one buffer, to its end: line.
+// An output that cannot be written (here /dev/full, a disk that is always full,
+// or a standard output that is closed) is told on standard error and ends the
+// run with status 2; the other output still gets every line once, past the size
+// of one buffer, to its end: line.
 TEST(Host, AnOutputThatCannotBeWrittenIsToldAndTheOtherGoesOnWhole) {
   fs::path dir = fs::temp_directory_path() / ("hb_e2e_full_" + std::to_string(getpid()));
   fs::remove_all(dir);
@@ -1655,6 +1668,7 @@ TEST(Host, AnOutputThatCannotBeWrittenIsToldAndTheOtherGoesOnWhole) {
   } cases[] = {
       {"/dev/full", "", "cannot write the transcript to /dev/full: " + std::string(std::strerror(ENOSPC))},
       {file, "/dev/full", "cannot write the standard output: " + std::string(std::strerror(ENOSPC))},
+      {file, kClosed, "cannot write the standard output: " + std::string(std::strerror(EBADF))},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.told);
@@ -1664,10 +1678,14 @@ TEST(Host, AnOutputThatCannotBeWrittenIsToldAndTheOtherGoesOnWhole) {
     EXPECT_NE(run.err.find("bramble-host: " + c.told + "\n"), std::string::npos) << run.err;
     const std::string whole = c.stdoutTo.empty() ? run.out : readFile(file);
     EXPECT_NE(whole.find("load: HB_BrambleKit_"), std::string::npos) << whole.substr(0, 2000);
-    for (int i = 0; i < lines; ++i)
-      ASSERT_NE(whole.find("echo: " + std::to_string(i) + " " + std::string(100, 'x') + "\n"),
-                std::string::npos)
-          << i;
+    // Each line once, in its turn.
+    size_t at = 0;
+    for (int i = 0; i < lines; ++i) {
+      const std::string line = "\necho: " + std::to_string(i) + " " + std::string(100, 'x') + "\n";
+      at = whole.find(line, at);
+      ASSERT_NE(at, std::string::npos) << i;
+      ASSERT_EQ(whole.find(line, at + 1), std::string::npos) << i;
+    }
     EXPECT_TRUE(whole.ends_with("\nend: ok\n"))
         << whole.substr(whole.size() - std::min<size_t>(whole.size(), 300));
   }
