@@ -432,6 +432,7 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
   const std::string fifo = (own / "fifo").string();
   EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 #endif
+  const std::string nul(1, '\0');
   struct {
     std::vector<std::string> args;
     std::string script;
@@ -442,6 +443,20 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
   } cases[] = {
       {{mainDeliverable()}, "frobnicate\n", 2, "script line 1: unknown action \"frobnicate\""},
       {{mainDeliverable()}, "command 9999\n", 2, "script line 1: no command 9999 is defined"},
+      // A NUL would cut a typed text short; the script: line's escape shows it.
+      {{mainDeliverable()}, "fro" + nul + "b x\n", 2, "script line 1: unknown action \"fro\\x00b\"\n"},
+      {{mainDeliverable()},
+       "echo x\ntype A" + nul + "B\n",
+       2,
+       "script line 2: A\\x00B is not a text one can type: a NUL byte is in it\n"},
+      {{mainDeliverable()},
+       "prompt A\\n" + nul + "\n",
+       2,
+       "script line 1: A\\n\\x00 is not a text one can type: a NUL byte is in it\n"},
+      {{mainDeliverable()},
+       "dialog D type 2 " + nul + "B\n",
+       2,
+       "script line 1: \\x00B is not a text one can type: a NUL byte is in it\n"},
       {{mainDeliverable()},
        "open C:\\Books\\nope.fm\n",
        2,
