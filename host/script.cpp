@@ -701,8 +701,8 @@ int playScript(const std::vector<ScriptLine> &script) {
                                          "\" was not played: FrameMaker has quit");
       continue;
     }
-    transcript().record("script", text(line));
     try {
+      transcript().record("script", text(line));
       readLine(line)();
     } catch (const BadLine &bad) {
       reportFault(line.number, bad.message);

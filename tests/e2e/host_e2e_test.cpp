@@ -1687,6 +1687,7 @@ TEST(Host, AnOutputThatCannotBeWrittenIsToldAndTheOtherGoesOnWhole) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.told);
+    fs::remove(file);  // each run makes it
     HostRun run =
         runHost({"--transcript", c.transcript, mainDeliverable()}, &script, 0, ScriptBy::File, c.stdoutTo);
     EXPECT_EQ(run.status, 2) << run.err;
