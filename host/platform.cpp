@@ -139,8 +139,7 @@ std::string openForWriting(std::ofstream &out, const std::string &path) {
 bool standardInputIs(const std::string &path) {
   // A file is known by its device and its number there. Only a file on a disk
   // holds a script a transcript could overwrite: a device (/dev/null) is none.
-  struct stat input {
-  }, file{};
+  struct stat input, file;
   return fstat(0, &input) == 0 && S_ISREG(input.st_mode) && stat(path.c_str(), &file) == 0 &&
          input.st_dev == file.st_dev && input.st_ino == file.st_ino;
 }

@@ -31,10 +31,11 @@ class Arguments {
 // end in "\n" alone on every platform (Windows' text mode would write "\r\n").
 void binaryStandardStreams();
 
-// Keep a standard stream that is closed (descriptor 0, 1 or 2) from being taken
-// by the next file the host opens, whose writes would then go there twice: it
-// is held open the wrong way round, so that its reads or writes still fail as
-// a closed one's do (EBADF). Windows keeps those descriptors itself.
+// Keep the descriptor of a standard stream that is closed (0, 1 or 2) from
+// being taken by the next file the host opens, which would then get what the
+// host writes to that stream: it is held open the wrong way round, so that its
+// reads or writes still fail as a closed one's do (EBADF). Windows' runtime
+// keeps those descriptors itself.
 void holdClosedStandardStreams();
 
 // Make a write past the file-size limit fail (EFBIG), reported as other failed
