@@ -370,6 +370,7 @@ class TeeBuffer : public std::streambuf {
 
 int main(int argc, char **argv) {
   hbhost::binaryStandardStreams();
+  hbhost::holdClosedStandardStreams();
   hbhost::reportOversizedWrites();
   hbhost::Arguments arguments(argc, argv);
   Options o = parseOptions(arguments.count(), arguments.values());
@@ -405,13 +406,19 @@ int main(int argc, char **argv) {
     usageError("--plugin-dir wants a Windows path such as C:\\Plugins, not \"" + o.pluginDir + "\"");
 
   // The transcript file is written from its start: one that is the script file
-  // itself (under any name) would overwrite the script.
-  if (std::error_code ec;
-      !o.transcriptFile.empty() && !o.script.empty() && o.script != "-" &&
-      std::filesystem::equivalent(hbhost::fromUtf8(o.transcriptFile), hbhost::fromUtf8(o.script), ec)) {
-    std::cerr << "bramble-host: the transcript file " << o.transcriptFile << " is the script file "
-              << o.script << ": the transcript would overwrite the script\n";
-    return 2;
+  // itself (under any name), or the file standard input reads the script from,
+  // would overwrite the script.
+  if (!o.transcriptFile.empty() && !o.script.empty()) {
+    std::error_code ec;
+    bool fromInput = o.script == "-";
+    if (fromInput ? hbhost::standardInputIs(o.transcriptFile)
+                  : std::filesystem::equivalent(hbhost::fromUtf8(o.transcriptFile),
+                                                hbhost::fromUtf8(o.script), ec)) {
+      std::cerr << "bramble-host: the transcript file " << o.transcriptFile << " is the script "
+                << (fromInput ? "read from standard input" : "file " + o.script)
+                << ": the transcript would overwrite the script\n";
+      return 2;
+    }
   }
 
   std::vector<hbhost::ScriptLine> script;
@@ -427,17 +434,16 @@ int main(int argc, char **argv) {
   }
 
   // The transcript goes to the file line by line as it is printed, so that a
-  // run that is killed leaves what it printed there too.
+  // run that is killed leaves what it printed there too. Its lines are not kept:
+  // a long run's transcript may be larger than the memory there is.
   std::ofstream transcriptFile;
   TeeBuffer tee(std::cout.rdbuf());
   std::ostream echo(&tee);
   auto &transcript = fdk::host::transcript();
-  transcript.echoTo(&echo);
+  transcript.echoTo(&echo, false);
   if (!o.transcriptFile.empty()) {
-    transcriptFile.open(o.transcriptFile, std::ios::binary);
-    if (!transcriptFile) {
-      std::cerr << "bramble-host: cannot write the transcript to " << o.transcriptFile << ": "
-                << std::strerror(errno) << "\n";
+    if (std::string why = hbhost::openForWriting(transcriptFile, o.transcriptFile); !why.empty()) {
+      std::cerr << "bramble-host: cannot write the transcript to " << o.transcriptFile << ": " << why << "\n";
       return 2;
     }
     tee.setTranscript(transcriptFile.rdbuf(), o.transcriptFile);

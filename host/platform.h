@@ -6,6 +6,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,27 @@ class Arguments {
 // end in "\n" alone on every platform (Windows' text mode would write "\r\n").
 void binaryStandardStreams();
 
+// Keep the descriptor of a standard stream that is closed (0, 1 or 2) from
+// being taken by the next file the host opens, which would then get what the
+// host writes to that stream: it is held open the wrong way round, so that its
+// reads or writes still fail as a closed one's do (EBADF). Windows' runtime
+// keeps those descriptors itself.
+void holdClosedStandardStreams();
+
 // Make a write past the file-size limit fail (EFBIG), reported as other failed
 // writes are, instead of the signal (SIGXFSZ) killing the run half-way through
 // a file. Windows has no such signal.
 void reportOversizedWrites();
+
+// Whether standard input reads the file at `path` (a UTF-8 text), under any
+// name: the same file, not the same text. False when either cannot be looked at
+// or standard input is no file on a disk (a pipe, a terminal, a device).
+bool standardInputIs(const std::string &path);
+
+// Open `path` into `out` to write it from its start (as std::ofstream does),
+// without waiting: a named pipe that nothing reads, which an open would wait on
+// for ever, is refused. Returns "" when it is open, else why not.
+std::string openForWriting(std::ofstream &out, const std::string &path);
 
 // The host path of a UTF-8 text, and a host path's UTF-8 text.
 std::filesystem::path fromUtf8(const std::string &text);

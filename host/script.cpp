@@ -141,6 +141,15 @@ const std::string &checkedPath(const std::string &path) {
   return path;
 }
 
+// Return the text a line has the user type (`text` as written, its escapes
+// undone); throw BadLine when it holds a NUL, which would end it where the
+// plug-in reads it.
+std::string typedText(const std::string &text) {
+  if (text.find('\0') != std::string::npos)
+    throw BadLine{fdk::host::escapeControls(text) + " is not a text one can type: a NUL byte is in it"};
+  return unescape(text);
+}
+
 // Return `path`, an element path; throw BadLine when it has not the form of one.
 const std::string &checkedElementPath(const std::string &path) {
   done(fdk::host::elementPathFault(path));
@@ -257,7 +266,7 @@ const std::map<std::string, Action> &actions() {
        }},
       {"prompt",
        [](const ScriptLine &l) -> Play {
-         return [text = unescape(l.rest), line = l.number] { fdk::host::answerPrompt(text, line); };
+         return [text = typedText(l.rest), line = l.number] { fdk::host::answerPrompt(text, line); };
        }},
       {"prompt-cancel",
        [](const ScriptLine &l) -> Play {
@@ -306,7 +315,7 @@ const std::map<std::string, Action> &actions() {
              a.kind = fdk::host::DialogAction::Click;
            } else if (verb == "type") {
              a.kind = fdk::host::DialogAction::Type;
-             a.text = unescape(afterItem);
+             a.text = typedText(afterItem);
            } else if (verb == "set" || verb == "select" || verb == "double-click") {
              auto value = parseInt(afterItem);
              if (!value) throw BadLine{"dialog " + verb + " wants an item number and a value"};
@@ -444,7 +453,7 @@ const std::map<std::string, Action> &actions() {
       {"type",
        [](const ScriptLine &l) -> Play {
          if (l.rest.empty()) throw BadLine{"type wants a text"};
-         return [text = unescape(l.rest)] { done(fdk::host::userType(text)); };
+         return [text = typedText(l.rest)] { done(fdk::host::userType(text)); };
        }},
       {"insert",
        [](const ScriptLine &l) -> Play {
@@ -541,7 +550,7 @@ const std::map<std::string, Action> &actions() {
 // throws BadLine with the reason it cannot be played.
 Play readLine(const ScriptLine &line) {
   auto it = actions().find(line.verb);
-  if (it == actions().end()) throw BadLine{"unknown action \"" + line.verb + "\""};
+  if (it == actions().end()) throw BadLine{"unknown action \"" + fdk::host::escapeControls(line.verb) + "\""};
   return it->second(line);
 }
 
@@ -692,11 +701,17 @@ int playScript(const std::vector<ScriptLine> &script) {
                                          "\" was not played: FrameMaker has quit");
       continue;
     }
-    transcript().record("script", text(line));
     try {
+      transcript().record("script", text(line));
       readLine(line)();
     } catch (const BadLine &bad) {
       reportFault(line.number, bad.message);
+      return 2;
+    } catch (const std::bad_alloc &) {
+      // What the line needed did not fit in memory (what it had taken is given
+      // back as the line unwinds): the run cannot go on, and ends as at a line
+      // it cannot play, told and with its end: line.
+      reportFault(line.number, "the run ran out of memory");
       return 2;
     }
     for (const auto &fault : fdk::host::takeErrors()) {

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +49,11 @@ constexpr bool kAddressSanitizer = false;
 #else
 constexpr bool kAddressSanitizer = false;
 #endif
+
+// Whether a limit on a run's memory holds: neither under AddressSanitizer, which
+// reserves terabytes at start, nor under an emulator that reserves the guest's
+// space.
+const bool kMemoryLimitsHold = !kAddressSanitizer && !*HB_HOST_EMULATOR;
 
 struct HostRun {
   int status = -1;
@@ -233,8 +239,8 @@ void startAndWait(std::vector<std::string> argvText, const std::string &outPath,
 // How a run is given its script.
 enum class ScriptBy { File, StandardInput };
 
-// The standard input of a run that has it closed.
-const std::string kClosedInput = "(closed)";
+// The standard input or output of a run that has it closed.
+const std::string kClosed = "(closed)";
 
 // HostRun bramble-host with `args`; `script`, when given, is written to a file and
 // passed as the last argument, or with ScriptBy::StandardInput given on standard
@@ -242,8 +248,9 @@ const std::string kClosedInput = "(closed)";
 // arguments name no root gets an empty one of its own. A `fileSizeLimit` (bytes)
 // is the run's limit on the files it writes (ulimit -f); its output then comes
 // through pipes, which have none. With `stdoutTo` its standard output goes to
-// that file, which is not read back. With `input` standard input comes from that
-// file or folder instead, or is closed for kClosedInput. A `memoryLimit` (bytes,
+// that file, which is not read back, or is closed for kClosed (POSIX). With
+// `input` standard input comes from that file or folder instead, or is closed
+// for kClosed. A `memoryLimit` (bytes,
 // POSIX) is the run's limit on its memory (ulimit -v).
 HostRun runHost(std::vector<std::string> args, const std::string *script = nullptr,
                 std::uint64_t fileSizeLimit = 0, ScriptBy by = ScriptBy::File,
@@ -264,15 +271,18 @@ HostRun runHost(std::vector<std::string> args, const std::string *script = nullp
     args.push_back(by == ScriptBy::File ? (dir / "script.txt").string() : "-");
     if (by == ScriptBy::StandardInput) inPath = (dir / "script.txt").string();
   }
-  if (!input.empty()) inPath = input == kClosedInput ? "" : input;
+  if (!input.empty()) inPath = input == kClosed ? "" : input;
   // A 32-bit host runs under the emulator where the kernel runs no 32-bit programs.
   std::vector<std::string> argvText;
-  if (memoryLimit)
-    argvText = {"/bin/sh", "-c", "ulimit -v \"$0\" && exec \"$@\"", std::to_string(memoryLimit / 1024)};
+  if (memoryLimit || stdoutTo == kClosed)
+    argvText = {"/bin/sh", "-c",
+                (memoryLimit ? "ulimit -v " + std::to_string(memoryLimit / 1024) + " && " : std::string()) +
+                    "exec \"$@\"" + (stdoutTo == kClosed ? " >&-" : ""),
+                "sh"};
   if (*HB_HOST_EMULATOR) argvText.push_back(HB_HOST_EMULATOR);
   argvText.push_back(HB_HOST_PATH);
   argvText.insert(argvText.end(), args.begin(), args.end());
-  std::string outPath = stdoutTo.empty() ? (dir / "out.txt").string() : stdoutTo;
+  std::string outPath = stdoutTo.empty() || stdoutTo == kClosed ? (dir / "out.txt").string() : stdoutTo;
   std::string errPath = (dir / "err.txt").string();
   HostRun run;
 #ifdef _WIN32
@@ -418,7 +428,11 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
   // A script larger than the memory the run is given.
   std::string huge;
   for (int i = 0; i < 1'000'000; ++i) huge += "echo hi\n";
+  // A named pipe that nothing reads: opening it to write would wait for ever.
+  const std::string fifo = (own / "fifo").string();
+  EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 #endif
+  const std::string nul(1, '\0');
   struct {
     std::vector<std::string> args;
     std::string script;
@@ -429,6 +443,20 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
   } cases[] = {
       {{mainDeliverable()}, "frobnicate\n", 2, "script line 1: unknown action \"frobnicate\""},
       {{mainDeliverable()}, "command 9999\n", 2, "script line 1: no command 9999 is defined"},
+      // A NUL would cut a typed text short; the script: line's escape shows it.
+      {{mainDeliverable()}, "fro" + nul + "b x\n", 2, "script line 1: unknown action \"fro\\x00b\"\n"},
+      {{mainDeliverable()},
+       "echo x\ntype A" + nul + "B\n",
+       2,
+       "script line 2: A\\x00B is not a text one can type: a NUL byte is in it\n"},
+      {{mainDeliverable()},
+       "prompt A\\n" + nul + "\n",
+       2,
+       "script line 1: A\\n\\x00 is not a text one can type: a NUL byte is in it\n"},
+      {{mainDeliverable()},
+       "dialog D type 2 " + nul + "B\n",
+       2,
+       "script line 1: \\x00B is not a text one can type: a NUL byte is in it\n"},
       {{mainDeliverable()},
        "open C:\\Books\\nope.fm\n",
        2,
@@ -489,8 +517,12 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
        "",
        2,
        "cannot read the script -: " + std::string(std::strerror(EBADF)),
-       kClosedInput},
+       kClosed},
       {{mainDeliverable()}, huge, 2, "script.txt: " + std::string(std::strerror(ENOMEM)), "", 32u << 20},
+      {{"--transcript", fifo, mainDeliverable()},
+       "",
+       2,
+       "cannot write the transcript to " + fifo + ": nothing reads that named pipe"},
 #endif
       {{"--transcript", ownScript, mainDeliverable(), ownScript},
        "",
@@ -500,13 +532,16 @@ TEST(Host, BadInputEndsTheRunWithAClearMessage) {
        "",
        2,
        "is the script file"},
+      {{"--transcript", (own / "." / "script.txt").string(), mainDeliverable(), "-"},
+       "",
+       2,
+       "the transcript file " + (own / "." / "script.txt").string() +
+           " is the script read from standard input",
+       ownScript},
   };
-  // A limit on memory holds neither under AddressSanitizer, which reserves
-  // terabytes at start, nor under an emulator that reserves the guest's space.
-  const bool memoryLimits = !kAddressSanitizer && !*HB_HOST_EMULATOR;
   for (const auto &c : cases) {
     SCOPED_TRACE(c.message);
-    if (c.memoryLimit && !memoryLimits) continue;
+    if (c.memoryLimit && !kMemoryLimitsHold) continue;
     HostRun run = runHost(c.args, c.script.empty() ? nullptr : &c.script, 0, ScriptBy::File, "", c.input,
                           c.memoryLimit);
     EXPECT_EQ(run.status, c.status);
@@ -1630,9 +1665,10 @@ TEST(Host, ATranscriptFileHoldsWhatAKilledRunPrinted) {
   fs::remove_all(dir);
 }
 
-// An output that cannot be written (here /dev/full, a disk that is always full)
-// is told on standard error and ends the run with status 2; the other output
-// still gets every line, past the size of one buffer, to its end: line.
+// An output that cannot be written (here /dev/full, a disk that is always full,
+// or a standard output that is closed) is told on standard error and ends the
+// run with status 2; the other output still gets every line once, past the size
+// of one buffer, to its end: line.
 TEST(Host, AnOutputThatCannotBeWrittenIsToldAndTheOtherGoesOnWhole) {
   fs::path dir = fs::temp_directory_path() / ("hb_e2e_full_" + std::to_string(getpid()));
   fs::remove_all(dir);
@@ -1647,23 +1683,76 @@ TEST(Host, AnOutputThatCannotBeWrittenIsToldAndTheOtherGoesOnWhole) {
   } cases[] = {
       {"/dev/full", "", "cannot write the transcript to /dev/full: " + std::string(std::strerror(ENOSPC))},
       {file, "/dev/full", "cannot write the standard output: " + std::string(std::strerror(ENOSPC))},
+      {file, kClosed, "cannot write the standard output: " + std::string(std::strerror(EBADF))},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.told);
+    fs::remove(file);  // each run makes it
     HostRun run =
         runHost({"--transcript", c.transcript, mainDeliverable()}, &script, 0, ScriptBy::File, c.stdoutTo);
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find("bramble-host: " + c.told + "\n"), std::string::npos) << run.err;
     const std::string whole = c.stdoutTo.empty() ? run.out : readFile(file);
     EXPECT_NE(whole.find("load: HB_BrambleKit_"), std::string::npos) << whole.substr(0, 2000);
-    for (int i = 0; i < lines; ++i)
-      ASSERT_NE(whole.find("echo: " + std::to_string(i) + " " + std::string(100, 'x') + "\n"),
-                std::string::npos)
-          << i;
+    // Each line once, in its turn.
+    size_t at = 0;
+    for (int i = 0; i < lines; ++i) {
+      const std::string line = "\necho: " + std::to_string(i) + " " + std::string(100, 'x') + "\n";
+      at = whole.find(line, at);
+      ASSERT_NE(at, std::string::npos) << i;
+      ASSERT_EQ(whole.find(line, at + 1), std::string::npos) << i;
+    }
     EXPECT_TRUE(whole.ends_with("\nend: ok\n"))
         << whole.substr(whole.size() - std::min<size_t>(whole.size(), 300));
   }
   fs::remove_all(dir);
+}
+// A run larger than the memory it is given: a transcript that would not fit
+// goes out line by line and the run ends whole; what the run itself must hold
+// and does not fit (a chapter of many paragraphs) ends it at that line, told,
+// with status 2 and the transcript's end: line.
+TEST(Host, ARunLargerThanMemoryGoesOnOrEndsWithAClearMessage) {
+  if (!kMemoryLimitsHold) GTEST_SKIP() << "a limit on memory does not hold in this build";
+  fs::path root = fs::temp_directory_path() / ("hb_e2e_memory_" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "C" / "X");
+  std::string chapter = readFile(fs::path(HB_EXAMPLES_DIR) / "root" / "C" / "Books" / "Sample" / "intro.fm");
+  size_t end = chapter.find("    </element>\n  </flow>");
+  ASSERT_NE(end, std::string::npos);
+  const std::string para = "      <element tag=\"Para\"><text>p</text></element>\n";
+  std::string paras;
+  for (int i = 0; i < 50'000; ++i) paras += para;
+  chapter.insert(end, paras);
+  std::ofstream(root / "C" / "X" / "big.fm", std::ios::binary) << chapter;
+  const int lines = 1250;  // some 10 MB of script, twice that of transcript
+  const std::string text(8000, 'x');
+  std::string echoes;
+  for (int i = 0; i < lines; ++i) echoes += "echo " + std::to_string(i) + " " + text + "\n";
+  struct {
+    std::string script;
+    int status;
+    std::string told;  // on standard error, "" for nothing
+    std::string end;
+  } cases[] = {
+      {echoes, 0, "", "\nend: ok\n"},
+      {"echo start\nopen C:\\X\\big.fm\n", 2, "bramble-host: script line 2: the run ran out of memory\n",
+       "\nerror: script line 2: the run ran out of memory\nend: failed\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.script.substr(0, 20));
+    HostRun run = runHost({"--root", root.string(), mainDeliverable()}, &c.script, 0, ScriptBy::File, "", "",
+                          32u << 20);
+    EXPECT_EQ(run.status, c.status) << run.err.substr(0, 2000);
+    EXPECT_EQ(run.err, c.told);
+    EXPECT_TRUE(run.out.ends_with(c.end))
+        << run.out.substr(run.out.size() - std::min<size_t>(run.out.size(), 100));
+    size_t at = 0;  // each line in its turn
+    for (int i = 0; c.status == 0 && i < lines; ++i) {
+      at = run.out.find("\necho: " + std::to_string(i) + " " + text + "\n", at);
+      ASSERT_NE(at, std::string::npos) << i;
+    }
+  }
+  fs::remove_all(root);
 }
 #endif
 

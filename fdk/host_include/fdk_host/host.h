@@ -26,12 +26,18 @@ class Transcript {
   // Lines whose category equals `category`, details only.
   std::vector<std::string> details(std::string_view category) const;
   void clear() { lines_.clear(); }
-  // Also write each line to `out` as it is recorded (nullptr: stop).
-  void echoTo(std::ostream *out) { echo_ = out; }
+  // Also write each line to `out` as it is recorded (nullptr: stop). With
+  // `keep` false the lines go to `out` only and are not kept: a run's transcript
+  // may be larger than the memory there is.
+  void echoTo(std::ostream *out, bool keep = true) {
+    echo_ = out;
+    keep_ = keep || !out;
+  }
 
  private:
   std::vector<std::string> lines_;
   std::ostream *echo_ = nullptr;
+  bool keep_ = true;
 };
 
 // Escape a text for one transcript line: newline, tab, CR and backslash become

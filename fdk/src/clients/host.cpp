@@ -90,7 +90,7 @@ void Transcript::record(std::string_view category, std::string_view detail) {
   line += ": ";
   line += detail;
   if (echo_) *echo_ << line << '\n' << std::flush;
-  lines_.push_back(std::move(line));
+  if (keep_) lines_.push_back(std::move(line));
 }
 
 std::vector<std::string> Transcript::details(std::string_view category) const {
