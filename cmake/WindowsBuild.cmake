@@ -56,6 +56,16 @@ if(HB_WINDOWS_RUNS)
     # long as wine's server lives, which is half an hour and more under qemu.
     execute_process(COMMAND ${CMAKE_COMMAND} -E env ${hb_wine_env} ${HB_WINE_LOADER} wineboot --init
       RESULT_VARIABLE hb_wineboot OUTPUT_FILE ${PROJECT_BINARY_DIR}/wineboot.log ERROR_FILE ${PROJECT_BINARY_DIR}/wineboot.log)
+    # wineboot returns while the prefix's set-up goes on in the programs it
+    # started (under qemu a quarter of an hour more); the configure waits until
+    # they have ended and wine's server with them, so that it does not take the
+    # processor from what runs next.
+    find_program(HB_WINESERVER NAMES wineserver PATHS /usr/lib/wine)
+    if(HB_WINESERVER)
+      message(STATUS "Waiting for wine's start in ${HB_WINE_PREFIX} to end")
+      execute_process(COMMAND ${CMAKE_COMMAND} -E env ${hb_wine_env} ${HB_WINESERVER} -w
+        OUTPUT_FILE ${PROJECT_BINARY_DIR}/wineserver.log ERROR_FILE ${PROJECT_BINARY_DIR}/wineserver.log)
+    endif()
   endif()
   # Through cmake/wine-emulator.sh, which starts once more a program wine failed
   # to start.

@@ -25,6 +25,7 @@ extern char **environ;
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <regex>
 #include <set>
@@ -127,9 +128,30 @@ std::wstring quoted(const std::string &text) {
   return out + L"\"";
 }
 
+// What Windows says of the error the last failed call left (GetLastError).
+std::string lastError() {
+  DWORD code = GetLastError();
+  char *text = nullptr;
+  FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                 nullptr, code, 0, reinterpret_cast<char *>(&text), 0, nullptr);
+  std::string why = "error " + std::to_string(code);
+  if (text) {
+    std::string said = text;
+    LocalFree(text);
+    while (!said.empty() && (said.back() == '\n' || said.back() == '\r' || said.back() == ' '))
+      said.pop_back();
+    if (!said.empty()) why += ": " + said;
+  }
+  return why;
+}
+
 // Start the program argv[0] with the arguments, its standard output and error
 // into the files `outPath` and `errPath`, its standard input from `inPath`, and
-// wait for it. Returns its exit status, or -1 when it could not start.
+// wait for it. Returns its exit status, or -1 when it could not start; then the
+// file `errPath` says so and why. Wine, starting other programs beside this one,
+// has refused a start once: as cmake/wine-emulator.sh does for the test
+// programs, a refused start is made once more (said on this program's standard
+// error) before the run counts as not started.
 int startAndWait(const std::vector<std::string> &argv, const std::string &outPath, const std::string &errPath,
                  const std::string &inPath) {
   std::wstring line;
@@ -149,13 +171,31 @@ int startAndWait(const std::vector<std::string> &argv, const std::string &outPat
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
   int status = -1;
-  if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+  std::string failure;
+  for (int start = 1; start <= 2 && failure.empty(); ++start) {
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+      break;
+    std::string why = lastError();
+    if (start == 1)
+      std::cerr << argv[0] << " could not be started (CreateProcessW: " << why
+                << "); starting it once more\n";
+    else
+      failure = argv[0] + " could not be started, twice (CreateProcessW: " + why + ")\n";
+  }
+  if (failure.empty()) {
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
-    if (GetExitCodeProcess(process.hProcess, &code)) status = static_cast<int>(code);
+    if (GetExitCodeProcess(process.hProcess, &code))
+      status = static_cast<int>(code);
+    else
+      failure =
+          argv[0] + " ran, but its exit status could not be read (GetExitCodeProcess: " + lastError() + ")\n";
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
   }
+  DWORD written = 0;
+  if (!failure.empty() && err != INVALID_HANDLE_VALUE)
+    WriteFile(err, failure.data(), static_cast<DWORD>(failure.size()), &written, nullptr);
   for (HANDLE h : {out, err, in})
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
   return status;
