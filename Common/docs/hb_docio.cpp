@@ -77,6 +77,8 @@ static std::string lastSaveFailure;
 static F_ObjHandleT saveWith(F_ObjHandleT doc, ConStringT file, F_PropValsT *list) {
   F_PropValsT returned = {0, nullptr};
   FA_errno = FE_Success;
+  // The save puts a new file at the path: what a walk read of the old one goes.
+  hb_ForgetFileIdentity(file);
   F_ObjHandleT id = F_ApiSave(doc, file, list, &returned);
   lastSaveFailure.clear();
   if (!id) {

@@ -254,8 +254,11 @@ TEST_F(BookCopy, Failures) {
     kTargetHoldsALinkToAChapter,
     kTargetHoldsAHardLinkToAChapter,
     kBookListsItselfByAHardLink,
-    kChapterListedTwiceByAHardLink
+    kChapterListedTwiceByAHardLink,
+    kLongTargetHoldsAHardLinkToAChapter
   };
+  // A target folder whose path is longer than 511 bytes.
+  const std::string longTarget = "C:\\" + std::string(250, 'q') + "\\" + std::string(250, 'q');
   struct {
     const char *name;
     Arrange arrange;
@@ -313,6 +316,8 @@ TEST_F(BookCopy, Failures) {
        "C:\\Books\\self.book"},
       {"a.fm listed again as its hard link h.fm", kChapterListedTwiceByAHardLink, "C:\\Copy",
        hb_ERR_COPY_SAVE, "C:\\Books\\h.fm"},
+      {"a long target folder holding a hard link of the user's a.fm", kLongTargetHoldsAHardLinkToAChapter,
+       longTarget.c_str(), hb_ERR_COPY_SAVE, longTarget + "\\a.fm"},
 #endif
   };
   for (const auto &c : cases) {
@@ -356,6 +361,10 @@ TEST_F(BookCopy, Failures) {
     if (c.arrange == kBookListsItselfByAHardLink) {
       std::filesystem::create_hard_link(onDisk("C:\\Books\\manual.book"), onDisk("C:\\Books\\self.book"));
       F_ApiSetString(0, bookDocs(book)[2], FP_Name, "C:\\Books\\self.book");
+    }
+    if (c.arrange == kLongTargetHoldsAHardLinkToAChapter) {
+      std::filesystem::create_directories(onDisk(longTarget));
+      std::filesystem::create_hard_link(onDisk("C:\\Books\\a.fm"), onDisk(longTarget + "\\a.fm"));
     }
     if (c.arrange == kChapterListedTwiceByAHardLink) {
       std::filesystem::create_hard_link(onDisk("C:\\Books\\a.fm"), onDisk("C:\\Books\\h.fm"));
