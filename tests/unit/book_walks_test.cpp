@@ -340,6 +340,28 @@ TEST_F(BookWalks, AWalkFromAChapterListedUnderASecondNameGoesOn) {
   }
 }
 
+// A walk reads a file's identity again once a save has put a new file at its
+// path: C:\X\b.book = {a.fm, h-d.fm, n.fm} with h-d.fm a hard link of the
+// user's open d.fm. The walk reads d.fm's identity at a.fm; then d.fm is saved,
+// and h-d.fm is another file from then on, no longer the user's document.
+TEST_F(BookWalks, AWalkReadsAFileAgainOnceASaveHasPutANewFileThere) {
+  writeFile("C:\\X\\a.fm", pbChapter("Alpha"));
+  writeFile("C:\\X\\d.fm", pbChapter("Delta"));
+  writeFile("C:\\X\\n.fm", pbChapter("Nu"));
+  makeAlias("C:\\X\\d.fm", Alias::HardLink);
+  writeFile("C:\\X\\b.book",
+            "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"a.fm\"/><component "
+            "type=\"file\" path=\"h-d.fm\"/><component type=\"file\" path=\"n.fm\"/></fm-book>");
+  F_ObjHandleT d = openFile("C:\\X\\d.fm");
+  F_ObjHandleT b = openFile("C:\\X\\b.book");
+  F_ObjHandleT a = hb_FirstComponentDoc(b, 1, 0);
+  ASSERT_EQ(a, hb_FindOpenDocByPath("C:\\X\\a.fm"));
+  ASSERT_EQ(hb_SaveDocumentAs(d, ""), d);
+  F_ObjHandleT next = hb_NextComponentDoc(b, a, 1, 0, 0);
+  EXPECT_NE(next, d);
+  EXPECT_EQ(next, hb_FindOpenDocByPath("C:\\X\\h-d.fm"));
+}
+
 #ifndef _WIN32
 // Paths longer than any buffer of 511 bytes: the identity tests answer for
 // them as for short ones. C:\X\b.book = {d.fm, L\L\L\d.fm, n.fm} with L a
