@@ -6,7 +6,10 @@
 // an element with that many attributes; and bramble-host playing scripts of that
 // many user actions (typing and inserting as a chapter grows). A table at the
 // end gives each command's time and its growth from 10^4 to 10^5 elements or
-// actions (10 is linear).
+// actions (10 is linear). Book walks run over books of 250, 1,000 and 4,000
+// chapters with one chapter open: Fix Table Bottom Rulings and Process Book,
+// with a second table of their growth from 1,000 to 4,000 chapters (4 is
+// linear).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,7 @@
 #include "bk_expand.h"
 #include "bk_processrun.h"
 #include "bk_settings.h"
+#include "bk_tablefixes.h"
 #include "hb_dialogs.h"
 #include "hb_docs.h"
 #include "hb_elements.h"
@@ -376,6 +381,21 @@ void hostInsert(benchmark::State &state) {
   });
 }
 
+// Run Process Book over the book of that many chapters, as often as the
+// benchmark asks: each chapter opened when closed, its numbering updated, and
+// what the run opened closed again.
+void runProcessBook(benchmark::State &state, F_ObjHandleT book, int chapters) {
+  ProcessBookParmsT &p = gProcessBookParms;
+  p.doBookUpdate = 1;
+  p.updateNumbering = 1;
+  p.openClosedFiles = 1;
+  p.closeOpenedFiles = 1;
+  long ok = 0;
+  for (auto _ : state) ok += RunProcessBook(book, 0, nullptr);
+  state.counters["chapters"] = chapters;
+  state.counters["ok"] = static_cast<double>(ok) / static_cast<double>(state.iterations());
+}
+
 // Process Book over a closed book of chapters of kChapterElements elements each:
 // every chapter opened, pre-processed, its numbering updated and closed again.
 void processBook(benchmark::State &state) {
@@ -391,16 +411,47 @@ void processBook(benchmark::State &state) {
     book += "<component type=\"file\" path=\"" + name + "\"/>";
   }
   session().write("C:\\Book\\bench.book", book + "</fm-book>");
-  F_ObjHandleT opened = Session::open("C:\\Book\\bench.book");
-  ProcessBookParmsT &p = gProcessBookParms;
-  p.doBookUpdate = 1;
-  p.updateNumbering = 1;
-  p.openClosedFiles = 1;
-  p.closeOpenedFiles = 1;
-  long ok = 0;
-  for (auto _ : state) ok += RunProcessBook(opened, 0, nullptr);
+  runProcessBook(state, Session::open("C:\\Book\\bench.book"), chapters);
+}
+
+// The chapter counts of the book-walk rows.
+const int kChapterCounts[] = {250, 1000, 4000};
+
+// A book of that many small chapters in C:\Walk (each a title and a
+// paragraph), none open; the book open.
+F_ObjHandleT openWalkBook(int chapters) {
+  session().reset();
+  fdk::host::setResourceDir(HB_RESOURCES_DIR "/dialogs");
+  F_ApiClientInit();
+  Numbers rng;
+  const std::string chapter = chapterDocument(rng, 4, false);
+  std::string book = "<fm-book version=\"1\">";
+  for (int i = 0; i < chapters; ++i) {
+    std::string name = "ch" + std::to_string(i) + ".fm";
+    session().write("C:\\Walk\\" + name, chapter);
+    book += "<component type=\"file\" path=\"" + name + "\"/>";
+  }
+  session().write("C:\\Walk\\walk.book", book + "</fm-book>");
+  return Session::open("C:\\Walk\\walk.book");
+}
+
+// Fix Table Bottom Rulings over the book with its first chapter open: the walk
+// passes every closed chapter once.
+void fixTableBottomsBook(benchmark::State &state) {
+  const int chapters = static_cast<int>(state.range(0));
+  F_ObjHandleT book = openWalkBook(chapters);
+  Session::open("C:\\Walk\\ch0.fm");
+  for (auto _ : state) FixTableBottomRulings(book, 0, 0);
   state.counters["chapters"] = chapters;
-  state.counters["ok"] = static_cast<double>(ok) / static_cast<double>(state.iterations());
+}
+
+// Process Book over the book with its first chapter open: every other chapter
+// opened, its numbering updated and closed again.
+void processBookChapters(benchmark::State &state) {
+  const int chapters = static_cast<int>(state.range(0));
+  F_ObjHandleT book = openWalkBook(chapters);
+  Session::open("C:\\Walk\\ch0.fm");
+  runProcessBook(state, book, chapters);
 }
 
 // The console report, and a table of each command's time per run (the lowest
@@ -427,6 +478,7 @@ class GrowthReporter : public benchmark::ConsoleReporter {
         "\n| command | 10^3 (ms) | 10^4 (ms) | 10^5 (ms) | growth 10^4 -> 10^5 | processor 10^4 (ms) | "
         "processor 10^5 (ms) | processor growth |\n|---|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const std::string &command : order_) {
+      if (chapterRows_.count(command)) continue;
       auto &t = times_[command];
       auto at = [&](int n, double Times::*which) { return t.count(n) ? t[n].*which : -1.0; };
       auto growth = [&](double Times::*which) {
@@ -439,7 +491,20 @@ class GrowthReporter : public benchmark::ConsoleReporter {
                   number(at(10000, &Times::cpu)).c_str(), number(at(100000, &Times::cpu)).c_str(),
                   growth(&Times::cpu).c_str());
     }
+    std::printf(
+        "\n| book walk | 250 chapters (ms) | 1,000 (ms) | 4,000 (ms) | growth 1,000 -> 4,000 |\n"
+        "|---|---:|---:|---:|---:|\n");
+    for (const std::string &command : order_) {
+      if (!chapterRows_.count(command)) continue;
+      auto &t = times_[command];
+      auto at = [&](int n) { return t.count(n) ? t[n].wall : -1.0; };
+      std::printf("| %s | %s | %s | %s | %s |\n", command.c_str(), number(at(250)).c_str(),
+                  number(at(1000)).c_str(), number(at(4000)).c_str(),
+                  at(1000) > 0 && at(4000) > 0 ? number(at(4000) / at(1000)).c_str() : "-");
+    }
   }
+  // The commands whose rows count chapters, not elements.
+  void chapterRows(std::set<std::string> names) { chapterRows_ = std::move(names); }
 
  private:
   static double unitsPerMs(benchmark::TimeUnit unit) {
@@ -465,6 +530,7 @@ class GrowthReporter : public benchmark::ConsoleReporter {
   };
   std::map<std::string, std::map<int, Times>> times_;
   std::vector<std::string> order_;
+  std::set<std::string> chapterRows_;
 };
 
 }  // namespace
@@ -489,7 +555,13 @@ int main(int argc, char **argv) {
            {"HostGrow", hostGrow}, {"HostType", hostType}, {"HostInsert", hostInsert}})
     for (int n : {1000, 10000, 12500, 50000, 100000})
       benchmark::RegisterBenchmark(name, run)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
+  // The book walks count chapters.
+  for (auto [name, run] : std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{
+           {"FixTableBottomsBook", fixTableBottomsBook}, {"ProcessBookChapters", processBookChapters}})
+    for (int n : kChapterCounts)
+      benchmark::RegisterBenchmark(name, run)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
   GrowthReporter reporter;
+  reporter.chapterRows({"FixTableBottomsBook", "ProcessBookChapters"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -4,7 +4,11 @@
  * book component cursor.
  */
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,19 +98,26 @@ static IntT isNoneComponent(F_ObjHandleT component) {
  */
 static std::string fileReachedTwice(F_ObjHandleT book, const std::string &bookPath,
                                     const std::string &folder) {
-  std::vector<std::string> ownFiles = {bookPath};
+  // Each path's identity is read once and kept as a key.
+  auto identity = [](const std::string &path) -> std::optional<std::array<uint32_t, 3>> {
+    hb_FileIdT id;
+    if (!hb_FileIdentity(path.c_str(), &id)) return std::nullopt;
+    return std::array<uint32_t, 3>{id.volume, id.indexHigh, id.indexLow};
+  };
+  std::set<std::array<uint32_t, 3>> ownFiles;
+  if (auto own = identity(bookPath)) ownFiles.insert(*own);
   std::vector<std::string> written = {folder + fileNameOf(0, bookPath.c_str())};
   for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
        c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
     std::string path = getString(0, c, FP_Name);
-    for (const auto &earlier : ownFiles)
-      if (hb_SameFile(earlier.c_str(), path.c_str())) return path;
+    auto file = identity(path);
+    if (file && !ownFiles.insert(*file).second) return path;
     if (!isNoneComponent(c)) written.push_back(folder + fileNameOf(0, path.c_str()));
-    ownFiles.push_back(path);
   }
-  for (const auto &copy : written)
-    for (const auto &own : ownFiles)
-      if (hb_SameFile(copy.c_str(), own.c_str())) return copy;
+  for (const auto &copy : written) {
+    auto file = identity(copy);
+    if (file && ownFiles.count(*file)) return copy;
+  }
   return "";
 }
 

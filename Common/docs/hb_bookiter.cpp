@@ -28,10 +28,12 @@ static void dropCursor(IntT index) {
 }
 
 /*
- * Create the cursor lists on first use; with reset 1 drop every cursor. Every
- * other routine here calls it with 0 first.
+ * Create the cursor lists on first use; with reset 1 drop every cursor, and end
+ * every walk over a book's documents (hb_EndBookWalks). Every other routine
+ * here calls it with 0 first.
  */
 void hb_BookCursorInit(IntT reset) {
+  if (reset == 1) hb_EndBookWalks();
   if (hb_gBookCursorsMade && reset != 1) return;
   if (hb_gBookCursorsMade) {
     hb_UIntsFree(&hb_gBookCursorBooks);

@@ -77,6 +77,11 @@ static std::string lastSaveFailure;
 static F_ObjHandleT saveWith(F_ObjHandleT doc, ConStringT file, F_PropValsT *list) {
   F_PropValsT returned = {0, nullptr};
   FA_errno = FE_Success;
+  // The save puts a new file at the path (the document's own without one):
+  // what a walk read of the old file goes.
+  StringT replaced = hb_StrIsEmpty(file) ? hb_PathOf(doc, nullptr) : hb_StrNew(file);
+  hb_ForgetFileIdentity(replaced);
+  hb_StrFree(&replaced);
   F_ObjHandleT id = F_ApiSave(doc, file, list, &returned);
   lastSaveFailure.clear();
   if (!id) {

@@ -96,6 +96,8 @@ F_ObjHandleT hb_NextComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT open,
                                  IntT skipUnopened);
 F_ObjHandleT hb_NextSelectedComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT anyOpen);
 void hb_DropRepeatedComponents(F_ObjHandleT book, F_UIntsT *components);
+void hb_EndBookWalks(void);
+void hb_ForgetFileIdentity(ConStringT path);
 F_UIntsT hb_ListComponentsOnce(F_ObjHandleT book);
 F_StringsT hb_ListComponentPaths(F_ObjHandleT book);
 

@@ -2,13 +2,20 @@
  * The library's view of FrameMaker's session: the active book and document, the
  * open documents and books, finding one from what a user, a setting or a client
  * call names (an id, a path, a file name, a piece of a path), and moving
- * between a book and the documents of its components. Nothing is cached: every
- * lookup walks the host's chains afresh.
+ * between a book and the documents of its components. Every lookup walks the
+ * host's chains afresh; only a walk over a book's documents keeps what it read
+ * (its components' plan and the file identities it read) from one step to the
+ * next, for as long as the walk goes on.
  */
 #include <cctype>
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "hb_docs.h"
@@ -68,18 +75,66 @@ static IntT samePath(ConStringT a, ConStringT b) {
   return same;
 }
 
-/* Return 1 when the two paths lead to one file: by their text (samePath) or,
- * where the file exists, by its identity under two names (a folder link, a
- * hard link, a link to the file). */
-static IntT sameFile(ConStringT a, ConStringT b) { return samePath(a, b) || hb_SameFile(a, b); }
+/* ---------------------------------------------------------------- file identities */
+
+/* A file's identity (hb_FileIdentity) as a key: the volume and the high part of
+ * the file index, then its low part. */
+typedef std::pair<uint64_t, uint32_t> IdentityKey;
+
+/* The identities a walk read, by path text; a path read and found to lead
+ * nowhere has none. A path is read once while the walk goes on, and again only
+ * after a save put a new file there (hb_ForgetFileIdentity). */
+typedef std::unordered_map<std::string, std::optional<IdentityKey>> Identities;
+
+/* Return the identity of the file `path` leads to (nothing for an empty path or
+ * one that leads nowhere): from `known` when it holds the path, else read (and
+ * kept in `known` when given). */
+static std::optional<IdentityKey> identityOf(ConStringT path, Identities *known) {
+  if (hb_StrIsEmpty(path)) return std::nullopt;
+  auto read = [path]() -> std::optional<IdentityKey> {
+    hb_FileIdT id;
+    if (!hb_FileIdentity(path, &id)) return std::nullopt;
+    return IdentityKey{(static_cast<uint64_t>(id.volume) << 32) | id.indexHigh, id.indexLow};
+  };
+  if (!known) return read();
+  auto [at, fresh] = known->try_emplace(path);
+  if (fresh) at->second = read();
+  return at->second;
+}
+
+/* Return the open document (with `includeBooks`, or book) of the file `path`
+ * names, as hb_FindOpenFile does; identities come from and go to `known` when
+ * it is given (a walk's), else each is read once for this lookup. */
+static F_ObjHandleT findOpenFile(ConStringT path, IntT includeBooks, Identities *known) {
+  if (hb_StrIsEmpty(path)) return 0;
+  F_UIntsT open = hb_ListOpenDocsAndBooks(1, includeBooks, 1, 1);
+  F_ObjHandleT found = 0;
+  for (UIntT i = 0; i < open.len && !found; ++i) {
+    StringT p = hb_PathOf(open.val[i], nullptr);
+    if (samePath(p, path)) found = open.val[i];
+    hb_StrFree(&p);
+  }
+  // Then by identity: the path's read once, compared as a key with each open
+  // file's.
+  std::optional<IdentityKey> wanted = found ? std::nullopt : identityOf(path, known);
+  for (UIntT i = 0; i < open.len && wanted && !found; ++i) {
+    StringT p = hb_PathOf(open.val[i], nullptr);
+    if (identityOf(p, known) == wanted) found = open.val[i];
+    hb_StrFree(&p);
+  }
+  hb_UIntsFree(&open);
+  return found;
+}
 
 /* Return the open document or book of the file the component's path names
- * (hb_FindOpenFile), or 0; hidden ones count. */
-static F_ObjHandleT openDocOfComponent(F_ObjHandleT book, F_ObjHandleT component) {
+ * (hb_FindOpenFile; identities from and to `known` when given), or 0; hidden
+ * ones count. */
+static F_ObjHandleT openDocOfComponent(F_ObjHandleT book, F_ObjHandleT component,
+                                       Identities *known = nullptr) {
   StringT path = F_ApiGetString(book, component, FP_Name);
   // A component may be a book: one the user has open is found like a document,
   // so that no caller takes it for closed and opens (and later closes) it.
-  F_ObjHandleT found = hb_FindOpenFile(path, 1);
+  F_ObjHandleT found = findOpenFile(path, 1, known);
   hb_StrFree(&path);
   return found;
 }
@@ -264,18 +319,7 @@ F_ObjHandleT hb_FindLastOpenDocByPath(ConStringT path) {
  * file), as the host's open finds it. 0 when none, or for an empty path.
  */
 F_ObjHandleT hb_FindOpenFile(ConStringT path, IntT includeBooks) {
-  if (hb_StrIsEmpty(path)) return 0;
-  F_UIntsT open = hb_ListOpenDocsAndBooks(1, includeBooks, 1, 1);
-  F_ObjHandleT found = 0;
-  for (IntT byIdentity = 0; byIdentity < 2 && !found; ++byIdentity) {
-    for (UIntT i = 0; i < open.len && !found; ++i) {
-      StringT p = hb_PathOf(open.val[i], nullptr);
-      if (byIdentity ? hb_SameFile(p, path) : samePath(p, path)) found = open.val[i];
-      hb_StrFree(&p);
-    }
-  }
-  hb_UIntsFree(&open);
-  return found;
+  return findOpenFile(path, includeBooks, nullptr);
 }
 
 /*
@@ -485,35 +529,165 @@ IntT hb_AllBookComponentsOpen(F_ObjHandleT book) {
   return 1;
 }
 
+/* ---------------------------------------------------------------- walks */
+
+/* Return the text a component's path is told apart by: normalised, letters in
+ * capitals (as samePath compares); "" for an empty path. */
+static std::string fileKey(ConStringT path) {
+  if (hb_StrIsEmpty(path)) return "";
+  StringT n = normalised(path);
+  std::string key = n ? n : "";
+  hb_StrFree(&n);
+  for (char &ch : key) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return key;
+}
+
+/* Return the book's document components in cursor order (one pass of the
+ * book's cursor). */
+static std::vector<F_ObjHandleT> componentsOf(F_ObjHandleT book) {
+  std::vector<F_ObjHandleT> components;
+  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
+       c = hb_BookNextComponent(book, hb_COMPONENT_FILE))
+    components.push_back(c);
+  return components;
+}
+
+/*
+ * Return, for each of `components` (components of `book`), 1 when an earlier
+ * one names the same file: by its path (normalised, in any case) or, where the
+ * file exists, under another name (a folder link, a hard link, a link to the
+ * file), compared as keys. Components without a path are never repeats. Each
+ * path's identity is read once (through `known` when given).
+ */
+static std::vector<char> repeatsOf(F_ObjHandleT book, const std::vector<F_ObjHandleT> &components,
+                                   Identities *known) {
+  std::vector<char> repeat(components.size(), 0);
+  std::set<std::string> seenPaths;
+  std::set<IdentityKey> seenFiles;
+  for (size_t i = 0; i < components.size(); ++i) {
+    StringT path = F_ApiGetString(book, components[i], FP_Name);
+    std::string key = fileKey(path);
+    if (!key.empty() && !seenPaths.insert(key).second) {
+      repeat[i] = 1;
+    } else if (!key.empty()) {
+      std::optional<IdentityKey> file = identityOf(path, known);
+      repeat[i] = file && !seenFiles.insert(*file).second;
+    }
+    hb_StrFree(&path);
+  }
+  return repeat;
+}
+
+/*
+ * A walk over a book's documents (hb_FirstComponentDoc, then
+ * hb_NextComponentDoc with the document the call before handed out): the
+ * components as the book listed them when the walk began, which of them repeat
+ * an earlier one's file, the document handed out last and the component it
+ * stands at, and the identities the walk read. A call with any other document,
+ * or over a changed list, begins a walk afresh; the walk ends when it hands out
+ * nothing, and every walk ends with the callback it runs in (hb_EndBookWalks).
+ */
+struct BookWalk {
+  std::vector<F_ObjHandleT> components;
+  std::vector<char> repeat;
+  bool planned = false;  // `repeat` filled
+  F_ObjHandleT handedOut = 0;
+  size_t at = 0;
+  Identities identities;
+};
+
+/* The walks under way, by book. A call holds its walk while it runs, so that a
+ * walk ended meanwhile (by a callback the call set off) stays whole for it. */
+static std::map<F_ObjHandleT, std::shared_ptr<BookWalk>> walks;
+
+/* End every walk under way: what they read is not used again. */
+void hb_EndBookWalks(void) { walks.clear(); }
+
+/*
+ * Forget what the walks under way read of the file at `path`, before something
+ * puts a new file there (a save): the path's identity and every other path
+ * read as the same file. Reads the path's identity once, and only while a walk
+ * keeps identities.
+ */
+void hb_ForgetFileIdentity(ConStringT path) {
+  if (hb_StrIsEmpty(path)) return;
+  bool anyKept = false;
+  for (const auto &entry : walks) anyKept = anyKept || !entry.second->identities.empty();
+  if (!anyKept) return;
+  const std::optional<IdentityKey> file = identityOf(path, nullptr);
+  for (auto &entry : walks) {
+    Identities &known = entry.second->identities;
+    for (auto it = known.begin(); it != known.end();) {
+      bool gone = samePath(it->first.c_str(), path) || (file.has_value() && it->second == file);
+      it = gone ? known.erase(it) : std::next(it);
+    }
+  }
+}
+
+/* Return the walk over the book that handed out `doc` last over the same
+ * components, else a walk begun afresh over them. */
+static std::shared_ptr<BookWalk> walkFrom(F_ObjHandleT book, F_ObjHandleT doc,
+                                          std::vector<F_ObjHandleT> components) {
+  auto at = walks.find(book);
+  if (at != walks.end() && doc && at->second->handedOut == doc && at->second->components == components)
+    return at->second;
+  auto walk = std::make_shared<BookWalk>();
+  walk->components = std::move(components);
+  walks[book] = walk;
+  return walk;
+}
+
+/* Note that the walk handed out `doc`, from the component at `position`; a walk
+ * that hands out nothing ends. */
+static F_ObjHandleT handOut(F_ObjHandleT book, const std::shared_ptr<BookWalk> &walk, F_ObjHandleT doc,
+                            size_t position) {
+  if (!doc) {
+    walks.erase(book);
+    return 0;
+  }
+  walk->handedOut = doc;
+  walk->at = position;
+  walks[book] = walk;
+  return doc;
+}
+
 /*
  * Return the document of the book's first component, opening it when `open` is
  * 1. With neither `open` nor `skipUnopened` the walk stops after the first
  * component; with `skipUnopened` alone it goes on to the first component that
- * has an open document. 0 when nothing is found.
+ * has an open document. 0 when nothing is found. It begins a walk that
+ * hb_NextComponentDoc goes on with.
  */
 F_ObjHandleT hb_FirstComponentDoc(F_ObjHandleT book, IntT open, IntT skipUnopened) {
   if (!book) return 0;
-  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
-       c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
-    F_ObjHandleT doc = openDocOfComponent(book, c);
-    if (!doc && open == 1) doc = openComponent(book, c, 1, 1, 0, 1);
-    if (doc || open || !skipUnopened) return doc;
+  std::shared_ptr<BookWalk> walk = walkFrom(book, 0, componentsOf(book));
+  for (size_t i = 0; i < walk->components.size(); ++i) {
+    F_ObjHandleT doc = openDocOfComponent(book, walk->components[i], &walk->identities);
+    if (!doc && open == 1) doc = openComponent(book, walk->components[i], 1, 1, 0, 1);
+    if (doc || open || !skipUnopened) return handOut(book, walk, doc, i);
   }
-  return 0;
+  return handOut(book, walk, 0, 0);
 }
 
-/* Return 1 when a component before position `at` of the list names the same
- * file as the component at `at`, under any name (sameFile). */
-static IntT listedEarlier(F_ObjHandleT book, const std::vector<F_ObjHandleT> &components, size_t at) {
-  StringT path = F_ApiGetString(book, components[at], FP_Name);
-  IntT found = 0;
-  for (size_t i = 0; i < at && !found; ++i) {
-    StringT earlier = F_ApiGetString(book, components[i], FP_Name);
-    found = sameFile(earlier, path);
-    hb_StrFree(&earlier);
+/* Return the position among `components` of the component of `doc`, whose path
+ * is `path`: the first whose path names it, else (and only then) the first that
+ * is its file under another name; the count of components when none is. */
+static size_t positionOf(F_ObjHandleT book, BookWalk &walk, ConStringT path) {
+  const std::vector<F_ObjHandleT> &components = walk.components;
+  for (size_t i = 0; i < components.size(); ++i) {
+    StringT cp = F_ApiGetString(book, components[i], FP_Name);
+    IntT same = samePath(cp, path);
+    hb_StrFree(&cp);
+    if (same) return i;
   }
-  hb_StrFree(&path);
-  return found;
+  std::optional<IdentityKey> file = identityOf(path, &walk.identities);
+  for (size_t i = 0; i < components.size() && file; ++i) {
+    StringT cp = F_ApiGetString(book, components[i], FP_Name);
+    bool same = identityOf(cp, &walk.identities) == file;
+    hb_StrFree(&cp);
+    if (same) return i;
+  }
+  return components.size();
 }
 
 /*
@@ -525,38 +699,36 @@ static IntT listedEarlier(F_ObjHandleT book, const std::vector<F_ObjHandleT> &co
  * under another name (a folder link, a hard link), is always passed over: its
  * document came earlier in the walk, and handing it out again would send a
  * walk from the first component back to the start for ever. `doc` itself is
- * never the result: 0 then, as when nothing is found.
+ * never the result: 0 then, as when nothing is found. The component of a
+ * document the walk handed out is the one it was handed out from, even once a
+ * save has put a new file at its path.
  */
 F_ObjHandleT hb_NextComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT open, IntT wrap,
                                  IntT skipUnopened) {
   if (!doc) return 0;
   if (!book) book = hb_FindBookOfDoc(doc);
   if (!book) return 0;
-  // One pass of the book's cursor: the repeat test below reads earlier
-  // components, which a second cursor walk would disturb.
-  std::vector<F_ObjHandleT> components;
-  for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
-       c = hb_BookNextComponent(book, hb_COMPONENT_FILE))
-    components.push_back(c);
+  std::shared_ptr<BookWalk> walk = walkFrom(book, doc, componentsOf(book));
+  const std::vector<F_ObjHandleT> &components = walk->components;
   StringT path = hb_PathOf(doc, nullptr);
   size_t position = components.size();
-  for (size_t i = 0; i < components.size() && position == components.size(); ++i) {
-    StringT cp = F_ApiGetString(book, components[i], FP_Name);
-    if (sameFile(cp, path)) position = i;
-    hb_StrFree(&cp);
-  }
+  if (!hb_StrIsEmpty(path)) position = walk->handedOut == doc ? walk->at : positionOf(book, *walk, path);
   hb_StrFree(&path);
-  if (position == components.size()) return 0;
+  if (position == components.size()) return handOut(book, walk, 0, 0);
+  if (!walk->planned) {
+    walk->repeat = repeatsOf(book, components, &walk->identities);
+    walk->planned = true;
+  }
 
   size_t next = position + 1 == components.size() && wrap == 1 ? 0 : position + 1;
   IntT wrapped = 0;
   F_ObjHandleT result = 0;
   while (next < components.size() && !result) {
-    if (!listedEarlier(book, components, next)) {
-      result = openDocOfComponent(book, components[next]);
+    if (!walk->repeat[next]) {
+      result = openDocOfComponent(book, components[next], &walk->identities);
       IntT fresh = 1;
       if (!result && open == 1) result = openComponent(book, components[next], 1, 0, 0, 1, &fresh);
-      if (result == doc) return 0;
+      if (result == doc) return handOut(book, walk, 0, 0);
       // An open that hands back a document open already, one no lookup knew
       // as this component's (its file was renamed since it was read), belongs
       // to another component: passed over, so that a walk still ends.
@@ -571,18 +743,7 @@ F_ObjHandleT hb_NextComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT open,
       next = 0;
     }
   }
-  return result;
-}
-
-/* Return the text a component's path is told apart by: normalised, letters in
- * capitals (as samePath compares); "" for an empty path. */
-static std::string fileKey(ConStringT path) {
-  if (hb_StrIsEmpty(path)) return "";
-  StringT n = normalised(path);
-  std::string key = n ? n : "";
-  hb_StrFree(&n);
-  for (char &ch : key) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return key;
+  return handOut(book, walk, result, next);
 }
 
 /*
@@ -591,25 +752,16 @@ static std::string fileKey(ConStringT path) {
  * file exists, under another name (a folder link, a hard link, a link to the
  * file), keeping the order: a walk over the list meets each file once, at its
  * first component. Components without a path stay. The list is changed in
- * place.
+ * place; each path's identity is read once.
  */
 void hb_DropRepeatedComponents(F_ObjHandleT book, F_UIntsT *components) {
   if (!components) return;
-  std::set<std::string> seen;
-  std::vector<std::string> keptPaths;  // of the components kept so far, for the identity test
+  std::vector<F_ObjHandleT> list(components->val, components->val + components->len);
+  Identities known;
+  std::vector<char> repeat = repeatsOf(book, list, &known);
   UIntT kept = 0;
-  for (UIntT i = 0; i < components->len; ++i) {
-    StringT path = F_ApiGetString(book, components->val[i], FP_Name);
-    std::string key = fileKey(path);
-    bool repeat = !key.empty() && !seen.insert(key).second;
-    for (size_t k = 0; k < keptPaths.size() && !key.empty() && !repeat; ++k)
-      repeat = hb_SameFile(keptPaths[k].c_str(), path) != 0;
-    if (!repeat) {
-      components->val[kept++] = components->val[i];
-      if (!key.empty()) keptPaths.emplace_back(path);
-    }
-    hb_StrFree(&path);
-  }
+  for (UIntT i = 0; i < components->len; ++i)
+    if (!repeat[i]) components->val[kept++] = components->val[i];
   components->len = kept;
 }
 

@@ -1,27 +1,23 @@
 /*
  * File tests: whether a path names a readable or writable file or an existing
- * path, and a file's modification stamp. Paths over HB_FILE_TEST_PATH_MAX bytes
- * read as missing. The tests sit below paths and line files and call no other
- * library routine, only the Windows stand-ins; they never change a file.
+ * path, a file's modification stamp and its identity. A path is tested whole
+ * (never cut), at any length the file system opens, so a test answers for every
+ * path an open or a save takes. The tests sit below paths and line files and
+ * call no other library routine, only the Windows stand-ins; they never change
+ * a file.
  */
 #include "hb_filetests.h"
 
 #include <cstdio>
-#include <cstring>
 
 /* ------------------------------------------------------------ helpers */
 
-/*
- * Return true when `path` (NULL reads as "") is short enough for the file tests;
- * a longer path is refused rather than cut, so no other file is ever tested.
- */
-static bool testablePath(ConStringT path) {
-  return path && *path && std::strlen(path) <= HB_FILE_TEST_PATH_MAX;
-}
+/* Return true when `path` names something to test: neither NULL nor "". */
+static bool testablePath(ConStringT path) { return path && *path; }
 
 /*
- * Return true when the file `path` (within HB_FILE_TEST_PATH_MAX bytes) can be
- * opened in `mode`. The file is closed again at once and not changed.
+ * Return true when the file `path` can be opened in `mode`. The file is closed
+ * again at once and not changed.
  */
 static bool opens(ConStringT path, const char *mode) {
   if (!testablePath(path)) return false;
@@ -34,7 +30,7 @@ static bool opens(ConStringT path, const char *mode) {
 
 /*
  * Return 1 when `path` names a file that can be opened for reading, else 0 (a
- * folder, a missing file, an empty path or one over HB_FILE_TEST_PATH_MAX bytes).
+ * folder, a missing file or an empty path).
  */
 IntT hb_FileExists(ConStringT path) { return opens(path, "r") ? 1 : 0; }
 
@@ -55,8 +51,8 @@ IntT hb_PathExists(ConStringT path) {
 #endif
 
 /*
- * Return 1 when the file `path` can be opened for reading and writing, else 0
- * (also for paths over HB_FILE_TEST_PATH_MAX bytes). The file is not changed.
+ * Return 1 when the file `path` can be opened for reading and writing, else 0.
+ * The file is not changed.
  */
 IntT hb_FileWritable(ConStringT path) { return opens(path, "r+") ? 1 : 0; }
 
@@ -73,10 +69,24 @@ int64_t hb_FileModStamp(ConStringT path) {
 /*
  * Return 1 when `first` and `second` lead to one existing file or folder,
  * however each is spelled ("." and "..", a folder link, a hard link to the
- * file), else 0 (also for an empty path, one over HB_FILE_TEST_PATH_MAX bytes,
- * or one that does not exist).
+ * file), else 0 (also for an empty path or one that does not exist).
  */
 IntT hb_SameFile(ConStringT first, ConStringT second) {
   if (!testablePath(first) || !testablePath(second)) return 0;
   return win_SameFile(first, second) ? 1 : 0;
+}
+
+/*
+ * Read which file or folder `path` leads to, in one look at the file system:
+ * two paths lead to one file when their identities are equal. Returns 1 with
+ * *identity filled, else 0 (an empty path, one that does not exist, no
+ * `identity`).
+ */
+IntT hb_FileIdentity(ConStringT path, hb_FileIdT *identity) {
+  WIN_FILE_IDENTITY read;
+  if (!identity || !testablePath(path) || !win_GetFileIdentity(path, &read)) return 0;
+  identity->volume = read.dwVolumeSerialNumber;
+  identity->indexHigh = read.nFileIndexHigh;
+  identity->indexLow = read.nFileIndexLow;
+  return 1;
 }

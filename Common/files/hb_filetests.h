@@ -1,7 +1,8 @@
 /*
  * File tests: whether a path names a readable or writable file or an existing
- * path, and a file's modification stamp; paths over HB_FILE_TEST_PATH_MAX bytes
- * read as missing. Paths, line files and system services build on these.
+ * path, a file's modification stamp and its identity. A path is tested whole,
+ * at any length the file system opens. Paths, line files and system services
+ * build on these.
  */
 #ifndef HB_FILETESTS_H
 #define HB_FILETESTS_H
@@ -12,8 +13,13 @@
 
 #include "hb_globals.h"
 
-/* Longest path (bytes) the file tests accept; a longer one reads as missing. */
-#define HB_FILE_TEST_PATH_MAX 511
+/* Which file or folder a path leads to, the same under every name of it (a
+ * folder link, a hard link): the volume's serial number and the file index. */
+typedef struct {
+  uint32_t volume;
+  uint32_t indexHigh;
+  uint32_t indexLow;
+} hb_FileIdT;
 
 /* ---- File tests (1 or 0 unless said) */
 IntT hb_FileExists(ConStringT path);
@@ -23,5 +29,6 @@ IntT hb_PathExists(ConStringT path);
 IntT hb_FileWritable(ConStringT path);
 int64_t hb_FileModStamp(ConStringT path);
 IntT hb_SameFile(ConStringT first, ConStringT second);
+IntT hb_FileIdentity(ConStringT path, hb_FileIdT *identity);
 
 #endif /* HB_FILETESTS_H */

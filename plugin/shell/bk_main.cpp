@@ -74,6 +74,15 @@ static void readSettingsDocument(void) {
 }
 
 /* A callback stopped by an exception: memory ran out (the plug-in throws none). */
+/* How many callbacks are running, one inside another. */
+static int gCallbacksRunning = 0;
+
+CallbackSpan::CallbackSpan() noexcept { ++gCallbacksRunning; }
+
+CallbackSpan::~CallbackSpan() {
+  if (--gCallbacksRunning == 0) hb_EndBookWalks();
+}
+
 void ReportCallbackFailure(void) noexcept {
   try {
     F_ApiAlert(

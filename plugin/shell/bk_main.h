@@ -21,11 +21,25 @@ void InitPathsAndDefaults(void);
 /* Say that a callback stopped on an internal failure (memory ran out). */
 void ReportCallbackFailure(void) noexcept;
 
+/* The span of a callback: FrameMaker's call into the plug-in (a command, a
+ * notification, a dialog event, a client's call, the start-up) and the ones it
+ * sets off while it runs. When the outermost one ends, so does every walk over
+ * a book's documents that it began, with the file identities the walks read
+ * (hb_EndBookWalks): the next callback reads the files afresh. */
+class CallbackSpan {
+ public:
+  CallbackSpan() noexcept;
+  ~CallbackSpan();
+  CallbackSpan(const CallbackSpan &) = delete;
+  CallbackSpan &operator=(const CallbackSpan &) = delete;
+};
+
 /* Run the body of a callback so that no C++ exception leaves the plug-in:
  * FrameMaker calls it as C and cannot unwind one. What stops the body is
  * reported, and the callback returns. */
 template <class Body>
 void GuardCallback(Body &&body) noexcept {
+  CallbackSpan span;
   try {
     body();
   } catch (...) {

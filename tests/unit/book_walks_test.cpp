@@ -3,6 +3,7 @@
 // ends and does intro.fm's work once, as often as tables.fm's.
 // Then the walks and the routines that open a book's documents, over books
 // that name one file under two names (a hard link, a folder link, a file link).
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
@@ -371,6 +372,106 @@ TEST_F(BookWalks, ASelectedComponentIsFoundOpenUnderEitherName) {
     }
   }
 }
+
+// C:\X\b.book = {the second name of d.fm, n.fm}, both chapters open under
+// their own names: a walk finds the place of the document it stands on by the
+// file's identity where no component's path names it, and keeps it when its
+// own step saves that document (a save puts a new file at d.fm, which breaks a
+// hard link).
+TEST_F(BookWalks, AWalkFromAChapterListedUnderASecondNameGoesOn) {
+  struct Row {
+    const char *routine;
+    std::function<std::vector<std::string>(F_ObjHandleT book, F_ObjHandleT d)> run;  // what it did
+    std::vector<std::string> done;  // each found in the line of `run` at its place
+  } rows[] = {
+      {"Fix Table Bottom Rulings over the book",
+       [&](F_ObjHandleT b, F_ObjHandleT) {
+         FixTableBottomRulings(b, 0, 1);
+         return transcript("alert");
+       },
+       {"Files processed: 2"}},
+      {"Process Book saving the files",
+       [&](F_ObjHandleT b, F_ObjHandleT) {
+         ProcessBookParmsT &p = freshProcessBookRecord();
+         p.openClosedFiles = p.closeOpenedFiles = p.saveFiles = 1;
+         EXPECT_EQ(RunProcessBook(b, 0), 1);
+         return transcript("save");
+       },
+       {"C:\\X\\d.fm", "C:\\X\\n.fm", "C:\\X\\b.book"}},
+      {"hb_NextComponentDoc from the user's d.fm",
+       [](F_ObjHandleT b, F_ObjHandleT d) {
+         F_ObjHandleT next = hb_NextComponentDoc(b, d, 0, 0, 1);
+         return std::vector<std::string>{next == hb_FindOpenDocByPath("C:\\X\\n.fm") ? "C:\\X\\n.fm"
+                                                                                     : "another"};
+       },
+       {"C:\\X\\n.fm"}},
+  };
+  writeFile("C:\\X\\d.fm", pbChapter("Delta"));
+  writeFile("C:\\X\\n.fm", pbChapter("Nu"));
+  for (Alias kind : kAliases) {
+    for (const Row &row : rows) {
+      SCOPED_TRACE(std::string(row.routine) + ", d.fm listed as " + describeAlias(kind));
+      std::string second = makeAlias("C:\\X\\d.fm", kind);
+      writeFile("C:\\X\\b.book", "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"" +
+                                     second.substr(5) +
+                                     "\"/><component type=\"file\" path=\"n.fm\"/></fm-book>");
+      F_ObjHandleT d = openFile("C:\\X\\d.fm");
+      openFile("C:\\X\\n.fm");
+      F_ObjHandleT b = openFile("C:\\X\\b.book");
+      fdk::host::transcript().clear();
+      std::vector<std::string> lines = row.run(b, d);
+      ASSERT_EQ(lines.size(), row.done.size());
+      for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_NE(lines[i].find(row.done[i]), std::string::npos) << lines[i];
+      closeEverything();
+    }
+  }
+}
+
+// A walk reads a file's identity again once a save has put a new file at its
+// path: C:\X\b.book = {a.fm, h-d.fm, n.fm} with h-d.fm a hard link of the
+// user's open d.fm. The walk reads d.fm's identity at a.fm; then d.fm is saved,
+// and h-d.fm is another file from then on, no longer the user's document.
+TEST_F(BookWalks, AWalkReadsAFileAgainOnceASaveHasPutANewFileThere) {
+  writeFile("C:\\X\\a.fm", pbChapter("Alpha"));
+  writeFile("C:\\X\\d.fm", pbChapter("Delta"));
+  writeFile("C:\\X\\n.fm", pbChapter("Nu"));
+  makeAlias("C:\\X\\d.fm", Alias::HardLink);
+  writeFile("C:\\X\\b.book",
+            "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"a.fm\"/><component "
+            "type=\"file\" path=\"h-d.fm\"/><component type=\"file\" path=\"n.fm\"/></fm-book>");
+  F_ObjHandleT d = openFile("C:\\X\\d.fm");
+  F_ObjHandleT b = openFile("C:\\X\\b.book");
+  F_ObjHandleT a = hb_FirstComponentDoc(b, 1, 0);
+  ASSERT_EQ(a, hb_FindOpenDocByPath("C:\\X\\a.fm"));
+  ASSERT_EQ(hb_SaveDocumentAs(d, ""), d);
+  F_ObjHandleT next = hb_NextComponentDoc(b, a, 1, 0, 0);
+  EXPECT_NE(next, d);
+  EXPECT_EQ(next, hb_FindOpenDocByPath("C:\\X\\h-d.fm"));
+}
+
+#ifndef _WIN32
+// Paths longer than any buffer of 511 bytes: the identity tests answer for
+// them as for short ones. C:\X\b.book = {d.fm, L\L\L\d.fm, n.fm} with L a
+// link of 250 letters to the book's folder counts d.fm's words once.
+TEST_F(BookWalks, AFileUnderALongSecondNameIsCountedOnce) {
+  writeFile("C:\\X\\d.fm", pbChapter("Delta"));
+  writeFile("C:\\X\\n.fm", pbChapter("Nu"));
+  const std::string link(250, 'L');
+  std::filesystem::create_directory_symlink(".", onDisk("C:\\X\\" + link));
+  auto count = [&](const std::string &components) {
+    writeFile("C:\\X\\b.book", "<fm-book version=\"1\" root=\"Manual\">" + components + "</fm-book>");
+    F_ObjHandleT b = openFile("C:\\X\\b.book");
+    IntT words = hb_CountWordsInBook(b, 1, 0);
+    closeEverything();
+    return words;
+  };
+  auto component = [](const std::string &path) { return "<component type=\"file\" path=\"" + path + "\"/>"; };
+  const std::string longName = link + "\\" + link + "\\" + link + "\\d.fm";
+  EXPECT_EQ(count(component("d.fm") + component(longName) + component("n.fm")),
+            count(component("d.fm") + component("n.fm")));
+}
+#endif
 
 // A book that lists its own file (by its path or another name of it) as a
 // component: Fix Table Titles passes over that component and does the

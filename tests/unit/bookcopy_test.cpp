@@ -32,8 +32,9 @@ class BookCopy : public LibraryTest {
   void reset() {
     closeEverything();
     hb_BookCursorInit(1);
-    for (const char *folder : {"C:\\Copy", "C:\\Books", "C:\\Real"})
+    for (std::string folder : {"C:\\Copy", "C:\\Books", "C:\\Real"})
       std::filesystem::remove_all(onDisk(folder));
+    std::filesystem::remove_all(onDisk("C:\\" + std::string(255, 'q')));
     prepare();
   }
   void prepare() {
@@ -76,10 +77,14 @@ class BookCopy : public LibraryTest {
   F_ObjHandleT findOpen(const char *path) { return hb_FindOpenDocByPath(path); }
 #ifndef _WIN32
   // Move C:\Books\NAME to C:\Real and leave a link to it in its place.
-  void leaveALinkToReal(const std::string &name) {
-    std::filesystem::create_directories(onDisk("C:\\Real"));
-    std::filesystem::rename(onDisk("C:\\Books\\" + name), onDisk("C:\\Real\\" + name));
-    std::filesystem::create_symlink("../Real/" + name, onDisk("C:\\Books\\" + name));
+  // Move the book's file `name` to `folder` (a folder of C:, "Real" or below)
+  // and leave a link to it in its place.
+  void leaveALinkToReal(const std::string &name, const std::string &folder = "Real") {
+    std::filesystem::create_directories(onDisk("C:\\" + folder));
+    std::filesystem::rename(onDisk("C:\\Books\\" + name), onDisk("C:\\" + folder + "\\" + name));
+    std::string up = "../" + folder + "/" + name;
+    std::replace(up.begin(), up.end(), '\\', '/');
+    std::filesystem::create_symlink(up, onDisk("C:\\Books\\" + name));
   }
 #endif
 };
@@ -254,8 +259,12 @@ TEST_F(BookCopy, Failures) {
     kTargetHoldsALinkToAChapter,
     kTargetHoldsAHardLinkToAChapter,
     kBookListsItselfByAHardLink,
-    kChapterListedTwiceByAHardLink
+    kChapterListedTwiceByAHardLink,
+    kChapterIsALinkIntoALongTarget
   };
+  // A folder whose path is longer than 511 bytes.
+  const std::string longFolder = std::string(255, 'q') + "\\" + std::string(255, 'q');
+  const std::string longTarget = "C:\\" + longFolder;
   struct {
     const char *name;
     Arrange arrange;
@@ -313,6 +322,8 @@ TEST_F(BookCopy, Failures) {
        "C:\\Books\\self.book"},
       {"a.fm listed again as its hard link h.fm", kChapterListedTwiceByAHardLink, "C:\\Copy",
        hb_ERR_COPY_SAVE, "C:\\Books\\h.fm"},
+      {"a.fm a link into a folder of a long path, into that folder", kChapterIsALinkIntoALongTarget,
+       longTarget.c_str(), hb_ERR_COPY_SAVE, longTarget + "\\a.fm"},
 #endif
   };
   for (const auto &c : cases) {
@@ -357,6 +368,7 @@ TEST_F(BookCopy, Failures) {
       std::filesystem::create_hard_link(onDisk("C:\\Books\\manual.book"), onDisk("C:\\Books\\self.book"));
       F_ApiSetString(0, bookDocs(book)[2], FP_Name, "C:\\Books\\self.book");
     }
+    if (c.arrange == kChapterIsALinkIntoALongTarget) leaveALinkToReal("a.fm", longFolder);
     if (c.arrange == kChapterListedTwiceByAHardLink) {
       std::filesystem::create_hard_link(onDisk("C:\\Books\\a.fm"), onDisk("C:\\Books\\h.fm"));
       F_ApiSetString(0, bookDocs(book)[2], FP_Name, "C:\\Books\\h.fm");

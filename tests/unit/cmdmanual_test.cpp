@@ -360,6 +360,9 @@ TEST_F(RefreshFromXml, ClosesAChangedDocumentWhenTheUserAgrees) {
 
 // The report ends in success only when no file was missing or left unsaved.
 TEST_F(RefreshFromXml, ReportEndsInSuccessOnlyWhenNoFileWasLeft) {
+#ifndef _WIN32
+  const std::string kLongFolder = std::string(250, 'a') + "\\" + std::string(250, 'b') + "\\cccccccccc";
+#endif
   struct Case {
     const char *what;
     std::vector<std::string> listed;
@@ -371,7 +374,15 @@ TEST_F(RefreshFromXml, ReportEndsInSuccessOnlyWhenNoFileWasLeft) {
       {"a component missing", {"ch1.fm", "gone.fm"}, false, false},
       {"a file left unsaved", {"ch1.fm", "ch3.fm"}, true, false},
       {"an XML file open", {"ch1.fm", "ch3.fm"}, false, false, true},
+#ifndef _WIN32
+      {"a chapter in a folder of a path over 511 bytes", {kLongFolder + "\\ch1.fm"}, false, true},
+#endif
   };
+#ifndef _WIN32
+  writeFile("C:\\Books\\" + kLongFolder + "\\ch1.fm", fixtureFile("chapter.fm"));
+  writeFile("C:\\Books\\" + kLongFolder + "\\ch1.xml",
+            "<Chapter><Title>From the long folder</Title></Chapter>");
+#endif
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     std::string book = "<fm-book version=\"1\" root=\"Manual\">";

@@ -271,6 +271,13 @@ TEST_F(Confinement, HostilePathsTouchNothingOutsideTheRoot) {
        [](const Place &p) -> Outcome {
          return {win_SameFile(p.secret.c_str(), p.secret.c_str()) != 0, ""};
        }},
+      {"win_GetFileIdentity",
+       [](const Place &p) -> Outcome {
+         WIN_FILE_IDENTITY identity{};
+         return {win_GetFileIdentity(p.secret.c_str(), &identity) != 0 ||
+                     win_GetFileIdentity(p.listed.c_str(), &identity) != 0,
+                 ""};
+       }},
       {"fdk_StartProcess",
        [](const Place &p) -> Outcome {
          return {fdk_StartProcess(p.program.c_str(), nullptr) == 0, ""};

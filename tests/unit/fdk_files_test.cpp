@@ -270,7 +270,17 @@ TEST_F(Files, SameFileKnowsAFileByItsIdentity) {
     SCOPED_TRACE(std::string(c.first) + " / " + c.second);
     EXPECT_EQ(win_SameFile(c.first, c.second), c.same);
     EXPECT_EQ(win_SameFile(c.second, c.first), c.same);
+    // The identities read one path at a time say the same.
+    WIN_FILE_IDENTITY a{}, b{};
+    BOOL both = win_GetFileIdentity(c.first, &a) && win_GetFileIdentity(c.second, &b);
+    EXPECT_EQ(both && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+                  a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow,
+              c.same != 0);
   }
+  WIN_FILE_IDENTITY untouched{7, 7, 7};
+  EXPECT_EQ(win_GetFileIdentity("C:\\X\\none.fm", &untouched), 0);
+  EXPECT_EQ(untouched.dwVolumeSerialNumber, 7u);
+  EXPECT_EQ(win_GetFileIdentity("C:\\X\\d.fm", nullptr), 0);
 }
 
 TEST_F(Files, CopyingTakesPathsLiterallyAndRunsNothing) {

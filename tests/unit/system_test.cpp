@@ -316,10 +316,11 @@ TEST_F(System, FileTests) {
 }
 
 TEST_F(System, AnOverlongPathIsRefusedNotCutToAnotherFile) {
-  // A file whose path is exactly the longest a file test takes.
+  // A file whose path is 511 bytes long, where a cut to a buffer's length would fall.
+  const size_t kLength = 511;
   std::string path = "C:";
-  while (path.size() < HB_FILE_TEST_PATH_MAX) path += "\\" + std::string(60, 'd');
-  path.resize(HB_FILE_TEST_PATH_MAX);
+  while (path.size() < kLength) path += "\\" + std::string(60, 'd');
+  path.resize(kLength);
   writeFile(path, "x");
   EXPECT_EQ(hb_FileExists(path.c_str()), 1);
   EXPECT_EQ(hb_PathExists(path.c_str()), 1);
@@ -330,6 +331,31 @@ TEST_F(System, AnOverlongPathIsRefusedNotCutToAnotherFile) {
   EXPECT_EQ(hb_FileWritable(longer.c_str()), 0);
   EXPECT_EQ(hb_FileModStamp(longer.c_str()), 0);
 }
+
+#ifndef _WIN32
+// A path of more than 511 bytes that the stand-in opens: every file test and
+// the identity answer for it, by either spelling; a missing neighbour is none.
+TEST_F(System, FileTestsAnswerForALongPath) {
+  const std::string folder = "C:\\" + std::string(250, 'a') + "\\" + std::string(250, 'b') + "\\cccccccccc";
+  const std::string path = folder + "\\d.fm";
+  writeFile(path, "x");
+  writeFile(folder + "\\n.fm", "y");
+  hb_FileIdT a{}, b{}, n{};
+  EXPECT_EQ(hb_FileExists(path.c_str()), 1);
+  EXPECT_EQ(hb_PathExists(path.c_str()), 1);
+  EXPECT_EQ(hb_FileWritable(path.c_str()), 1);
+  EXPECT_GT(hb_FileModStamp(path.c_str()), 0);
+  EXPECT_EQ(hb_SameFile(path.c_str(), (folder + "\\.\\d.fm").c_str()), 1);
+  EXPECT_EQ(hb_SameFile(path.c_str(), (folder + "\\n.fm").c_str()), 0);
+  ASSERT_EQ(hb_FileIdentity(path.c_str(), &a), 1);
+  ASSERT_EQ(hb_FileIdentity((folder + "\\.\\d.fm").c_str(), &b), 1);
+  ASSERT_EQ(hb_FileIdentity((folder + "\\n.fm").c_str(), &n), 1);
+  EXPECT_TRUE(a.volume == b.volume && a.indexHigh == b.indexHigh && a.indexLow == b.indexLow);
+  EXPECT_FALSE(a.volume == n.volume && a.indexHigh == n.indexHigh && a.indexLow == n.indexLow);
+  EXPECT_EQ(hb_FileIdentity((folder + "\\none.fm").c_str(), &a), 0);
+  EXPECT_EQ(hb_FileExists((folder + "\\none.fm").c_str()), 0);
+}
+#endif
 
 TEST_F(System, LineFilesAreWrittenWithOneCarriageReturnPerLineEnd) {
   F_StringsT lines = makeStrings({"KEY=value", "", "two\nlines", "already\r\nended"});

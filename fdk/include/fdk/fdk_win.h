@@ -49,11 +49,23 @@ FDK_API DWORD win_GetLastError(void);
 #define ERROR_FILE_EXISTS ((DWORD)80)       /* the target exists (failIfExists) */
 #define ERROR_DISK_FULL ((DWORD)112)        /* no space left for the copy */
 #define ERROR_INVALID_NAME ((DWORD)123)     /* a path Windows cannot use */
+/* Which file or folder a path leads to, as CreateFileA and
+ * GetFileInformationByHandle tell it: the volume's serial number and the file
+ * index, the same for every name of one file ("." and "..", links followed, hard
+ * links). On Linux the device number (folded to 32 bits) and the inode. */
+typedef struct {
+  DWORD dwVolumeSerialNumber;
+  DWORD nFileIndexHigh;
+  DWORD nFileIndexLow;
+} WIN_FILE_IDENTITY;
+/* Read the identity of the file or folder `path` leads to, in one look; the
+ * system's own limits on a path's length are the only ones. Nonzero with
+ * *identity filled when it can be reached; 0 (and *identity untouched) when
+ * not, or for a NULL identity. */
+FDK_API BOOL win_GetFileIdentity(const char *path, WIN_FILE_IDENTITY *identity);
 /* Whether two paths lead to one existing file or folder, whatever their
- * spelling: "." and "..", links and other names of one file (hard links)
- * followed, as comparing the volume serial numbers and file indexes that
- * CreateFileA and GetFileInformationByHandle give. Nonzero when they do; 0 when
- * either cannot be reached. */
+ * spelling: their identities (win_GetFileIdentity) compared. Nonzero when they
+ * do; 0 when either cannot be reached. */
 FDK_API BOOL win_SameFile(const char *first, const char *second);
 /* The modification time of a file (seconds since 1970, UTC); -1 when it does not exist. */
 FDK_API time_t win_FileModTime(const char *path);

@@ -245,10 +245,12 @@ bool regularFile(const fs::path &path, FileIdentity *file) {
   return true;
 }
 
-bool sameFile(const fs::path &a, const fs::path &b) {
-  BY_HANDLE_FILE_INFORMATION x{}, y{};
-  return information(a, &x) && information(b, &y) && x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
-         x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
+bool fileNumber(const fs::path &path, std::uint64_t *device, std::uint64_t *index) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!information(path, &info)) return false;
+  *device = info.dwVolumeSerialNumber;
+  *index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return true;
 }
 
 std::FILE *openRegular(const fs::path &host, const std::string &mode) {
@@ -413,9 +415,12 @@ bool regularFile(const fs::path &path, FileIdentity *file) {
   return true;
 }
 
-bool sameFile(const fs::path &a, const fs::path &b) {
-  std::error_code ec;
-  return fs::equivalent(a, b, ec);
+bool fileNumber(const fs::path &path, std::uint64_t *device, std::uint64_t *index) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  *device = static_cast<std::uint64_t>(st.st_dev);
+  *index = static_cast<std::uint64_t>(st.st_ino);
+  return true;
 }
 
 std::FILE *openRegular(const fs::path &host, const std::string &mode) {
@@ -459,6 +464,12 @@ int runProgram(const fs::path &program, const std::vector<std::string> &args) {
 bool utcTime(std::time_t when, std::tm *out) { return gmtime_r(&when, out) != nullptr; }
 
 #endif
+
+bool sameFile(const fs::path &a, const fs::path &b) {
+  std::uint64_t deviceA = 0, indexA = 0, deviceB = 0, indexB = 0;
+  return fileNumber(a, &deviceA, &indexA) && fileNumber(b, &deviceB, &indexB) && deviceA == deviceB &&
+         indexA == indexB;
+}
 
 std::uint64_t randomBits() {
   std::uint64_t bits = 0;

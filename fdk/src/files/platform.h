@@ -93,7 +93,12 @@ struct FileIdentity {
 // false when no regular file is there.
 bool regularFile(const std::filesystem::path &path, FileIdentity *file);
 
-// Whether two host paths name the same file.
+// OUT: which file or folder `path` leads to (links followed): the device and
+// inode, on Windows the volume's serial number and the file index, read in one
+// look. Returns false when nothing can be reached there.
+bool fileNumber(const std::filesystem::path &path, std::uint64_t *device, std::uint64_t *index);
+
+// Whether two host paths name the same file or folder (fileNumber of each).
 bool sameFile(const std::filesystem::path &a, const std::filesystem::path &b);
 
 // Open the host file `host` as std::fopen does in `mode` (with "b"), but only a

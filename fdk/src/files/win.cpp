@@ -252,11 +252,24 @@ BOOL win_CopyFileA(const char *existing, const char *target, BOOL failIfExists) 
 
 DWORD win_GetLastError(void) { return state().lastError; }
 
+BOOL win_GetFileIdentity(const char *path, WIN_FILE_IDENTITY *identity) {
+  auto p = parsePath(path);
+  auto host = p && identity ? fdk::files::toHost(*p) : std::nullopt;
+  std::uint64_t device = 0, index = 0;
+  if (!host || !fdk::platform::fileNumber(*host, &device, &index)) return 0;
+  identity->dwVolumeSerialNumber = static_cast<DWORD>(device ^ (device >> 32));
+  identity->nFileIndexHigh = static_cast<DWORD>(index >> 32);
+  identity->nFileIndexLow = static_cast<DWORD>(index);
+  return 1;
+}
+
 BOOL win_SameFile(const char *first, const char *second) {
-  auto a = parsePath(first), b = parsePath(second);
-  auto hostA = a ? fdk::files::toHost(*a) : std::nullopt;
-  auto hostB = b ? fdk::files::toHost(*b) : std::nullopt;
-  return hostA && hostB && fdk::platform::sameFile(*hostA, *hostB) ? 1 : 0;
+  WIN_FILE_IDENTITY a{}, b{};
+  return win_GetFileIdentity(first, &a) && win_GetFileIdentity(second, &b) &&
+                 a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+                 a.nFileIndexLow == b.nFileIndexLow
+             ? 1
+             : 0;
 }
 
 time_t win_FileModTime(const char *path) {
