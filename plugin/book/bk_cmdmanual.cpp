@@ -63,7 +63,7 @@ std::vector<F_ObjHandleT> topLevelFiles(F_ObjHandleT book) {
 /* ---------------------------------------------------------------- refresh from XML */
 
 /* What became of one component of a refresh. */
-enum Refreshed { CONVERTED, NOT_FOUND, NOT_SAVED, XML_OPEN, LEFT_UNSAVED };
+enum Refreshed { CONVERTED, NOT_FOUND, NOT_FM, NOT_SAVED, XML_OPEN, LEFT_UNSAVED };
 
 /*
  * Close the component's open document, if any, so its file can be rebuilt. A
@@ -95,6 +95,10 @@ Refreshed refreshComponent(F_ObjHandleT book, F_ObjHandleT component, std::strin
   // Only the file name's own extension gives way, whatever it is and in any case.
   xml = taken(ReplaceFinalExtension(path.c_str(), ".xml"));
   if (xml.empty() || !hb_FileExists(xml.c_str())) return NOT_FOUND;
+  // Save As FM writes the XML file's ".fm" name: a component of another file
+  // (a MIF file, a nested book) would stay as it is while a file the book does
+  // not name is written.
+  if (!hb_StrIEqual(taken(ReplaceFinalExtension(xml.c_str(), ".fm")).c_str(), path.c_str())) return NOT_FM;
   // An XML file open as a document, under this name or another name of the
   // file, is the user's: the open would hand that document back, and saving it
   // would rename it and write its changes beside whatever name it has.
@@ -133,11 +137,13 @@ void RefreshBookFromXml(F_ObjHandleT book, IntT interactive, std::string *notRef
     return;
   }
   IntT converted = 0;
-  std::string notFound, notSaved, xmlOpen, leftUnsaved;
+  std::string notFound, notFm, notSaved, xmlOpen, leftUnsaved;
   // The lists as the report words them.
   auto lists = [&] {
     std::string text;
     if (!notFound.empty()) text += "\n\nThe following files could not be found and/or opened:" + notFound;
+    if (!notFm.empty())
+      text += "\n\nThe following files are no FrameMaker (.fm) files and were left as they are:" + notFm;
     if (!notSaved.empty()) text += "\n\nThe following files could not be saved:" + notSaved;
     if (!xmlOpen.empty())
       text += "\n\nThe following XML files are open as documents and were left as they are:" + xmlOpen;
@@ -153,6 +159,9 @@ void RefreshBookFromXml(F_ObjHandleT book, IntT interactive, std::string *notRef
         break;
       case NOT_FOUND:
         notFound += "\n\n - " + (xml.empty() ? taken(F_ApiGetString(book, c, FP_Name)) : xml);
+        break;
+      case NOT_FM:
+        notFm += "\n\n - " + taken(F_ApiGetString(book, c, FP_Name));
         break;
       case NOT_SAVED:
         notSaved += "\n\n - " + why;

@@ -11,6 +11,7 @@
 #include "bk_commands.h"
 #include "bk_settings.h"
 #include "hb_elements.h"
+#include "hb_filetests.h"
 #include "hb_xpath_engine.h"
 #include "hb_xpath_nodes.h"
 #include "hb_xpath_report.h"
@@ -368,12 +369,21 @@ TEST_F(RefreshFromXml, ReportEndsInSuccessOnlyWhenNoFileWasLeft) {
     std::vector<std::string> listed;
     bool keepChanges;  // ch3 has unsaved changes the user keeps
     bool success;
-    bool xmlOpen = false;  // the user has ch1.xml open
+    bool xmlOpen = false;   // the user has ch1.xml open
+    const char *told = "";  // a list the report holds
   } cases[] = {
       {"every file refreshed", {"ch1.fm", "ch3.fm"}, false, true},
       {"a component missing", {"ch1.fm", "gone.fm"}, false, false},
       {"a file left unsaved", {"ch1.fm", "ch3.fm"}, true, false},
       {"an XML file open", {"ch1.fm", "ch3.fm"}, false, false, true},
+      // Save As FM would write notes.fm, a file the book does not name.
+      {"a component that is no FrameMaker file",
+       {"ch1.fm", "notes.mif"},
+       false,
+       false,
+       false,
+       "\\n\\nThe following files are no FrameMaker (.fm) files and were left as they are:"
+       "\\n\\n - C:\\\\Books\\\\notes.mif"},
 #ifndef _WIN32
       {"a chapter in a folder of a path over 511 bytes", {kLongFolder + "\\ch1.fm"}, false, true},
 #endif
@@ -383,6 +393,8 @@ TEST_F(RefreshFromXml, ReportEndsInSuccessOnlyWhenNoFileWasLeft) {
   writeFile("C:\\Books\\" + kLongFolder + "\\ch1.xml",
             "<Chapter><Title>From the long folder</Title></Chapter>");
 #endif
+  writeFile("C:\\Books\\notes.mif", fixtureFile("chapter.fm"));
+  writeFile("C:\\Books\\notes.xml", "<Chapter><Title>From notes.xml</Title></Chapter>");
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     std::string book = "<fm-book version=\"1\" root=\"Manual\">";
@@ -398,6 +410,8 @@ TEST_F(RefreshFromXml, ReportEndsInSuccessOnlyWhenNoFileWasLeft) {
     ASSERT_TRUE(fdk::host::runCommand(BK_CMD_REFRESH_BOOK_FROM_XML));
     ASSERT_TRUE(alerted("Total files converted"));
     EXPECT_EQ(alerted("All files in book were refreshed successfully."), c.success);
+    EXPECT_TRUE(alerted(c.told)) << ::testing::PrintToString(alerts());
+    EXPECT_FALSE(hb_FileExists("C:\\Books\\notes.fm"));
     closeEverything();
   }
 }
