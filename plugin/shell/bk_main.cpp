@@ -73,7 +73,6 @@ static void readSettingsDocument(void) {
   CloseSettingsDoc(1);
 }
 
-/* A callback stopped by an exception: memory ran out (the plug-in throws none). */
 /* How many callbacks are running, one inside another. */
 static int gCallbacksRunning = 0;
 
@@ -83,6 +82,7 @@ CallbackSpan::~CallbackSpan() {
   if (--gCallbacksRunning == 0) hb_EndBookWalks();
 }
 
+/* A callback stopped by an exception: memory ran out (the plug-in throws none). */
 void ReportCallbackFailure(void) noexcept {
   try {
     F_ApiAlert(
