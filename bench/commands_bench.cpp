@@ -162,9 +162,9 @@ class Session {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   }
-  static F_ObjHandleT open(const std::string &path) {
+  static F_ObjHandleT open(const std::string &path, bool visible = true) {
     F_PropValsT params = F_ApiGetOpenDefaultParams();
-    params.val[F_ApiGetPropIndex(&params, FS_MakeVisible)].propVal.u.ival = 1;
+    params.val[F_ApiGetPropIndex(&params, FS_MakeVisible)].propVal.u.ival = visible ? 1 : 0;
     F_ObjHandleT doc = F_ApiOpen(path.c_str(), &params, nullptr);
     F_ApiDeallocatePropVals(&params);
     return doc;
@@ -454,6 +454,22 @@ void processBookChapters(benchmark::State &state) {
   runProcessBook(state, book, chapters);
 }
 
+// Collapse Whole Tree from the book window over the book with every chapter
+// selected and three of them (the first, the middle and the last) open off
+// screen: the walk over the selection passes every component.
+void collapseWholeTreeBook(benchmark::State &state) {
+  const int chapters = static_cast<int>(state.range(0));
+  F_ObjHandleT book = openWalkBook(chapters);
+  for (int i : {0, chapters / 2, chapters - 1})
+    Session::open("C:\\Walk\\ch" + std::to_string(i) + ".fm", false);
+  for (F_ObjHandleT c = F_ApiGetId(0, book, FP_FirstComponentInBook); c;
+       c = F_ApiGetId(book, c, FP_NextComponentInBookOrder))
+    F_ApiSetInt(book, c, FP_ComponentIsSelected, 1);
+  F_ApiSetId(0, 0, FP_ActiveBook, book);
+  for (auto _ : state) ExpandCollapse(BK_COLLAPSE_WHOLE_TREE, 0, 0);
+  state.counters["chapters"] = chapters;
+}
+
 // The console report, and a table of each command's time per run (the lowest
 // of the repetitions, wall clock and processor) and its growth.
 class GrowthReporter : public benchmark::ConsoleReporter {
@@ -557,11 +573,13 @@ int main(int argc, char **argv) {
       benchmark::RegisterBenchmark(name, run)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
   // The book walks count chapters.
   for (auto [name, run] : std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{
-           {"FixTableBottomsBook", fixTableBottomsBook}, {"ProcessBookChapters", processBookChapters}})
+           {"FixTableBottomsBook", fixTableBottomsBook},
+           {"ProcessBookChapters", processBookChapters},
+           {"CollapseWholeTreeBook", collapseWholeTreeBook}})
     for (int n : kChapterCounts)
       benchmark::RegisterBenchmark(name, run)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
   GrowthReporter reporter;
-  reporter.chapterRows({"FixTableBottomsBook", "ProcessBookChapters"});
+  reporter.chapterRows({"FixTableBottomsBook", "ProcessBookChapters", "CollapseWholeTreeBook"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

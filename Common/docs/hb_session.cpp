@@ -102,28 +102,62 @@ static std::optional<IdentityKey> identityOf(ConStringT path, Identities *known)
   return at->second;
 }
 
+/* The open documents (and books, when asked for) indexed once, for lookups by
+ * path: by path text (fileKey) and, read when a lookup first needs it, by
+ * file identity. Where several open files share a key, the first in the
+ * session's order is the one found, as a pass over the open list finds. */
+struct OpenFiles {
+  std::vector<std::pair<F_ObjHandleT, std::string>> open;  // each with its path
+  std::unordered_map<std::string, F_ObjHandleT> byPath;
+  std::map<IdentityKey, F_ObjHandleT> byFile;
+  bool filesRead = false;  // `byFile` filled
+};
+
+static std::string fileKey(ConStringT path);
+
+/* Return the open documents (with `includeBooks`, and books), hidden and
+ * unnamed ones too, indexed by path text; no identity is read yet. */
+static OpenFiles indexOpenFiles(IntT includeBooks) {
+  OpenFiles files;
+  F_UIntsT open = hb_ListOpenDocsAndBooks(1, includeBooks, 1, 1);
+  for (UIntT i = 0; i < open.len; ++i) {
+    StringT p = hb_PathOf(open.val[i], nullptr);
+    files.open.emplace_back(open.val[i], p ? p : "");
+    hb_StrFree(&p);
+    std::string key = fileKey(files.open.back().second.c_str());
+    if (!key.empty()) files.byPath.emplace(key, open.val[i]);
+  }
+  hb_UIntsFree(&open);
+  return files;
+}
+
+/* Return the open file of `files` that `path` names: the first whose path
+ * names it, else (and only then) the first that is its file under another
+ * name; 0 when none is. The path's identity is read only when no path text
+ * matches, the open files' identities once per index; both come from and go to
+ * `known` when it is given. */
+static F_ObjHandleT lookUpOpenFile(OpenFiles &files, ConStringT path, Identities *known) {
+  if (hb_StrIsEmpty(path)) return 0;
+  auto named = files.byPath.find(fileKey(path));
+  if (named != files.byPath.end()) return named->second;
+  std::optional<IdentityKey> wanted = identityOf(path, known);
+  if (!wanted) return 0;
+  if (!files.filesRead) {
+    files.filesRead = true;
+    for (const auto &[id, p] : files.open)
+      if (std::optional<IdentityKey> file = identityOf(p.c_str(), known)) files.byFile.emplace(*file, id);
+  }
+  auto same = files.byFile.find(*wanted);
+  return same == files.byFile.end() ? 0 : same->second;
+}
+
 /* Return the open document (with `includeBooks`, or book) of the file `path`
  * names, as hb_FindOpenFile does; identities come from and go to `known` when
  * it is given (a walk's), else each is read once for this lookup. */
 static F_ObjHandleT findOpenFile(ConStringT path, IntT includeBooks, Identities *known) {
   if (hb_StrIsEmpty(path)) return 0;
-  F_UIntsT open = hb_ListOpenDocsAndBooks(1, includeBooks, 1, 1);
-  F_ObjHandleT found = 0;
-  for (UIntT i = 0; i < open.len && !found; ++i) {
-    StringT p = hb_PathOf(open.val[i], nullptr);
-    if (samePath(p, path)) found = open.val[i];
-    hb_StrFree(&p);
-  }
-  // Then by identity: the path's read once, compared as a key with each open
-  // file's.
-  std::optional<IdentityKey> wanted = found ? std::nullopt : identityOf(path, known);
-  for (UIntT i = 0; i < open.len && wanted && !found; ++i) {
-    StringT p = hb_PathOf(open.val[i], nullptr);
-    if (identityOf(p, known) == wanted) found = open.val[i];
-    hb_StrFree(&p);
-  }
-  hb_UIntsFree(&open);
-  return found;
+  OpenFiles files = indexOpenFiles(includeBooks);
+  return lookUpOpenFile(files, path, known);
 }
 
 /* Return the open document or book of the file the component's path names
@@ -600,8 +634,32 @@ struct BookWalk {
  * walk ended meanwhile (by a callback the call set off) stays whole for it. */
 static std::map<F_ObjHandleT, std::shared_ptr<BookWalk>> walks;
 
+/* An open document of a book's components, at its first component, and
+ * whether any component of its file is selected in the book window. */
+struct Listing {
+  F_ObjHandleT doc;
+  IntT selected;
+};
+
+/* A walk over the open documents of a book's selection
+ * (hb_NextSelectedComponentDoc): the listing of the book's open documents,
+ * taken when the walk began, and the one handed out last and its place. A call
+ * with any other document begins afresh; the walk ends when it hands out
+ * nothing, and with the callback it runs in (hb_EndBookWalks). */
+struct SelectionWalk {
+  std::vector<Listing> docs;
+  F_ObjHandleT handedOut = 0;
+  size_t at = 0;
+};
+
+/* The walks over a selection under way, by book. */
+static std::map<F_ObjHandleT, std::shared_ptr<SelectionWalk>> selectionWalks;
+
 /* End every walk under way: what they read is not used again. */
-void hb_EndBookWalks(void) { walks.clear(); }
+void hb_EndBookWalks(void) {
+  walks.clear();
+  selectionWalks.clear();
+}
 
 /*
  * Forget what the walks under way read of the file at `path`, before something
@@ -779,27 +837,19 @@ F_UIntsT hb_ListComponentsOnce(F_ObjHandleT book) {
   return components;
 }
 
-/*
- * Return the next open document, after `doc` (0: from the start), whose
- * component is selected in the book window; with `anyOpen`, the first open
- * component document whatever `doc` is. 0 when none. A component's document is
- * found under the component's path or another name of its file
- * (openDocOfComponent). A file the book lists more than once, under one name
- * or several, stands at its first component and counts as selected when any
- * of its components is; a document is never handed out twice in a walk, so a
- * walk from the first selected document ends.
- */
-F_ObjHandleT hb_NextSelectedComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT anyOpen) {
-  if (!book) return 0;
-  struct Listing {
-    F_ObjHandleT doc;
-    IntT selected;
-  };
-  std::vector<Listing> docs;             // each open document once, at its first component
+/* Return each open document of the book's components once, at its first
+ * component, in cursor order, selected when any of its components is. The
+ * open files are indexed once, and each path's identity read at most once. */
+static std::vector<Listing> selectionOf(F_ObjHandleT book) {
+  std::vector<Listing> docs;
   std::map<F_ObjHandleT, size_t> first;  // an open document -> its place in `docs`
+  OpenFiles files = indexOpenFiles(1);
+  Identities known;
   for (F_ObjHandleT c = hb_BookFirstComponent(book, hb_COMPONENT_FILE); c;
        c = hb_BookNextComponent(book, hb_COMPONENT_FILE)) {
-    F_ObjHandleT found = openDocOfComponent(book, c);
+    StringT path = F_ApiGetString(book, c, FP_Name);
+    F_ObjHandleT found = lookUpOpenFile(files, path, &known);
+    hb_StrFree(&path);
     if (!found) continue;
     IntT selected = F_ApiGetInt(book, c, FP_ComponentIsSelected) ? 1 : 0;
     auto [at, added] = first.emplace(found, docs.size());
@@ -809,11 +859,49 @@ F_ObjHandleT hb_NextSelectedComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, In
       docs[at->second].selected |= selected;
     }
   }
-  IntT passed = doc == 0;
-  for (const Listing &d : docs) {
-    if (anyOpen || (passed && d.selected)) return d.doc;
-    if (d.doc == doc) passed = 1;
+  return docs;
+}
+
+/*
+ * Return the next open document, after `doc` (0: from the start), whose
+ * component is selected in the book window; with `anyOpen`, the first open
+ * component document whatever `doc` is. 0 when none. A component's document is
+ * found under the component's path or another name of its file
+ * (openDocOfComponent). A file the book lists more than once, under one name
+ * or several, stands at its first component and counts as selected when any
+ * of its components is; a document is never handed out twice in a walk, so a
+ * walk from the first selected document ends. A call with the document the
+ * call before handed out goes on with that call's listing of the book; any
+ * other call lists the book afresh (see SelectionWalk).
+ */
+F_ObjHandleT hb_NextSelectedComponentDoc(F_ObjHandleT book, F_ObjHandleT doc, IntT anyOpen) {
+  if (!book) return 0;
+  auto kept = selectionWalks.find(book);
+  std::shared_ptr<SelectionWalk> walk;
+  if (kept != selectionWalks.end() && doc && kept->second->handedOut == doc) {
+    walk = kept->second;
+  } else {
+    walk = std::make_shared<SelectionWalk>();
+    walk->docs = selectionOf(book);
+    walk->at = walk->docs.size();
+    for (size_t i = 0; i < walk->docs.size() && doc; ++i)
+      if (walk->docs[i].doc == doc) {
+        walk->at = i;
+        break;
+      }
   }
+  // From the start (no document, or one the book does not hold) or on from
+  // the document's place.
+  size_t from = !doc ? 0 : walk->at == walk->docs.size() ? walk->docs.size() : walk->at + 1;
+  if (anyOpen) from = 0;
+  for (size_t i = from; i < walk->docs.size(); ++i) {
+    if (!anyOpen && !walk->docs[i].selected) continue;
+    walk->handedOut = walk->docs[i].doc;
+    walk->at = i;
+    selectionWalks[book] = walk;
+    return walk->handedOut;
+  }
+  selectionWalks.erase(book);
   return 0;
 }
 

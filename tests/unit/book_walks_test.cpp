@@ -12,6 +12,7 @@
 #include "alias_helpers.h"
 #include "bk_cmdmanual.h"
 #include "bk_commands.h"
+#include "bk_main.h"
 #include "bk_processrun.h"
 #include "bk_saveas.h"
 #include "bk_settings.h"
@@ -371,6 +372,36 @@ TEST_F(BookWalks, ASelectedComponentIsFoundOpenUnderEitherName) {
       }
     }
   }
+}
+
+// A walk ends with the callback it runs in: C:\X\b.book = {d.fm, h-d.fm,
+// n.fm} with h-d.fm a hard link of the user's open d.fm. One callback walks
+// from d.fm to n.fm (h-d.fm is d.fm's file, passed over); then another program
+// puts a file of its own at h-d.fm, which the user opens. A walk on from n.fm
+// in the next callback goes by the files as they are now: h-d.fm comes after
+// d.fm.
+TEST_F(BookWalks, AWalkInTheNextCallbackGoesByTheFilesAsTheyAreNow) {
+  writeFile("C:\\X\\d.fm", pbChapter("Delta"));
+  writeFile("C:\\X\\n.fm", pbChapter("Nu"));
+  makeAlias("C:\\X\\d.fm", Alias::HardLink);
+  writeFile("C:\\X\\b.book",
+            "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"d.fm\"/><component "
+            "type=\"file\" path=\"h-d.fm\"/><component type=\"file\" path=\"n.fm\"/></fm-book>");
+  F_ObjHandleT d = openFile("C:\\X\\d.fm");
+  F_ObjHandleT n = openFile("C:\\X\\n.fm");
+  F_ObjHandleT b = openFile("C:\\X\\b.book");
+  {
+    CallbackSpan span;
+    ASSERT_EQ(hb_FirstComponentDoc(b, 0, 1), d);
+    ASSERT_EQ(hb_NextComponentDoc(b, d, 0, 0, 1), n);
+  }
+  std::filesystem::remove(onDisk("C:\\X\\h-d.fm"));
+  writeFile("C:\\X\\h-d.fm", pbChapter("Eta"));
+  F_ObjHandleT h = openFile("C:\\X\\h-d.fm");
+  ASSERT_NE(h, d);
+  CallbackSpan span;
+  EXPECT_EQ(hb_NextComponentDoc(b, n, 0, 1, 1), d);
+  EXPECT_EQ(hb_NextComponentDoc(b, d, 0, 1, 1), h);
 }
 
 // C:\X\b.book = {the second name of d.fm, n.fm}, both chapters open under
