@@ -445,6 +445,16 @@ void fixTableBottomsBook(benchmark::State &state) {
   state.counters["chapters"] = chapters;
 }
 
+// Fix Table Bottom Rulings over the book with every chapter open (off screen):
+// each step of the walk looks its chapter up among all the open documents.
+void fixTableBottomsAllOpen(benchmark::State &state) {
+  const int chapters = static_cast<int>(state.range(0));
+  F_ObjHandleT book = openWalkBook(chapters);
+  for (int i = 0; i < chapters; ++i) Session::open("C:\\Walk\\ch" + std::to_string(i) + ".fm", false);
+  for (auto _ : state) FixTableBottomRulings(book, 0, 0);
+  state.counters["chapters"] = chapters;
+}
+
 // Process Book over the book with its first chapter open: every other chapter
 // opened, its numbering updated and closed again.
 void processBookChapters(benchmark::State &state) {
@@ -575,11 +585,13 @@ int main(int argc, char **argv) {
   for (auto [name, run] : std::initializer_list<std::pair<const char *, void (*)(benchmark::State &)>>{
            {"FixTableBottomsBook", fixTableBottomsBook},
            {"ProcessBookChapters", processBookChapters},
-           {"CollapseWholeTreeBook", collapseWholeTreeBook}})
+           {"CollapseWholeTreeBook", collapseWholeTreeBook},
+           {"FixTableBottomsAllOpen", fixTableBottomsAllOpen}})
     for (int n : kChapterCounts)
       benchmark::RegisterBenchmark(name, run)->Arg(n)->Unit(benchmark::kMillisecond)->UseRealTime();
   GrowthReporter reporter;
-  reporter.chapterRows({"FixTableBottomsBook", "ProcessBookChapters", "CollapseWholeTreeBook"});
+  reporter.chapterRows(
+      {"FixTableBottomsBook", "ProcessBookChapters", "CollapseWholeTreeBook", "FixTableBottomsAllOpen"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

@@ -66,11 +66,23 @@ F_ObjHandleT firstIn(const std::vector<F_ObjHandleT> &list) {
   return 0;
 }
 
+// A walk along a chain asks for the handle after the one it was handed last:
+// the search starts where that one stood (when it still stands there), so that
+// walking a chain of n objects takes n steps, not n * n.
 F_ObjHandleT nextIn(const std::vector<F_ObjHandleT> &list, F_ObjHandleT h) {
-  auto pos = std::find(list.begin(), list.end(), h);
+  static const std::vector<F_ObjHandleT> *lastList = nullptr;
+  static size_t lastAt = 0;
+  auto pos = lastList == &list && lastAt < list.size() && list[lastAt] == h
+                 ? list.begin() + static_cast<std::ptrdiff_t>(lastAt)
+                 : std::find(list.begin(), list.end(), h);
   if (pos == list.end()) return 0;
-  for (++pos; pos != list.end(); ++pos)
-    if (state().store.find(*pos)) return *pos;
+  for (++pos; pos != list.end(); ++pos) {
+    if (state().store.find(*pos)) {
+      lastList = &list;
+      lastAt = static_cast<size_t>(pos - list.begin());
+      return *pos;
+    }
+  }
   return 0;
 }
 
