@@ -25,6 +25,21 @@
 
 namespace {
 
+// A book of the files `paths` (relative to the book's folder), in that order.
+std::string bookOf(const std::vector<std::string> &paths) {
+  std::string text = "<fm-book version=\"1\" root=\"Manual\">";
+  for (const std::string &path : paths) text += "<component type=\"file\" path=\"" + path + "\"/>";
+  return text + "</fm-book>";
+}
+
+// The book an order names, one letter a component: "2" the second name, any
+// other letter that letter's .fm file.
+std::string bookInOrder(const char *order, const std::string &second) {
+  std::vector<std::string> paths;
+  for (const char *at = order; *at; ++at) paths.push_back(*at == '2' ? second : std::string(1, *at) + ".fm");
+  return bookOf(paths);
+}
+
 class BookWalks : public LibraryTest {
  protected:
   F_ObjHandleT book = 0;
@@ -274,11 +289,8 @@ TEST_F(BookWalks, AFileUnderTwoNamesIsTheUsersDocumentDoneOnce) {
   for (Alias kind : kAliases) {
     std::string second = makeAlias("C:\\X\\d.fm", kind).substr(5);
     for (const char *order : orders) {
-      std::string text = "<fm-book version=\"1\" root=\"Manual\">";
-      for (const char *at = order; *at; ++at)
-        text +=
-            "<component type=\"file\" path=\"" + (*at == '2' ? second : std::string(1, *at) + ".fm") + "\"/>";
-      writeFile("C:\\X\\b.book", text + "</fm-book>");
+      std::string text = bookInOrder(order, second);
+      writeFile("C:\\X\\b.book", text);
       for (const Row &row : rows) {
         SCOPED_TRACE(std::string(row.routine) + ", the second name " + describeAlias(kind) + ", book " +
                      text);
@@ -348,11 +360,8 @@ TEST_F(BookWalks, ASelectedComponentIsFoundOpenUnderEitherName) {
   for (Alias kind : kAliases) {
     std::string second = makeAlias("C:\\X\\d.fm", kind).substr(5);
     for (const Selection &selection : selections) {
-      std::string text = "<fm-book version=\"1\" root=\"Manual\">";
-      for (const char *at = selection.order; *at; ++at)
-        text +=
-            "<component type=\"file\" path=\"" + (*at == '2' ? second : std::string(1, *at) + ".fm") + "\"/>";
-      writeFile("C:\\X\\b.book", text + "</fm-book>");
+      std::string text = bookInOrder(selection.order, second);
+      writeFile("C:\\X\\b.book", text);
       for (const Row &row : rows) {
         std::string chosen;
         for (bool on : selection.selected) chosen += on ? '1' : '0';
@@ -384,9 +393,7 @@ TEST_F(BookWalks, AWalkInTheNextCallbackGoesByTheFilesAsTheyAreNow) {
   writeFile("C:\\X\\d.fm", pbChapter("Delta"));
   writeFile("C:\\X\\n.fm", pbChapter("Nu"));
   makeAlias("C:\\X\\d.fm", Alias::HardLink);
-  writeFile("C:\\X\\b.book",
-            "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"d.fm\"/><component "
-            "type=\"file\" path=\"h-d.fm\"/><component type=\"file\" path=\"n.fm\"/></fm-book>");
+  writeFile("C:\\X\\b.book", bookOf({"d.fm", "h-d.fm", "n.fm"}));
   F_ObjHandleT d = openFile("C:\\X\\d.fm");
   F_ObjHandleT n = openFile("C:\\X\\n.fm");
   F_ObjHandleT b = openFile("C:\\X\\b.book");
@@ -443,9 +450,7 @@ TEST_F(BookWalks, AWalkFromAChapterListedUnderASecondNameGoesOn) {
     for (const Row &row : rows) {
       SCOPED_TRACE(std::string(row.routine) + ", d.fm listed as " + describeAlias(kind));
       std::string second = makeAlias("C:\\X\\d.fm", kind);
-      writeFile("C:\\X\\b.book", "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"" +
-                                     second.substr(5) +
-                                     "\"/><component type=\"file\" path=\"n.fm\"/></fm-book>");
+      writeFile("C:\\X\\b.book", bookOf({second.substr(5), "n.fm"}));
       F_ObjHandleT d = openFile("C:\\X\\d.fm");
       openFile("C:\\X\\n.fm");
       F_ObjHandleT b = openFile("C:\\X\\b.book");
@@ -468,9 +473,7 @@ TEST_F(BookWalks, AWalkReadsAFileAgainOnceASaveHasPutANewFileThere) {
   writeFile("C:\\X\\d.fm", pbChapter("Delta"));
   writeFile("C:\\X\\n.fm", pbChapter("Nu"));
   makeAlias("C:\\X\\d.fm", Alias::HardLink);
-  writeFile("C:\\X\\b.book",
-            "<fm-book version=\"1\" root=\"Manual\"><component type=\"file\" path=\"a.fm\"/><component "
-            "type=\"file\" path=\"h-d.fm\"/><component type=\"file\" path=\"n.fm\"/></fm-book>");
+  writeFile("C:\\X\\b.book", bookOf({"a.fm", "h-d.fm", "n.fm"}));
   F_ObjHandleT d = openFile("C:\\X\\d.fm");
   F_ObjHandleT b = openFile("C:\\X\\b.book");
   F_ObjHandleT a = hb_FirstComponentDoc(b, 1, 0);
@@ -563,10 +566,9 @@ TEST_F(BookWalks, OpeningEveryComponentEndsAndOpensEachFileOnce) {
       {{"Part\\a.fm", "b.fm", "Part\\r.fm"}, true},
   };
   for (const Row &row : rows) {
-    std::string text = "<fm-book version=\"1\" root=\"Manual\">";
-    for (const std::string &c : row.components) text += "<component type=\"file\" path=\"" + c + "\"/>";
+    std::string text = bookOf(row.components);
     SCOPED_TRACE(text);
-    writeFile("C:\\Books\\manual.book", text + "</fm-book>");
+    writeFile("C:\\Books\\manual.book", text);
     auto start = [&] {
       if (row.renamed) {
         writeFile("C:\\Books\\Part\\a.fm", pbChapter("Alpha"));
