@@ -1,5 +1,6 @@
 // The scripted user: alerts, prompts, Esc, callback answers, notification
 // requests and calls to stand-in clients, with what the transcript records.
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,26 @@ TEST_F(Ui, ClientDirAndNameAreFreshCopies) {
   EXPECT_STREQ(name, "HB_BrambleKit");
   F_ApiDeallocateString(&dir);
   F_ApiDeallocateString(&name);
+}
+
+// A run's transcript echoed without being kept (bramble-host's own run) goes to
+// its stream line by line and holds none of them, so a run larger than memory
+// still writes all of it; a test's transcript keeps its lines as before.
+TEST_F(Ui, ATranscriptEchoedWithoutKeepingHoldsNoLine) {
+  for (bool keep : {false, true}) {
+    SCOPED_TRACE(keep ? "kept" : "echoed only");
+    fdk::host::Transcript transcript;
+    std::ostringstream out;
+    transcript.echoTo(&out, keep);
+    transcript.record("echo", "one");
+    transcript.record("echo", "two");
+    EXPECT_EQ(out.str(), "echo: one\necho: two\n");
+    EXPECT_EQ(transcript.lines(),
+              keep ? (std::vector<std::string>{"echo: one", "echo: two"}) : std::vector<std::string>{});
+    transcript.echoTo(nullptr);  // no stream: kept again
+    transcript.record("echo", "three");
+    EXPECT_EQ(transcript.lines().back(), "echo: three");
+  }
 }
 
 }  // namespace
